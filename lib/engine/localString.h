@@ -37,6 +37,9 @@ public:
     static std::u16string replace(const std::u16string& source, const std::u16string& search,
                                   const std::u16string& replacement, unsigned int limit);
     static std::u16string doubleToStdWStringByFormat(const double& d, const std::u16string& format);
+    // The C library's atof, independent of the process locale: leading blanks, sign,
+    // digits, one point, exponent; no hex, inf or nan; 0 when no number starts the text.
+    static double textToDouble(const std::string& s);
 
     // Return-state messages.
     static std::u16string returnStateAsString(const localReturnStateType& state);
