@@ -1,4 +1,321 @@
-// localContextUTF8: contexts, variables, script functions and the class registry.
+// localContextUTF8: construction and the global context, variables, script functions,
+// texts, and the handles through which CONTEXT values find (or miss) their context.
 #include "localContextUTF8.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+#include <unordered_map>
+
+#include "localMemoryManager.h"
+#include "localOperatorCompiled.h"
+#include "localStd.h"
+#include "localString.h"
+#include "localValueDescription.h"
+#include "localValueList.h"
+#include "localValueTable.h"
+
+localContextUTF8* localContextUTF8::globalContext = nullptr;
 std::uint64_t localContextUTF8::counterStaticTotal = 0;
+
+namespace {
+
+const char* const component = "localInterpretatorUTF8";
+
+// Live handles: an odd number in place of a pointer, never reused, so a handle whose
+// context has gone resolves to nothing instead of to freed memory or to a newer context.
+std::unordered_map<std::uint64_t, localContextUTF8*>& liveHandles()
+{
+    static auto* handles = new std::unordered_map<std::uint64_t, localContextUTF8*>; // outlives every context
+    return *handles;
+}
+std::uint64_t handleLast = 0;
+
+bool isHandle(const void* object) { return (reinterpret_cast<std::uintptr_t>(object) & 1u) != 0; }
+
+std::string pointerText(const void* p)
+{
+    std::ostringstream out;
+    out << p;
+    return out.str();
+}
+
+// The trace position without its leading " func: ".
+std::string traceFromFunc(const char* func, int line)
+{
+    return localStd::tracePos(func, component, line).substr(7);
+}
+
+// The built-ins of the CONTEXT class and the classes every program has (steps 5 and 6 of init).
+void globalContentAdd(localContextUTF8& context, bool withValueTable, const char* func)
+{
+    for (localClassMember* member : localContextUTF8::getClassDeclaration()->members)
+        if (member->exec != nullptr) context.functions.push_back({member->name, member->exec, nullptr});
+    std::vector<localClassDeclaration*> classes{localValueList::getClassDeclaration()};
+    if (withValueTable) classes.push_back(localValueTable::getClassDeclaration());
+    for (localClassDeclaration* declaration : classes) {
+        if (localContextUTF8::classLoaded(declaration->nameLat)) continue;
+        if (!localContextUTF8::classReg(declaration))
+            std::cout << "Class [" << localString::wstringToStdStringMultibyte(declaration->nameLat)
+                      << "] registration fail! " << traceFromFunc(func, __LINE__) << std::endl;
+    }
+}
+
+// The executor's signals after a call: success (54, 57) restores the state held before,
+// BREAK and CONTINUE leaving the body are 19 and 20; a failure stays a failure.
+bool signalsMap(localReturnStateType& state, bool ok, localReturnStateType stateBefore)
+{
+    switch (state) {
+    case localReturnStateOk:
+    case localReturnStateReturn:
+        if (!ok) {
+            state = localReturnStateCodeError;
+            return false;
+        }
+        state = stateBefore;
+        return true;
+    case localReturnStateBreak: state = localReturnStateBreakOutsideLoop; return false;
+    case localReturnStateContinue: state = localReturnStateContinueOutsideLoop; return false;
+    default: return false;
+    }
+}
+
+} // namespace
+
+localContextUTF8::localContextUTF8()
+{
+    construct(nullptr);
+}
+
+localContextUTF8::localContextUTF8(localContextUTF8* parentGiven)
+{
+    if (globalContext == nullptr) {
+        localContextUTF8* global = new localContextUTF8();
+        std::cout << "глобальным назначен контекст [" << pointerText(global) << "]"
+                  << localStd::tracePos("localContextUTF8", component, __LINE__) << std::endl;
+    }
+    construct(parentGiven != nullptr ? parentGiven : globalContext);
+}
+
+void localContextUTF8::construct(localContextUTF8* parentGiven)
+{
+    ++counterStaticTotal;
+    if (globalContext == nullptr)
+        globalContext = this;
+    else
+        parent = parentGiven != nullptr ? parentGiven : globalContext;
+    localReturnStateType state = localReturnStateOk;
+    init(state);
+}
+
+localContextUTF8::~localContextUTF8()
+{
+    for (localVariableDescription& variable : variables) {
+        variable.value->linkCounterDec();
+        variable.value->linkToObjClearAndSetToNum();
+    }
+    if (handle != 0) liveHandles().erase(handle);
+    --counterStaticTotal;
+}
+
+bool localContextUTF8::init(localReturnStateType& state)
+{
+    static bool randomSeeded = false;
+    if (globalContext == nullptr)
+        localStd::exit_FAILURE(
+            u"localContextUTF8::init() localContextUTF8::globalContext can not be NULL in this moment!");
+    if (this == globalContext && !randomSeeded) {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        randomSeeded = true;
+    }
+    state = localReturnStateOk;
+    outputHook = consoleOut;
+    variables.clear();
+    classRegistry.clear();
+    if (this != globalContext) return true;
+    globalContentAdd(*this, true, "init");
+    variables.clear();
+    return true;
+}
+
+bool localContextUTF8::c1reateGlobal(localReturnStateType& state)
+{
+    if (globalContext != nullptr)
+        localStd::exit_FAILURE(u"Error!!!  localContextUTF8::globalContext cannot be reinit");
+    localContextUTF8* global = new localContextUTF8();
+    global->parent = nullptr;
+    global->init(state);
+    std::cout << "localMemoryManager::manager->getReservedCount()= " << localMemoryManager::slotsReservedCount()
+              << " " << traceFromFunc("c1reateGlobal", __LINE__) << std::endl;
+    globalContentAdd(*global, false, "c1reateGlobal");
+    return true;
+}
+
+// ---- variables ----
+
+localVariableDescription* localContextUTF8::varGetPointerOrNullByVarName(std::u16string name,
+                                                                         std::u16string nameUpper,
+                                                                         localContextUTF8*& foundIn)
+{
+    for (localContextUTF8* context = this; context != nullptr; context = context->parent) {
+        const std::u16string& wanted = context->caseSensitive ? name : nameUpper;
+        for (localVariableDescription& variable : context->variables)
+            if (variable.name == wanted) {
+                foundIn = context;
+                return &variable;
+            }
+    }
+    foundIn = nullptr;
+    return nullptr;
+}
+
+localVariableDescription* localContextUTF8::varGetPointerOrNullByVarName(std::u16string name,
+                                                                         std::u16string nameUpper)
+{
+    localContextUTF8* foundIn = nullptr;
+    return varGetPointerOrNullByVarName(std::move(name), std::move(nameUpper), foundIn);
+}
+
+localVariableDescription* localContextUTF8::varGetPointerOrNULL(std::u16string name)
+{
+    std::u16string upper = localString::wstringToUpper(name);
+    return varGetPointerOrNullByVarName(std::move(name), std::move(upper));
+}
+
+localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16string name)
+{
+    variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
+    return &variables.back();
+}
+
+// Sets the variable wherever the chain has it, else creates it here.
+void localContextUTF8::varSetValue(std::u16string name, localValueDescription* value)
+{
+    std::u16string upper = localString::wstringToUpper(name);
+    localVariableDescription* variable = varGetPointerOrNullByVarName(name, upper);
+    if (variable == nullptr) variable = varCreateInThisContext(caseSensitive ? name : upper);
+    variable->value->setVal(value);
+}
+
+void localContextUTF8::varSetValueNum(std::u16string name, double value)
+{
+    localValueDescription temporary;
+    temporary.setVal(value);
+    varSetValue(std::move(name), &temporary);
+}
+
+void localContextUTF8::varSetValueWStr(std::u16string name, std::u16string value)
+{
+    localValueDescription temporary;
+    temporary.setValString(value);
+    varSetValue(std::move(name), &temporary);
+}
+
+// ---- functions ----
+
+localContextUTF8::functionDescription* localContextUTF8::funcGetPointerByNameInUpperCase(
+    const std::u16string& nameUpper, int& depth)
+{
+    depth = 0;
+    for (localContextUTF8* context = this; context != nullptr; context = context->parent, ++depth)
+        for (functionDescription& function : context->functions)
+            if (function.name == nameUpper) return &function;
+    depth = -1;
+    return nullptr;
+}
+
+bool localContextUTF8::funcExecByNameInUpperCase(localReturnStateType& state, const std::u16string& nameUpper,
+                                                 std::vector<localValueDescription*>* arguments,
+                                                 localValueDescription*& result)
+{
+    localMemoryManager::resultNullCheck(result, u"localContextUTF8::funcExec");
+    int depth = 0;
+    functionDescription* function = funcGetPointerByNameInUpperCase(nameUpper, depth);
+    if (function == nullptr || (function->method == nullptr && function->body == nullptr)) {
+        state = localReturnStateFunctionUnknown;
+        return false;
+    }
+    const localReturnStateType stateBefore = state;
+    if (function->body != nullptr)
+        return functionBodyExecute(state, this, function->body, arguments, result, stateBefore);
+    void* object = this;
+    const bool ok = function->method(state, this, object, nameUpper, arguments, result);
+    return signalsMap(state, ok, stateBefore);
+}
+
+bool localContextUTF8::functionBodyExecute(localReturnStateType& state, localContextUTF8* context,
+                                           const localOperatorCompiled* body,
+                                           std::vector<localValueDescription*>* arguments,
+                                           localValueDescription*& result, localReturnStateType stateBefore)
+{
+    const size_t given = arguments != nullptr ? arguments->size() : 0;
+    bool ok = false;
+    if (given < body->arguments.size())
+        state = localReturnStateArgCount;
+    else
+        ok = body->executeFunction(state, context, body, arguments, result);
+    if (result == nullptr) result = localMemoryManager::getUnusedValueValueDescription();
+    return signalsMap(state, ok, stateBefore);
+}
+
+bool localContextUTF8::funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body)
+{
+    const std::u16string upper = localString::wstringToUpper(name);
+    for (functionDescription& function : functions)
+        if (function.name == upper) {
+            function.method = nullptr;
+            function.body = body;
+            return true;
+        }
+    functions.push_back({upper, nullptr, body});
+    return true;
+}
+
+void localContextUTF8::functionsLoad(localOperatorCompiled const*& program)
+{
+    for (const localOperatorCompiled::localFunctionDescription& function : program->functions)
+        funcAddAsOperatorCompiled(function.name, function.body);
+}
+
+// ---- texts ----
+
+std::u16string localContextUTF8::valuePresentation(localValueDescription& value)
+{
+    return value.toString();
+}
+
+std::u16string localContextUTF8::varPresentation(std::u16string name)
+{
+    localVariableDescription* variable = varGetPointerOrNULL(name);
+    if (variable == nullptr) return u"variable " + name + u" not found!";
+    return variable->value->toString();
+}
+
+void localContextUTF8::consoleOut(void*, std::u16string text)
+{
+    std::cout << localString::wstringToStdStringMultibyte(text) << std::endl;
+}
+
+std::string localContextUTF8::toStdString()
+{
+    return "объект класса [КОНТЕКСТ] по адресу [" + pointerText(this) + "]";
+}
+
+// ---- handles ----
+
+void* localContextUTF8::objectHandleGet()
+{
+    if (handle == 0) {
+        handle = ++handleLast;
+        liveHandles()[handle] = this;
+    }
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle << 1 | 1u));
+}
+
+localContextUTF8* localContextUTF8::contextFromObject(const void* object)
+{
+    if (!isHandle(object)) return static_cast<localContextUTF8*>(const_cast<void*>(object));
+    const auto found = liveHandles().find(reinterpret_cast<std::uintptr_t>(object) >> 1);
+    return found == liveHandles().end() ? nullptr : found->second;
+}

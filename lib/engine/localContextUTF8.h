@@ -1,9 +1,121 @@
 // localContextUTF8: an execution context (parent, variables, script functions);
-// the global one also holds the class registry and the built-in functions.
+// the global one also holds the class registry and the built-in functions (class CONTEXT).
 #pragma once
 #include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+#include "localClassDeclaration.h"
+#include "localReturnStateType.h"
+
+class localValueDescription;
+class localOperatorCompiled;
+
+// A script variable; the context owns one count of its pool slot, whose address never moves.
+struct localVariableDescription {
+    std::u16string name; // upper case, or as written in a case-sensitive context
+    localValueDescription* value = nullptr;
+};
 
 class localContextUTF8 {
 public:
+    // A script function (body) or a built-in (method) known by name in a context.
+    struct functionDescription {
+        std::u16string name; // upper case
+        classImplementationMethodFunction_t method = nullptr;
+        localOperatorCompiled* body = nullptr; // not owned: bodies live until the process ends
+    };
+
+    void (*outputHook)(void*, std::u16string) = nullptr;
+    localContextUTF8* parent = nullptr;
+    std::vector<localClassDeclaration*> classRegistry; // used in the global context only
+    std::vector<functionDescription> functions;
+    std::vector<localVariableDescription> variables;
+    bool caseSensitive = false; // variable names kept and compared as written
+
+    static localContextUTF8* globalContext;
     static std::uint64_t counterStaticTotal; // live contexts, listed by the memory display
+    static localClassDeclaration* classDeclaration;
+
+    // The first context of the process becomes the global one; later ones are its children.
+    localContextUTF8();
+    // A child of parent (of the global context when null); makes the global context first
+    // when none exists.
+    explicit localContextUTF8(localContextUTF8* parent);
+    localContextUTF8(const localContextUTF8&) = delete;
+    localContextUTF8& operator=(const localContextUTF8&) = delete;
+    virtual ~localContextUTF8();
+
+    bool init(localReturnStateType& state);
+    static bool c1reateGlobal(localReturnStateType& state);
+
+    // Variables. Lookups walk this context and its parents; the first match wins.
+    localVariableDescription* varGetPointerOrNullByVarName(std::u16string name, std::u16string nameUpper,
+                                                           localContextUTF8*& foundIn);
+    localVariableDescription* varGetPointerOrNullByVarName(std::u16string name, std::u16string nameUpper);
+    localVariableDescription* varGetPointerOrNULL(std::u16string name);
+    localVariableDescription* varCreateInThisContext(std::u16string name);
+    void varSetValue(std::u16string name, localValueDescription* value);
+    void varSetValueNum(std::u16string name, double value);
+    void varSetValueWStr(std::u16string name, std::u16string value);
+
+    // Functions. depth: 0 here, 1 in the parent...; -1 and null when found nowhere.
+    functionDescription* funcGetPointerByNameInUpperCase(const std::u16string& nameUpper, int& depth);
+    // Runs a script function or built-in; state 24 for an unknown name, 19/20 for a BREAK or
+    // CONTINUE leaving the body.
+    bool funcExecByNameInUpperCase(localReturnStateType& state, const std::u16string& nameUpper,
+                                   std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+    // Runs a script function body called with the arguments: fewer arguments than parameters
+    // is state 31; RETURN and a plain end restore stateBefore, BREAK and CONTINUE become 19 and
+    // 20, and a failing body stays a failure. The result holds a pool value afterwards.
+    static bool functionBodyExecute(localReturnStateType& state, localContextUTF8* context,
+                                    const localOperatorCompiled* body, std::vector<localValueDescription*>* arguments,
+                                    localValueDescription*& result, localReturnStateType stateBefore);
+    bool funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body);
+    void functionsLoad(localOperatorCompiled const*& program);
+
+    // Texts and output.
+    static std::u16string valuePresentation(localValueDescription& value);
+    std::u16string varPresentation(std::u16string name);
+    static void consoleOut(void* unused, std::u16string text);
+    std::string toStdString();
+
+    // Displays (displays.cpp): functions, variables and classes on standard output; a mask
+    // holds "?" for one character and "*" for the rest of a name, empty for all.
+    void dispFunc(std::u16string mask);
+    void dispMemo(std::ostream* out, std::u16string mask); // null: standard output
+    void dispMemo(std::u16string mask);
+    void dispClasses(std::u16string mask);
+    void dispCont();
+    void dispMemoToLog(std::u16string mask);
+    std::u16string varCoutStdWString(std::u16string name);
+    void varCout(std::u16string name);
+    void varCout();
+
+    // Class registry (classRegistry.cpp); always the global context's.
+    static bool classReg(localClassDeclaration* declaration);
+    static bool classLoaded(std::u16string name);
+    static localClassDeclaration* getClassDeclarationByName(const std::u16string& name);
+    bool createObj(localReturnStateType& state, const std::u16string& className, localValueDescription*& result);
+
+    // Class CONTEXT (contextClass.cpp): its declaration, attribute read and the dispatch of
+    // built-in functions.
+    static localClassDeclaration* getClassDeclaration();
+    static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
+                                                     void const*& object, std::u16string name,
+                                                     localValueDescription*& result);
+    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
+                                                  void*& object, std::u16string name,
+                                                  std::vector<localValueDescription*>* args,
+                                                  localValueDescription*& result);
+
+    // The object of a CONTEXT value: either a context pointer, or the handle that CONTEXTGET
+    // hands to scripts, which stops resolving when its context is deleted.
+    void* objectHandleGet();
+    // The context behind a CONTEXT object, or null for a handle whose context has ended.
+    static localContextUTF8* contextFromObject(const void* object);
+
+private:
+    void construct(localContextUTF8* parentGiven);
+    std::uint64_t handle = 0; // 0 until CONTEXTGET asks for one
 };

@@ -7,10 +7,10 @@ class localStd {
 public:
     localStd() = delete;
 
-    static std::string pathSeparatorAsStdString;
-    static std::u16string pathSeparatorAsStdWString;
-    static std::string argv0;
-    static std::string logFileNameFull;
+    static std::string pathSeparatorAsStdString;     // "/"
+    static std::u16string pathSeparatorAsStdWString; // u"/"
+    static std::string argv0;                        // set once by argv0set
+    static std::string logFileNameFull;              // start-up working directory + "/current.log"
 
     static void argv0set(const char* s);
     static std::string binaryPathAsStdString();
@@ -26,6 +26,8 @@ public:
     static void logWrite(const std::string& line);
     [[noreturn]] static void exit_FAILURE(const std::u16string& text);
 
-    // The trace suffix of error lines: " func: F file: ../lib/C line: L".
+    // The trace suffix of trace and error lines, without a line end:
+    // " func: F file: ../lib/C line: L", C being the component
+    // ("localInterpretatorUTF8", "localVCL" and the like).
     static std::string tracePos(const char* func, const char* component, int line);
 };

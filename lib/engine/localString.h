@@ -13,7 +13,7 @@ class localString {
 public:
     localString() = delete;
 
-    enum possibleCodePage {
+    enum possibleCodePage : int { // fixed type: callers may pass any value, 0 meaning UTF-8
         possibleCodePageBase64 = 1,
         possibleCodePageCp1251 = 2,
         possibleCodePageCp866 = 3,
@@ -55,7 +55,10 @@ public:
     static std::u16string stdStringCp1251ToStdWstring(const std::string& s);
     static std::u16string stdStringCp866ToStdWstring(const std::string& s);
 #ifdef LOCAL_QT
+    // Base64 (standard alphabet, "=" padding, no line breaks) and back; the reverse
+    // reads the UTF-8 form of the text as QByteArray::fromBase64 does.
     static std::u16string byteArrayToBase64StdWString(const QByteArray& bytes);
+    static QByteArray base64StdWStringToByteArray(const std::u16string& text);
 #endif
 
     // Text files.
@@ -63,6 +66,7 @@ public:
                              std::u16string& text, possibleCodePage codePage);
     static bool readFromFile(localReturnStateType& state, const std::u16string& fileName,
                              std::u16string& text, std::u16string codePageName);
+    // "CP866"/"CP86" and "CP1251"/"CP125"/"CP12" in any case, blanks around allowed; else UTF-8.
     static possibleCodePage codePageByName(const std::u16string& name);
     static bool save(int append, possibleCodePage codePage, const std::u16string& text,
                      const std::u16string& fileName);

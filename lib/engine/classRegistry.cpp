@@ -1,0 +1,60 @@
+// Class registry: the script classes a program can create, kept by the global context,
+// their lookup by Latin or Russian name, and object creation through the constructor member.
+#include "localContextUTF8.h"
+
+#include "localMemoryManager.h"
+#include "localString.h"
+#include "localValueDescription.h"
+
+// Refuses a second class with an equal Latin or an equal Russian name; the same
+// declaration twice is accepted and changes nothing.
+bool localContextUTF8::classReg(localClassDeclaration* declaration)
+{
+    std::vector<localClassDeclaration*>& registry = globalContext->classRegistry;
+    for (localClassDeclaration* registered : registry) {
+        if (registered == declaration) return true;
+        if (registered->nameLat == declaration->nameLat || registered->nameRus == declaration->nameRus)
+            return false;
+    }
+    registry.push_back(declaration);
+    return true;
+}
+
+// Leading TAB, LF and SPACE are ignored; names compare upper-cased.
+bool localContextUTF8::classLoaded(std::u16string name)
+{
+    const size_t start = name.find_first_not_of(u"\t\n ");
+    name = localString::wstringToUpper(start == std::u16string::npos ? std::u16string() : name.substr(start));
+    if (name.empty()) return false;
+    for (localClassDeclaration* registered : globalContext->classRegistry)
+        if (name == localString::wstringToUpper(registered->nameLat) ||
+            name == localString::wstringToUpper(registered->nameRus))
+            return true;
+    return false;
+}
+
+localClassDeclaration* localContextUTF8::getClassDeclarationByName(const std::u16string& name)
+{
+    const std::u16string upper = localString::wstringToUpper(name);
+    for (localClassDeclaration* registered : globalContext->classRegistry)
+        if (upper == registered->nameLat || upper == registered->nameRus) return registered;
+    return nullptr;
+}
+
+// A new object of a registered class: state 14 for an unknown class, 11 without a
+// constructor, else the constructor's own state. The result always holds a slot.
+bool localContextUTF8::createObj(localReturnStateType& state, const std::u16string& className,
+                                 localValueDescription*& result)
+{
+    localMemoryManager::resultSlotTake(result, u"localContextUTF8::createObj");
+    localClassDeclaration* declaration = getClassDeclarationByName(className);
+    if (declaration == nullptr) {
+        state = localReturnStateClassUnknown;
+        return false;
+    }
+    localValueDescription* created = nullptr;
+    const bool ok = declaration->methodExec(state, this, nullptr, u"", nullptr, created);
+    if (ok && created != nullptr) result->setVal(created);
+    if (created != nullptr) created->linkCounterDec();
+    return ok && state == localReturnStateOk;
+}

@@ -1,0 +1,264 @@
+// Class CONTEXT (КОНТЕКСТ): the declaration listing every built-in name, the attribute read
+// through which plain names reach constants and variables, and the dispatch of built-in
+// and script functions; also the built-ins that hand out and describe CONTEXT values.
+#include "localContextUTF8.h"
+
+#include "builtins.h"
+#include "localMemoryManager.h"
+#include "localOperatorCompiled.h"
+#include "localString.h"
+#include "localValueDescription.h"
+
+localClassDeclaration* localContextUTF8::classDeclaration = nullptr;
+
+namespace {
+
+// The built-in names in declaration order, Latin and Russian (empty: none).
+struct builtinName {
+    const char16_t* name;
+    const char16_t* russianName;
+};
+const builtinName builtinNames[] = {
+    {u"___TEST", u""},
+    {u"___TEST__TEXTBROWSER", u""},
+    {u"ABS", u""},
+    {u"BASE64APPENDTOFILE", u""},
+    {u"BASE64FROMFILE", u""},
+    {u"BINARYPATH", u"ПРОГРАММАПУТЬ"},
+    {u"CWD", u"КАТАЛОГРАБОЧИЙ"},
+    {u"CHR", u"СИМВОЛ"},
+    {u"CLASSDISPLAY", u"КЛАССПОКАЗАТЬ"},
+    {u"CLASSESDISPLAY", u"КЛАССЫПОКАЗАТЬ"},
+    {u"CLASSLOAD", u"КЛАССЗАГРУЗИТЬ"},
+    {u"CLASSLOADED", u"КЛАССЗАГРУЖЕН"},
+    {u"COLOR", u"ЦВЕТ"},
+    {u"CONTEXTGET", u"КОНТЕКСТПОЛУЧИТЬ"},
+    {u"CREATEOBJECT", u"СОЗДАТЬОБЪЕКТ"},
+    {u"DATECHOOSEASSTRING", u"ДАТАВЫБРАТЬКАКСТРОКА"},
+    {u"DATETIMESYSTEMGETASSTRING", u"ДАТАВРЕМЯСИСТЕМНАЯПОЛУЧИТЬКАКСТРОКА"},
+    {u"FALSE", u"ЛОЖЬ"}, // attribute
+    {u"FILEDELETE", u"ФАЙЛУДАЛИТЬ"},
+    {u"FILEEXIST", u"ФАЙЛСУЩЕСТВУЕТ"},
+#ifdef LOCAL_QT
+    {u"FILES", u"ФАЙЛЫ"},
+#endif
+    {u"FIND", u"НАЙТИ"},
+    {u"FORMAT", u"ФОРМАТ"},
+    {u"FORMEDIT", u"ФОРМАРЕДАКТИРОВАТЬ"},
+    {u"FORMOPEN", u"ФОРМАОТКРЫТЬ"},
+    {u"FUNCTIONSDISPLAY", u"ФУНКЦИИПОКАЗАТЬ"},
+    {u"IIF", u""},
+    {u"INT", u"ЦЕЛ"},
+    {u"ISEMPTYVALUE", u"ЭТОПУСТОЕЗНАЧЕНИЕ"},
+    {u"ISVALUELIST", u"ЭТОСПИСОКЗНАЧЕНИЙ"},
+    {u"ISVALUETABLE", u"ЭТОТАБЛИЦАЗНАЧЕНИЙ"},
+    {u"ISWINDOWS", u""},
+    {u"LOGWRITE", u""},
+    {u"MAX", u"МАКС"},
+    {u"MEMORYDISPLAY", u"ПАМЯТЬПОКАЗАТЬ"},
+    {u"MEMORYDISPLAYDATA", u"ПАМЯТЬПОКАЗАТЬДАННЫЕ"},
+    {u"MEMORYDISPLAYVARS", u"ПАМЯТЬПОКАЗАТЬПЕРЕМЕННЫЕ"},
+    {u"MESSAGE", u"СООБЩИТЬ"},
+    {u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ"},
+    {u"MIN", u"МИН"},
+    {u"MODULELOAD", u"МОДУЛЬЗАГРУЗИТЬ"},
+    {u"NETWORKREQUESTEXECSYNC", u"СЕТЬЗАПРОСВЫПОЛНИТЬСИНХРОННО"},
+    {u"NUMBER", u"ЧИСЛО"},
+    {u"PI", u""},
+    {u"PARSEJSON", u"РАЗОБРАТЬJSON"},
+    {u"PATHEXIST", u"ПУТЬСУЩЕСТВУЕТ"},
+#ifdef LOCAL_QT
+    {u"PIXMAPASBASE64FROMFILEGET", u""},
+    {u"PIXMAPASBASE64PARTGET", u""},
+    {u"PIXMAPASBASE64SHOW", u""},
+#endif
+    {u"RAND", u"СЛУЧАЙНОЕЧИСЛО"},
+    {u"ROUND", u"ОКР"},
+    {u"SECONDS20000101", u""},
+    {u"SECONDSTHISPROCESS", u""},
+    {u"SQRT", u"КОРЕНЬКВАДРАТНЫЙ"},
+    {u"STRING", u"СТРОКА"},
+    {u"STRINGAPPENDTOFILE", u"СТРОКАДОБАВИТЬВФАЙЛ"},
+    {u"STRINGFROMFILE", u"СТРОКАИЗФАЙЛА"},
+    {u"STRINGLEN", u"СТРОКАДЛИНА"},
+    {u"STRINGPARTFIND", u"СТРОКАЧАСТЬНАЙТИ"},
+    {u"STRINGPARTLEFT", u"СТРОКАЧАСТЬЛЕВАЯ"},
+    {u"STRINGPARTREPLACE", u"СТРОКАЧАСТЬЗАМЕНИТЬ"},
+    {u"STRINGPARTRIGHT", u"СТРОКАЧАСТЬПРАВАЯ"},
+    {u"STRINGSHOW", u"СТРОКАПОКАЗАТЬ"},
+    {u"STRINGTOUPPER", u"СТРОКАВВЕРХНИЙРЕГИСТР"},
+    {u"STRINGTRIMALL", u"СТРОКАСОКРЛП"},
+    {u"STRINGTRIML", u"СТРОКАСОКРЛ"},
+    {u"STRINGTRIMR", u"СТРОКАСОКРП"},
+    {u"TRUE", u"ИСТИНА"}, // attribute
+    {u"UPPER", u"ВРЕГ"},
+    {u"USERDIR", u"ПОЛЬЗОВАТЕЛЬКАТАЛОГ"},
+    {u"VALUEFROMJSON", u"ЗНАЧЕНИЕИЗJSON"},
+    {u"VALUEISEMPTY", u"ЗНАЧЕНИЕПУСТОЕ"},
+    {u"VALUETOJSON", u"ЗНАЧЕНИЕВJSON"},
+    {u"VALUETOSTRING", u"ЗНАЧЕНИЕВСТРОКУ"},
+    {u"VALUETYPEASSTRING", u"ЗНАЧЕНИЕТИППОЛУЧИТЬКАКСТРОКА"},
+};
+
+bool isConstantName(const std::u16string& name)
+{
+    return name == u"TRUE" || name == u"FALSE";
+}
+
+} // namespace
+
+localClassDeclaration* localContextUTF8::getClassDeclaration()
+{
+    if (classDeclaration != nullptr) return classDeclaration;
+    localClassDeclaration* declaration = new localClassDeclaration();
+    declaration->nameLat = u"CONTEXT";
+    declaration->nameRus = u"КОНТЕКСТ";
+    declaration->description = u"это контекст";
+    declaration->methodFunction = classImplementationMethodFunction;
+    declaration->attribGetFunction = classImplementationAttribGetFunction;
+    for (const builtinName& entry : builtinNames) {
+        const std::u16string name = entry.name;
+        const bool constant = isConstantName(name);
+        for (const char16_t* memberName : {entry.name, entry.russianName}) {
+            if (*memberName == 0) continue;
+            if (constant)
+                declaration->memberAdd(memberName, nullptr, nullptr, classImplementationAttribGetFunction);
+            else
+                declaration->memberAdd(memberName, classImplementationMethodFunction);
+        }
+    }
+    classDeclaration = localClassDeclaration::keepForProcess(declaration);
+    return classDeclaration;
+}
+
+// name := TRUE | ИСТИНА | FALSE | ЛОЖЬ | a variable along the chain of the object context.
+// State 10 for an unknown name, 18 for a CONTEXT value whose context has ended.
+bool localContextUTF8::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
+                                                            void const*& object, std::u16string name,
+                                                            localValueDescription*& result)
+{
+    localMemoryManager::resultNullCheck(result, u"localContextUTF8::classImplementationMethodFunction");
+    std::u16string upper = localString::wstringToUpper(name);
+    state = localReturnStateOk;
+    result = localMemoryManager::getUnusedValueValueDescription();
+    if (upper == u"FALSE" || upper == u"ЛОЖЬ") {
+        result->setValBool(false);
+        return true;
+    }
+    if (upper == u"TRUE" || upper == u"ИСТИНА") {
+        result->setValBool(true);
+        return true;
+    }
+    localContextUTF8* context = contextFromObject(object);
+    if (context == nullptr) {
+        state = localReturnStateContextMissing;
+        return false;
+    }
+    localVariableDescription* variable = context->varGetPointerOrNullByVarName(std::move(name), std::move(upper));
+    if (variable == nullptr) {
+        state = localReturnStateAttrUnknown;
+        return false;
+    }
+    result->setVal(variable->value);
+    return true;
+}
+
+// Dispatch on the object context: a visible script function of the name first, then a
+// built-in method of another class found in the function list, then the built-ins of the
+// table (state 27 when none has the name, 16 without an argument vector).
+bool localContextUTF8::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
+                                                         void*& object, std::u16string name,
+                                                         std::vector<localValueDescription*>* args,
+                                                         localValueDescription*& result)
+{
+    localMemoryManager::resultNullCheck(result, u"localContextUTF8::classImplementationMethodFunction");
+    state = localReturnStateOk;
+    name = localString::wstringToUpper(name);
+    localContextUTF8* objectContext = contextFromObject(object);
+    if (objectContext == nullptr) {
+        result = localMemoryManager::getUnusedValueValueDescription();
+        state = localReturnStateContextMissing;
+        return false;
+    }
+    int depth = 0;
+    const functionDescription* function = objectContext->funcGetPointerByNameInUpperCase(name, depth);
+    if (function != nullptr && function->body != nullptr)
+        return functionBodyExecute(state, objectContext, function->body, args, result, state);
+    if (function != nullptr && function->method != nullptr && function->method != classImplementationMethodFunction) {
+        localContextUTF8* owner = objectContext;
+        for (int i = 0; i < depth; ++i) owner = owner->parent;
+        return function->method(state, owner, object, name, args, result);
+    }
+    result = localMemoryManager::getUnusedValueValueDescription();
+    if (args == nullptr) {
+        state = localReturnStateCodeError;
+        return false;
+    }
+    const localBuiltinFunction builtin = localBuiltinTable::get().find(name);
+    if (builtin == nullptr) {
+        state = localReturnStateMethodUnknown;
+        return false;
+    }
+    void* objectContextPointer = objectContext;
+    return builtin(state, context, objectContextPointer, name, args, result);
+}
+
+// ---- the built-in table ----
+
+void localBuiltinTable::add(const std::u16string& name, const std::u16string& russianName,
+                            localBuiltinFunction function)
+{
+    byName[name] = function;
+    if (!russianName.empty()) byName[russianName] = function;
+}
+
+localBuiltinFunction localBuiltinTable::find(const std::u16string& nameUpper) const
+{
+    const auto found = byName.find(nameUpper);
+    return found == byName.end() ? nullptr : found->second;
+}
+
+const localBuiltinTable& localBuiltinTable::get()
+{
+    static const localBuiltinTable table = [] {
+        localBuiltinTable filled;
+#define LOCAL_BUILTIN_TOPIC_REGISTER(topic) builtinsRegister##topic(filled);
+        LOCAL_BUILTIN_TOPICS(LOCAL_BUILTIN_TOPIC_REGISTER)
+#undef LOCAL_BUILTIN_TOPIC_REGISTER
+        return filled;
+    }();
+    return table;
+}
+
+// ---- built-ins of CONTEXT values ----
+
+namespace {
+
+// CONTEXTGET (): the object context as a CONTEXT value; it does not keep the context alive,
+// and once the context has ended the value reports state 18.
+bool contextGet(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string,
+                std::vector<localValueDescription*>* args, localValueDescription*& result)
+{
+    if (!localBuiltins::argCountIs(state, args, 0, 0)) return false;
+    result->setVal(localBuiltins::objectContext(object)->objectHandleGet(), localContextUTF8::getClassDeclaration());
+    return true;
+}
+
+// V1ALUETOSTRING (): the text of the object context (reachable on CONTEXT values only).
+bool contextValueToString(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string,
+                          std::vector<localValueDescription*>* args, localValueDescription*& result)
+{
+    if (!localBuiltins::argCountIs(state, args, 0, 0)) return false;
+    result->setValString(localString::stdStringMultibyteToStdWstring(
+        "localClassForTest::classImplementationMethodFunction " +
+        localBuiltins::objectContext(object)->toStdString()));
+    return true;
+}
+
+} // namespace
+
+void builtinsRegisterContext(localBuiltinTable& table)
+{
+    table.add(u"CONTEXTGET", u"КОНТЕКСТПОЛУЧИТЬ", contextGet);
+    table.add(u"V1ALUETOSTRING", u"З1НАЧЕНИЕВСТРОКУ", contextValueToString);
+}

@@ -1,0 +1,731 @@
+// Expression evaluator: reads one expression into its parsed form, then computes it in a
+// context (or only checks it) by operator-precedence reduction, the operator's number being
+// its precedence; also the unary and binary operators on script values.
+#include "localExpressionParsed.h"
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+
+#include "localContextUTF8.h"
+#include "localMemoryManager.h"
+#include "localStd.h"
+#include "localValueDescription.h"
+
+const unsigned int localInterpretatorUTF8::expressionDepthLimit = 200;
+
+namespace {
+
+const char* const component = "localInterpretatorUTF8";
+const char* const chainFunction = "scanStringGetNameTokenAndEvaluete";
+
+// Nesting of expressions being read or computed on this thread, over every evaluation in
+// progress (a call inside an expression starts its own evaluation on top of it).
+thread_local unsigned int expressionDepth = 0;
+
+struct depthGuard {
+    depthGuard() { ++expressionDepth; }
+    ~depthGuard() { --expressionDepth; }
+    depthGuard(const depthGuard&) = delete;
+    depthGuard& operator=(const depthGuard&) = delete;
+};
+
+std::string number(unsigned int n) { return std::to_string(n); }
+
+std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsigned int position,
+                                                std::string message = std::string())
+{
+    auto error = std::make_unique<localExpressionError>();
+    error->state = state;
+    error->position = position;
+    error->message = std::move(message);
+    return error;
+}
+
+using readerInterp = localInterpretatorUTF8;
+
+// ---- reading ----
+
+bool expressionRead(const std::u16string& text, unsigned int& position, localExpressionParsed& parsed);
+
+// argumentList := { expression [ "," ] }, up to ")" or the end of the text (left unread).
+bool argumentsRead(const std::u16string& text, unsigned int& position, localNameChainParsed& chain)
+{
+    bool afterComma = false;
+    bool afterArgument = false;
+    while (position < text.size()) {
+        readerInterp::scanStringSkipVoidChars(text, position);
+        const char16_t c = position < text.size() ? text[position] : 0;
+        if (c == u')') {
+            if (afterComma) {
+                chain.listError = errorMake(
+                    localReturnStateSyntax, position,
+                    "Error scanStringGetNameTokenAndEvaluete() ожидается  параметр в позиции " + number(position) + "\n");
+                return false;
+            }
+            break;
+        }
+        if (c == u',' && afterArgument) {
+            ++position;
+            afterComma = true;
+            afterArgument = false;
+            continue;
+        }
+        chain.arguments.emplace_back();
+        if (!expressionRead(text, position, chain.arguments.back())) return false;
+        afterArgument = true;
+        afterComma = false;
+    }
+    chain.positionClose = position;
+    return true;
+}
+
+// nameChain := word { "." word } [ "(" argumentList ")" ]   (no blank before "." or "(")
+bool chainRead(const std::u16string& text, unsigned int& position, localNameChainParsed& chain)
+{
+    for (;;) {
+        std::u16string word = localString::scanStringGetWordToken(text, position);
+        if (word.empty()) {
+            chain.wordError = errorMake(localReturnStateSyntax, position);
+            return false;
+        }
+        chain.names.push_back(std::move(word));
+        if (position >= text.size() || text[position] != u'.') break;
+        chain.positionsAfterDot.push_back(++position);
+    }
+    chain.positionAfterName = position;
+    if (position >= text.size() || text[position] != u'(') return true;
+    chain.call = true;
+    ++position;
+    if (!argumentsRead(text, position, chain)) return false;
+    if (position >= text.size() || text[position] != u')') {
+        chain.listError =
+            errorMake(localReturnStateExpectClose, position,
+                      "ожидается  ')' в позиции " + number(position) +
+                          localStd::tracePos(chainFunction, component, __LINE__) + "\n");
+        return false;
+    }
+    chain.positionClose = position++;
+    return true;
+}
+
+// operand := number | string | nameChain | "(" expression ")"
+bool operandRead(const std::u16string& text, unsigned int& position, localOperandParsed& operand)
+{
+    readerInterp::scanStringSkipVoidChars(text, position);
+    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit) {
+        operand.kind = localOperandParsed::kindError;
+        operand.error = errorMake(localReturnStateCodeError, position,
+                                  "Превышена предельная глубина вложенности выражения: " +
+                                      number(localInterpretatorUTF8::expressionDepthLimit) +
+                                      localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) +
+                                      "\n");
+        return false;
+    }
+    const char16_t c = position < text.size() ? text[position] : 0;
+    if ((c >= u'0' && c <= u'9') || c == u'.') {
+        localReturnStateType state = localReturnStateOk;
+        localValueDescription* literal = nullptr;
+        if (!localInterpretatorUTF8::scanStringGetNumberTokenAndEvaluete(state, text, position, literal)) {
+            operand.error = errorMake(state, position);
+            return false;
+        }
+        operand.kind = localOperandParsed::kindNumber;
+        operand.number = literal->num;
+        literal->linkCounterDec();
+    } else if (c == u'"' || c == u'\'') {
+        localValueDescription* literal = nullptr;
+        const bool closed = localInterpretatorUTF8::scanStringGetStringTokenAndEvaluete(text, position, literal);
+        operand.text = literal->wStr;
+        literal->linkCounterDec();
+        if (!closed) {
+            operand.error = errorMake(localReturnStateSyntax, position,
+                                      "ОШИБКА при сборке СТРОКОВОЙ костанты . Ожидается символ '" +
+                                          localString::wstringToStdStringMultibyte(std::u16string(1, c)) + "'\n");
+            return false;
+        }
+        operand.kind = localOperandParsed::kindString;
+    } else if (c == u'(') {
+        operand.kind = localOperandParsed::kindParenthesis;
+        operand.inner = std::make_unique<localExpressionParsed>();
+        ++position;
+        if (!expressionRead(text, position, *operand.inner)) return false;
+        readerInterp::scanStringSkipVoidChars(text, position);
+        if (position >= text.size() || text[position] != u')') {
+            operand.error = errorMake(localReturnStateExpectClose, position);
+            return false;
+        }
+        ++position;
+    } else if (c != 0 && (c < 32 || c >= 64)) {
+        operand.kind = localOperandParsed::kindChain;
+        operand.chain = std::make_unique<localNameChainParsed>();
+        if (!chainRead(text, position, *operand.chain)) return false;
+    } else {
+        operand.error = errorMake(localReturnStateSyntax, position);
+        return false;
+    }
+    operand.positionEnd = position;
+    return true;
+}
+
+// A letter word at the position equal to the upper-case word (letters folded by bit 5).
+bool wordAt(const std::u16string& text, unsigned int position, const std::u16string& upper, unsigned int& end)
+{
+    end = position;
+    while (end < text.size() && localInterpretatorUTF8::isWordUnit(text[end])) ++end;
+    if (end - position != upper.size()) return false;
+    for (size_t i = 0; i < upper.size(); ++i)
+        if (static_cast<char16_t>(text[position + i] & 0xFFDF) != upper[i]) return false;
+    return true;
+}
+
+// prefix := "-" | "!" | NOT | НЕ      (the letter prefixes are whole words)
+localPossibleUnaryOperation prefixRead(const std::u16string& text, unsigned int& position)
+{
+    if (position >= text.size()) return localPossibleUnaryOperationNONE;
+    if (text[position] == u'-') {
+        ++position;
+        return localPossibleUnaryOperationMINUS;
+    }
+    if (text[position] == u'!') {
+        ++position;
+        return localPossibleUnaryOperationNOT;
+    }
+    unsigned int end = position;
+    if (wordAt(text, position, u"NOT", end) || wordAt(text, position, u"НЕ", end)) {
+        position = end;
+        return localPossibleUnaryOperationNOT;
+    }
+    return localPossibleUnaryOperationNONE;
+}
+
+bool expressionRead(const std::u16string& text, unsigned int& position, localExpressionParsed& parsed)
+{
+    depthGuard guard;
+    readerInterp::scanStringSkipVoidChars(text, position);
+    parsed.prefix = prefixRead(text, position);
+    if (!operandRead(text, position, parsed.first)) return false;
+    for (;;) {
+        const unsigned int before = position;
+        readerInterp::scanStringSkipVoidChars(text, position);
+        localExpressionParsed::tail_t tail;
+        if (position < text.size() && text[position] == u'?') {
+            ++position;
+            tail.conditional = true;
+            tail.whenTrue = std::make_unique<localExpressionParsed>();
+            bool ok = expressionRead(text, position, *tail.whenTrue);
+            if (ok) {
+                readerInterp::scanStringSkipVoidChars(text, position);
+                if (position >= text.size() || text[position] != u':') {
+                    tail.colonError = errorMake(static_cast<localReturnStateType>(38), position);
+                    ok = false;
+                } else {
+                    ++position;
+                    tail.whenFalse = std::make_unique<localExpressionParsed>();
+                    ok = expressionRead(text, position, *tail.whenFalse);
+                }
+            }
+            parsed.tails.push_back(std::move(tail));
+            if (!ok) return false;
+            continue;
+        }
+        const localPossibleBinaryOperation operation = readerInterp::scanStringGetBinaryOperation(text, position);
+        if (operation == localPossibleBinaryOperationNONE) {
+            position = before;
+            break;
+        }
+        tail.operation = operation;
+        tail.positionAfterOperator = position;
+        const bool ok = operandRead(text, position, tail.operand);
+        parsed.tails.push_back(std::move(tail));
+        if (!ok) return false;
+    }
+    parsed.positionEnd = position;
+    return true;
+}
+
+// ---- computing ----
+
+struct computeRun {
+    localReturnStateType& state;
+    const std::u16string& text;
+    unsigned int& position;
+    localContextUTF8* context;
+
+    bool fail(const localExpressionError& error)
+    {
+        if (!error.message.empty()) std::cout << error.message << std::flush;
+        state = error.state;
+        position = error.position;
+        return false;
+    }
+};
+
+void release(std::vector<localValueDescription*>& values)
+{
+    for (localValueDescription* value : values) value->linkCounterDec();
+    values.clear();
+}
+
+bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
+                       bool onlyCheck);
+
+// Reads the attribute name of the current object: the context itself at the top of a chain.
+// A current value that is no object gives state 51.
+bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
+                   localValueDescription*& result)
+{
+    if (current == nullptr)
+        return localContextUTF8::getClassDeclaration()->attrGet(run.state, run.context, run.context, name, result);
+    if (current->type != localValueDescription::typeObject) {
+        run.state = localReturnStateNotObject;
+        return false;
+    }
+    if (current->objectClass == nullptr) {
+        run.state = localReturnStateClassUnknown;
+        return false;
+    }
+    return current->objectClass->attrGet(run.state, run.context, current->object, name, result);
+}
+
+// The result slot is taken first and left to the caller on every outcome.
+bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription*& result,
+                  bool onlyCheck)
+{
+    result = localMemoryManager::getUnusedValueValueDescription();
+    localValueDescription currentValue;
+    const localValueDescription* current = nullptr; // null: the context
+    for (size_t i = 0; i < chain.positionsAfterDot.size(); ++i) {
+        if (onlyCheck) continue;
+        localValueDescription* attribute = nullptr;
+        const bool ok = attributeRead(run, current, chain.names[i], attribute);
+        if (ok && attribute != nullptr) currentValue.setVal(attribute);
+        if (attribute != nullptr) attribute->linkCounterDec();
+        if (!ok) {
+            run.position = chain.positionsAfterDot[i];
+            return false;
+        }
+        current = &currentValue;
+    }
+    if (chain.wordError) return run.fail(*chain.wordError);
+    const std::u16string& name = chain.names.back();
+    if (!chain.call) {
+        if (onlyCheck) {
+            result->setVal(1.0);
+            return true;
+        }
+        localValueDescription* attribute = nullptr;
+        const bool ok = attributeRead(run, current, name, attribute);
+        if (ok && attribute != nullptr) result->setVal(attribute);
+        if (attribute != nullptr) attribute->linkCounterDec();
+        if (!ok) run.position = chain.positionAfterName;
+        return ok;
+    }
+    std::vector<localValueDescription*> arguments;
+    arguments.reserve(chain.arguments.size());
+    for (const localExpressionParsed& argument : chain.arguments) {
+        localValueDescription value;
+        if (!expressionCompute(run, argument, value, onlyCheck)) {
+            release(arguments);
+            return false;
+        }
+        arguments.push_back(localMemoryManager::getUnusedValueValueDescription());
+        arguments.back()->setVal(&value);
+    }
+    if (chain.listError) {
+        release(arguments);
+        return run.fail(*chain.listError);
+    }
+    run.position = chain.positionClose;
+    if (onlyCheck) {
+        result->setVal(1.0);
+        release(arguments);
+        ++run.position;
+        return true;
+    }
+    if (current != nullptr && current->type != localValueDescription::typeObject) {
+        std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable [" << localString::wstringToStdStringMultibyte(name)
+                  << "] is not OBJECT ) position: " << run.position
+                  << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
+        release(arguments);
+        run.state = localReturnStateNotObject;
+        return false;
+    }
+    if (current != nullptr && current->objectClass == nullptr) {
+        release(arguments);
+        run.state = localReturnStateClassUnknown;
+        return false;
+    }
+    // A plain call goes through the function list of the context (state 24 for a name found
+    // nowhere); a call on a value through the value's class.
+    localValueDescription* called = nullptr;
+    const bool ok = current == nullptr
+                        ? run.context->funcExecByNameInUpperCase(run.state, localString::wstringToUpper(name),
+                                                                 &arguments, called)
+                        : current->objectClass->methodExec(run.state, run.context, current->object, name,
+                                                           &arguments, called);
+    if (ok && called != nullptr) result->setVal(called);
+    if (called != nullptr) called->linkCounterDec();
+    release(arguments);
+    if (ok) {
+        ++run.position;
+        return true;
+    }
+    if (run.state == localReturnStateQuit) return false; // QUIT travels up to the console silently
+    const std::string trace = localStd::tracePos(chainFunction, component, __LINE__);
+    std::cout << "\n>> " << localString::wstringToStdStringMultibyte(name) << "() in "
+              << localString::wstringToStdStringMultibyte(localString::aboutPosInString(run.text, run.position))
+              << trace << "\nERROR!!! "
+              << localString::wstringToStdStringMultibyte(localString::returnStateAsString(run.state)) << " "
+              << chainFunction << trace.substr(trace.find(" file: ")) << std::endl;
+    return false;
+}
+
+bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result,
+                    bool onlyCheck)
+{
+    switch (operand.kind) {
+    case localOperandParsed::kindNumber: result.setVal(operand.number); return true;
+    case localOperandParsed::kindString: result.setValString(operand.text); return true;
+    case localOperandParsed::kindParenthesis:
+        if (!expressionCompute(run, *operand.inner, result, onlyCheck)) return false;
+        if (operand.error) return run.fail(*operand.error);
+        return true;
+    case localOperandParsed::kindChain: {
+        localValueDescription* value = nullptr;
+        const bool ok = chainCompute(run, *operand.chain, value, onlyCheck);
+        if (ok) result.setVal(value);
+        value->linkCounterDec();
+        return ok;
+    }
+    case localOperandParsed::kindError: break;
+    }
+    return run.fail(*operand.error);
+}
+
+// Pops the top operator and applies it to the two top values; the outcome takes the left's place.
+bool reduce(computeRun& run, std::vector<localValueDescription>& values,
+            std::vector<localPossibleBinaryOperation>& operations, bool onlyCheck)
+{
+    const localPossibleBinaryOperation operation = operations.back();
+    operations.pop_back();
+    localValueDescription right = std::move(values.back());
+    values.pop_back();
+    localValueDescription& left = values.back();
+    if (onlyCheck) {
+        left.setVal(1.0);
+        return true;
+    }
+    return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
+}
+
+bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
+                       bool onlyCheck)
+{
+    depthGuard guard;
+    std::vector<localValueDescription> values;
+    std::vector<localPossibleBinaryOperation> operations;
+    values.reserve(parsed.tails.size() + 1);
+    values.emplace_back();
+    if (!operandCompute(run, parsed.first, values.back(), onlyCheck)) return false;
+    if (!onlyCheck && parsed.prefix != localPossibleUnaryOperationNONE &&
+        !localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, values[0], parsed.prefix, values[0])) {
+        run.position = parsed.first.positionEnd;
+        return false;
+    }
+    for (const localExpressionParsed::tail_t& tail : parsed.tails) {
+        if (tail.conditional) {
+            const bool condition = values.back().num > 0;
+            localValueDescription whenTrue, whenFalse;
+            if (!expressionCompute(run, *tail.whenTrue, whenTrue, onlyCheck || !condition)) return false;
+            if (tail.colonError) return run.fail(*tail.colonError);
+            if (!expressionCompute(run, *tail.whenFalse, whenFalse, onlyCheck || condition)) return false;
+            values.back().setVal(condition ? &whenTrue : &whenFalse);
+            continue;
+        }
+        while (!operations.empty() && tail.operation <= operations.back())
+            if (!reduce(run, values, operations, onlyCheck)) {
+                run.position = tail.positionAfterOperator;
+                return false;
+            }
+        values.emplace_back();
+        if (!operandCompute(run, tail.operand, values.back(), onlyCheck)) return false;
+        operations.push_back(tail.operation);
+    }
+    while (!operations.empty())
+        if (!reduce(run, values, operations, onlyCheck)) {
+            run.position = parsed.positionEnd;
+            return false;
+        }
+    result.setVal(&values[0]);
+    run.position = parsed.positionEnd;
+    return true;
+}
+
+void contextCheck(localContextUTF8* context, bool onlyCheck, const char16_t* reader)
+{
+    if (context == nullptr && !onlyCheck)
+        localStd::exit_FAILURE(std::u16string(u"localInterpretatorUTF8::") + reader +
+                               u"() context may be NULL only in onlyCheck!");
+}
+
+std::u16string resultCheckName(const char16_t* reader)
+{
+    return std::u16string(u"localInterpretatorUTF8::") + reader;
+}
+
+void writeObjectOperationError(int operation)
+{
+    std::cout << "Не могу выполниить операцию номер [" << operation << "]"
+              << localStd::tracePos("binaryOperationByEnumEvaluate", component, __LINE__) << std::endl;
+}
+
+} // namespace
+
+// ---- the parsed form ----
+
+void localExpression::expressionRead(const std::u16string& text, unsigned int& position,
+                                     localExpressionParsed& parsed)
+{
+    ::expressionRead(text, position, parsed);
+}
+
+bool localExpression::expressionCompute(localReturnStateType& state, const std::u16string& text,
+                                        unsigned int& position, const localExpressionParsed& parsed,
+                                        localValueDescription& result, localContextUTF8* context, bool onlyCheck)
+{
+    computeRun run{state, text, position, context};
+    return ::expressionCompute(run, parsed, result, onlyCheck);
+}
+
+// ---- the readers ----
+
+bool localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(localReturnStateType& state,
+                                                                const std::u16string& text, unsigned int& position,
+                                                                localValueDescription*& result,
+                                                                localContextUTF8* context, bool onlyCheck)
+{
+    const char16_t* reader = u"scanStringGetExpressionAndEvaluete";
+    localMemoryManager::resultNullCheck(result, resultCheckName(reader));
+    contextCheck(context, onlyCheck, reader);
+    localExpressionParsed parsed;
+    unsigned int readPosition = position;
+    ::expressionRead(text, readPosition, parsed);
+    localValueDescription value;
+    computeRun run{state, text, position, context};
+    if (!::expressionCompute(run, parsed, value, onlyCheck)) return false;
+    result = localMemoryManager::getUnusedValueValueDescription();
+    result->setVal(&value);
+    return true;
+}
+
+bool localInterpretatorUTF8::scanStringGetOperandAndEvaluete(localReturnStateType& state,
+                                                             const std::u16string& text, unsigned int& position,
+                                                             localValueDescription*& result,
+                                                             localContextUTF8* context, bool onlyCheck)
+{
+    const char16_t* reader = u"scanStringGetOperandAndEvaluete";
+    localMemoryManager::resultNullCheck(result, resultCheckName(reader));
+    contextCheck(context, onlyCheck, reader);
+    localOperandParsed parsed;
+    unsigned int readPosition = position;
+    {
+        depthGuard guard;
+        operandRead(text, readPosition, parsed);
+    }
+    localValueDescription value;
+    computeRun run{state, text, position, context};
+    if (!operandCompute(run, parsed, value, onlyCheck)) return false;
+    position = parsed.positionEnd;
+    result = localMemoryManager::getUnusedValueValueDescription();
+    result->setVal(&value);
+    return true;
+}
+
+bool localInterpretatorUTF8::scanStringGetNameTokenAndEvaluete(localReturnStateType& state,
+                                                               const std::u16string& text, unsigned int& position,
+                                                               localValueDescription*& result,
+                                                               localContextUTF8* context, bool onlyCheck)
+{
+    const char16_t* reader = u"scanStringGetNameTokenAndEvaluete";
+    localMemoryManager::resultNullCheck(result, resultCheckName(reader));
+    contextCheck(context, onlyCheck, reader);
+    localNameChainParsed parsed;
+    unsigned int readPosition = position;
+    {
+        depthGuard guard;
+        chainRead(text, readPosition, parsed);
+    }
+    computeRun run{state, text, position, context};
+    if (!chainCompute(run, parsed, result, onlyCheck)) return false;
+    if (!parsed.call) position = parsed.positionAfterName;
+    return true;
+}
+
+bool localInterpretatorUTF8::scanStringGetListOfValueDescriptions(localReturnStateType& state,
+                                                                  const std::u16string& text,
+                                                                  unsigned int& position,
+                                                                  std::vector<localValueDescription*>* result,
+                                                                  localContextUTF8* context, bool onlyCheck)
+{
+    result->clear();
+    localNameChainParsed parsed;
+    unsigned int readPosition = position;
+    {
+        depthGuard guard;
+        argumentsRead(text, readPosition, parsed);
+    }
+    computeRun run{state, text, position, context};
+    for (const localExpressionParsed& argument : parsed.arguments) {
+        localValueDescription value;
+        if (!::expressionCompute(run, argument, value, onlyCheck)) return false;
+        result->push_back(localMemoryManager::getUnusedValueValueDescription());
+        result->back()->setVal(&value);
+    }
+    if (parsed.listError) return run.fail(*parsed.listError);
+    position = parsed.positionClose;
+    return true;
+}
+
+// ---- the operators ----
+
+// minus: numbers only; NOT: booleans only (true exactly when the operand is not above 0).
+bool localInterpretatorUTF8::unaryOperationByEnumEvaluate(localReturnStateType& state,
+                                                          localValueDescription& result,
+                                                          localPossibleUnaryOperation operation,
+                                                          localValueDescription& operand)
+{
+    switch (operation) {
+    case localPossibleUnaryOperationMINUS:
+        if (operand.type != localValueDescription::typeNumber) break;
+        result.setVal(0 - operand.num);
+        return true;
+    case localPossibleUnaryOperationNOT:
+        if (operand.type != localValueDescription::typeBoolean) break;
+        result.setValBool(!(operand.num > 0));
+        return true;
+    default:
+        std::cout << "Не могу выполниить операцию номер [" << static_cast<int>(operation) << "]"
+                  << localStd::tracePos("unaryOperationByEnumEvaluate", component, __LINE__) << std::endl;
+        state = localReturnStateCodeError;
+        return false;
+    }
+    state = localReturnStateOperandType;
+    return false;
+}
+
+namespace {
+
+bool compare(localPossibleBinaryOperation operation, int order, bool& outcome)
+{
+    switch (operation) {
+    case localPossibleBinaryOperationEQUAL: outcome = order == 0; return true;
+    case localPossibleBinaryOperationNOTEQUAL: outcome = order != 0; return true;
+    case localPossibleBinaryOperationGREATEROREQUAL: outcome = order >= 0; return true;
+    case localPossibleBinaryOperationGREATER: outcome = order > 0; return true;
+    case localPossibleBinaryOperationLESSOREQUAL: outcome = order <= 0; return true;
+    case localPossibleBinaryOperationLESS: outcome = order < 0; return true;
+    default: return false;
+    }
+}
+
+// Truncation to a 64-bit integer; false for NaN, infinities and values out of range.
+bool toInteger(double d, std::int64_t& out)
+{
+    const double truncated = std::trunc(d);
+    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0)) return false;
+    out = static_cast<std::int64_t>(truncated);
+    return true;
+}
+
+bool numbersApply(localReturnStateType& state, localValueDescription& result,
+                  localPossibleBinaryOperation operation, double a, double b)
+{
+    switch (operation) {
+    case localPossibleBinaryOperationMINUS: result.setVal(a - b); return true;
+    case localPossibleBinaryOperationPLUS: result.setVal(a + b); return true;
+    case localPossibleBinaryOperationMULT: result.setVal(a * b); return true;
+    case localPossibleBinaryOperationDIV:
+        if (b == 0) {
+            state = localReturnStateDivisionByZero;
+            return false;
+        }
+        result.setVal(a / b);
+        return true;
+    case localPossibleBinaryOperationMOD: {
+        std::int64_t dividend = 0, divisor = 0;
+        if (!toInteger(a, dividend) || !toInteger(b, divisor)) {
+            state = localReturnStateArgValue;
+            return false;
+        }
+        if (divisor == 0) {
+            state = localReturnStateDivisionByZero;
+            return false;
+        }
+        result.setVal(divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor));
+        return true;
+    }
+    default: break;
+    }
+    bool outcome = false;
+    if (!compare(operation, a < b ? -1 : (a > b ? 1 : 0), outcome)) {
+        state = localReturnStateCodeError;
+        return false;
+    }
+    if (std::isnan(a) || std::isnan(b)) outcome = operation == localPossibleBinaryOperationNOTEQUAL;
+    result.setValBool(outcome);
+    return true;
+}
+
+} // namespace
+
+// The outcome replaces the left operand, which the evaluator passes as result. No conversion
+// between types: mixed types are state 50, an operator a type lacks 16, division by 0 21.
+bool localInterpretatorUTF8::binaryOperationByEnumEvaluate(localReturnStateType& state,
+                                                           localValueDescription& result,
+                                                           localPossibleBinaryOperation operation,
+                                                           localValueDescription& argFirst,
+                                                           localValueDescription& argSecond)
+{
+    if (&result.wStr != &argFirst.wStr)
+        std::cout << "NOT!!! &result->wStr==&argFirst.wStr !!! "
+                  << localStd::tracePos("binaryOperationByEnumEvaluate", component, __LINE__) << std::endl;
+    if (argFirst.type == localValueDescription::typeObject) {
+        writeObjectOperationError(operation);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    if (argFirst.type != argSecond.type) {
+        state = localReturnStateOperandType;
+        return false;
+    }
+    bool outcome = false;
+    switch (argFirst.type) {
+    case localValueDescription::typeNumber:
+        return numbersApply(state, result, operation, argFirst.num, argSecond.num);
+    case localValueDescription::typeString:
+        if (operation == localPossibleBinaryOperationPLUS) {
+            result.setValString(argFirst.wStr + argSecond.wStr);
+            return true;
+        }
+        if (!compare(operation, argFirst.wStr.compare(argSecond.wStr), outcome)) break;
+        result.setValBool(outcome);
+        return true;
+    case localValueDescription::typeBoolean:
+        if (operation == localPossibleBinaryOperationAND)
+            outcome = argFirst.num != 0 && argSecond.num != 0;
+        else if (operation == localPossibleBinaryOperationOR)
+            outcome = argFirst.num != 0 || argSecond.num != 0;
+        else if (operation == localPossibleBinaryOperationEQUAL)
+            outcome = argFirst.num == argSecond.num;
+        else if (operation == localPossibleBinaryOperationNOTEQUAL)
+            outcome = argFirst.num != argSecond.num;
+        else
+            break;
+        result.setValBool(outcome);
+        return true;
+    default: break;
+    }
+    state = localReturnStateCodeError;
+    return false;
+}

@@ -1,0 +1,391 @@
+// Executor: runs a compiled tree node by node through each node's execute hook, and the
+// entry points textExec (compile and run a program) and textLoad (a module that returns 1).
+// States 55 (BREAK) and 57 (RETURN) travel up to their loop or function; 5 (QUIT) to the top.
+#include <memory>
+
+#include "localContextUTF8.h"
+#include "localInterpretatorLines.h"
+#include "localInterpretatorUTF8.h"
+#include "localMemoryManager.h"
+#include "localOperatorCompiled.h"
+#include "localValueDescription.h"
+
+#ifdef LOCAL_QT
+#include <QApplication>
+#include <QThread>
+#endif
+
+
+namespace {
+
+const unsigned int executeDepthLimit = 1000; // nodes running inside one another, calls included
+
+unsigned int executeDepth = 0;
+unsigned int callDepth = 0;
+
+class depthGuard {
+public:
+    explicit depthGuard(unsigned int& depth) : depth(depth) { ++depth; }
+    ~depthGuard() { --depth; }
+
+private:
+    unsigned int& depth;
+};
+
+void resultRelease(localValueDescription*& value)
+{
+    if (value) {
+        value->linkCounterDec();
+        value = nullptr;
+    }
+}
+
+// Evaluates the node's expression text in the context into `value`.
+bool expressionEvaluate(localReturnStateType& state, const std::u16string& expression, localContextUTF8* context,
+                        localValueDescription*& value)
+{
+    std::u16string text = expression + u";";
+    unsigned int position = 0;
+    return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context, false);
+}
+
+// The diagnostic of a failed assignment or condition.
+void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node)
+{
+    interpretatorLineWrite(u"");
+    interpretatorLineWrite(u">> " + node->name + u"=" + node->expression + u"; ", "execute", __LINE__);
+    interpretatorLineWrite(u"ERROR!!! " + localString::returnStateAsString(state), "execute", __LINE__);
+}
+
+// Runs the children of a block or a loop body in order; stops at a failure, BREAK,
+// RETURN or QUIT (true with that state).
+bool childrenRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    for (const localOperatorCompiled& child : node->children) {
+        resultRelease(result);
+        if (!child.executeFunction(state, context, &child, arguments, result))
+            return false;
+        if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
+            return true;
+    }
+    return true;
+}
+
+bool blockRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const localOperatorCompiled* program = node;
+    context->functionsLoad(program);
+    return childrenRun(state, context, node, arguments, result);
+}
+
+// A function body: parameters become variables of a new child context holding copies of
+// the arguments. Fewer arguments than parameters: state 31.
+bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                     std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    if (callDepth >= localOperatorCompiled::callDepthLimit) {
+        interpretatorLineWrite(u"Превышен предел глубины вызова функций: " +
+                                   localString::doubleToStdWString(localOperatorCompiled::callDepthLimit),
+                               "execute", __LINE__);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    size_t given = arguments ? arguments->size() : 0;
+    if (given < node->arguments.size()) {
+        state = localReturnStateArgCount;
+        return false;
+    }
+    depthGuard call(callDepth);
+    std::unique_ptr<localContextUTF8> local(new localContextUTF8(context));
+    for (size_t i = 0; i < node->arguments.size(); ++i) {
+        localVariableDescription* parameter = local->varCreateInThisContext(node->arguments[i].name);
+        parameter->value->setVal((*arguments)[i]);
+    }
+    const localOperatorCompiled* program = node;
+    local->functionsLoad(program);
+    return childrenRun(state, local.get(), node, arguments, result);
+}
+
+bool statementRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node)
+{
+    std::u16string text = node->expression + u";";
+    unsigned int position = 0;
+    if (localInterpretatorUTF8::scanStringGetOperatorAndExec(state, text, position, context, false))
+        return true;
+    if (state == localReturnStateQuit)
+        return false;
+    interpretatorLineWrite(u"=" + node->expression + u"; ", "execute", __LINE__);
+    interpretatorLineWrite(localString::returnStateAsString(state), "execute", __LINE__);
+    interpretatorLineWrite(u"ERROR!!!", "execute", __LINE__);
+    return false;
+}
+
+bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                   localValueDescription*& result)
+{
+    if (!expressionEvaluate(state, node->expression, context, result)) {
+        if (state != localReturnStateQuit)
+            evaluationErrorWrite(state, node);
+        return false;
+    }
+    if (node->name.empty())
+        return true;
+    localContextUTF8* found = nullptr;
+    localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
+    if (node->declaration || variable == nullptr) {
+        if (variable != nullptr && found == context) {
+            state = localReturnStateVarRedeclared;
+            return false;
+        }
+        variable = context->varCreateInThisContext(node->name);
+    }
+    variable->value->setVal(result);
+    return true;
+}
+
+// The truth of a condition: its num field greater than 0.
+bool conditionEvaluate(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                       bool& holds)
+{
+    localValueDescription* value = nullptr;
+    bool ok = expressionEvaluate(state, node->expression, context, value);
+    if (ok)
+        holds = value->num > 0;
+    else if (state != localReturnStateQuit)
+        evaluationErrorWrite(state, node);
+    resultRelease(value);
+    return ok;
+}
+
+bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                    std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    for (const localOperatorCompiled& branch : node->children) {
+        bool holds = true;
+        if (!branch.expression.empty() && !conditionEvaluate(state, context, &branch, holds))
+            return false;
+        if (holds)
+            return branch.executeFunction(state, context, &branch, arguments, result);
+    }
+    return true;
+}
+
+bool printRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node)
+{
+    localValueDescription* value = nullptr;
+    bool ok = expressionEvaluate(state, node->expression, context, value);
+    if (ok)
+        interpretatorLineWrite(value->toString());
+    resultRelease(value);
+    if (!ok && state != localReturnStateQuit)
+        interpretatorLineWrite(node->expression + u" " + localString::returnStateAsString(state), "execute",
+                               __LINE__);
+    return ok;
+}
+
+bool returnRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+               localValueDescription*& result)
+{
+    resultRelease(result);
+    localValueDescription* value = nullptr;
+    bool ok = expressionEvaluate(state, node->expression, context, value);
+    if (ok) {
+        state = localReturnStateReturn;
+        result = localMemoryManager::getUnusedValueValueDescription();
+        result->setVal(value);
+    } else if (state != localReturnStateQuit) {
+        interpretatorLineWrite(node->expression, "execute", __LINE__);
+    }
+    resultRelease(value);
+    return ok;
+}
+
+bool loopRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    for (;;) {
+        bool holds = false;
+        localValueDescription* value = nullptr;
+        bool ok = expressionEvaluate(state, node->expression, context, value);
+        if (ok)
+            holds = value->num > 0;
+        resultRelease(value);
+        if (!ok) {
+            if (state != localReturnStateQuit)
+                interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " +
+                                           localString::returnStateAsString(state),
+                                       "execute", __LINE__);
+            return false;
+        }
+        if (!holds)
+            return true;
+        if (!childrenRun(state, context, node, arguments, result))
+            return false;
+        if (state == localReturnStateBreak) {
+            state = localReturnStateOk;
+            return true;
+        }
+        if (state == localReturnStateReturn || state == localReturnStateQuit)
+            return true;
+    }
+}
+
+// The wait cursor while a program compiles and runs, on the GUI thread of a GUI program.
+class waitCursor {
+public:
+#ifdef LOCAL_QT
+    waitCursor()
+    {
+        QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        shown = application != nullptr && QThread::currentThread() == application->thread();
+        if (shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~waitCursor()
+    {
+        if (shown)
+            QApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool shown = false;
+#else
+    ~waitCursor() {} // no cursor without a GUI; the destructor keeps the guard a used variable
+#endif
+};
+
+// Compiles the text into a new tree; on a compile error writes the report and gives null.
+std::unique_ptr<localOperatorCompiled> programCompile(localReturnStateType& state, const std::u16string& text)
+{
+    waitCursor waiting;
+    size_t bodiesBefore = localOperatorCompiled::functionBodyCount();
+    std::unique_ptr<localOperatorCompiled> root(new localOperatorCompiled(localOperatorCompiled::execute));
+    localOperatorCompiled* rootPointer = root.get();
+    localReturnStateType compileState = localReturnStateOk;
+    unsigned int position = 0;
+    bool ok = localInterpretatorUTF8::textCompile(compileState, text, position, rootPointer);
+    if (ok && compileState == localReturnStateOk)
+        return root;
+
+    if (compileState != localReturnStateOk) {
+        unsigned int lineStart = 0;
+        int line = localString::getLineNumberByPos(text, position, lineStart);
+        std::u16string lineText =
+            localString::trimL(localString::trimR(localString::getLineFromPos(text, lineStart)));
+        unsigned int code = position < text.size() ? text[position] : 0;
+        interpretatorLineWrite(lineText + u" ", "textExec", __LINE__);
+        interpretatorLineWrite(localString::returnStateAsString(compileState) + u" ", "textExec", __LINE__);
+        interpretatorLineWrite(u"line: " + localString::doubleToStdWString(line) + u" pos: " +
+                                   localString::doubleToStdWString(position - lineStart),
+                               "textExec", __LINE__);
+        interpretatorLineWrite(u"char: " + localString::doubleToStdWString(code), "textExec", __LINE__);
+    }
+    state = compileState;
+    root.reset();
+    localOperatorCompiled::functionBodyDropAfter(bodiesBefore);
+    return nullptr;
+}
+
+// Runs a compiled root in the context; `exactlyOne` tells whether its value was the number 1.
+bool programRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* root,
+                bool& exactlyOne)
+{
+    waitCursor waiting;
+    std::vector<localValueDescription*> arguments;
+    localValueDescription* result = nullptr;
+    bool ok = root->executeFunction(state, context, root, &arguments, result);
+    exactlyOne = result != nullptr && result->type == localValueDescription::typeNumber && result->num == 1.0;
+    resultRelease(result);
+    return ok;
+}
+
+} // namespace
+
+bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF8* context,
+                                    const localOperatorCompiled* node, std::vector<localValueDescription*>* arguments,
+                                    localValueDescription*& result)
+{
+    if (result != nullptr)
+        localStd::exit_FAILURE(u"localOperatorCompiled::execute() result must be NULL!");
+    state = localReturnStateOk;
+    if (executeDepth >= executeDepthLimit) {
+        interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
+                                   localString::doubleToStdWString(executeDepthLimit),
+                               "execute", __LINE__);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    depthGuard nesting(executeDepth);
+    switch (node->type) {
+    case localCompiledOperatorTypeBLOCK:
+        if (node->name.empty())
+            return blockRun(state, context, node, arguments, result);
+        return functionBodyRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeBREAK:
+        state = localReturnStateBreak;
+        return true;
+    case localCompiledOperatorTypeCONTINUE:
+        state = localReturnStateContinue;
+        return true;
+    case localCompiledOperatorTypeSTATEMENT:
+        return statementRun(state, context, node);
+    case localCompiledOperatorTypeASSIGNMENT:
+        return assignmentRun(state, context, node, result);
+    case localCompiledOperatorTypeIF:
+        return conditionalRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypePRINT:
+        return printRun(state, context, node);
+    case localCompiledOperatorTypeRENURN:
+        return returnRun(state, context, node, result);
+    case localCompiledOperatorTypeWHILE:
+        return loopRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeNONE:
+        break;
+    }
+    interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);
+    return false;
+}
+
+// Compiles and runs a program. True with state 57 when it ended by its final RETURN of 1,
+// 58 when its value was anything else, 5 when it reached QUIT or EXIT.
+bool localInterpretatorUTF8::textExec(localReturnStateType& state, const std::u16string& text,
+                                      localContextUTF8* context)
+{
+    std::unique_ptr<localOperatorCompiled> root = programCompile(state, text);
+    if (!root)
+        return false;
+    bool exactlyOne = false;
+    bool ok = programRun(state, context, root.get(), exactlyOne);
+    if (state == localReturnStateQuit)
+        return true;
+    if (!ok) {
+        interpretatorLineWrite(localString::returnStateAsString(state), "textExec", __LINE__);
+        return false;
+    }
+    if (!exactlyOne)
+        state = localReturnStateProgramResult;
+    return true;
+}
+
+// Compiles and runs a module whose value must be exactly 1; its functions stay in the context.
+bool localInterpretatorUTF8::textLoad(localReturnStateType& state, const std::u16string& text,
+                                      localContextUTF8* context)
+{
+    std::unique_ptr<localOperatorCompiled> root = programCompile(state, text);
+    if (!root)
+        return false;
+    bool exactlyOne = false;
+    bool ok = programRun(state, context, root.get(), exactlyOne);
+    if (state == localReturnStateQuit)
+        return false;
+    if (!ok) {
+        interpretatorLineWrite(localString::returnStateAsString(state), "textLoad", __LINE__);
+        return false;
+    }
+    if (!exactlyOne)
+        return false;
+    state = localReturnStateOk;
+    return true;
+}

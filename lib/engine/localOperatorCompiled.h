@@ -1,0 +1,72 @@
+// localOperatorCompiled: one node of a compiled Lumra program and its executor.
+// The compiler builds the tree; every node runs through its execute hook.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "localReturnStateType.h"
+
+class localContextUTF8;
+class localValueDescription;
+
+enum localCompiledOperatorType : std::int32_t {
+    localCompiledOperatorTypeNONE = 0,
+    localCompiledOperatorTypeBLOCK = 1,
+    localCompiledOperatorTypeBREAK = 2,
+    localCompiledOperatorTypeCONTINUE = 3,
+    localCompiledOperatorTypeSTATEMENT = 4,
+    localCompiledOperatorTypeASSIGNMENT = 5,
+    localCompiledOperatorTypeIF = 6,
+    localCompiledOperatorTypePRINT = 7,
+    localCompiledOperatorTypeRENURN = 8,
+    localCompiledOperatorTypeWHILE = 9,
+};
+
+// A declared parameter of a script function.
+struct argDeclaration {
+    std::u16string name; // upper-cased
+    std::u16string typeName;
+    bool flag = false;
+};
+
+class localOperatorCompiled {
+public:
+    // The execute hook: (state, context, node, arguments of the running call, result).
+    using executeFunctionType = bool (*)(localReturnStateType&, localContextUTF8*, const localOperatorCompiled*,
+                                         std::vector<localValueDescription*>*, localValueDescription*&);
+
+    // A function defined in a block; the body is kept for the life of the process.
+    struct localFunctionDescription {
+        std::u16string name; // upper-cased
+        localOperatorCompiled* body = nullptr;
+    };
+
+    unsigned int position = 0;
+    localCompiledOperatorType type = localCompiledOperatorTypeNONE;
+    std::u16string name;
+    bool declaration = false;
+    std::u16string expression;
+    std::vector<localOperatorCompiled> children;
+    std::vector<argDeclaration> arguments;
+    executeFunctionType executeFunction;
+    std::vector<localFunctionDescription> functions;
+
+    explicit localOperatorCompiled(executeFunctionType hook = nullptr);
+
+    // The standard hook: runs the node in the context (sets the state; 55-57 travel up).
+    static bool execute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                        std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+
+    // Writes the tree below this node to standard output as pseudo-source.
+    void COUT(const unsigned int& indent) const;
+
+    // Function bodies: allocated by the compiler, owned here until the process ends.
+    static localOperatorCompiled* functionBodyNew(executeFunctionType hook);
+    static size_t functionBodyCount();
+    // Frees the bodies allocated after the first `keep` ones (a compilation that failed).
+    static void functionBodyDropAfter(size_t keep);
+
+    // Limits that keep a deep program inside the native stack (state 16 past them).
+    static const unsigned int callDepthLimit;
+    static const unsigned int blockDepthLimit;
+};

@@ -1,0 +1,249 @@
+// Value table: the VALUETABLE method dispatcher and the attribute read that gives
+// the current row's cell of a column.
+#include <iostream>
+#include "localClassDeclaration.h"
+#include "localMemoryManager.h"
+#include "localStd.h"
+#include "localString.h"
+#include "localValueTable.h"
+
+namespace {
+
+typedef std::vector<localValueDescription*> argsType;
+
+bool isString(const localValueDescription* v) { return v->type == localValueDescription::typeString; }
+bool isNumber(const localValueDescription* v) { return v->type == localValueDescription::typeNumber; }
+
+bool fail(localReturnStateType& state, localReturnStateType reason) {
+    state = reason;
+    return false;
+}
+
+// A number argument as a row or column number: NaN, infinities and values that are
+// no unsigned 32-bit number are state 7.
+bool numberArg(localReturnStateType& state, const localValueDescription* v, unsigned& n) {
+    if (!v->toIndex(n))
+        return fail(state, localReturnStateOutOfRange);
+    return true;
+}
+
+// A column given as a number or as a name (0 when there is no such column).
+bool columnArg(localReturnStateType& state, localValueTable* table, const localValueDescription* v, unsigned& n) {
+    if (isString(v)) {
+        n = table->getColumnParameters(v->wStr);
+        return true;
+    }
+    if (!isNumber(v))
+        return fail(state, localReturnStateArgType);
+    return numberArg(state, v, n);
+}
+
+bool is(const std::u16string& name, const char16_t* english, const char16_t* russian = nullptr) {
+    return name == english || (russian && name == russian);
+}
+
+bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, localValueTable* table,
+                    const std::u16string& name, argsType& args, localValueDescription* result) {
+    const std::size_t argc = args.size();
+    if (is(name, u"TOSTRING", u"СТРОКА")) {
+        if (argc != 0)
+            return fail(state, localReturnStateArgCount);
+        result->setValString(table->toString());
+        return true;
+    }
+    if (is(name, u"_____LOCAL_TEST")) {
+        if (argc != 0)
+            return fail(state, localReturnStateArgCount);
+        std::cout << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
+                  << std::endl;
+        table->test(context);
+        result->setVal(0);
+        return true;
+    }
+    if (is(name, u"CLEAR", u"ОЧИСТИТЬ")) {
+        if (argc != 0)
+            return fail(state, localReturnStateArgCount);
+        std::vector<std::vector<localValueDescription>> old;
+        old.swap(table->rows); // the current row keeps its number
+        old.clear();
+        table->columns.clear();
+        result->setVal(0);
+        return true;
+    }
+    if (is(name, u"COLUMNADD", u"КОЛОНКАДОБАВИТЬ")) {
+        if (argc != 1)
+            return fail(state, localReturnStateArgCount);
+        if (!isString(args[0]))
+            return fail(state, localReturnStateArgType);
+        result->setVal(static_cast<double>(table->columnAdd(args[0]->wStr)));
+        return true;
+    }
+    if (is(name, u"COLUMNNAMEGET", u"КОЛОНКАИМЯПОЛУЧИТЬ")) {
+        unsigned n = 0;
+        if (argc != 1)
+            return fail(state, localReturnStateArgCount);
+        if (!isNumber(args[0]))
+            return fail(state, localReturnStateArgType);
+        if (!numberArg(state, args[0], n))
+            return false;
+        if (n == 0 || n > table->columnsCount())
+            return fail(state, localReturnStateOutOfRange);
+        result->setValString(table->getColumnParameters(n));
+        return true;
+    }
+    if (is(name, u"COLUMNNUMBERGET", u"КОЛОНКАНОМЕРПОЛУЧИТЬ")) {
+        if (argc != 1)
+            return fail(state, localReturnStateArgCount);
+        if (!isString(args[0]))
+            return fail(state, localReturnStateArgType);
+        result->setVal(static_cast<double>(table->getColumnParameters(args[0]->wStr)));
+        return true;
+    }
+    if (is(name, u"COLUMNPARAMETERSGET", u"КОЛОНКАПАРАМЕТРЫПОЛУЧИТЬ")) {
+        if (argc != 1)
+            return fail(state, localReturnStateArgCount);
+        if (isString(args[0])) {
+            result->setVal(static_cast<double>(table->getColumnParameters(args[0]->wStr)));
+            return true;
+        }
+        unsigned n = 0;
+        if (!isNumber(args[0]))
+            return fail(state, localReturnStateArgType);
+        if (!numberArg(state, args[0], n))
+            return false;
+        result->setValString(table->getColumnParameters(n)); // "" out of range
+        return true;
+    }
+    if (is(name, u"COLUMNSCOUNT", u"КОЛОНКИКОЛИЧЕСТВО")) {
+        if (argc != 0)
+            return fail(state, localReturnStateArgCount);
+        result->setVal(static_cast<double>(table->columnsCount()));
+        return true;
+    }
+    if (is(name, u"ROWADD", u"РЯДДОБАВИТЬ")) {
+        unsigned position = 0;
+        if (argc > 1)
+            return fail(state, localReturnStateArgCount);
+        if (argc == 1) {
+            if (!isNumber(args[0]))
+                return fail(state, localReturnStateArgType);
+            if (!numberArg(state, args[0], position))
+                return false;
+        }
+        table->rowNew(position);
+        result->setVal(static_cast<double>(table->rowsCount()));
+        return true;
+    }
+    if (is(name, u"ROWACTUALGET", u"РЯДТЕКУЩИЙПОЛУЧИТЬ")) {
+        if (argc != 0)
+            return fail(state, localReturnStateArgCount);
+        result->setVal(static_cast<double>(table->rowActual));
+        return true;
+    }
+    if (is(name, u"ROWACTUALSET", u"РЯДТЕКУЩИЙУСТАНОВИТЬ")) {
+        unsigned n = 0;
+        if (argc != 1)
+            return fail(state, localReturnStateArgCount);
+        if (!isNumber(args[0]))
+            return fail(state, localReturnStateArgType);
+        if (!numberArg(state, args[0], n))
+            return false;
+        if (n == 0 || n > table->rowsCount())
+            return fail(state, localReturnStateOutOfRange);
+        table->rowActual = n;
+        result->setVal(static_cast<double>(n));
+        return true;
+    }
+    if (is(name, u"ROWCHOOSE", u"РЯДВЫБРАТЬ")) {
+        if (argc != 2)
+            return fail(state, localReturnStateArgCount);
+        if (!isString(args[0]) || !isString(args[1]))
+            return fail(state, localReturnStateArgType);
+        return fail(state, localReturnStateGuiOnly); // the chooser needs the widget set
+    }
+    if (is(name, u"ROWSCOUNT", u"РЯДЫКОЛИЧЕСТВО")) {
+        if (argc != 0)
+            return fail(state, localReturnStateArgCount);
+        result->setVal(static_cast<double>(table->rowsCount()));
+        return true;
+    }
+    if (is(name, u"SHOW", u"ПОКАЗАТЬ")) {
+        if (argc != 0)
+            return fail(state, localReturnStateArgCount);
+        table->show();
+        result->setVal(1);
+        return true;
+    }
+    if (is(name, u"SORT", u"СОРТИРОВАТЬ")) {
+        if (argc != 1)
+            return fail(state, localReturnStateArgCount);
+        if (!isString(args[0]))
+            return fail(state, localReturnStateArgType);
+        result->setValBool(table->sort(args[0]->wStr));
+        return true;
+    }
+    if (is(name, u"VALUEGET", u"ЗНАЧЕНИЕПОЛУЧИТЬ")) {
+        unsigned row = 0, column = 0;
+        if (argc != 2)
+            return fail(state, localReturnStateArgCount);
+        if (!isNumber(args[0]))
+            return fail(state, localReturnStateArgType);
+        if (!numberArg(state, args[0], row) || !columnArg(state, table, args[1], column))
+            return false;
+        localValueDescription* cell = nullptr;
+        bool ok = table->valueGet(state, row, column, cell);
+        result->setVal(cell);
+        cell->linkCounterDec();
+        return ok;
+    }
+    if (is(name, u"VALUESET", u"ЗНАЧЕНИЕУСТАНОВИТЬ")) {
+        unsigned row = 0, column = 0;
+        if (argc != 3)
+            return fail(state, localReturnStateArgCount);
+        if (!isNumber(args[0]))
+            return fail(state, localReturnStateArgType);
+        if (!numberArg(state, args[0], row) || !columnArg(state, table, args[1], column))
+            return false;
+        result->setValBool(true);
+        return table->setValue(state, row, column, args[2]);
+    }
+    return fail(state, localReturnStateMethodUnknown); // FILLFROMJSON included
+}
+
+} // namespace
+
+bool localValueTable::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
+                                                        void*& object, std::u16string name, argsType* args,
+                                                        localValueDescription*& result) {
+    localMemoryManager::resultSlotTake(result, u"localValueTable::classImplementationMethodFunction");
+    state = localReturnStateOk;
+    if (!object) {
+        if (!name.empty())
+            return fail(state, localReturnStateStaticCall);
+        result->setVal(new localValueTable, getClassDeclaration());
+        return true;
+    }
+    if (!args)
+        return fail(state, localReturnStateCodeError);
+    localValueTable* table = static_cast<localValueTable*>(object);
+    if (name == u"~") {
+        delete table;
+        return true;
+    }
+    return tableMethodRun(state, context, table, name, *args, result);
+}
+
+// Reading an attribute of a table reads that column in the current row.
+bool localValueTable::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
+                                                           void const*& object, std::u16string name,
+                                                           localValueDescription*& result) {
+    localMemoryManager::resultNullCheck(result, u"localContextUTF8::classImplementationMethodFunction");
+    state = localReturnStateOk;
+    result = localMemoryManager::getUnusedValueValueDescription();
+    localValueTable* table = const_cast<localValueTable*>(static_cast<const localValueTable*>(object));
+    unsigned column = table->getColumnParameters(name);
+    if (column == 0 || table->rowActual == 0 || table->rowActual > table->rowsCount())
+        return fail(state, localReturnStateOutOfRange);
+    result->setVal(&table->rows[table->rowActual - 1][column - 1]);
+    return true;
+}

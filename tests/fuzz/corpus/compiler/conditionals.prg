@@ -1,0 +1,2 @@
+IF a THEN ? 1; ELSEIF b THEN ? 2; ELSE ? 3; ENDIF;
+WHILE n < 3 DO n = n + 1; ENDDO;

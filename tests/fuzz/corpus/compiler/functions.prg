@@ -1,0 +1,2 @@
+FUNCTION f(a, b) RETURN a + b; ENDFUNCTION; ? f(1, 2);
+PROCEDURE p() VAR x = 1; ENDPROCEDURE;

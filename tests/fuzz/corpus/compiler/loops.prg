@@ -1,0 +1,1 @@
+FOR i = 1 TO 3 DO IF i > 1 THEN BREAK; ENDIF; ENDDO;

@@ -1,0 +1,6 @@
+DISP MEMO X*;
+CLEAR MEMORY A* ;
+DO "x.prg" ;
+HELP ;
+RUN "ls" ;
+QUIT;
