@@ -1,0 +1,72 @@
+"""Runs each benchmark program as whole processes in every language and prints
+median times with the ratios Lumra/Python and Lumra/Lua, then selkor's start-up
+time and peak memory."""
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+BENCH = os.path.dirname(os.path.abspath(__file__))
+SELKOR = os.path.abspath(sys.argv[1])
+ROUNDS = int(sys.argv[2])
+PROGRAMS = ["loop", "fib", "strings"]
+
+
+def selkor_input(program):
+    return "do %s\nquit\n" % os.path.join(BENCH, program + ".prg") if program else "quit\n"
+
+
+def commands(program):
+    return {
+        "lumra": ([SELKOR], selkor_input(program)),
+        "python3": (["/usr/bin/python3", os.path.join(BENCH, program + ".py")], ""),
+        "lua5.4": (["lua5.4", os.path.join(BENCH, program + ".lua")], ""),
+        "tcl8.6": (["tclsh", os.path.join(BENCH, program + ".tcl")], ""),
+    }
+
+
+def run_once(argv, stdin_text):
+    start = time.perf_counter()
+    done = subprocess.run(argv, input=stdin_text.encode(), stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, check=True)
+    return time.perf_counter() - start, done.stdout.decode(errors="replace")
+
+
+def last_result_lines(output):
+    # selkor echoes a prompt before each line; keep only what the program printed.
+    lines = [l.replace("localInterpretatorUTF8::console # ", "") for l in output.splitlines()]
+    return [l for l in lines if l and "func: main" not in l and l != "Good bye!"]
+
+
+def main():
+    print("rounds per program and language: %d (median of wall-clock seconds)" % ROUNDS)
+    print("%-8s %10s %10s %10s %10s %12s %12s" %
+          ("program", "lumra", "python3", "lua5.4", "tcl8.6", "lumra/py", "lumra/lua"))
+    for program in PROGRAMS:
+        medians = {}
+        outputs = {}
+        for lang, (argv, stdin_text) in commands(program).items():
+            times = []
+            for _ in range(ROUNDS):  # interleaving is not needed: each run is a fresh process
+                seconds, out = run_once(argv, stdin_text)
+                times.append(seconds)
+            medians[lang] = statistics.median(times)
+            outputs[lang] = last_result_lines(out)
+        if outputs["lumra"] != outputs["python3"]:
+            print("  %s: lumra printed %r, python3 printed %r" % (program, outputs["lumra"], outputs["python3"]))
+        print("%-8s %10.3f %10.3f %10.3f %10.3f %12.2f %12.2f" % (
+            program, medians["lumra"], medians["python3"], medians["lua5.4"], medians["tcl8.6"],
+            medians["lumra"] / medians["python3"], medians["lumra"] / medians["lua5.4"]))
+
+    startup = statistics.median(run_once([SELKOR], "quit\n")[0] for _ in range(ROUNDS))
+    py_startup = statistics.median(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(ROUNDS))
+    child = subprocess.Popen([SELKOR], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+    child.stdin.write(b"quit\n")
+    child.stdin.close()
+    _, _, usage = os.wait4(child.pid, 0)
+    print("selkor start-up: %.4f s (python3 -c pass: %.4f s, ratio %.2f)" % (startup, py_startup, startup / py_startup))
+    print("selkor peak resident memory at start-up: %.1f MB" % (usage.ru_maxrss / 1024.0))
+
+
+main()
