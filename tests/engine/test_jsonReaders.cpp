@@ -393,10 +393,31 @@ TEST(jsonValueTable, refusesOtherText)
         EXPECT_EQ(out.printed.rfind(r.firstLine, 0), 0u) << u8(r.text) << "\n" << out.printed;
     }
 
+    std::u16string deep;
+    for (unsigned i = 0; i <= localInterpretatorUTF8::jsonNestingLimit; ++i) deep += u"{\"a\": ";
+    deep += u"\"x\"" + std::u16string(localInterpretatorUTF8::jsonNestingLimit + 1, u'}');
+    const tableOutcome tooDeep = tableRead(deep);
+    EXPECT_FALSE(tooDeep.ok);
+    EXPECT_EQ(tooDeep.state, localReturnStateJsonParse);
+    EXPECT_NE(tooDeep.printed.find("JSON nesting deeper than 1000 levels"), std::string::npos);
+
     localReturnStateType state = localReturnStateOk;
     unsigned pos = 0;
     localValueDescription* notTable = localMemoryManager::getUnusedValueValueDescription();
     EXPECT_FALSE(localInterpretatorUTF8::scanStringGetValueTableFromJson(state, u"{\"a\": \"1\"}", pos, notTable));
     EXPECT_EQ(state, localReturnStateArgType);
     notTable->linkCounterDec();
+}
+
+TEST(jsonReadersDeathTest, resultMustBeEmptyOnEntry)
+{
+    localValueDescription* taken = localMemoryManager::getUnusedValueValueDescription();
+    localReturnStateType state = localReturnStateOk;
+    unsigned pos = 0;
+    EXPECT_EXIT(localInterpretatorUTF8::scanStringParseJson(state, u"[]", pos, taken), testing::ExitedWithCode(1),
+                "");
+    localValueList list;
+    EXPECT_EXIT(localValueDescription::fromJsonValueList(state, nullptr, &list, taken), testing::ExitedWithCode(1),
+                "");
+    taken->linkCounterDec();
 }

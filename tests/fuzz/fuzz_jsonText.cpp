@@ -1,5 +1,5 @@
 // Fuzz target: arbitrary text through the plain JSON reader and the reader of flat JSON
-// objects into value tables; every slot either takes must be free again afterwards.
+// objects into value tables; every slot, list and table either takes must be free again afterwards.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +11,30 @@
 #include "engine/localMemoryManager.h"
 #include "engine/localString.h"
 #include "engine/localValueDescription.h"
+#include "engine/localValueList.h"
 #include "engine/localValueTable.h"
+
+namespace {
+
+// What a leak would change: the lowest free pool slot (slots are taken lowest first) and
+// the numbers of live lists and tables.
+struct poolMark {
+    long lowestFree;
+    std::uint64_t lists = localValueList::counterStaticTotal;
+    std::uint64_t tables = localValueTable::counterStaticTotal;
+    poolMark()
+    {
+        localValueDescription* probe = localMemoryManager::getUnusedValueValueDescription();
+        lowestFree = localMemoryManager::slotIndexGet(probe);
+        probe->linkCounterDec();
+    }
+    bool operator==(const poolMark& o) const
+    {
+        return lowestFree == o.lowestFree && lists == o.lists && tables == o.tables;
+    }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -25,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::u16string text =
         localString::stdStringMultibyteToStdWstring(std::string(reinterpret_cast<const char*>(data), size));
-    const std::size_t usedBefore = localMemoryManager::slotsUsedCount();
+    const poolMark before;
 
     localReturnStateType state = localReturnStateOk;
     unsigned int position = 0;
@@ -42,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     localInterpretatorUTF8::scanStringGetValueTableFromJson(state, text, position, table);
     table->linkCounterDec();
 
-    if (localMemoryManager::slotsUsedCount() != usedBefore)
-        std::abort();
+    if (!(poolMark() == before))
+        std::abort(); // a slot, list or table was not released
     return 0;
 }

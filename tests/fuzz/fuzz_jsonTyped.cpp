@@ -14,10 +14,29 @@
 #include "engine/localString.h"
 #include "engine/localValueDescription.h"
 #include "engine/localValueList.h"
+#include "engine/localValueTable.h"
 
 namespace {
 
 localContextUTF8* context = nullptr;
+
+// What a leak would change: the lowest free pool slot (slots are taken lowest first) and
+// the numbers of live lists and tables.
+struct poolMark {
+    long lowestFree;
+    std::uint64_t lists = localValueList::counterStaticTotal;
+    std::uint64_t tables = localValueTable::counterStaticTotal;
+    poolMark()
+    {
+        localValueDescription* probe = localMemoryManager::getUnusedValueValueDescription();
+        lowestFree = localMemoryManager::slotIndexGet(probe);
+        probe->linkCounterDec();
+    }
+    bool operator==(const poolMark& o) const
+    {
+        return lowestFree == o.lowestFree && lists == o.lists && tables == o.tables;
+    }
+};
 
 // A comparable text of a value: kinds, numbers, texts and list elements in order; false
 // when a number is not finite (such numbers have no typed text that reads back).
@@ -27,7 +46,9 @@ bool dump(const localValueDescription& v, std::u16string& out)
     case localValueDescription::typeNumber:
         out += u"n" + localString::doubleToStdWString(v.num);
         return std::isfinite(v.num);
-    case localValueDescription::typeString: out += u"s" + localString::doubleToStdWString(v.wStr.size()) + u":" + v.wStr; return true;
+    case localValueDescription::typeString:
+        out += u"s" + localString::doubleToStdWString(v.wStr.size()) + u":" + v.wStr;
+        return true;
     case localValueDescription::typeBoolean: out += v.num != 0 ? u"b1" : u"b0"; return true;
     default: break;
     }
@@ -78,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::u16string text =
         localString::stdStringMultibyteToStdWstring(std::string(reinterpret_cast<const char*>(data), size));
-    const std::size_t usedBefore = localMemoryManager::slotsUsedCount();
+    const poolMark before;
     {
         localValueDescription first;
         std::u16string before;
@@ -93,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    if (localMemoryManager::slotsUsedCount() != usedBefore)
-        std::abort();
+    if (!(poolMark() == before))
+        std::abort(); // a slot, list or table was not released
     return 0;
 }
