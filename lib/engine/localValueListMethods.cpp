@@ -1,64 +1,46 @@
 // Value list: the VALUELIST method dispatcher (script methods, argument checks,
 // return states 16, 27, 29, 31, 33, 7 and 32 for a list the JSON writer refuses).
 #include <iostream>
+#include "classMethodArgs.h"
 #include "localClassDeclaration.h"
 #include "localMemoryManager.h"
 #include "localStd.h"
 #include "localString.h"
 #include "localValueList.h"
 
+using namespace localClassMethodArgs;
+
 namespace {
 
 typedef std::vector<localValueDescription*> argsType;
 
-bool isString(const localValueDescription* v) { return v->type == localValueDescription::typeString; }
-bool isNumber(const localValueDescription* v) { return v->type == localValueDescription::typeNumber; }
-
-bool fail(localReturnStateType& state, localReturnStateType reason) {
-    state = reason;
-    return false;
-}
-
-// An index argument: must be a number (33) that converts to an element number (7).
-bool indexArg(localReturnStateType& state, const localValueDescription* v, unsigned& index) {
-    if (!isNumber(v))
-        return fail(state, localReturnStateArgType);
-    if (!v->toIndex(index))
-        return fail(state, localReturnStateOutOfRange);
-    return true;
-}
-
 bool inRange(unsigned index, const localValueList* list) { return index >= 1 && index <= list->size(); }
-
-bool is(const std::u16string& name, const char16_t* english, const char16_t* russian = nullptr) {
-    return name == english || (russian && name == russian);
-}
 
 // The methods of an existing list; result already holds a slot with the number 0.
 bool listMethodRun(localReturnStateType& state, localValueList* list, const std::u16string& name,
                    argsType& args, localValueDescription* result) {
     const std::size_t argc = args.size();
-    if (is(name, u"TOSTRING")) {
+    if (nameIs(name, u"TOSTRING")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         result->setValString(list->toString());
         return true;
     }
-    if (is(name, u"CLEAR", u"ОЧИСТИТЬ")) {
+    if (nameIs(name, u"CLEAR", u"ОЧИСТИТЬ")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         list->clear();
         result->setVal(1);
         return true;
     }
-    if (is(name, u"SHOW", u"ПОКАЗАТЬ")) {
+    if (nameIs(name, u"SHOW", u"ПОКАЗАТЬ")) {
         if (argc > 1)
             return fail(state, localReturnStateArgCount);
         if (argc == 1 && !isString(args[0]))
             return fail(state, localReturnStateArgType);
         return fail(state, localReturnStateGuiOnly); // the browse window needs the widget set
     }
-    if (is(name, u"ROWCHOOSE", u"РЯДВЫБРАТЬ")) {
+    if (nameIs(name, u"ROWCHOOSE", u"РЯДВЫБРАТЬ")) {
         if (argc > 2)
             return fail(state, localReturnStateArgCount);
         std::u16string title;
@@ -77,13 +59,13 @@ bool listMethodRun(localReturnStateType& state, localValueList* list, const std:
         result->setVal(static_cast<double>(list->rowNumberChoose(title, startRow)));
         return true;
     }
-    if (is(name, u"SIZE", u"КОЛИЧЕСТВО")) {
+    if (nameIs(name, u"SIZE", u"КОЛИЧЕСТВО")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         result->setVal(static_cast<double>(list->size()));
         return true;
     }
-    if (is(name, u"TOJSON")) {
+    if (nameIs(name, u"TOJSON")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         std::u16string text;
@@ -92,7 +74,7 @@ bool listMethodRun(localReturnStateType& state, localValueList* list, const std:
         result->setValString(text);
         return true;
     }
-    if (is(name, u"VALUEADD", u"ЗНАЧЕНИЕДОБАВИТЬ")) {
+    if (nameIs(name, u"VALUEADD", u"ЗНАЧЕНИЕДОБАВИТЬ")) {
         if (argc < 1)
             return fail(state, localReturnStateArgCount);
         std::u16string presentation;
@@ -105,18 +87,16 @@ bool listMethodRun(localReturnStateType& state, localValueList* list, const std:
         result->setVal(static_cast<double>(list->size()));
         return true;
     }
-    if (is(name, u"VALUEGET", u"ЗНАЧЕНИЕПОЛУЧИТЬ")) {
+    if (nameIs(name, u"VALUEGET", u"ЗНАЧЕНИЕПОЛУЧИТЬ")) {
         unsigned n = 0;
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
-        if (!indexArg(state, args[0], n))
+        if (!indexArgInRange(state, args[0], list->size(), n))
             return false;
-        if (!inRange(n, list))
-            return fail(state, localReturnStateOutOfRange);
         result->setVal(list->valueGetAsPointer(n));
         return true;
     }
-    if (is(name, u"VALUEGETBYPRESENTATION", u"ЗНАЧЕНИЕПОЛУЧИТЬПОПРЕДСТАВЛЕНИЮ")) {
+    if (nameIs(name, u"VALUEGETBYPRESENTATION", u"ЗНАЧЕНИЕПОЛУЧИТЬПОПРЕДСТАВЛЕНИЮ")) {
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
         if (!isString(args[0]))
@@ -127,44 +107,38 @@ bool listMethodRun(localReturnStateType& state, localValueList* list, const std:
             result->setValString(u"");
         return true;
     }
-    if (is(name, u"VALUEINSERT", u"ЗНАЧЕНИЕВСТАВИТЬ")) {
+    if (nameIs(name, u"VALUEINSERT", u"ЗНАЧЕНИЕВСТАВИТЬ")) {
         unsigned n = 0;
         if (argc != 2 && argc != 3)
             return fail(state, localReturnStateArgCount);
         if (!isNumber(args[0]) || (argc == 3 && !isString(args[2])))
             return fail(state, localReturnStateArgType);
-        if (!indexArg(state, args[0], n))
+        if (!indexArgInRange(state, args[0], list->size(), n))
             return false;
-        if (!inRange(n, list))
-            return fail(state, localReturnStateOutOfRange);
         list->valueInsert(n, args[1], argc == 3 ? args[2]->wStr : std::u16string());
         result->setVal(static_cast<double>(list->size()));
         return true;
     }
-    if (is(name, u"VALUEPRESENTATIONGET", u"ЗНАЧЕНИЕПРЕДСТАВЛЕНИЕПОЛУЧИТЬ")) {
+    if (nameIs(name, u"VALUEPRESENTATIONGET", u"ЗНАЧЕНИЕПРЕДСТАВЛЕНИЕПОЛУЧИТЬ")) {
         unsigned n = 0;
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
-        if (!indexArg(state, args[0], n))
+        if (!indexArgInRange(state, args[0], list->size(), n))
             return false;
-        if (!inRange(n, list))
-            return fail(state, localReturnStateOutOfRange);
         result->setValString(list->valueGetPresentation(n));
         return true;
     }
-    if (is(name, u"VALUEREMOVE", u"ЗНАЧЕНИЕУДАЛИТЬ")) {
+    if (nameIs(name, u"VALUEREMOVE", u"ЗНАЧЕНИЕУДАЛИТЬ")) {
         unsigned n = 0;
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
-        if (!indexArg(state, args[0], n))
+        if (!indexArgInRange(state, args[0], list->size(), n))
             return false;
-        if (!inRange(n, list))
-            return fail(state, localReturnStateOutOfRange);
         list->valueRemove(n);
         result->setVal(1);
         return true;
     }
-    if (is(name, u"VALUESET", u"ЗНАЧЕНИЕУСТАНОВИТЬ")) {
+    if (nameIs(name, u"VALUESET", u"ЗНАЧЕНИЕУСТАНОВИТЬ")) {
         unsigned n = 0;
         if (argc != 2)
             return fail(state, localReturnStateArgCount);
@@ -178,7 +152,7 @@ bool listMethodRun(localReturnStateType& state, localValueList* list, const std:
         result->setValBool(true);
         return true;
     }
-    if (is(name, u"VALUESETBYPRESENTATION", u"ЗНАЧЕНИЕУСТАНОВИТЬПОПРЕДСТАВЛЕНИЮ")) {
+    if (nameIs(name, u"VALUESETBYPRESENTATION", u"ЗНАЧЕНИЕУСТАНОВИТЬПОПРЕДСТАВЛЕНИЮ")) {
         if (argc != 2)
             return fail(state, localReturnStateArgCount);
         if (!isString(args[1]))
@@ -186,7 +160,7 @@ bool listMethodRun(localReturnStateType& state, localValueList* list, const std:
         result->setVal(static_cast<double>(list->valueSetByPresentation(args[0], args[1]->wStr)));
         return true;
     }
-    if (is(name, u"VALUESETPRESENTATION", u"ЗНАЧЕНИЕУСТАНОВИТЬПРЕДСТАВЛЕНИЕ")) {
+    if (nameIs(name, u"VALUESETPRESENTATION", u"ЗНАЧЕНИЕУСТАНОВИТЬПРЕДСТАВЛЕНИЕ")) {
         unsigned n = 0;
         if (argc != 2)
             return fail(state, localReturnStateArgCount);

@@ -1,31 +1,18 @@
 // Value table: the VALUETABLE method dispatcher and the attribute read that gives
 // the current row's cell of a column.
 #include <iostream>
+#include "classMethodArgs.h"
 #include "localClassDeclaration.h"
 #include "localMemoryManager.h"
 #include "localStd.h"
 #include "localString.h"
 #include "localValueTable.h"
 
+using namespace localClassMethodArgs;
+
 namespace {
 
 typedef std::vector<localValueDescription*> argsType;
-
-bool isString(const localValueDescription* v) { return v->type == localValueDescription::typeString; }
-bool isNumber(const localValueDescription* v) { return v->type == localValueDescription::typeNumber; }
-
-bool fail(localReturnStateType& state, localReturnStateType reason) {
-    state = reason;
-    return false;
-}
-
-// A number argument as a row or column number: NaN, infinities and values that are
-// no unsigned 32-bit number are state 7.
-bool numberArg(localReturnStateType& state, const localValueDescription* v, unsigned& n) {
-    if (!v->toIndex(n))
-        return fail(state, localReturnStateOutOfRange);
-    return true;
-}
 
 // A column given as a number or as a name (0 when there is no such column).
 bool columnArg(localReturnStateType& state, localValueTable* table, const localValueDescription* v, unsigned& n) {
@@ -33,25 +20,19 @@ bool columnArg(localReturnStateType& state, localValueTable* table, const localV
         n = table->getColumnParameters(v->wStr);
         return true;
     }
-    if (!isNumber(v))
-        return fail(state, localReturnStateArgType);
-    return numberArg(state, v, n);
-}
-
-bool is(const std::u16string& name, const char16_t* english, const char16_t* russian = nullptr) {
-    return name == english || (russian && name == russian);
+    return indexArg(state, v, n);
 }
 
 bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, localValueTable* table,
                     const std::u16string& name, argsType& args, localValueDescription* result) {
     const std::size_t argc = args.size();
-    if (is(name, u"TOSTRING", u"СТРОКА")) {
+    if (nameIs(name, u"TOSTRING", u"СТРОКА")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         result->setValString(table->toString());
         return true;
     }
-    if (is(name, u"_____LOCAL_TEST")) {
+    if (nameIs(name, u"_____LOCAL_TEST")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         std::cout << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
@@ -60,7 +41,7 @@ bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, loca
         result->setVal(0);
         return true;
     }
-    if (is(name, u"CLEAR", u"ОЧИСТИТЬ")) {
+    if (nameIs(name, u"CLEAR", u"ОЧИСТИТЬ")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         std::vector<std::vector<localValueDescription>> old;
@@ -70,7 +51,7 @@ bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, loca
         result->setVal(0);
         return true;
     }
-    if (is(name, u"COLUMNADD", u"КОЛОНКАДОБАВИТЬ")) {
+    if (nameIs(name, u"COLUMNADD", u"КОЛОНКАДОБАВИТЬ")) {
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
         if (!isString(args[0]))
@@ -78,20 +59,16 @@ bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, loca
         result->setVal(static_cast<double>(table->columnAdd(args[0]->wStr)));
         return true;
     }
-    if (is(name, u"COLUMNNAMEGET", u"КОЛОНКАИМЯПОЛУЧИТЬ")) {
+    if (nameIs(name, u"COLUMNNAMEGET", u"КОЛОНКАИМЯПОЛУЧИТЬ")) {
         unsigned n = 0;
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
-        if (!isNumber(args[0]))
-            return fail(state, localReturnStateArgType);
-        if (!numberArg(state, args[0], n))
+        if (!indexArgInRange(state, args[0], table->columnsCount(), n))
             return false;
-        if (n == 0 || n > table->columnsCount())
-            return fail(state, localReturnStateOutOfRange);
         result->setValString(table->getColumnParameters(n));
         return true;
     }
-    if (is(name, u"COLUMNNUMBERGET", u"КОЛОНКАНОМЕРПОЛУЧИТЬ")) {
+    if (nameIs(name, u"COLUMNNUMBERGET", u"КОЛОНКАНОМЕРПОЛУЧИТЬ")) {
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
         if (!isString(args[0]))
@@ -99,7 +76,7 @@ bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, loca
         result->setVal(static_cast<double>(table->getColumnParameters(args[0]->wStr)));
         return true;
     }
-    if (is(name, u"COLUMNPARAMETERSGET", u"КОЛОНКАПАРАМЕТРЫПОЛУЧИТЬ")) {
+    if (nameIs(name, u"COLUMNPARAMETERSGET", u"КОЛОНКАПАРАМЕТРЫПОЛУЧИТЬ")) {
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
         if (isString(args[0])) {
@@ -107,74 +84,66 @@ bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, loca
             return true;
         }
         unsigned n = 0;
-        if (!isNumber(args[0]))
-            return fail(state, localReturnStateArgType);
-        if (!numberArg(state, args[0], n))
+        if (!indexArg(state, args[0], n))
             return false;
         result->setValString(table->getColumnParameters(n)); // "" out of range
         return true;
     }
-    if (is(name, u"COLUMNSCOUNT", u"КОЛОНКИКОЛИЧЕСТВО")) {
+    if (nameIs(name, u"COLUMNSCOUNT", u"КОЛОНКИКОЛИЧЕСТВО")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         result->setVal(static_cast<double>(table->columnsCount()));
         return true;
     }
-    if (is(name, u"ROWADD", u"РЯДДОБАВИТЬ")) {
+    if (nameIs(name, u"ROWADD", u"РЯДДОБАВИТЬ")) {
         unsigned position = 0;
         if (argc > 1)
             return fail(state, localReturnStateArgCount);
         if (argc == 1) {
-            if (!isNumber(args[0]))
-                return fail(state, localReturnStateArgType);
-            if (!numberArg(state, args[0], position))
+            if (!indexArg(state, args[0], position))
                 return false;
         }
         table->rowNew(position);
         result->setVal(static_cast<double>(table->rowsCount()));
         return true;
     }
-    if (is(name, u"ROWACTUALGET", u"РЯДТЕКУЩИЙПОЛУЧИТЬ")) {
+    if (nameIs(name, u"ROWACTUALGET", u"РЯДТЕКУЩИЙПОЛУЧИТЬ")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         result->setVal(static_cast<double>(table->rowActual));
         return true;
     }
-    if (is(name, u"ROWACTUALSET", u"РЯДТЕКУЩИЙУСТАНОВИТЬ")) {
+    if (nameIs(name, u"ROWACTUALSET", u"РЯДТЕКУЩИЙУСТАНОВИТЬ")) {
         unsigned n = 0;
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
-        if (!isNumber(args[0]))
-            return fail(state, localReturnStateArgType);
-        if (!numberArg(state, args[0], n))
+        if (!indexArgInRange(state, args[0], table->rowsCount(), n))
             return false;
-        if (n == 0 || n > table->rowsCount())
-            return fail(state, localReturnStateOutOfRange);
         table->rowActual = n;
         result->setVal(static_cast<double>(n));
         return true;
     }
-    if (is(name, u"ROWCHOOSE", u"РЯДВЫБРАТЬ")) {
+    if (nameIs(name, u"ROWCHOOSE", u"РЯДВЫБРАТЬ")) {
         if (argc != 2)
             return fail(state, localReturnStateArgCount);
         if (!isString(args[0]) || !isString(args[1]))
             return fail(state, localReturnStateArgType);
         return fail(state, localReturnStateGuiOnly); // the chooser needs the widget set
     }
-    if (is(name, u"ROWSCOUNT", u"РЯДЫКОЛИЧЕСТВО")) {
+    if (nameIs(name, u"ROWSCOUNT", u"РЯДЫКОЛИЧЕСТВО")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         result->setVal(static_cast<double>(table->rowsCount()));
         return true;
     }
-    if (is(name, u"SHOW", u"ПОКАЗАТЬ")) {
+    if (nameIs(name, u"SHOW", u"ПОКАЗАТЬ")) {
         if (argc != 0)
             return fail(state, localReturnStateArgCount);
         table->show();
         result->setVal(1);
         return true;
     }
-    if (is(name, u"SORT", u"СОРТИРОВАТЬ")) {
+    if (nameIs(name, u"SORT", u"СОРТИРОВАТЬ")) {
         if (argc != 1)
             return fail(state, localReturnStateArgCount);
         if (!isString(args[0]))
@@ -182,7 +151,7 @@ bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, loca
         result->setValBool(table->sort(args[0]->wStr));
         return true;
     }
-    if (is(name, u"VALUEGET", u"ЗНАЧЕНИЕПОЛУЧИТЬ")) {
+    if (nameIs(name, u"VALUEGET", u"ЗНАЧЕНИЕПОЛУЧИТЬ")) {
         unsigned row = 0, column = 0;
         if (argc != 2)
             return fail(state, localReturnStateArgCount);
@@ -196,7 +165,7 @@ bool tableMethodRun(localReturnStateType& state, localContextUTF8* context, loca
         cell->linkCounterDec();
         return ok;
     }
-    if (is(name, u"VALUESET", u"ЗНАЧЕНИЕУСТАНОВИТЬ")) {
+    if (nameIs(name, u"VALUESET", u"ЗНАЧЕНИЕУСТАНОВИТЬ")) {
         unsigned row = 0, column = 0;
         if (argc != 3)
             return fail(state, localReturnStateArgCount);
