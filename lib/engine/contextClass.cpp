@@ -138,15 +138,57 @@ bool localContextUTF8::classImplementationAttribGetFunction(localReturnStateType
                                                             localValueDescription*& result)
 {
     localMemoryManager::resultNullCheck(result, u"localContextUTF8::classImplementationMethodFunction");
-    std::u16string upper = localString::wstringToUpper(name);
+    return attribGetUpperCased(state, object, name, localString::wstringToUpper(name), result);
+}
+
+bool localContextUTF8::nameIsPlain(const std::u16string& name, localNamePlainCache* cache)
+{
+    localClassDeclaration* declaration = getClassDeclaration();
+    if (declaration->attribGetFunction != classImplementationAttribGetFunction) return false;
+    if (cache == nullptr) return !declaration->getMember(name);
+    if (cache->declaration != declaration || cache->memberCount != declaration->members.size()) {
+        cache->declaration = declaration;
+        cache->memberCount = declaration->members.size();
+        cache->plain = !declaration->getMember(name);
+    }
+    return cache->plain;
+}
+
+bool localContextUTF8::nameRead(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
+                                const std::u16string& upper, localValueDescription*& result)
+{
+    if (!nameIsPlain(name)) return getClassDeclaration()->attrGet(state, context, context, name, result);
+    localMemoryManager::resultNullCheck(result, u"localClassDeclaration::attrGet");
+    return attribGetUpperCased(state, context, name, upper, result);
+}
+
+bool localContextUTF8::attribGetUpperCased(localReturnStateType& state, const void* object,
+                                           const std::u16string& name, const std::u16string& upper,
+                                           localValueDescription*& result)
+{
     state = localReturnStateOk;
     result = localMemoryManager::getUnusedValueValueDescription();
-    if (upper == u"FALSE" || upper == u"ЛОЖЬ") {
-        result->setValBool(false);
+    const localValueDescription* variable = nullptr;
+    bool constant = false;
+    if (!attribLookUp(state, object, name, upper, variable, constant)) return false;
+    if (variable != nullptr)
+        result->setVal(variable);
+    else
+        result->setValBool(constant);
+    return true;
+}
+
+bool localContextUTF8::attribLookUp(localReturnStateType& state, const void* object, const std::u16string& name,
+                                    const std::u16string& upper, const localValueDescription*& variableValue,
+                                    bool& constant)
+{
+    static const std::u16string falseLat = u"FALSE", falseRus = u"ЛОЖЬ", trueLat = u"TRUE", trueRus = u"ИСТИНА";
+    if (localString::equal(upper, falseLat) || localString::equal(upper, falseRus)) {
+        constant = false;
         return true;
     }
-    if (upper == u"TRUE" || upper == u"ИСТИНА") {
-        result->setValBool(true);
+    if (localString::equal(upper, trueLat) || localString::equal(upper, trueRus)) {
+        constant = true;
         return true;
     }
     localContextUTF8* context = contextFromObject(object);
@@ -154,12 +196,13 @@ bool localContextUTF8::classImplementationAttribGetFunction(localReturnStateType
         state = localReturnStateContextMissing;
         return false;
     }
-    localVariableDescription* variable = context->varGetPointerOrNullByVarName(std::move(name), std::move(upper));
+    localContextUTF8* foundIn = nullptr;
+    localVariableDescription* variable = context->varGetPointerOrNullByVarName(name, upper, foundIn);
     if (variable == nullptr) {
         state = localReturnStateAttrUnknown;
         return false;
     }
-    result->setVal(variable->value);
+    variableValue = variable->value;
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <memory>
+#include <new>
 
 #include "localContextUTF8.h"
 #include "localMemoryManager.h"
@@ -18,6 +20,8 @@ namespace {
 
 const char* const component = "localInterpretatorUTF8";
 const char* const chainFunction = "scanStringGetNameTokenAndEvaluete";
+
+bool fastPaths = true;
 
 // Nesting of expressions being read or computed on this thread, over every evaluation in
 // progress (a call inside an expression starts its own evaluation on top of it).
@@ -43,6 +47,15 @@ std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsi
 }
 
 using readerInterp = localInterpretatorUTF8;
+
+// Nesting deeper than the limit at an operand: reading stops there, computing fails there.
+std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
+{
+    return errorMake(localReturnStateCodeError, position,
+                     "Превышена предельная глубина вложенности выражения: " +
+                         number(localInterpretatorUTF8::expressionDepthLimit) +
+                         localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
+}
 
 // ---- reading ----
 
@@ -94,6 +107,7 @@ bool chainRead(const std::u16string& text, unsigned int& position, localNameChai
         chain.positionsAfterDot.push_back(++position);
     }
     chain.positionAfterName = position;
+    chain.nameUpper = localString::wstringToUpper(chain.names.back());
     if (position >= text.size() || text[position] != u'(') return true;
     chain.call = true;
     ++position;
@@ -113,13 +127,10 @@ bool chainRead(const std::u16string& text, unsigned int& position, localNameChai
 bool operandRead(const std::u16string& text, unsigned int& position, localOperandParsed& operand)
 {
     readerInterp::scanStringSkipVoidChars(text, position);
+    operand.positionStart = position;
     if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit) {
         operand.kind = localOperandParsed::kindError;
-        operand.error = errorMake(localReturnStateCodeError, position,
-                                  "Превышена предельная глубина вложенности выражения: " +
-                                      number(localInterpretatorUTF8::expressionDepthLimit) +
-                                      localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) +
-                                      "\n");
+        operand.error = depthErrorMake(position);
         return false;
     }
     const char16_t c = position < text.size() ? text[position] : 0;
@@ -261,6 +272,45 @@ struct computeRun {
     }
 };
 
+// Releases a pool slot, its value first going to target (when given): moved when the slot has
+// no other holder, copied otherwise.
+void slotTake(localValueDescription* target, localValueDescription* slot)
+{
+    if (target != nullptr) {
+        if (slot->linkCounter == 1)
+            *target = std::move(*slot);
+        else
+            target->setVal(slot);
+    }
+    slot->linkCounterDec();
+}
+
+// An empty argument list for one call, kept with its capacity for later calls on this thread.
+class argumentListLease {
+public:
+    argumentListLease() : list(listTake()) {}
+    ~argumentListLease()
+    {
+        list.clear();
+        --listsUsed;
+    }
+    argumentListLease(const argumentListLease&) = delete;
+    argumentListLease& operator=(const argumentListLease&) = delete;
+
+    std::vector<localValueDescription*>& list;
+
+private:
+    static std::vector<localValueDescription*>& listTake()
+    {
+        if (listsUsed == lists.size()) lists.emplace_back(new std::vector<localValueDescription*>);
+        return *lists[listsUsed++];
+    }
+    static thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> lists;
+    static thread_local std::size_t listsUsed;
+};
+thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> argumentListLease::lists;
+thread_local std::size_t argumentListLease::listsUsed = 0;
+
 void release(std::vector<localValueDescription*>& values)
 {
     for (localValueDescription* value : values) value->linkCounterDec();
@@ -315,14 +365,15 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
             return true;
         }
         localValueDescription* attribute = nullptr;
-        const bool ok = attributeRead(run, current, name, attribute);
-        if (ok && attribute != nullptr) result->setVal(attribute);
-        if (attribute != nullptr) attribute->linkCounterDec();
+        const bool ok = current == nullptr
+                            ? localContextUTF8::nameRead(run.state, run.context, name, chain.nameUpper, attribute)
+                            : attributeRead(run, current, name, attribute);
+        if (attribute != nullptr) slotTake(ok ? result : nullptr, attribute);
         if (!ok) run.position = chain.positionAfterName;
         return ok;
     }
-    std::vector<localValueDescription*> arguments;
-    arguments.reserve(chain.arguments.size());
+    argumentListLease lease;
+    std::vector<localValueDescription*>& arguments = lease.list;
     for (const localExpressionParsed& argument : chain.arguments) {
         localValueDescription value;
         if (!expressionCompute(run, argument, value, onlyCheck)) {
@@ -330,7 +381,7 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
             return false;
         }
         arguments.push_back(localMemoryManager::getUnusedValueValueDescription());
-        arguments.back()->setVal(&value);
+        *arguments.back() = std::move(value);
     }
     if (chain.listError) {
         release(arguments);
@@ -360,12 +411,10 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
     // nowhere); a call on a value through the value's class.
     localValueDescription* called = nullptr;
     const bool ok = current == nullptr
-                        ? run.context->funcExecByNameInUpperCase(run.state, localString::wstringToUpper(name),
-                                                                 &arguments, called)
+                        ? run.context->funcExecByNameInUpperCase(run.state, chain.nameUpper, &arguments, called)
                         : current->objectClass->methodExec(run.state, run.context, current->object, name,
                                                            &arguments, called);
-    if (ok && called != nullptr) result->setVal(called);
-    if (called != nullptr) called->linkCounterDec();
+    if (called != nullptr) slotTake(ok ? result : nullptr, called);
     release(arguments);
     if (ok) {
         ++run.position;
@@ -381,9 +430,40 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
     return false;
 }
 
+bool isPlainName(const localNameChainParsed& chain)
+{
+    return !chain.call && chain.names.size() == 1 && !chain.wordError;
+}
+
+// A plain name read straight into result, as chainCompute reads it but without its two pool
+// slots: false (nothing done) when the general read is needed, for a name of CONTEXT or a pool
+// too full to give both slots (the general read then stops as the pool requires).
+bool plainNameRead(computeRun& run, const localNameChainParsed& chain, localValueDescription& result)
+{
+    if (!fastPaths || !isPlainName(chain)) return false;
+    const std::u16string& name = chain.names.back();
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache))
+        return false;
+    run.state = localReturnStateOk;
+    const localValueDescription* variable = nullptr;
+    bool constant = false;
+    if (!localContextUTF8::attribLookUp(run.state, run.context, name, chain.nameUpper, variable, constant)) {
+        run.position = chain.positionAfterName;
+        return true;
+    }
+    if (variable != nullptr)
+        result.setVal(variable);
+    else
+        result.setValBool(constant);
+    return true;
+}
+
 bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result,
                     bool onlyCheck)
 {
+    // A kept form was read outside any nesting: fail where reading at this depth would have stopped.
+    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit)
+        return run.fail(*depthErrorMake(operand.positionStart));
     switch (operand.kind) {
     case localOperandParsed::kindNumber: result.setVal(operand.number); return true;
     case localOperandParsed::kindString: result.setValString(operand.text); return true;
@@ -392,10 +472,10 @@ bool operandCompute(computeRun& run, const localOperandParsed& operand, localVal
         if (operand.error) return run.fail(*operand.error);
         return true;
     case localOperandParsed::kindChain: {
+        if (!onlyCheck && plainNameRead(run, *operand.chain, result)) return run.state == localReturnStateOk;
         localValueDescription* value = nullptr;
         const bool ok = chainCompute(run, *operand.chain, value, onlyCheck);
-        if (ok) result.setVal(value);
-        value->linkCounterDec();
+        slotTake(ok ? &result : nullptr, value);
         return ok;
     }
     case localOperandParsed::kindError: break;
@@ -403,61 +483,141 @@ bool operandCompute(computeRun& run, const localOperandParsed& operand, localVal
     return run.fail(*operand.error);
 }
 
-// Pops the top operator and applies it to the two top values; the outcome takes the left's place.
-bool reduce(computeRun& run, std::vector<localValueDescription>& values,
-            std::vector<localPossibleBinaryOperation>& operations, bool onlyCheck)
-{
-    const localPossibleBinaryOperation operation = operations.back();
-    operations.pop_back();
-    localValueDescription right = std::move(values.back());
-    values.pop_back();
-    localValueDescription& left = values.back();
-    if (onlyCheck) {
-        left.setVal(1.0);
-        return true;
+// A stack of values that never move: made on push and destroyed on pop, as locals would be,
+// in blocks that are kept for the next computation.
+class valueStack {
+public:
+    std::size_t size() const { return used; }
+    bool empty() const { return used == 0; }
+    localValueDescription& operator[](std::size_t i) { return *at(i); }
+    localValueDescription& back() { return *at(used - 1); }
+    localValueDescription& push()
+    {
+        if (used == places.size()) {
+            blocks.emplace_back(new block);
+            auto* first = reinterpret_cast<localValueDescription*>(blocks.back()->bytes);
+            for (std::size_t i = 0; i < blockSize; ++i) places.push_back(first + i);
+        }
+        return *new (places[used++]) localValueDescription();
     }
-    return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
+    void pop_back() { places[--used]->~localValueDescription(); }
+
+private:
+    static constexpr std::size_t blockSize = 64;
+    struct block {
+        alignas(localValueDescription) unsigned char bytes[blockSize * sizeof(localValueDescription)];
+    };
+    localValueDescription* at(std::size_t i) { return places[i]; }
+    std::vector<std::unique_ptr<block>> blocks;
+    std::vector<localValueDescription*> places; // one per value of the blocks
+    std::size_t used = 0;
+};
+
+// The operand and operator stacks of the computations in progress on this thread; each
+// computation uses the part above where it began.
+struct computeStacks {
+    valueStack values;
+    std::vector<localPossibleBinaryOperation> operations;
+};
+
+// Frees the stacks when the thread ends, unless a fatal stop left values on them: those stay
+// untouched (no object's "~" runs during the stop).
+struct computeStacksHolder {
+    computeStacks* stacks = new computeStacks;
+    ~computeStacksHolder()
+    {
+        if (stacks->values.empty()) delete stacks;
+    }
+};
+thread_local computeStacksHolder stacksHolder;
+
+// One computation's part of the stacks, given back on every way out.
+class stackFrame {
+public:
+    stackFrame()
+        : stacks(*stacksHolder.stacks), valuesBase(stacks.values.size()), operationsBase(stacks.operations.size())
+    {
+    }
+    ~stackFrame()
+    {
+        while (stacks.values.size() > valuesBase) stacks.values.pop_back();
+        stacks.operations.resize(operationsBase);
+    }
+    stackFrame(const stackFrame&) = delete;
+    stackFrame& operator=(const stackFrame&) = delete;
+
+    localValueDescription& push() { return stacks.values.push(); }
+    localValueDescription& bottom() { return stacks.values[valuesBase]; }
+    bool operationsEmpty() const { return stacks.operations.size() == operationsBase; }
+
+    computeStacks& stacks;
+
+private:
+    const size_t valuesBase;
+    const size_t operationsBase;
+};
+
+// A binary operator on two numbers (defined with the operators below).
+bool numbersApply(localReturnStateType& state, localValueDescription& result,
+                  localPossibleBinaryOperation operation, double a, double b);
+
+// Pops the top operator and applies it to the two top values; the outcome takes the left's
+// place and the right one goes afterwards.
+bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck)
+{
+    const localPossibleBinaryOperation operation = stacks.operations.back();
+    stacks.operations.pop_back();
+    localValueDescription& right = stacks.values.back();
+    localValueDescription& left = stacks.values[stacks.values.size() - 2];
+    bool ok = true;
+    if (onlyCheck)
+        left.setVal(1.0);
+    else if (fastPaths && left.type == localValueDescription::typeNumber &&
+             right.type == localValueDescription::typeNumber) // the general operator's case for two numbers
+        ok = numbersApply(run.state, left, operation, left.num, right.num);
+    else
+        ok = localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
+    stacks.values.pop_back();
+    return ok;
 }
 
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck)
 {
     depthGuard guard;
-    std::vector<localValueDescription> values;
-    std::vector<localPossibleBinaryOperation> operations;
-    values.reserve(parsed.tails.size() + 1);
-    values.emplace_back();
-    if (!operandCompute(run, parsed.first, values.back(), onlyCheck)) return false;
+    stackFrame frame;
+    if (!operandCompute(run, parsed.first, frame.push(), onlyCheck)) return false;
+    localValueDescription& first = frame.bottom();
     if (!onlyCheck && parsed.prefix != localPossibleUnaryOperationNONE &&
-        !localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, values[0], parsed.prefix, values[0])) {
+        !localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, first, parsed.prefix, first)) {
         run.position = parsed.first.positionEnd;
         return false;
     }
     for (const localExpressionParsed::tail_t& tail : parsed.tails) {
         if (tail.conditional) {
-            const bool condition = values.back().num > 0;
+            localValueDescription& top = frame.stacks.values.back();
+            const bool condition = top.num > 0;
             localValueDescription whenTrue, whenFalse;
             if (!expressionCompute(run, *tail.whenTrue, whenTrue, onlyCheck || !condition)) return false;
             if (tail.colonError) return run.fail(*tail.colonError);
             if (!expressionCompute(run, *tail.whenFalse, whenFalse, onlyCheck || condition)) return false;
-            values.back().setVal(condition ? &whenTrue : &whenFalse);
+            top = std::move(condition ? whenTrue : whenFalse);
             continue;
         }
-        while (!operations.empty() && tail.operation <= operations.back())
-            if (!reduce(run, values, operations, onlyCheck)) {
+        while (!frame.operationsEmpty() && tail.operation <= frame.stacks.operations.back())
+            if (!reduce(run, frame.stacks, onlyCheck)) {
                 run.position = tail.positionAfterOperator;
                 return false;
             }
-        values.emplace_back();
-        if (!operandCompute(run, tail.operand, values.back(), onlyCheck)) return false;
-        operations.push_back(tail.operation);
+        if (!operandCompute(run, tail.operand, frame.push(), onlyCheck)) return false;
+        frame.stacks.operations.push_back(tail.operation);
     }
-    while (!operations.empty())
-        if (!reduce(run, values, operations, onlyCheck)) {
+    while (!frame.operationsEmpty())
+        if (!reduce(run, frame.stacks, onlyCheck)) {
             run.position = parsed.positionEnd;
             return false;
         }
-    result.setVal(&values[0]);
+    result = std::move(first);
     run.position = parsed.positionEnd;
     return true;
 }
@@ -469,9 +629,11 @@ void contextCheck(localContextUTF8* context, bool onlyCheck, const char16_t* rea
                                u"() context may be NULL only in onlyCheck!");
 }
 
-std::u16string resultCheckName(const char16_t* reader)
+// The result convention of the readers: a non-null result on entry is a fatal stop.
+void resultNullCheck(localValueDescription* result, const char16_t* reader)
 {
-    return std::u16string(u"localInterpretatorUTF8::") + reader;
+    if (result != nullptr)
+        localMemoryManager::resultNullCheck(result, std::u16string(u"localInterpretatorUTF8::") + reader);
 }
 
 void writeObjectOperationError(int operation)
@@ -498,6 +660,147 @@ bool localExpression::expressionCompute(localReturnStateType& state, const std::
     return ::expressionCompute(run, parsed, result, onlyCheck);
 }
 
+std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompile(const std::u16string& expression)
+{
+    auto compiled = std::make_shared<localExpressionCompiled>();
+    compiled->text = expression + u";";
+    const unsigned int depthOutside = expressionDepth;
+    expressionDepth = 0;
+    unsigned int position = 0;
+    ::expressionRead(compiled->text, position, compiled->parsed);
+    expressionDepth = depthOutside;
+    const localExpressionParsed& parsed = compiled->parsed;
+    if (parsed.prefix == localPossibleUnaryOperationNONE && parsed.first.kind == localOperandParsed::kindChain &&
+        !parsed.first.error && isPlainName(*parsed.first.chain) && parsed.tails.size() == 1 &&
+        !parsed.tails[0].conditional && parsed.tails[0].operation == localPossibleBinaryOperationPLUS)
+        compiled->appendName = parsed.first.chain->nameUpper;
+    return compiled;
+}
+
+namespace {
+
+// An append in progress: the variable whose copy its computation still owes to its first value.
+struct appendPending {
+    const localValueDescription* variable;
+    localValueDescription* snapshot;
+};
+thread_local appendPending* appendInProgress = nullptr;
+
+// name + operand with the copy of the variable made only when something changes variables
+// while the operand is computed; a string operand then goes straight onto the variable.
+bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription* variable,
+                   localValueDescription& result, bool& appended)
+{
+    depthGuard guard;
+    stackFrame frame;
+    localValueDescription& first = frame.push();
+    run.state = localReturnStateOk; // as the read of the name sets it
+    appendPending pending{variable, &first};
+    appendInProgress = &pending;
+    const localExpressionParsed::tail_t& tail = parsed.tails[0];
+    const bool ok = operandCompute(run, tail.operand, frame.push(), false);
+    const bool intact = appendInProgress == &pending;
+    if (intact) appendInProgress = nullptr;
+    if (!ok) return false;
+    run.position = parsed.positionEnd;
+    if (intact && frame.stacks.values.back().type == localValueDescription::typeString) {
+        variable->wStr += frame.stacks.values.back().wStr;
+        appended = true;
+        return true;
+    }
+    if (intact) first.setVal(variable);
+    frame.stacks.operations.push_back(tail.operation);
+    if (!reduce(run, frame.stacks, false)) return false;
+    result = std::move(first);
+    return true;
+}
+
+} // namespace
+
+void localExpression::fastPathsSet(bool on) { fastPaths = on; }
+
+bool localExpression::fastPathsOn() { return fastPaths; }
+
+void localExpression::variablesChanging()
+{
+    if (appendInProgress == nullptr) return;
+    appendInProgress->snapshot->setVal(appendInProgress->variable);
+    appendInProgress = nullptr;
+}
+
+localExpression::localAppendOutcome localExpression::expressionAppend(localReturnStateType& state,
+                                                     const localExpressionCompiled& compiled,
+                                                     localContextUTF8* context, const std::u16string& targetName,
+                                                     localValueDescription*& result)
+{
+    if (compiled.appendName.empty() || !localString::equal(compiled.appendName, targetName) || context == nullptr ||
+        result != nullptr || expressionDepth + 1 > localInterpretatorUTF8::expressionDepthLimit ||
+        appendInProgress != nullptr)
+        return localAppendOutcome::notTaken;
+    const localNameChainParsed& chain = *compiled.parsed.first.chain;
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
+        return localAppendOutcome::notTaken;
+    localReturnStateType lookupState = state;
+    const localValueDescription* found = nullptr;
+    bool constant = false;
+    if (!localContextUTF8::attribLookUp(lookupState, context, chain.names[0], chain.nameUpper, found, constant) ||
+        found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1)
+        return localAppendOutcome::notTaken;
+    localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
+    if (target == nullptr || target->value != found) return localAppendOutcome::notTaken;
+
+    localValueDescription value;
+    unsigned int position = 0;
+    computeRun run{state, compiled.text, position, context};
+    bool appended = false;
+    if (!appendCompute(run, compiled.parsed, target->value, value, appended)) return localAppendOutcome::failed;
+    result = localMemoryManager::getUnusedValueValueDescription();
+    if (appended) return localAppendOutcome::appended;
+    *result = std::move(value);
+    return localAppendOutcome::computed;
+}
+
+namespace {
+
+// Computes the parsed form of text (read from position) into a new pool value.
+bool resultCompute(localReturnStateType& state, const std::u16string& text, unsigned int& position,
+                   const localExpressionParsed& parsed, localValueDescription*& result, localContextUTF8* context,
+                   bool onlyCheck)
+{
+    const char16_t* reader = u"scanStringGetExpressionAndEvaluete";
+    resultNullCheck(result, reader);
+    contextCheck(context, onlyCheck, reader);
+    localValueDescription value;
+    computeRun run{state, text, position, context};
+    if (!::expressionCompute(run, parsed, value, onlyCheck)) return false;
+    result = localMemoryManager::getUnusedValueValueDescription();
+    *result = std::move(value);
+    return true;
+}
+
+} // namespace
+
+bool localExpression::expressionEvaluate(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                         localValueDescription*& result, localContextUTF8* context, bool onlyCheck)
+{
+    unsigned int position = 0;
+    return resultCompute(state, compiled.text, position, compiled.parsed, result, context, onlyCheck);
+}
+
+bool localExpression::expressionTruth(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                      localContextUTF8* context, bool& holds)
+{
+    contextCheck(context, false, u"scanStringGetExpressionAndEvaluete");
+    localValueDescription value;
+    unsigned int position = 0;
+    computeRun run{state, compiled.text, position, context};
+    if (!::expressionCompute(run, compiled.parsed, value, false)) return false;
+    if (!localMemoryManager::slotsFreeAtLeast(1)) // the slot a result would take: a full pool stops here
+        localMemoryManager::getUnusedValueValueDescription()->linkCounterDec();
+    holds = value.num > 0;
+    return true;
+}
+
 // ---- the readers ----
 
 bool localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(localReturnStateType& state,
@@ -505,18 +808,11 @@ bool localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(localReturnState
                                                                 localValueDescription*& result,
                                                                 localContextUTF8* context, bool onlyCheck)
 {
-    const char16_t* reader = u"scanStringGetExpressionAndEvaluete";
-    localMemoryManager::resultNullCheck(result, resultCheckName(reader));
-    contextCheck(context, onlyCheck, reader);
+    resultNullCheck(result, u"scanStringGetExpressionAndEvaluete");
     localExpressionParsed parsed;
     unsigned int readPosition = position;
     ::expressionRead(text, readPosition, parsed);
-    localValueDescription value;
-    computeRun run{state, text, position, context};
-    if (!::expressionCompute(run, parsed, value, onlyCheck)) return false;
-    result = localMemoryManager::getUnusedValueValueDescription();
-    result->setVal(&value);
-    return true;
+    return resultCompute(state, text, position, parsed, result, context, onlyCheck);
 }
 
 bool localInterpretatorUTF8::scanStringGetOperandAndEvaluete(localReturnStateType& state,
@@ -525,7 +821,7 @@ bool localInterpretatorUTF8::scanStringGetOperandAndEvaluete(localReturnStateTyp
                                                              localContextUTF8* context, bool onlyCheck)
 {
     const char16_t* reader = u"scanStringGetOperandAndEvaluete";
-    localMemoryManager::resultNullCheck(result, resultCheckName(reader));
+    resultNullCheck(result, reader);
     contextCheck(context, onlyCheck, reader);
     localOperandParsed parsed;
     unsigned int readPosition = position;
@@ -548,7 +844,7 @@ bool localInterpretatorUTF8::scanStringGetNameTokenAndEvaluete(localReturnStateT
                                                                localContextUTF8* context, bool onlyCheck)
 {
     const char16_t* reader = u"scanStringGetNameTokenAndEvaluete";
-    localMemoryManager::resultNullCheck(result, resultCheckName(reader));
+    resultNullCheck(result, reader);
     contextCheck(context, onlyCheck, reader);
     localNameChainParsed parsed;
     unsigned int readPosition = position;
@@ -705,7 +1001,10 @@ bool localInterpretatorUTF8::binaryOperationByEnumEvaluate(localReturnStateType&
         return numbersApply(state, result, operation, argFirst.num, argSecond.num);
     case localValueDescription::typeString:
         if (operation == localPossibleBinaryOperationPLUS) {
-            result.setValString(argFirst.wStr + argSecond.wStr);
+            if (&result == &argFirst) // the evaluator's case: append in place
+                result.wStr += argSecond.wStr;
+            else
+                result.setValString(argFirst.wStr + argSecond.wStr);
             return true;
         }
         if (!compare(operation, argFirst.wStr.compare(argSecond.wStr), outcome)) break;

@@ -1,9 +1,11 @@
 // Executor: runs a compiled tree node by node through each node's execute hook, and the
 // entry points textExec (compile and run a program) and textLoad (a module that returns 1).
 // States 55 (BREAK) and 57 (RETURN) travel up to their loop or function; 5 (QUIT) to the top.
+#include <cstring>
 #include <memory>
 
 #include "localContextUTF8.h"
+#include "localExpressionParsed.h"
 #include "localInterpretatorLines.h"
 #include "localInterpretatorUTF8.h"
 #include "localMemoryManager.h"
@@ -40,13 +42,31 @@ void resultRelease(localValueDescription*& value)
     }
 }
 
-// Evaluates the node's expression text in the context into `value`.
-bool expressionEvaluate(localReturnStateType& state, const std::u16string& expression, localContextUTF8* context,
+// Evaluates the node's expression in the context into `value`.
+bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
                         localValueDescription*& value)
 {
-    std::u16string text = expression + u";";
-    unsigned int position = 0;
-    return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context, false);
+    if (!localExpression::fastPathsOn()) {
+        std::u16string text = node->expression + u";";
+        unsigned int position = 0;
+        return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context,
+                                                                          false);
+    }
+    return localExpression::expressionEvaluate(state, node->expressionCompiledGet(), value, context, false);
+}
+
+// Evaluates the node's expression as a condition: holds when its num field is above 0.
+bool conditionHolds(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
+                    bool& holds)
+{
+    if (localExpression::fastPathsOn())
+        return localExpression::expressionTruth(state, node->expressionCompiledGet(), context, holds);
+    localValueDescription* value = nullptr;
+    const bool ok = expressionEvaluate(state, node, context, value);
+    if (ok)
+        holds = value->num > 0;
+    resultRelease(value);
+    return ok;
 }
 
 // The diagnostic of a failed assignment or condition.
@@ -64,6 +84,7 @@ bool childrenRun(localReturnStateType& state, localContextUTF8* context, const l
 {
     for (const localOperatorCompiled& child : node->children) {
         resultRelease(result);
+        child.resultUnused = &child != &node->children.back();
         if (!child.executeFunction(state, context, &child, arguments, result))
             return false;
         if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
@@ -125,7 +146,14 @@ bool statementRun(localReturnStateType& state, localContextUTF8* context, const 
 bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                    localValueDescription*& result)
 {
-    if (!expressionEvaluate(state, node->expression, context, result)) {
+    using localExpression::localAppendOutcome;
+    localAppendOutcome outcome = localAppendOutcome::notTaken;
+    if (node->resultUnused && !node->declaration && !node->name.empty() && localExpression::fastPathsOn())
+        outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(), context, node->name, result);
+    if (outcome == localAppendOutcome::appended)
+        return true;
+    if (outcome == localAppendOutcome::failed ||
+        (outcome == localAppendOutcome::notTaken && !expressionEvaluate(state, node, context, result))) {
         if (state != localReturnStateQuit)
             evaluationErrorWrite(state, node);
         return false;
@@ -149,13 +177,9 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
 bool conditionEvaluate(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                        bool& holds)
 {
-    localValueDescription* value = nullptr;
-    bool ok = expressionEvaluate(state, node->expression, context, value);
-    if (ok)
-        holds = value->num > 0;
-    else if (state != localReturnStateQuit)
+    bool ok = conditionHolds(state, node, context, holds);
+    if (!ok && state != localReturnStateQuit)
         evaluationErrorWrite(state, node);
-    resultRelease(value);
     return ok;
 }
 
@@ -175,7 +199,7 @@ bool conditionalRun(localReturnStateType& state, localContextUTF8* context, cons
 bool printRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node)
 {
     localValueDescription* value = nullptr;
-    bool ok = expressionEvaluate(state, node->expression, context, value);
+    bool ok = expressionEvaluate(state, node, context, value);
     if (ok)
         interpretatorLineWrite(value->toString());
     resultRelease(value);
@@ -190,11 +214,14 @@ bool returnRun(localReturnStateType& state, localContextUTF8* context, const loc
 {
     resultRelease(result);
     localValueDescription* value = nullptr;
-    bool ok = expressionEvaluate(state, node->expression, context, value);
+    bool ok = expressionEvaluate(state, node, context, value);
     if (ok) {
         state = localReturnStateReturn;
         result = localMemoryManager::getUnusedValueValueDescription();
-        result->setVal(value);
+        if (value->linkCounter == 1) // released below: its value moves
+            *result = std::move(*value);
+        else
+            result->setVal(value);
     } else if (state != localReturnStateQuit) {
         interpretatorLineWrite(node->expression, "execute", __LINE__);
     }
@@ -207,11 +234,7 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
 {
     for (;;) {
         bool holds = false;
-        localValueDescription* value = nullptr;
-        bool ok = expressionEvaluate(state, node->expression, context, value);
-        if (ok)
-            holds = value->num > 0;
-        resultRelease(value);
+        bool ok = conditionHolds(state, node, context, holds);
         if (!ok) {
             if (state != localReturnStateQuit)
                 interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " +
@@ -303,6 +326,15 @@ bool programRun(localReturnStateType& state, localContextUTF8* context, const lo
 
 } // namespace
 
+const localExpressionCompiled& localOperatorCompiled::expressionCompiledGet() const
+{
+    const localExpressionCompiled* kept = expressionCompiled.get();
+    if (kept == nullptr || kept->text.size() != expression.size() + 1 ||
+        std::memcmp(kept->text.data(), expression.data(), expression.size() * sizeof(char16_t)) != 0)
+        expressionCompiled = localExpression::expressionCompile(expression);
+    return *expressionCompiled;
+}
+
 bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF8* context,
                                     const localOperatorCompiled* node, std::vector<localValueDescription*>* arguments,
                                     localValueDescription*& result)
@@ -318,6 +350,7 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
         return false;
     }
     depthGuard nesting(executeDepth);
+    localExpression::variablesChanging();
     switch (node->type) {
     case localCompiledOperatorTypeBLOCK:
         if (node->name.empty())

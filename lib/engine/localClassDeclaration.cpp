@@ -77,11 +77,21 @@ localClassMember* localClassDeclaration::memberAdd(std::u16string memberName,
     return member;
 }
 
-localClassMember* localClassDeclaration::getMember(std::u16string name) const {
-    for (auto it = members.rbegin(); it != members.rend(); ++it)
-        if ((*it)->name == name)
-            return *it;
-    return nullptr;
+localClassMember* localClassDeclaration::getMember(const std::u16string& name) const {
+    if (members.size() < 8) {
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            if ((*it)->name == name)
+                return *it;
+        return nullptr;
+    }
+    if (memberIndexCount != members.size()) {
+        memberIndex.clear();
+        for (localClassMember* member : members)
+            memberIndex[member->name] = member; // a later member of the name replaces an earlier one
+        memberIndexCount = members.size();
+    }
+    const auto found = memberIndex.find(name);
+    return found == memberIndex.end() ? nullptr : found->second;
 }
 
 bool localClassDeclaration::methodExec(localReturnStateType& state, localContextUTF8* context, void* object,

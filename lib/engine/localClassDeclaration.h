@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "localReturnStateType.h"
 
@@ -21,6 +22,16 @@ typedef bool (*classImplementationAttribSetFunction_t)(localReturnStateType& sta
                                                        void const*& object, std::u16string name,
                                                        localValueDescription& value);
 typedef int (*classImplementationLinkCounterFunction_t)(void*& object, int delta);
+
+// Hash of a name for the name indexes (FNV-1a over the UTF-16 units: names are short).
+struct localNameHash {
+    std::size_t operator()(const std::u16string& name) const noexcept
+    {
+        std::size_t hash = 14695981039346656037ull;
+        for (char16_t unit : name) hash = (hash ^ unit) * 1099511628211ull;
+        return hash;
+    }
+};
 
 // One method or attribute: "" is the constructor, "~" the destructor.
 class localClassMember {
@@ -61,7 +72,7 @@ public:
                                 classImplementationAttribSetFunction_t setFunction = nullptr,
                                 classImplementationAttribGetFunction_t getFunction = nullptr);
     // The last member of exactly that name, or null.
-    localClassMember* getMember(std::u16string name) const;
+    localClassMember* getMember(const std::u16string& name) const;
 
     // Method dispatch; states 11/12 (no object), 27 (object, nothing to call).
     bool methodExec(localReturnStateType& state, localContextUTF8* context, void* object,
@@ -88,6 +99,11 @@ public:
     // The same for any object kept until exit (freed with deleter, newest first).
     static void keepObjectForProcess(void* object, void (*deleter)(void*),
                                      localClassDeclaration** holder = nullptr);
+
+private:
+    // Members by name (the last of each name), rebuilt when the member count has changed.
+    mutable std::unordered_map<std::u16string, localClassMember*, localNameHash> memberIndex;
+    mutable std::size_t memberIndexCount = 0;
 };
 
 // Exit-time owner of kept declarations: one counter object per translation unit,

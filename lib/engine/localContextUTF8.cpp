@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "localExpressionParsed.h"
 #include "localMemoryManager.h"
 #include "localOperatorCompiled.h"
 #include "localStd.h"
@@ -111,6 +112,7 @@ void localContextUTF8::construct(localContextUTF8* parentGiven)
 
 localContextUTF8::~localContextUTF8()
 {
+    localExpression::variablesChanging();
     for (localVariableDescription& variable : variables) {
         variable.value->linkCounterDec();
         variable.value->linkToObjClearAndSetToNum();
@@ -154,14 +156,14 @@ bool localContextUTF8::c1reateGlobal(localReturnStateType& state)
 
 // ---- variables ----
 
-localVariableDescription* localContextUTF8::varGetPointerOrNullByVarName(std::u16string name,
-                                                                         std::u16string nameUpper,
+localVariableDescription* localContextUTF8::varGetPointerOrNullByVarName(const std::u16string& name,
+                                                                         const std::u16string& nameUpper,
                                                                          localContextUTF8*& foundIn)
 {
     for (localContextUTF8* context = this; context != nullptr; context = context->parent) {
         const std::u16string& wanted = context->caseSensitive ? name : nameUpper;
         for (localVariableDescription& variable : context->variables)
-            if (variable.name == wanted) {
+            if (localString::equal(variable.name, wanted)) {
                 foundIn = context;
                 return &variable;
             }
@@ -170,21 +172,22 @@ localVariableDescription* localContextUTF8::varGetPointerOrNullByVarName(std::u1
     return nullptr;
 }
 
-localVariableDescription* localContextUTF8::varGetPointerOrNullByVarName(std::u16string name,
-                                                                         std::u16string nameUpper)
+localVariableDescription* localContextUTF8::varGetPointerOrNullByVarName(const std::u16string& name,
+                                                                         const std::u16string& nameUpper)
 {
     localContextUTF8* foundIn = nullptr;
-    return varGetPointerOrNullByVarName(std::move(name), std::move(nameUpper), foundIn);
+    return varGetPointerOrNullByVarName(name, nameUpper, foundIn);
 }
 
 localVariableDescription* localContextUTF8::varGetPointerOrNULL(std::u16string name)
 {
-    std::u16string upper = localString::wstringToUpper(name);
-    return varGetPointerOrNullByVarName(std::move(name), std::move(upper));
+    const std::u16string upper = localString::wstringToUpper(name);
+    return varGetPointerOrNullByVarName(name, upper);
 }
 
 localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16string name)
 {
+    localExpression::variablesChanging();
     variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
     return &variables.back();
 }
@@ -192,6 +195,7 @@ localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16strin
 // Sets the variable wherever the chain has it, else creates it here.
 void localContextUTF8::varSetValue(std::u16string name, localValueDescription* value)
 {
+    localExpression::variablesChanging();
     std::u16string upper = localString::wstringToUpper(name);
     localVariableDescription* variable = varGetPointerOrNullByVarName(name, upper);
     if (variable == nullptr) variable = varCreateInThisContext(caseSensitive ? name : upper);
@@ -219,9 +223,31 @@ localContextUTF8::functionDescription* localContextUTF8::funcGetPointerByNameInU
 {
     depth = 0;
     for (localContextUTF8* context = this; context != nullptr; context = context->parent, ++depth)
-        for (functionDescription& function : context->functions)
-            if (function.name == nameUpper) return &function;
+        if (!context->functions.empty()) // most contexts of calls define no function
+            if (functionDescription* function = context->functionFindHere(nameUpper)) return function;
     depth = -1;
+    return nullptr;
+}
+
+localContextUTF8::functionDescription* localContextUTF8::functionFindHere(const std::u16string& nameUpper)
+{
+    if (functions.size() < 8) {
+        for (functionDescription& function : functions)
+            if (function.name == nameUpper) return &function;
+        return nullptr;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (functionIndexCount != functions.size() || attempt == 1) {
+            functionIndex.clear();
+            for (std::size_t i = 0; i < functions.size(); ++i)
+                functionIndex.emplace(functions[i].name, i); // the first of a name stays
+            functionIndexCount = functions.size();
+        }
+        const auto found = functionIndex.find(nameUpper);
+        if (found == functionIndex.end()) return nullptr;
+        if (functions[found->second].name == nameUpper) return &functions[found->second];
+        // an entry renamed in place: index again
+    }
     return nullptr;
 }
 

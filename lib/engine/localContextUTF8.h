@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "localClassDeclaration.h"
 #include "localReturnStateType.h"
@@ -50,9 +51,10 @@ public:
     static bool c1reateGlobal(localReturnStateType& state);
 
     // Variables. Lookups walk this context and its parents; the first match wins.
-    localVariableDescription* varGetPointerOrNullByVarName(std::u16string name, std::u16string nameUpper,
+    localVariableDescription* varGetPointerOrNullByVarName(const std::u16string& name, const std::u16string& nameUpper,
                                                            localContextUTF8*& foundIn);
-    localVariableDescription* varGetPointerOrNullByVarName(std::u16string name, std::u16string nameUpper);
+    localVariableDescription* varGetPointerOrNullByVarName(const std::u16string& name,
+                                                           const std::u16string& nameUpper);
     localVariableDescription* varGetPointerOrNULL(std::u16string name);
     localVariableDescription* varCreateInThisContext(std::u16string name);
     void varSetValue(std::u16string name, localValueDescription* value);
@@ -104,6 +106,23 @@ public:
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
                                                      void const*& object, std::u16string name,
                                                      localValueDescription*& result);
+    // A plain name read on the context, as the attribute read of CONTEXT does it, with the
+    // upper-cased name given.
+    static bool nameRead(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
+                         const std::u16string& upper, localValueDescription*& result);
+    // True when a plain name is read by attribLookUp: it is no member of CONTEXT. The cache,
+    // when given, keeps the answer while the members of CONTEXT stay as they are.
+    struct localNamePlainCache {
+        const localClassDeclaration* declaration = nullptr;
+        std::size_t memberCount = 0;
+        bool plain = false;
+    };
+    static bool nameIsPlain(const std::u16string& name, localNamePlainCache* cache = nullptr);
+    // What a plain name reads on the object context, without a pool slot: TRUE and FALSE give
+    // constant (variableValue untouched), a variable its value; false with state 18 or 10.
+    static bool attribLookUp(localReturnStateType& state, const void* object, const std::u16string& name,
+                             const std::u16string& upper, const localValueDescription*& variableValue,
+                             bool& constant);
     static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
                                                   void*& object, std::u16string name,
                                                   std::vector<localValueDescription*>* args,
@@ -116,6 +135,15 @@ public:
     static localContextUTF8* contextFromObject(const void* object);
 
 private:
+    // The first function of a name in this context, or null.
+    functionDescription* functionFindHere(const std::u16string& nameUpper);
+    // Positions of the first function of each name, rebuilt when the list has changed.
+    std::unordered_map<std::u16string, std::size_t, localNameHash> functionIndex;
+    std::size_t functionIndexCount = 0;
+
+    // The attribute read of classImplementationAttribGetFunction past its result check.
+    static bool attribGetUpperCased(localReturnStateType& state, const void* object, const std::u16string& name,
+                                    const std::u16string& upper, localValueDescription*& result);
     void construct(localContextUTF8* parentGiven);
     std::uint64_t handle = 0; // 0 until CONTEXTGET asks for one
 };

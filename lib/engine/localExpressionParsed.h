@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "localContextUTF8.h"
 #include "localInterpretatorUTF8.h"
 
 // Reading stopped here: the state, the position, and the text written when it is reached.
@@ -19,6 +20,8 @@ struct localExpressionParsed;
 // nameChain := word { "." word } [ "(" argumentList ")" ]
 struct localNameChainParsed {
     std::vector<std::u16string> names;             // the last one is read or called; the others precede a "."
+    std::u16string nameUpper;                       // the last name upper-cased
+    mutable localContextUTF8::localNamePlainCache plainCache; // for a single name read
     std::vector<unsigned int> positionsAfterDot;    // one per "." read
     unsigned int positionAfterName = 0;             // after the last word
     bool call = false;
@@ -37,6 +40,7 @@ struct localOperandParsed {
     std::unique_ptr<localNameChainParsed> chain;
     std::unique_ptr<localExpressionParsed> inner; // in parentheses
     std::unique_ptr<localExpressionError> error;  // kindError, or a parenthesis left open
+    unsigned int positionStart = 0;               // after the blanks before the operand
     unsigned int positionEnd = 0;
 };
 
@@ -56,7 +60,48 @@ struct localExpressionParsed {
     unsigned int positionEnd = 0; // after the last construct; trailing blanks stay unread
 };
 
+// An expression text (with the ";" that ends it) read once and kept for every run.
+struct localExpressionCompiled {
+    std::u16string text;
+    localExpressionParsed parsed;
+    std::u16string appendName; // upper case: the expression is appendName + operand, else empty
+};
+
 namespace localExpression {
+
+// Reads expression + ";" into a kept form. Reading does not depend on the nesting in progress:
+// computing checks the nesting limit where reading would have stopped.
+std::shared_ptr<const localExpressionCompiled> expressionCompile(const std::u16string& expression);
+
+// Computes a kept expression from its start into a new pool value (result must be null), as
+// scanStringGetExpressionAndEvaluete does for its text.
+bool expressionEvaluate(localReturnStateType& state, const localExpressionCompiled& compiled,
+                        localValueDescription*& result, localContextUTF8* context, bool onlyCheck);
+
+// The assignment name = name + operand whose result nobody reads, for a string variable held
+// only by the variable. notTaken: nothing done, use expressionEvaluate. appended: the operand
+// changed no variable and gave a string, which went onto the variable in place (result is a
+// new pool value holding the number 0). Otherwise computed as expressionEvaluate computes it:
+// computed (result set) or failed.
+enum class localAppendOutcome { notTaken, failed, computed, appended };
+localAppendOutcome expressionAppend(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                    localContextUTF8* context, const std::u16string& targetName,
+                                    localValueDescription*& result);
+
+// The shortcuts of the executor and evaluator (kept parsed forms, plain name reads, number
+// arithmetic, in-place appends, conditions off the pool) are on unless switched off; off, every
+// expression is read again on each run and computed the general way. Tests compare the two.
+void fastPathsSet(bool on);
+bool fastPathsOn();
+
+// Called before anything changes script variables or runs script code: an append in
+// progress takes its copy of the variable first.
+void variablesChanging();
+
+// expressionEvaluate for a condition: holds is whether the value's num is above 0. The value
+// stays off the pool.
+bool expressionTruth(localReturnStateType& state, const localExpressionCompiled& compiled,
+                     localContextUTF8* context, bool& holds);
 
 // Reading: never fails as such; a failure is kept in the parsed form.
 void expressionRead(const std::u16string& text, unsigned int& position, localExpressionParsed& parsed);

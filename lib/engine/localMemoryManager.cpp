@@ -28,27 +28,56 @@ localMemoryManager::localMemoryManager() {
     createdFlag = true;
 }
 
+inline void localMemoryManager::slotMark(std::size_t index, bool taken) {
+    const std::size_t word = index / 64;
+    const std::uint64_t bit = std::uint64_t(1) << (index % 64);
+    const std::uint64_t wordBit = std::uint64_t(1) << (word % 64);
+    if (taken) {
+        takenBits[word] |= bit;
+        if (takenBits[word] == ~std::uint64_t(0))
+            fullBits[word / 64] |= wordBit;
+    } else {
+        takenBits[word] &= ~bit;
+        fullBits[word / 64] &= ~wordBit;
+    }
+}
+
+inline std::size_t localMemoryManager::slotLowestFree() const {
+    for (std::size_t group = 0; group < fullBits.size(); ++group) {
+        if (fullBits[group] == ~std::uint64_t(0))
+            continue;
+        const std::size_t word = group * 64 + static_cast<std::size_t>(__builtin_ctzll(~fullBits[group]));
+        if (word >= takenBits.size())
+            break;
+        const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(~takenBits[word]));
+        return index < values.size() ? index : values.size();
+    }
+    return values.size();
+}
+
 localValueDescription* localMemoryManager::getUnusedValueValueDescription() {
     if (!manager)
         manager = new localMemoryManager;
     std::vector<localValueDescription>& values = manager->values;
-    std::size_t chosen = 0;
     if (values.empty()) {
         values.resize(poolSize);
-        manager->lowestFreeHint = 0;
-    } else {
-        chosen = manager->lowestFreeHint;
+        manager->takenBits.assign((poolSize + 63) / 64, 0);
+        manager->fullBits.assign((manager->takenBits.size() + 63) / 64, 0);
+    }
+    std::size_t chosen = manager->slotLowestFree();
+    while (chosen < values.size() && values[chosen].linkCounter != 0) { // taken behind the pool's back
+        manager->slotMark(chosen, true);
+        chosen = manager->slotLowestFree();
+    }
+    if (chosen == values.size()) { // a slot freed without linkCounterDec is still found
+        chosen = 0;
         while (chosen < values.size() && values[chosen].linkCounter != 0)
             ++chosen;
-        if (chosen == values.size()) { // a slot freed without linkCounterDec is still found
-            chosen = 0;
-            while (chosen < values.size() && values[chosen].linkCounter != 0)
-                ++chosen;
-        }
-        if (chosen == values.size())
-            localStd::exit_FAILURE(u"Memory manager (localMemoryManager) overflow. Resize not available");
     }
-    manager->lowestFreeHint = chosen + 1;
+    if (chosen == values.size())
+        localStd::exit_FAILURE(u"Memory manager (localMemoryManager) overflow. Resize not available");
+    manager->slotMark(chosen, true);
+    ++manager->usedCount;
     localValueDescription& slot = values[chosen];
     slot.type = localValueDescription::typeNumber; // a free slot holds no reference
     slot.objectClass = nullptr;
@@ -61,9 +90,12 @@ localValueDescription* localMemoryManager::getUnusedValueValueDescription() {
 
 void localMemoryManager::slotFreed(const localValueDescription* value) {
     long index = slotIndexGet(value);
-    if (index >= 0 && static_cast<std::size_t>(index) < manager->lowestFreeHint)
-        manager->lowestFreeHint = static_cast<std::size_t>(index);
+    if (index < 0)
+        return;
+    --manager->usedCount;
+    manager->slotMark(static_cast<std::size_t>(index), false);
 }
+
 
 void localMemoryManager::resultNullCheck(localValueDescription* result, const std::u16string& operationName) {
     if (result)

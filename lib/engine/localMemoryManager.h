@@ -2,6 +2,7 @@
 // Slots are taken lowest-first and never move; a full pool is a fatal stop.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     // The result convention: a non-null result on entry is a fatal stop with
     // operationName + "() result must be NULL!".
     static void resultNullCheck(localValueDescription* result, const std::u16string& operationName);
+    static void resultNullCheck(localValueDescription* result, const char16_t* operationName)
+    {
+        if (result != nullptr) resultNullCheck(result, std::u16string(operationName));
+    }
     // resultNullCheck, then a fresh slot into result.
     static void resultSlotTake(localValueDescription*& result, const std::u16string& operationName);
 
@@ -33,6 +38,11 @@ public:
     // Slots in the pool (0 before the first request) and slots taken.
     static std::size_t slotsReservedCount();
     static std::size_t slotsUsedCount();
+    // True when at least count more slots can be taken without a fatal stop.
+    static bool slotsFreeAtLeast(std::size_t count)
+    {
+        return manager != nullptr && manager->values.size() - manager->usedCount >= count;
+    }
 
     // Pool listing to out (standard output when null), or appended to the log file.
     static void disp(std::ostream* out = nullptr);
@@ -43,6 +53,13 @@ private:
     // Called by linkCounterDec when a slot becomes free.
     static void slotFreed(const localValueDescription* value);
 
+    // Marks a slot taken or free in the two bit levels below.
+    void slotMark(std::size_t index, bool taken);
+    // The lowest slot the bits show free, or values.size() when they show none.
+    std::size_t slotLowestFree() const;
+
     std::vector<localValueDescription> values;
-    std::size_t lowestFreeHint = 0; // every slot below it is taken
+    std::vector<std::uint64_t> takenBits; // bit i: slot i taken
+    std::vector<std::uint64_t> fullBits;  // bit w: every slot of takenBits[w] taken
+    std::size_t usedCount = 0;
 };

@@ -2,12 +2,14 @@
 // The compiler builds the tree; every node runs through its execute hook.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 #include "localReturnStateType.h"
 
 class localContextUTF8;
 class localValueDescription;
+struct localExpressionCompiled;
 
 enum localCompiledOperatorType : std::int32_t {
     localCompiledOperatorTypeNONE = 0,
@@ -50,12 +52,20 @@ public:
     std::vector<argDeclaration> arguments;
     executeFunctionType executeFunction;
     std::vector<localFunctionDescription> functions;
+    // The expression read on its first run, kept with the text it was read from.
+    mutable std::shared_ptr<const localExpressionCompiled> expressionCompiled;
+    // Set by the block running this node: a later node follows, so the node's result is
+    // released before anything reads it.
+    mutable bool resultUnused = false;
 
     explicit localOperatorCompiled(executeFunctionType hook = nullptr);
 
     // The standard hook: runs the node in the context (sets the state; 55-57 travel up).
     static bool execute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                         std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+
+    // The expression's kept form, read again when the text has changed since.
+    const localExpressionCompiled& expressionCompiledGet() const;
 
     // Writes the tree below this node to standard output as pseudo-source.
     void COUT(const unsigned int& indent) const;

@@ -23,6 +23,17 @@ public:
     static std::string base64_chars;
 
     // Wide-string functions.
+    // Equality unit by unit (names are short: no three-way compare).
+    static bool equal(const std::u16string& a, const std::u16string& b)
+    {
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char16_t* p = a.data();
+        const char16_t* q = b.data();
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != q[i]) return false;
+        return true;
+    }
     static std::u16string wstringToUpper(std::u16string s);
     static std::u16string trimL(const std::u16string& s);
     static std::u16string trimR(const std::u16string& s);

@@ -28,7 +28,6 @@ void referenceDrop(void* obj, localClassDeclaration* cls) {
 
 } // namespace
 
-localValueDescription::localValueDescription() { ++counterStaticTotal; }
 
 localValueDescription::localValueDescription(const localValueDescription& other)
     : type(other.type), objectClass(other.objectClass), num(other.num), object(other.object), wStr(other.wStr) {
@@ -52,6 +51,19 @@ localValueDescription& localValueDescription::operator=(const localValueDescript
 localValueDescription& localValueDescription::operator=(localValueDescription&& other) noexcept {
     if (this == &other)
         return *this;
+    if (type != typeObject && other.type != typeObject) { // no reference on either side
+        type = other.type;
+        objectClass = other.objectClass;
+        num = other.num;
+        object = other.object;
+        if (other.wStr.empty())
+            wStr.clear();
+        else
+            wStr.swap(other.wStr);
+        other.type = typeNumber;
+        other.num = 0;
+        return *this;
+    }
     localValueDescription taken(std::move(other));
     linkToObjClearAndSetToNum();
     type = taken.type;
@@ -65,7 +77,8 @@ localValueDescription& localValueDescription::operator=(localValueDescription&& 
 
 localValueDescription::~localValueDescription() {
     --counterStaticTotal;
-    linkToObjClearAndSetToNum();
+    if (type == typeObject) // only an object holds anything to let go of
+        linkToObjClearAndSetToNum();
 }
 
 bool localValueDescription::holdsReference() const {
@@ -83,6 +96,14 @@ void localValueDescription::referenceTake() {
 void localValueDescription::setVal(const localValueDescription* source) {
     if (source == this)
         return;
+    if (type != typeObject && source->type != typeObject) { // no reference on either side
+        type = source->type;
+        objectClass = source->objectClass;
+        num = source->num;
+        object = source->object;
+        wStr = source->wStr;
+        return;
+    }
     // The copy holds its own reference first: the source may live inside the object released below.
     localValueDescription copy(*source);
     linkToObjClearAndSetToNum();
@@ -112,6 +133,11 @@ void localValueDescription::setVal(void* obj, localClassDeclaration* cls) {
 }
 
 void localValueDescription::setVal(double d) {
+    if (type != typeObject) {
+        type = typeNumber;
+        num = d;
+        return;
+    }
     linkToObjClearAndSetToNum();
     type = typeNumber;
     num = d;
@@ -125,6 +151,11 @@ void localValueDescription::setValString(const std::u16string& text) {
 }
 
 void localValueDescription::setValBool(bool b) {
+    if (type != typeObject) {
+        type = typeBoolean;
+        num = b ? 1 : 0;
+        return;
+    }
     linkToObjClearAndSetToNum();
     type = typeBoolean;
     num = b ? 1 : 0;

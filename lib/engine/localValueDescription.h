@@ -28,7 +28,7 @@ public:
 
     static std::uint64_t counterStaticTotal;       // live instances
 
-    localValueDescription();
+    localValueDescription() { ++counterStaticTotal; }
     localValueDescription(const localValueDescription& other);      // takes a reference, linkCounter 0
     localValueDescription(localValueDescription&& other) noexcept;  // moves the reference, other becomes 0
     localValueDescription& operator=(const localValueDescription& other); // setVal(&other)

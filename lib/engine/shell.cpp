@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "localContextUTF8.h"
+#include "localExpressionParsed.h"
 #include "localInterpretatorLines.h"
 #include "localInterpretatorUTF8.h"
 #include "localMemoryManager.h"
@@ -82,6 +83,7 @@ private:
 // Deletes the context's variables whose names match the mask, from the last to the first.
 void variablesDelete(localContextUTF8* context, const std::u16string& mask)
 {
+    localExpression::variablesChanging();
     std::u16string maskUpper = localString::wstringToUpper(mask);
     for (size_t i = context->variables.size(); i-- > 0;) {
         const std::u16string& name = context->variables[i].name;
@@ -381,6 +383,7 @@ bool localInterpretatorUTF8::scanStringGetOperatorAndExec(localReturnStateType& 
                                                           unsigned int& position, localContextUTF8* context,
                                                           bool onlyCheck)
 {
+    if (!onlyCheck) localExpression::variablesChanging();
     shellStatement statement(state, text, position, context, onlyCheck);
     return statement.run();
 }

@@ -50,6 +50,25 @@ TEST(pool, LowestFreeSlotIsTakenFirstAndReset) {
     c->linkCounterDec();
 }
 
+TEST(pool, LowestFreeFirstAcrossManyTakenSlots) {
+    // Thousands of slots held: the freed ones come back lowest first, across word boundaries.
+    std::vector<localValueDescription*> held;
+    for (int i = 0; i < 9000; ++i)
+        held.push_back(localMemoryManager::getUnusedValueValueDescription());
+    for (std::size_t i = 1; i < held.size(); ++i)
+        ASSERT_LT(localMemoryManager::slotIndexGet(held[i - 1]), localMemoryManager::slotIndexGet(held[i]));
+    const std::size_t freed[] = {8999, 4160, 63, 64, 4095, 4096, 0, 8191};
+    for (std::size_t i : freed)
+        held[i]->linkCounterDec();
+    for (std::size_t i : {0, 63, 64, 4095, 4096, 4160, 8191, 8999})
+        EXPECT_EQ(localMemoryManager::getUnusedValueValueDescription(), held[i]) << i;
+    localValueDescription* next = localMemoryManager::getUnusedValueValueDescription();
+    EXPECT_GT(localMemoryManager::slotIndexGet(next), localMemoryManager::slotIndexGet(held.back()));
+    next->linkCounterDec();
+    for (localValueDescription* value : held)
+        value->linkCounterDec();
+}
+
 TEST(pool, ReleaseCountsDownAndDropsTheObjectAtTheEnd) {
     int deletesBefore = countedObject::deletes;
     localValueDescription* slot = localMemoryManager::getUnusedValueValueDescription();
