@@ -81,6 +81,7 @@ private:
     statementOutcome plain(localOperatorCompiled* node, unsigned int start, const std::u16string& word);
 
     bool nested(localOperatorCompiled* body);
+    statementOutcome loopBody(localOperatorCompiled& body);
     bool expressionCheck(std::u16string& checked);
     bool expressionCheckReported(std::u16string& checked);
     std::u16string wordUpper();
@@ -278,22 +279,29 @@ statementOutcome compilation::conditional(localOperatorCompiled* node, unsigned 
     return statementOutcome::compiled;
 }
 
+// loop body := DO block ENDDO (DO and ENDDO also as ЦИКЛ and КОНЕЦЦИКЛА)
+statementOutcome compilation::loopBody(localOperatorCompiled& body)
+{
+    std::u16string doWord = wordUpper();
+    if (doWord != u"DO" && doWord != u"ЦИКЛ")
+        return fail(localReturnStateExpectDo);
+    if (!nested(&body))
+        return statementOutcome::failed;
+    if (state != terminatorEndDo)
+        return fail(localReturnStateExpectEndDo);
+    state = localReturnStateOk;
+    return statementOutcome::compiled;
+}
+
 // loop := WHILE expression DO block ENDDO
 statementOutcome compilation::whileLoop(localOperatorCompiled* node, unsigned int start)
 {
     std::u16string condition;
     if (!expressionCheckReported(condition))
         return statementOutcome::failed;
-    std::u16string doWord = wordUpper();
-    if (doWord != u"DO" && doWord != u"ЦИКЛ")
-        return fail(localReturnStateExpectDo);
     localOperatorCompiled body(node->executeFunction);
-    localOperatorCompiled* bodyPointer = &body;
-    if (!nested(bodyPointer))
+    if (loopBody(body) == statementOutcome::failed)
         return statementOutcome::failed;
-    if (state != terminatorEndDo)
-        return fail(localReturnStateExpectEndDo);
-    state = localReturnStateOk;
     localOperatorCompiled loop = nodeMake(node, localCompiledOperatorTypeWHILE, start);
     loop.expression = u"(" + condition + u")";
     loop.children.push_back(std::move(body));
@@ -319,16 +327,9 @@ statementOutcome compilation::forLoop(localOperatorCompiled* node, unsigned int 
         return fail(localReturnStateExpectTo);
     if (!expressionCheckReported(last))
         return statementOutcome::failed;
-    std::u16string doWord = wordUpper();
-    if (doWord != u"DO" && doWord != u"ЦИКЛ")
-        return fail(localReturnStateExpectDo);
     localOperatorCompiled body(node->executeFunction);
-    localOperatorCompiled* bodyPointer = &body;
-    if (!nested(bodyPointer))
+    if (loopBody(body) == statementOutcome::failed)
         return statementOutcome::failed;
-    if (state != terminatorEndDo)
-        return fail(localReturnStateExpectEndDo);
-    state = localReturnStateOk;
 
     localOperatorCompiled initial = nodeMake(node, localCompiledOperatorTypeASSIGNMENT, start);
     initial.name = name;
