@@ -108,6 +108,8 @@ bool chainRead(const std::u16string& text, unsigned int& position, localNameChai
     }
     chain.positionAfterName = position;
     chain.nameUpper = localString::wstringToUpper(chain.names.back());
+    if (chain.nameUpper == u"FALSE" || chain.nameUpper == u"ЛОЖЬ") chain.constant = localNameChainParsed::constantFalse;
+    if (chain.nameUpper == u"TRUE" || chain.nameUpper == u"ИСТИНА") chain.constant = localNameChainParsed::constantTrue;
     if (position >= text.size() || text[position] != u'(') return true;
     chain.call = true;
     ++position;
@@ -561,6 +563,286 @@ private:
 bool numbersApply(localReturnStateType& state, localValueDescription& result,
                   localPossibleBinaryOperation operation, double a, double b);
 
+bool compare(localPossibleBinaryOperation operation, int order, bool& outcome)
+{
+    switch (operation) {
+    case localPossibleBinaryOperationEQUAL: outcome = order == 0; return true;
+    case localPossibleBinaryOperationNOTEQUAL: outcome = order != 0; return true;
+    case localPossibleBinaryOperationGREATEROREQUAL: outcome = order >= 0; return true;
+    case localPossibleBinaryOperationGREATER: outcome = order > 0; return true;
+    case localPossibleBinaryOperationLESSOREQUAL: outcome = order <= 0; return true;
+    case localPossibleBinaryOperationLESS: outcome = order < 0; return true;
+    default: return false;
+    }
+}
+
+// Truncation to a 64-bit integer; false for NaN, infinities and values out of range.
+bool toInteger(double d, std::int64_t& out)
+{
+    const double truncated = std::trunc(d);
+    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0)) return false;
+    out = static_cast<std::int64_t>(truncated);
+    return true;
+}
+
+// A binary operator on two numbers giving a number, or for a comparison a boolean (out 1 or 0).
+inline bool numbersOperate(localReturnStateType& state, localPossibleBinaryOperation operation, double a, double b,
+                           double& out, bool& boolean)
+{
+    boolean = false;
+    switch (operation) {
+    case localPossibleBinaryOperationMINUS: out = a - b; return true;
+    case localPossibleBinaryOperationPLUS: out = a + b; return true;
+    case localPossibleBinaryOperationMULT: out = a * b; return true;
+    case localPossibleBinaryOperationDIV:
+        if (b == 0) {
+            state = localReturnStateDivisionByZero;
+            return false;
+        }
+        out = a / b;
+        return true;
+    case localPossibleBinaryOperationMOD: {
+        std::int64_t dividend = 0, divisor = 0;
+        if (!toInteger(a, dividend) || !toInteger(b, divisor)) {
+            state = localReturnStateArgValue;
+            return false;
+        }
+        if (divisor == 0) {
+            state = localReturnStateDivisionByZero;
+            return false;
+        }
+        out = divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor);
+        return true;
+    }
+    default: break;
+    }
+    bool outcome = false;
+    if (!compare(operation, a < b ? -1 : (a > b ? 1 : 0), outcome)) {
+        state = localReturnStateCodeError;
+        return false;
+    }
+    if (std::isnan(a) || std::isnan(b)) outcome = operation == localPossibleBinaryOperationNOTEQUAL;
+    out = outcome ? 1 : 0;
+    boolean = true;
+    return true;
+}
+
+// AND, OR, = and <> on two booleans; false for any other operator.
+bool booleansOperate(localPossibleBinaryOperation operation, double a, double b, bool& outcome);
+
+// ---- the call-free fast path ----
+// Numbers and booleans computed on the C++ stack, for expressions of literals, plain names
+// holding them, parentheses and operators. False means not computed here (anything else, or
+// an error) with nothing done: the general path then computes and reports it.
+
+struct plainValue {
+    double num;
+    bool boolean;
+};
+
+bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsigned int& height,
+                   localExpressionPlain& plain);
+
+void plainStepPush(localExpressionPlain& plain, localExpressionPlain::step_t step, unsigned int& height)
+{
+    using step_t = localExpressionPlain::step_t;
+    if (step.kind == step_t::kindBinary && plain.steps.back().kind == step_t::kindNumber) { // the right operand
+        step.kind = step_t::kindBinaryNumber;
+        step.number = plain.steps.back().number;
+        plain.steps.pop_back();
+        --height;
+        plain.steps.push_back(step);
+        return;
+    }
+    if (step.kind == step_t::kindNumber || step.kind == step_t::kindName)
+        ++height;
+    else if (step.kind == step_t::kindBinary)
+        --height;
+    if (height > localExpressionPlain::stackSize) plain.usable = false;
+    plain.steps.push_back(step);
+}
+
+bool plainOperandAdd(const localOperandParsed& operand, unsigned int depth, unsigned int& height,
+                     localExpressionPlain& plain)
+{
+    if (depth > plain.depth) plain.depth = depth;
+    localExpressionPlain::step_t step;
+    switch (operand.kind) {
+    case localOperandParsed::kindNumber:
+        step.number = operand.number;
+        break;
+    case localOperandParsed::kindParenthesis:
+        return !operand.error && plainStepsAdd(*operand.inner, depth + 1, height, plain);
+    case localOperandParsed::kindChain:
+        if (!isPlainName(*operand.chain)) return false;
+        step.kind = localExpressionPlain::step_t::kindName;
+        step.chain = operand.chain.get();
+        plain.readsName = true;
+        break;
+    default: return false;
+    }
+    plainStepPush(plain, step, height);
+    return true;
+}
+
+// The postfix steps of expressionCompute's precedence reduction (depth: the expression's
+// nesting, 1 at the top; height: values on the stack).
+bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsigned int& height,
+                   localExpressionPlain& plain)
+{
+    if (!plainOperandAdd(parsed.first, depth, height, plain)) return false;
+    localExpressionPlain::step_t step;
+    if (parsed.prefix != localPossibleUnaryOperationNONE) {
+        if (parsed.prefix != localPossibleUnaryOperationMINUS && parsed.prefix != localPossibleUnaryOperationNOT)
+            return false;
+        step.kind = localExpressionPlain::step_t::kindUnary;
+        step.unary = parsed.prefix;
+        plainStepPush(plain, step, height);
+    }
+    step.kind = localExpressionPlain::step_t::kindBinary;
+    std::vector<localPossibleBinaryOperation> pending;
+    for (const localExpressionParsed::tail_t& tail : parsed.tails) {
+        if (tail.conditional) return false;
+        while (!pending.empty() && tail.operation <= pending.back()) {
+            step.binary = pending.back();
+            pending.pop_back();
+            plainStepPush(plain, step, height);
+        }
+        if (!plainOperandAdd(tail.operand, depth, height, plain)) return false;
+        pending.push_back(tail.operation);
+    }
+    for (; !pending.empty(); pending.pop_back()) {
+        step.binary = pending.back();
+        plainStepPush(plain, step, height);
+    }
+    return true;
+}
+
+const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
+{
+    if (!parsed.plain) {
+        parsed.plain = std::make_unique<localExpressionPlain>();
+        unsigned int height = 0;
+        parsed.plain->usable = true;
+        if (!plainStepsAdd(parsed, 1, height, *parsed.plain)) parsed.plain->usable = false;
+        if (!parsed.plain->usable) parsed.plain->steps.clear();
+    }
+    return *parsed.plain;
+}
+
+// True when no name the steps read is a member of CONTEXT (each is read as a variable).
+bool plainNamesCheck(const localExpressionPlain& plain)
+{
+    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
+                                                    ? localContextUTF8::classDeclaration
+                                                    : localContextUTF8::getClassDeclaration();
+    localContextUTF8::localNamePlainCache& cache = plain.namesPlain;
+    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
+        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
+        return cache.plain;
+    bool plainNames = true;
+    for (const localExpressionPlain::step_t& step : plain.steps)
+        if (step.kind == localExpressionPlain::step_t::kindName &&
+            !localContextUTF8::nameIsPlain(step.chain->names.back(), &step.chain->plainCache))
+            plainNames = false;
+    cache = {declaration, declaration->members.size(), plainNames};
+    return plainNames;
+}
+
+// A plain name: TRUE or FALSE, or a variable holding a number or boolean and nothing else.
+bool plainNameCompute(localContextUTF8* context, const localNameChainParsed& chain, plainValue& result)
+{
+    if (chain.constant != localNameChainParsed::constantNone) {
+        result.num = chain.constant == localNameChainParsed::constantTrue ? 1 : 0;
+        result.boolean = true;
+        return true;
+    }
+    const localValueDescription* value =
+        context->varValueGetCached(chain.names.back(), chain.nameUpper, chain.variableCache);
+    if (value == nullptr || (value->type != localValueDescription::typeNumber &&
+                             value->type != localValueDescription::typeBoolean) ||
+        !value->wStr.empty() || value->object != nullptr || value->objectClass != nullptr)
+        return false;
+    result.num = value->num;
+    result.boolean = value->type == localValueDescription::typeBoolean;
+    return true;
+}
+
+// reduce on plain values: the two top values give way to the outcome of the operator.
+inline bool plainReduce(plainValue& left, const plainValue& right, localPossibleBinaryOperation operation)
+{
+    if (left.boolean != right.boolean) return false;
+    localReturnStateType state = localReturnStateOk;
+    if (!left.boolean) return numbersOperate(state, operation, left.num, right.num, left.num, left.boolean);
+    bool outcome = false;
+    if (!booleansOperate(operation, left.num, right.num, outcome)) return false;
+    left.num = outcome ? 1 : 0;
+    return true;
+}
+
+// Runs the steps at the nesting in progress; false (nothing done) where they do not apply.
+bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
+{
+    const localExpressionPlain& plain = plainGet(parsed);
+    if (!plain.usable || expressionDepth + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+        (plain.readsName && !plainNamesCheck(plain)))
+        return false;
+    plainValue stack[localExpressionPlain::stackSize];
+    std::size_t top = 0;
+    for (const localExpressionPlain::step_t& step : plain.steps) {
+        switch (step.kind) {
+        case localExpressionPlain::step_t::kindNumber:
+            stack[top].num = step.number;
+            stack[top++].boolean = false;
+            break;
+        case localExpressionPlain::step_t::kindName:
+            if (!plainNameCompute(context, *step.chain, stack[top++])) return false;
+            break;
+        case localExpressionPlain::step_t::kindUnary: {
+            plainValue& operand = stack[top - 1];
+            if (operand.boolean != (step.unary == localPossibleUnaryOperationNOT)) return false;
+            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num
+                                                                           : (operand.num > 0 ? 0 : 1);
+            break;
+        }
+        case localExpressionPlain::step_t::kindBinary:
+            --top;
+            if (!plainReduce(stack[top - 1], stack[top], step.binary)) return false;
+            break;
+        case localExpressionPlain::step_t::kindBinaryNumber:
+            if (!plainReduce(stack[top - 1], plainValue{step.number, false}, step.binary)) return false;
+            break;
+        }
+    }
+    result = stack[0];
+    return true;
+}
+
+// Writes a plain value over a value holding no object, as copying a computed value would.
+void plainValueStore(localValueDescription& target, const plainValue& value)
+{
+    target.type = value.boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
+    target.objectClass = nullptr;
+    target.num = value.num;
+    target.object = nullptr;
+    target.wStr.clear();
+}
+
+// The whole expression by the fast path into result (which holds no object); false: nothing
+// done. A pool too full for the general read's slots is left to the general path.
+bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result)
+{
+    if (run.context == nullptr || result.type == localValueDescription::typeObject ||
+        !localMemoryManager::slotsFreeAtLeast(2))
+        return false;
+    plainValue value;
+    if (!plainExpressionCompute(run.context, parsed, value)) return false;
+    if (parsed.plain->readsName) run.state = localReturnStateOk;
+    plainValueStore(result, value);
+    run.position = parsed.positionEnd;
+    return true;
+}
+
 // Pops the top operator and applies it to the two top values; the outcome takes the left's
 // place and the right one goes afterwards.
 bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck)
@@ -584,6 +866,7 @@ bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck)
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck)
 {
+    if (fastPaths && !onlyCheck && plainCompute(run, parsed, result)) return true;
     depthGuard guard;
     stackFrame frame;
     if (!operandCompute(run, parsed.first, frame.push(), onlyCheck)) return false;
@@ -760,6 +1043,44 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
     return localAppendOutcome::computed;
 }
 
+bool localExpression::expressionAssignFast(const localExpressionCompiled& compiled, localContextUTF8* context,
+                                           const std::u16string& targetName,
+                                           localContextUTF8::localVariableCache& targetCache)
+{
+    if (!fastPaths || context == nullptr || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    plainValue value;
+    if (!plainExpressionCompute(context, compiled.parsed, value)) return false;
+    localValueDescription* target = context->varValueGetCached(targetName, targetName, targetCache);
+    if (target == nullptr || target->type == localValueDescription::typeObject) return false;
+    plainValueStore(*target, value);
+    return true;
+}
+
+namespace {
+
+bool operandCallFree(const localOperandParsed& operand)
+{
+    switch (operand.kind) {
+    case localOperandParsed::kindChain: // a name of CONTEXT reads through the class: counted as a call
+        return !operand.chain->call && operand.chain->names.size() == 1 &&
+               localContextUTF8::nameIsPlain(operand.chain->names[0], &operand.chain->plainCache);
+    case localOperandParsed::kindParenthesis: return localExpression::expressionCallFree(*operand.inner);
+    default: return true;
+    }
+}
+
+} // namespace
+
+bool localExpression::expressionCallFree(const localExpressionParsed& parsed)
+{
+    if (!operandCallFree(parsed.first)) return false;
+    for (const localExpressionParsed::tail_t& tail : parsed.tails)
+        if (tail.conditional ? !expressionCallFree(*tail.whenTrue) || (tail.whenFalse && !expressionCallFree(*tail.whenFalse))
+                             : !operandCallFree(tail.operand))
+            return false;
+    return true;
+}
+
 namespace {
 
 // Computes the parsed form of text (read from position) into a new pool value.
@@ -791,6 +1112,12 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
                                       localContextUTF8* context, bool& holds)
 {
     contextCheck(context, false, u"scanStringGetExpressionAndEvaluete");
+    plainValue plain;
+    if (fastPaths && localMemoryManager::slotsFreeAtLeast(2) && plainExpressionCompute(context, compiled.parsed, plain)) {
+        if (compiled.parsed.plain->readsName) state = localReturnStateOk;
+        holds = plain.num > 0;
+        return true;
+    }
     localValueDescription value;
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
@@ -912,65 +1239,28 @@ bool localInterpretatorUTF8::unaryOperationByEnumEvaluate(localReturnStateType& 
 
 namespace {
 
-bool compare(localPossibleBinaryOperation operation, int order, bool& outcome)
-{
-    switch (operation) {
-    case localPossibleBinaryOperationEQUAL: outcome = order == 0; return true;
-    case localPossibleBinaryOperationNOTEQUAL: outcome = order != 0; return true;
-    case localPossibleBinaryOperationGREATEROREQUAL: outcome = order >= 0; return true;
-    case localPossibleBinaryOperationGREATER: outcome = order > 0; return true;
-    case localPossibleBinaryOperationLESSOREQUAL: outcome = order <= 0; return true;
-    case localPossibleBinaryOperationLESS: outcome = order < 0; return true;
-    default: return false;
-    }
-}
-
-// Truncation to a 64-bit integer; false for NaN, infinities and values out of range.
-bool toInteger(double d, std::int64_t& out)
-{
-    const double truncated = std::trunc(d);
-    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0)) return false;
-    out = static_cast<std::int64_t>(truncated);
-    return true;
-}
-
 bool numbersApply(localReturnStateType& state, localValueDescription& result,
                   localPossibleBinaryOperation operation, double a, double b)
 {
-    switch (operation) {
-    case localPossibleBinaryOperationMINUS: result.setVal(a - b); return true;
-    case localPossibleBinaryOperationPLUS: result.setVal(a + b); return true;
-    case localPossibleBinaryOperationMULT: result.setVal(a * b); return true;
-    case localPossibleBinaryOperationDIV:
-        if (b == 0) {
-            state = localReturnStateDivisionByZero;
-            return false;
-        }
-        result.setVal(a / b);
-        return true;
-    case localPossibleBinaryOperationMOD: {
-        std::int64_t dividend = 0, divisor = 0;
-        if (!toInteger(a, dividend) || !toInteger(b, divisor)) {
-            state = localReturnStateArgValue;
-            return false;
-        }
-        if (divisor == 0) {
-            state = localReturnStateDivisionByZero;
-            return false;
-        }
-        result.setVal(divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor));
-        return true;
-    }
-    default: break;
-    }
-    bool outcome = false;
-    if (!compare(operation, a < b ? -1 : (a > b ? 1 : 0), outcome)) {
-        state = localReturnStateCodeError;
-        return false;
-    }
-    if (std::isnan(a) || std::isnan(b)) outcome = operation == localPossibleBinaryOperationNOTEQUAL;
-    result.setValBool(outcome);
+    double out = 0;
+    bool boolean = false;
+    if (!numbersOperate(state, operation, a, b, out, boolean)) return false;
+    if (boolean)
+        result.setValBool(out != 0);
+    else
+        result.setVal(out);
     return true;
+}
+
+bool booleansOperate(localPossibleBinaryOperation operation, double a, double b, bool& outcome)
+{
+    switch (operation) {
+    case localPossibleBinaryOperationAND: outcome = a != 0 && b != 0; return true;
+    case localPossibleBinaryOperationOR: outcome = a != 0 || b != 0; return true;
+    case localPossibleBinaryOperationEQUAL: outcome = a == b; return true;
+    case localPossibleBinaryOperationNOTEQUAL: outcome = a != b; return true;
+    default: return false;
+    }
 }
 
 } // namespace
@@ -1011,16 +1301,7 @@ bool localInterpretatorUTF8::binaryOperationByEnumEvaluate(localReturnStateType&
         result.setValBool(outcome);
         return true;
     case localValueDescription::typeBoolean:
-        if (operation == localPossibleBinaryOperationAND)
-            outcome = argFirst.num != 0 && argSecond.num != 0;
-        else if (operation == localPossibleBinaryOperationOR)
-            outcome = argFirst.num != 0 || argSecond.num != 0;
-        else if (operation == localPossibleBinaryOperationEQUAL)
-            outcome = argFirst.num == argSecond.num;
-        else if (operation == localPossibleBinaryOperationNOTEQUAL)
-            outcome = argFirst.num != argSecond.num;
-        else
-            break;
+        if (!booleansOperate(operation, argFirst.num, argSecond.num, outcome)) break;
         result.setValBool(outcome);
         return true;
     default: break;

@@ -78,13 +78,15 @@ void evaluationErrorWrite(localReturnStateType state, const localOperatorCompile
 }
 
 // Runs the children of a block or a loop body in order; stops at a failure, BREAK,
-// RETURN or QUIT (true with that state).
+// RETURN or QUIT (true with that state). lastUnused: the last child's result is released
+// before anything can read it.
 bool childrenRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                 std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result,
+                 bool lastUnused = false)
 {
     for (const localOperatorCompiled& child : node->children) {
         resultRelease(result);
-        child.resultUnused = &child != &node->children.back();
+        child.resultUnused = &child != &node->children.back() || lastUnused;
         if (!child.executeFunction(state, context, &child, arguments, result))
             return false;
         if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
@@ -98,7 +100,7 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
 {
     const localOperatorCompiled* program = node;
     context->functionsLoad(program);
-    return childrenRun(state, context, node, arguments, result);
+    return childrenRun(state, context, node, arguments, result, node->resultUnused);
 }
 
 // A function body: parameters become variables of a new child context holding copies of
@@ -120,6 +122,7 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
     }
     depthGuard call(callDepth);
     std::unique_ptr<localContextUTF8> local(new localContextUTF8(context));
+    local->variables.reserve(node->arguments.size());
     for (size_t i = 0; i < node->arguments.size(); ++i) {
         localVariableDescription* parameter = local->varCreateInThisContext(node->arguments[i].name);
         parameter->value->setVal((*arguments)[i]);
@@ -148,7 +151,11 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
 {
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
-    if (node->resultUnused && !node->declaration && !node->name.empty() && localExpression::fastPathsOn())
+    const bool unread = node->resultUnused && !node->declaration && !node->name.empty();
+    if (unread && localExpression::fastPathsOn() &&
+        localExpression::expressionAssignFast(node->expressionCompiledGet(), context, node->name, node->variableCache))
+        return true;
+    if (unread && localExpression::fastPathsOn())
         outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(), context, node->name, result);
     if (outcome == localAppendOutcome::appended)
         return true;
@@ -190,8 +197,10 @@ bool conditionalRun(localReturnStateType& state, localContextUTF8* context, cons
         bool holds = true;
         if (!branch.expression.empty() && !conditionEvaluate(state, context, &branch, holds))
             return false;
-        if (holds)
+        if (holds) {
+            branch.resultUnused = node->resultUnused;
             return branch.executeFunction(state, context, &branch, arguments, result);
+        }
     }
     return true;
 }
@@ -232,6 +241,9 @@ bool returnRun(localReturnStateType& state, localContextUTF8* context, const loc
 bool loopRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
+    // The last child's result is held while the condition runs: unread unless the condition calls.
+    const bool lastUnused = node->resultUnused && localExpression::fastPathsOn() &&
+                            localExpression::expressionCallFree(node->expressionCompiledGet().parsed);
     for (;;) {
         bool holds = false;
         bool ok = conditionHolds(state, node, context, holds);
@@ -244,7 +256,7 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
         }
         if (!holds)
             return true;
-        if (!childrenRun(state, context, node, arguments, result))
+        if (!childrenRun(state, context, node, arguments, result, lastUnused))
             return false;
         if (state == localReturnStateBreak) {
             state = localReturnStateOk;

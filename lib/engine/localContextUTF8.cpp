@@ -19,6 +19,7 @@
 
 localContextUTF8* localContextUTF8::globalContext = nullptr;
 std::uint64_t localContextUTF8::counterStaticTotal = 0;
+std::uint64_t localContextUTF8::variablesGeneration = 1;
 
 namespace {
 
@@ -113,6 +114,7 @@ void localContextUTF8::construct(localContextUTF8* parentGiven)
 localContextUTF8::~localContextUTF8()
 {
     localExpression::variablesChanging();
+    ++variablesGeneration;
     for (localVariableDescription& variable : variables) {
         variable.value->linkCounterDec();
         variable.value->linkToObjClearAndSetToNum();
@@ -133,6 +135,7 @@ bool localContextUTF8::init(localReturnStateType& state)
     }
     state = localReturnStateOk;
     outputHook = consoleOut;
+    ++variablesGeneration;
     variables.clear();
     classRegistry.clear();
     if (this != globalContext) return true;
@@ -188,8 +191,23 @@ localVariableDescription* localContextUTF8::varGetPointerOrNULL(std::u16string n
 localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16string name)
 {
     localExpression::variablesChanging();
+    ++variablesGeneration;
     variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
     return &variables.back();
+}
+
+localValueDescription* localContextUTF8::varValueFind(const std::u16string& name, const std::u16string& nameUpper,
+                                                    localVariableCache& cache)
+{
+    localContextUTF8* foundIn = nullptr;
+    localVariableDescription* variable = varGetPointerOrNullByVarName(name, nameUpper, foundIn);
+    localValueDescription* value = variable != nullptr ? variable->value : nullptr;
+    bool cacheable = true; // a case-sensitive context on the way compares another name
+    for (localContextUTF8* context = this; context != foundIn && cacheable; context = context->parent)
+        cacheable = !context->caseSensitive;
+    if (cacheable && foundIn != nullptr) cacheable = !foundIn->caseSensitive;
+    if (cacheable) cache = {this, variablesGeneration, value};
+    return value;
 }
 
 // Sets the variable wherever the chain has it, else creates it here.

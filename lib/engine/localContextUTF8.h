@@ -37,6 +37,9 @@ public:
     static localContextUTF8* globalContext;
     static std::uint64_t counterStaticTotal; // live contexts, listed by the memory display
     static localClassDeclaration* classDeclaration;
+    // Bumped whenever a variable is created or removed or a context ends: what a variable
+    // cache found stays valid while it is unchanged.
+    static std::uint64_t variablesGeneration;
 
     // The first context of the process becomes the global one; later ones are its children.
     localContextUTF8();
@@ -56,6 +59,19 @@ public:
     localVariableDescription* varGetPointerOrNullByVarName(const std::u16string& name,
                                                            const std::u16string& nameUpper);
     localVariableDescription* varGetPointerOrNULL(std::u16string name);
+    // varGetPointerOrNullByVarName with the value found kept in the cache for the next lookup
+    // from this context; null when found nowhere.
+    struct localVariableCache {
+        const localContextUTF8* context = nullptr;
+        std::uint64_t generation = 0;
+        localValueDescription* value = nullptr;
+    };
+    localValueDescription* varValueGetCached(const std::u16string& name, const std::u16string& nameUpper,
+                                             localVariableCache& cache)
+    {
+        if (cache.context == this && cache.generation == variablesGeneration) return cache.value;
+        return varValueFind(name, nameUpper, cache);
+    }
     localVariableDescription* varCreateInThisContext(std::u16string name);
     void varSetValue(std::u16string name, localValueDescription* value);
     void varSetValueNum(std::u16string name, double value);
@@ -135,6 +151,8 @@ public:
     static localContextUTF8* contextFromObject(const void* object);
 
 private:
+    localValueDescription* varValueFind(const std::u16string& name, const std::u16string& nameUpper,
+                                        localVariableCache& cache);
     // The first function of a name in this context, or null.
     functionDescription* functionFindHere(const std::u16string& nameUpper);
     // Positions of the first function of each name, rebuilt when the list has changed.

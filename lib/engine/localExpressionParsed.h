@@ -22,6 +22,9 @@ struct localNameChainParsed {
     std::vector<std::u16string> names;             // the last one is read or called; the others precede a "."
     std::u16string nameUpper;                       // the last name upper-cased
     mutable localContextUTF8::localNamePlainCache plainCache; // for a single name read
+    mutable localContextUTF8::localVariableCache variableCache; // the variable a single name read found
+    enum constant_t { constantNone, constantFalse, constantTrue };
+    constant_t constant = constantNone;              // the last name is TRUE or FALSE
     std::vector<unsigned int> positionsAfterDot;    // one per "." read
     unsigned int positionAfterName = 0;             // after the last word
     bool call = false;
@@ -44,6 +47,27 @@ struct localOperandParsed {
     unsigned int positionEnd = 0;
 };
 
+// A call-free expression of numbers and booleans as postfix steps, for computing it on the C++
+// stack; usable is false when the expression has anything else (a call, a string, "?:").
+struct localExpressionPlain {
+    static constexpr unsigned int stackSize = 16;
+    struct step_t {
+        // kindBinaryNumber: a binary operator whose right operand is the literal number.
+        enum kind_t : unsigned char { kindNumber, kindName, kindUnary, kindBinary, kindBinaryNumber };
+        kind_t kind = kindNumber;
+        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
+        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
+        double number = 0;
+        const localNameChainParsed* chain = nullptr;
+    };
+    std::vector<step_t> steps;
+    unsigned int depth = 0;      // the deepest nesting of an operand, 1 at the top
+    // Whether every name read is plain (nameIsPlain), for the members of CONTEXT counted then.
+    mutable localContextUTF8::localNamePlainCache namesPlain;
+    bool readsName = false;
+    bool usable = false;
+};
+
 // expression := [ prefix ] operand { binaryOperator operand | "?" expression ":" expression }
 struct localExpressionParsed {
     struct tail_t {
@@ -58,6 +82,7 @@ struct localExpressionParsed {
     localOperandParsed first;
     std::vector<tail_t> tails;
     unsigned int positionEnd = 0; // after the last construct; trailing blanks stay unread
+    mutable std::unique_ptr<localExpressionPlain> plain; // made on the first fast computation
 };
 
 // An expression text (with the ";" that ends it) read once and kept for every run.
@@ -89,7 +114,8 @@ localAppendOutcome expressionAppend(localReturnStateType& state, const localExpr
                                     localValueDescription*& result);
 
 // The shortcuts of the executor and evaluator (kept parsed forms, plain name reads, number
-// arithmetic, in-place appends, conditions off the pool) are on unless switched off; off, every
+// arithmetic, call-free expressions on the C++ stack, assignments without a result slot,
+// in-place appends, conditions off the pool) are on unless switched off; off, every
 // expression is read again on each run and computed the general way. Tests compare the two.
 void fastPathsSet(bool on);
 bool fastPathsOn();
@@ -102,6 +128,15 @@ void variablesChanging();
 // stays off the pool.
 bool expressionTruth(localReturnStateType& state, const localExpressionCompiled& compiled,
                      localContextUTF8* context, bool& holds);
+
+// The assignment name = expression whose result nobody reads, computed off the pool when the
+// expression makes no call and gives a number or a boolean, and the variable exists holding
+// no object: true when done so. False: nothing done, use the general path.
+bool expressionAssignFast(const localExpressionCompiled& compiled, localContextUTF8* context,
+                          const std::u16string& targetName, localContextUTF8::localVariableCache& targetCache);
+
+// True when the expression calls nothing (no function, method or attribute chain).
+bool expressionCallFree(const localExpressionParsed& parsed);
 
 // Reading: never fails as such; a failure is kept in the parsed form.
 void expressionRead(const std::u16string& text, unsigned int& position, localExpressionParsed& parsed);

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "localContextUTF8.h"
 #include "localReturnStateType.h"
 
-class localContextUTF8;
 class localValueDescription;
 struct localExpressionCompiled;
 
@@ -54,9 +54,11 @@ public:
     std::vector<localFunctionDescription> functions;
     // The expression read on its first run, kept with the text it was read from.
     mutable std::shared_ptr<const localExpressionCompiled> expressionCompiled;
-    // Set by the block running this node: a later node follows, so the node's result is
-    // released before anything reads it.
+    // Set by the block, loop or IF running this node: the node's result is released before
+    // anything can read it (a later node follows, or the enclosing node's result is unused).
     mutable bool resultUnused = false;
+    // The variable an assignment found last.
+    mutable localContextUTF8::localVariableCache variableCache;
 
     explicit localOperatorCompiled(executeFunctionType hook = nullptr);
 

@@ -93,6 +93,7 @@ void variablesDelete(localContextUTF8* context, const std::u16string& mask)
             continue;
         localValueDescription* value = context->variables[i].value;
         context->variables.erase(context->variables.begin() + static_cast<std::ptrdiff_t>(i));
+        ++localContextUTF8::variablesGeneration;
         value->linkCounterDec(); // after the erase: an object's "~" may look at the context
     }
 }

@@ -80,6 +80,37 @@ const differentialCase differentialCases[] = {
      "i = 0; WHILE i < 2 DO i = i + 1; IF i = 2 THEN ? nope; ENDIF; ENDDO;", ""},
     {"pool listed from inside a call inside an expression",
      "FUNCTION m(a) x = MEMORYDISPLAYDATA(); RETURN a * 2; ENDFUNCTION; y = 1 + m(2) * 3; ? y;", "13\n"},
+    {"numbers written over strings and booleans, pool listed afterwards",
+     "x = 'abc'; x = 5; y = x + 1; b = TRUE; b = 2 * y; t = 1 < 2; t = NOT t OR (x >= 5); ? y; ? b; ? t;"
+     "z = MEMORYDISPLAYDATA();",
+     "6\n12\nИСТИНА\n"},
+    {"a boolean from comparing strings keeps their text through later operators, pool listed afterwards",
+     "b = 'a' = 'a'; c = b AND TRUE; d = NOT c; z = MEMORYDISPLAYDATA(); ? d;", "ЛОЖЬ\n"},
+    {"the last statement of a loop body, pool listed after the loop",
+     "i = 0; s = 0; WHILE i < 4 DO i = i + 1; IF (i % 2) = 0 THEN s = s + i; ENDIF; ENDDO; z = MEMORYDISPLAYDATA(); ? s;",
+     "\n6\n"},
+    {"an append as the last statement of a loop body, pool listed after the loop",
+     "s = 'ab'; i = 0; WHILE i < 3 DO i = i + 1; s = s + 'x'; ENDDO; z = MEMORYDISPLAYDATA(); ? s;", "abxxx\n"},
+    {"the last statement of a loop body, pool listed by a call in the condition of an outer loop",
+     "j = 0; WHILE j < 2 AND MEMORYDISPLAYDATA() = 0 DO j = j + 1; i = 0; WHILE i < 2 DO i = i + 1; ENDDO; ENDDO; ? j;",
+     "\n2\n"},
+    {"type errors and an object in arithmetic fall back to the general report",
+     "? 1 + TRUE; ? -TRUE; ? NOT 1; l = CREATEOBJECT('VALUELIST'); ? l + 1;", ""},
+    {"a number written over an object releases it",
+     "l = CREATEOBJECT('VALUELIST'); l = 3; z = MEMORYDISPLAYDATA(); ? l;", "\n3\n"},
+    {"a nearer variable of the name created between two runs of the same node",
+     "FUNCTION f() i = 0; WHILE i < 2 DO i = i + 1; y = x * 10; ? y; IF i = 1 THEN VAR x = 7; ENDIF; ENDDO;"
+     " RETURN 0; ENDFUNCTION; x = 1; ? f(); ? x;",
+     "10\n70\n0\n1\n"},
+    {"a variable deleted between two runs of the same node",
+     "i = 0; x = 4; y = 0; WHILE i < 3 DO i = i + 1; y = x + i; ? y; IF i = 2 THEN CLEAR MEMORY X; ENDIF; ENDDO;",
+     "5\n6\n"},
+    {"recursion with shadowing parameters and dynamic scoping",
+     "FUNCTION g() RETURN v * 2; ENDFUNCTION;"
+     "FUNCTION r(n) VAR v = n; IF n > 0 THEN w = r(n - 1); ENDIF; RETURN g() + n; ENDFUNCTION; v = 100; ? r(3);",
+     "9\n"},
+    {"nested parentheses and the order of operators", "a = 3; b = 4; c = ((a + b) * (a - b) - (0 - a)) / 2 % 3 - a * b; ? c;",
+     "-14\n"},
 };
 
 } // namespace
