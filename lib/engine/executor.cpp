@@ -336,6 +336,20 @@ bool programRun(localReturnStateType& state, localContextUTF8* context, const lo
     return ok;
 }
 
+// Compiles and runs a program; a run failure other than QUIT writes the state's text.
+// exactlyOne tells whether the program's value was exactly the number 1.
+bool programExec(localReturnStateType& state, const std::u16string& text, localContextUTF8* context,
+                 const char* caller, bool& exactlyOne)
+{
+    std::unique_ptr<localOperatorCompiled> root = programCompile(state, text);
+    if (!root)
+        return false;
+    bool ok = programRun(state, context, root.get(), exactlyOne);
+    if (!ok && state != localReturnStateQuit)
+        interpretatorLineWrite(localString::returnStateAsString(state), caller, __LINE__);
+    return ok;
+}
+
 } // namespace
 
 const localExpressionCompiled& localOperatorCompiled::expressionCompiledGet() const
@@ -398,17 +412,12 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
 bool localInterpretatorUTF8::textExec(localReturnStateType& state, const std::u16string& text,
                                       localContextUTF8* context)
 {
-    std::unique_ptr<localOperatorCompiled> root = programCompile(state, text);
-    if (!root)
-        return false;
     bool exactlyOne = false;
-    bool ok = programRun(state, context, root.get(), exactlyOne);
+    bool ok = programExec(state, text, context, "textExec", exactlyOne);
     if (state == localReturnStateQuit)
         return true;
-    if (!ok) {
-        interpretatorLineWrite(localString::returnStateAsString(state), "textExec", __LINE__);
+    if (!ok)
         return false;
-    }
     if (!exactlyOne)
         state = localReturnStateProgramResult;
     return true;
@@ -418,18 +427,9 @@ bool localInterpretatorUTF8::textExec(localReturnStateType& state, const std::u1
 bool localInterpretatorUTF8::textLoad(localReturnStateType& state, const std::u16string& text,
                                       localContextUTF8* context)
 {
-    std::unique_ptr<localOperatorCompiled> root = programCompile(state, text);
-    if (!root)
-        return false;
     bool exactlyOne = false;
-    bool ok = programRun(state, context, root.get(), exactlyOne);
-    if (state == localReturnStateQuit)
-        return false;
-    if (!ok) {
-        interpretatorLineWrite(localString::returnStateAsString(state), "textLoad", __LINE__);
-        return false;
-    }
-    if (!exactlyOne)
+    bool ok = programExec(state, text, context, "textLoad", exactlyOne);
+    if (!ok || state == localReturnStateQuit || !exactlyOne)
         return false;
     state = localReturnStateOk;
     return true;
