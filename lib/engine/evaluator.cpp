@@ -14,7 +14,7 @@
 #include "localStd.h"
 #include "localValueDescription.h"
 
-const unsigned int localInterpretatorUTF8::expressionDepthLimit = 200;
+const unsigned int localInterpretatorUTF8::expressionDepthLimit = 1000;
 
 namespace {
 

@@ -100,7 +100,9 @@ public:
                                               localPossibleBinaryOperation operation,
                                               localValueDescription& argFirst, localValueDescription& argSecond);
     // Deepest nesting of parentheses, arguments and conditional branches, counted over the
-    // whole chain of evaluations in progress; past it reading fails with state 16.
+    // whole chain of evaluations in progress; past it reading fails with state 16. It sits
+    // above what the call depth limit lets plain recursion reach, and within an 8 MB stack
+    // even in the sanitizer build.
     static const unsigned int expressionDepthLimit;
 
     // ---- compiler (compiler.cpp) ----
