@@ -13,28 +13,7 @@
 #include "engine/localValueDescription.h"
 #include "engine/localValueList.h"
 #include "engine/localValueTable.h"
-
-namespace {
-
-// What a leak would change: the lowest free pool slot (slots are taken lowest first) and
-// the numbers of live lists and tables.
-struct poolMark {
-    long lowestFree;
-    std::uint64_t lists = localValueList::counterStaticTotal;
-    std::uint64_t tables = localValueTable::counterStaticTotal;
-    poolMark()
-    {
-        localValueDescription* probe = localMemoryManager::getUnusedValueValueDescription();
-        lowestFree = localMemoryManager::slotIndexGet(probe);
-        probe->linkCounterDec();
-    }
-    bool operator==(const poolMark& o) const
-    {
-        return lowestFree == o.lowestFree && lists == o.lists && tables == o.tables;
-    }
-};
-
-} // namespace
+#include "fuzzPoolMark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

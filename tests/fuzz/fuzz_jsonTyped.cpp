@@ -15,28 +15,11 @@
 #include "engine/localValueDescription.h"
 #include "engine/localValueList.h"
 #include "engine/localValueTable.h"
+#include "fuzzPoolMark.h"
 
 namespace {
 
 localContextUTF8* context = nullptr;
-
-// What a leak would change: the lowest free pool slot (slots are taken lowest first) and
-// the numbers of live lists and tables.
-struct poolMark {
-    long lowestFree;
-    std::uint64_t lists = localValueList::counterStaticTotal;
-    std::uint64_t tables = localValueTable::counterStaticTotal;
-    poolMark()
-    {
-        localValueDescription* probe = localMemoryManager::getUnusedValueValueDescription();
-        lowestFree = localMemoryManager::slotIndexGet(probe);
-        probe->linkCounterDec();
-    }
-    bool operator==(const poolMark& o) const
-    {
-        return lowestFree == o.lowestFree && lists == o.lists && tables == o.tables;
-    }
-};
 
 // A comparable text of a value: kinds, numbers, texts and list elements in order; false
 // when a number is not finite (such numbers have no typed text that reads back).
