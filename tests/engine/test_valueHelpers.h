@@ -117,4 +117,30 @@ inline localClassDeclaration* countedClass() {
     return declaration;
 }
 
+// One row of a method table: the call, the state it must leave, the text of its result
+// (when given) and the container's text afterwards (null: unchanged).
+struct methodCase {
+    const char16_t* name;
+    std::vector<localValueDescription> args;
+    localReturnStateType state; // 54: success
+    const char16_t* result;
+    const char16_t* after;
+};
+
+// Runs one row on the target and checks it; `before` is the container's text before the call.
+template <typename contentFunction>
+void methodCaseCheck(const localValueDescription& target, methodCase& c, const std::u16string& before,
+                     contentFunction content) {
+    testing::internal::CaptureStdout();
+    callResult r = call(target, c.name, c.args);
+    testing::internal::GetCapturedStdout();
+    SCOPED_TRACE(u8s(c.name) + " with " + std::to_string(c.args.size()) + " arguments");
+    EXPECT_EQ(r.state, c.state);
+    EXPECT_EQ(r.ok, c.state == localReturnStateOk);
+    if (c.result) {
+        EXPECT_EQ(u8s(r.value.toString()), u8s(c.result));
+    }
+    EXPECT_EQ(u8s(content()), u8s(c.after ? std::u16string(c.after) : before));
+}
+
 } // namespace valueTest

@@ -29,14 +29,6 @@ struct listFixture : ::testing::Test {
     }
 };
 
-struct methodCase {
-    const char16_t* name;
-    std::vector<localValueDescription> args;
-    localReturnStateType state; // 54: success
-    const char16_t* result;     // toString of the result value on success
-    const char16_t* after;      // the list afterwards, or null when unchanged
-};
-
 } // namespace
 
 TEST_F(listFixture, MethodsAndTheirStates) {
@@ -106,16 +98,7 @@ TEST_F(listFixture, MethodsAndTheirStates) {
     for (methodCase& c : cases) {
         list = listNew(); // a fresh list for every case
         SetUp();
-        testing::internal::CaptureStdout();
-        callResult r = call(list, c.name, c.args);
-        testing::internal::GetCapturedStdout();
-        SCOPED_TRACE(u8s(c.name) + " with " + std::to_string(c.args.size()) + " arguments");
-        EXPECT_EQ(r.state, c.state);
-        EXPECT_EQ(r.ok, c.state == localReturnStateOk);
-        if (c.result) {
-            EXPECT_EQ(u8s(r.value.toString()), u8s(c.result));
-        }
-        EXPECT_EQ(u8s(content()), u8s(c.after ? c.after : same));
+        methodCaseCheck(list, c, same, [this] { return content(); });
     }
 }
 

@@ -44,14 +44,6 @@ struct tableFixture : ::testing::Test {
     }
 };
 
-struct methodCase {
-    const char16_t* name;
-    std::vector<localValueDescription> args;
-    localReturnStateType state;
-    const char16_t* result; // toString of the result value, checked also on failure when given
-    const char16_t* after;  // the table afterwards, or null when unchanged
-};
-
 } // namespace
 
 TEST_F(tableFixture, MethodsAndTheirStates) {
@@ -122,16 +114,7 @@ TEST_F(tableFixture, MethodsAndTheirStates) {
     };
     for (methodCase& c : cases) {
         fill();
-        testing::internal::CaptureStdout();
-        callResult r = call(table, c.name, c.args);
-        testing::internal::GetCapturedStdout();
-        SCOPED_TRACE(u8s(c.name) + " with " + std::to_string(c.args.size()) + " arguments");
-        EXPECT_EQ(r.state, c.state);
-        EXPECT_EQ(r.ok, c.state == localReturnStateOk);
-        if (c.result) {
-            EXPECT_EQ(u8s(r.value.toString()), u8s(c.result));
-        }
-        EXPECT_EQ(u8s(content()), u8s(c.after ? c.after : same));
+        methodCaseCheck(table, c, same, [this] { return content(); });
     }
 }
 
