@@ -2,7 +2,7 @@
 // The put area stays empty, so every byte reaches overflow.
 #include "cp866Buffer.h"
 
-#include "engine/localString.h"
+#include "base/localString.h"
 
 coutMainBufferClass::coutMainBufferClass(std::streambuf* target)
     : target(target)

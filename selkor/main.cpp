@@ -5,7 +5,7 @@
 
 #include "cp866Buffer.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "engine/localStd.h"
+#include "base/localStd.h"
 #include "platform/consoleEncoding.h"
 #include "platform/launcher.h"
 

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "cp866Buffer.h"
-#include "engine/localClassDeclaration.h"
-#include "engine/localClassForTest.h"
+#include "values/localClassDeclaration.h"
+#include "engine/builtins/localClassForTest.h"
 #include "engine/localContextUTF8.h"
-#include "engine/localDateTime.h"
+#include "values/localDateTime.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "engine/localStd.h"
-#include "engine/localString.h"
-#include "engine/localValueDescription.h"
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
 #include "platform/consoleEncoding.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Class registry: the script classes a program can create, kept by the global context,
 // their lookup by Latin or Russian name, and object creation through the constructor member.
-#include "localContextUTF8.h"
+#include "engine/localContextUTF8.h"
 
-#include "localMemoryManager.h"
-#include "localString.h"
-#include "localValueDescription.h"
+#include "values/localMemoryManager.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
 
 // Refuses a second class with an equal Latin or an equal Russian name; the same
 // declaration twice is accepted and changes nothing.

@@ -3,10 +3,10 @@
 // handed to the one-statement interpreter in check mode and become shell-statement nodes.
 #include <memory>
 
-#include "localInterpretatorLines.h"
-#include "localInterpretatorUTF8.h"
-#include "localOperatorCompiled.h"
-#include "localValueDescription.h"
+#include "engine/localInterpretatorLines.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "engine/localOperatorCompiled.h"
+#include "values/localValueDescription.h"
 
 namespace {
 

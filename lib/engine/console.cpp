@@ -3,10 +3,10 @@
 #include <iostream>
 #include <limits>
 
-#include "localContextUTF8.h"
-#include "localInterpretatorUTF8.h"
-#include "localStd.h"
-#include "localString.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "base/localStd.h"
+#include "base/localString.h"
 #include "platform/consoleEncoding.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // Class CONTEXT (КОНТЕКСТ): the declaration listing every built-in name, the attribute read
 // through which plain names reach constants and variables, and the dispatch of built-in
 // and script functions; also the built-ins that hand out and describe CONTEXT values.
-#include "localContextUTF8.h"
+#include "engine/localContextUTF8.h"
 
-#include "builtins.h"
-#include "localMemoryManager.h"
-#include "localOperatorCompiled.h"
-#include "localString.h"
-#include "localValueDescription.h"
+#include "engine/builtins/builtins.h"
+#include "values/localMemoryManager.h"
+#include "engine/localOperatorCompiled.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
 
 localClassDeclaration* localContextUTF8::classDeclaration = nullptr;
 
@@ -261,9 +261,11 @@ localBuiltinFunction localBuiltinTable::find(const std::u16string& nameUpper) co
     return found == byName.end() ? nullptr : found->second;
 }
 
-const localBuiltinTable& localBuiltinTable::get()
+namespace {
+
+localBuiltinTable& builtinTable()
 {
-    static const localBuiltinTable table = [] {
+    static localBuiltinTable table = [] {
         localBuiltinTable filled;
 #define LOCAL_BUILTIN_TOPIC_REGISTER(topic) builtinsRegister##topic(filled);
         LOCAL_BUILTIN_TOPICS(LOCAL_BUILTIN_TOPIC_REGISTER)
@@ -271,6 +273,18 @@ const localBuiltinTable& localBuiltinTable::get()
         return filled;
     }();
     return table;
+}
+
+} // namespace
+
+const localBuiltinTable& localBuiltinTable::get()
+{
+    return builtinTable();
+}
+
+void localBuiltinTable::topicAdd(void (*topic)(localBuiltinTable& table))
+{
+    topic(builtinTable());
 }
 
 // ---- built-ins of CONTEXT values ----

@@ -1,7 +1,7 @@
 // Expression evaluator: reads one expression into its parsed form, then computes it in a
 // context (or only checks it) by operator-precedence reduction, the operator's number being
 // its precedence; also the unary and binary operators on script values.
-#include "localExpressionParsed.h"
+#include "engine/localExpressionParsed.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,10 +9,10 @@
 #include <memory>
 #include <new>
 
-#include "localContextUTF8.h"
-#include "localMemoryManager.h"
-#include "localStd.h"
-#include "localValueDescription.h"
+#include "engine/localContextUTF8.h"
+#include "values/localMemoryManager.h"
+#include "base/localStd.h"
+#include "values/localValueDescription.h"
 
 const unsigned int localInterpretatorUTF8::expressionDepthLimit = 1000;
 

@@ -2,20 +2,18 @@
 // entry points textExec (compile and run a program) and textLoad (a module that returns 1).
 // States 55 (BREAK) and 57 (RETURN) travel up to their loop or function; 5 (QUIT) to the top.
 #include <cstring>
+#include <functional>
 #include <memory>
 
-#include "localContextUTF8.h"
-#include "localExpressionParsed.h"
-#include "localInterpretatorLines.h"
-#include "localInterpretatorUTF8.h"
-#include "localMemoryManager.h"
-#include "localOperatorCompiled.h"
-#include "localValueDescription.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localExpressionParsed.h"
+#include "engine/localInterpretatorLines.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "values/localMemoryManager.h"
+#include "engine/localOperatorCompiled.h"
+#include "values/localUiHooks.h"
+#include "values/localValueDescription.h"
 
-#ifdef LOCAL_QT
-#include <QApplication>
-#include <QThread>
-#endif
 
 
 namespace {
@@ -267,28 +265,23 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
     }
 }
 
-// The wait cursor while a program compiles and runs, on the GUI thread of a GUI program.
+// The wait cursor while a program compiles and runs, through the UI hooks (the widget set
+// shows it on the GUI thread only).
 class waitCursor {
 public:
-#ifdef LOCAL_QT
-    waitCursor()
+    waitCursor() : hook(localUiHooks::get().waitCursor)
     {
-        QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-        shown = application != nullptr && QThread::currentThread() == application->thread();
-        if (shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (hook) hook(true);
     }
     ~waitCursor()
     {
-        if (shown)
-            QApplication::restoreOverrideCursor();
+        if (hook) hook(false);
     }
+    waitCursor(const waitCursor&) = delete;
+    waitCursor& operator=(const waitCursor&) = delete;
 
 private:
-    bool shown = false;
-#else
-    ~waitCursor() {} // no cursor without a GUI; the destructor keeps the guard a used variable
-#endif
+    std::function<void(bool)> hook; // a copy: a hook changed meanwhile still gets its "off"
 };
 
 // Compiles the text into a new tree; on a compile error writes the report and gives null.

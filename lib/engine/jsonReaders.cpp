@@ -2,15 +2,16 @@
 // value-list files in the typed form, and a flat JSON object into a key/value table.
 #include <iostream>
 
-#include "localClassDeclaration.h"
-#include "localContextUTF8.h"
-#include "localInterpretatorUTF8.h"
-#include "localMemoryManager.h"
-#include "localStd.h"
-#include "localString.h"
-#include "localValueDescription.h"
-#include "localValueList.h"
-#include "localValueTable.h"
+#include "values/localClassDeclaration.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "values/localMemoryManager.h"
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
+#include "values/localValueList.h"
+#include "values/localValueReaders.h"
+#include "values/localValueTable.h"
 
 namespace {
 
@@ -191,8 +192,10 @@ bool localInterpretatorUTF8::scanStringParseJson(localReturnStateType& state, co
 
 // The typed form: {"t": type, ["tN": class,] "vP": text, "v": value}; value lists as
 // arrays of {"p": presentation, "v": typed value}.
-bool localValueDescription::fromJsonValueList(localReturnStateType& state, localContextUTF8* context,
-                                              localValueList* list, localValueDescription*& result)
+namespace {
+
+bool jsonValueListRebuild(localReturnStateType& state, localContextUTF8* context, localValueList* list,
+                          localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"localValueDescription::fromJsonValueList");
     const localValueDescription* t = list ? list->valueGetByPresentationAsPointer(u"t") : nullptr;
@@ -211,7 +214,7 @@ bool localValueDescription::fromJsonValueList(localReturnStateType& state, local
         std::cout << "Это булево!!!" << localStd::tracePos("fromJsonValueList", component, __LINE__) << std::endl;
         bool b = false;
         if (v) {
-            if (v->type == typeString)
+            if (v->type == localValueDescription::typeString)
                 b = v->wStr == u"true" || (v->wStr != u"false" && v->toNum() > 0);
             else
                 b = v->toNum() > 0;
@@ -259,7 +262,7 @@ bool localValueDescription::fromJsonValueList(localReturnStateType& state, local
                 return false;
             }
             localValueDescription* inner = nullptr;
-            const bool ok = fromJsonValueList(state, context, typed, inner);
+            const bool ok = jsonValueListRebuild(state, context, typed, inner);
             if (ok)
                 target->valueAdd(inner, p->toString());
             release(inner);
@@ -276,8 +279,6 @@ bool localValueDescription::fromJsonValueList(localReturnStateType& state, local
     return false;
 }
 
-namespace {
-
 void contextDelete(void* context) { delete static_cast<localContextUTF8*>(context); }
 
 void stateMessageWrite(localReturnStateType state)
@@ -285,9 +286,7 @@ void stateMessageWrite(localReturnStateType state)
     std::cout << u8(localString::returnStateAsString(state)) << " " << std::endl;
 }
 
-} // namespace
-
-localValueList* localValueList::getFromFile(std::u16string fileName)
+localValueList* valueListFileRead(const std::u16string& fileName)
 {
     localContextUTF8* context = new localContextUTF8();
     localClassDeclaration::keepObjectForProcess(context, contextDelete);
@@ -305,7 +304,7 @@ localValueList* localValueList::getFromFile(std::u16string fileName)
         return new localValueList;
     }
     localValueDescription* rebuilt = nullptr;
-    const bool ok = localValueDescription::fromJsonValueList(state, context, tree->valueListGet(), rebuilt);
+    const bool ok = jsonValueListRebuild(state, context, tree->valueListGet(), rebuilt);
     release(tree);
     localValueList* list = ok ? rebuilt->valueListGet() : nullptr;
     if (!list) {
@@ -316,10 +315,19 @@ localValueList* localValueList::getFromFile(std::u16string fileName)
         return new localValueList;
     }
     void* object = list;
-    classImplementationLinkCounterFunction(object, +1);
+    localValueList::classImplementationLinkCounterFunction(object, +1);
     release(rebuilt);
     return list;
 }
+
+// The values' readers are these.
+[[maybe_unused]] const bool readersInstalled = [] {
+    localValueReaders::get().fromJsonValueList = jsonValueListRebuild;
+    localValueReaders::get().getFromFile = valueListFileRead;
+    return true;
+}();
+
+} // namespace
 
 namespace {
 

@@ -1,11 +1,11 @@
 // localByteCode: the byte code's data list and its dump, and the translation of an
 // expression start (a number literal) into it.
-#include "localByteCode.h"
+#include "engine/localByteCode.h"
 
-#include "localInterpretatorUTF8.h"
-#include "localMemoryManager.h"
-#include "localStd.h"
-#include "localString.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "values/localMemoryManager.h"
+#include "base/localStd.h"
+#include "base/localString.h"
 
 unsigned localByteCode::dataPush(localValueDescription const& value)
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "localValueDescription.h"
+#include "values/localValueDescription.h"
 
 class localByteCode {
 public:

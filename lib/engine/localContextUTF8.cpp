@@ -1,6 +1,7 @@
 // localContextUTF8: construction and the global context, variables, script functions,
 // texts, and the handles through which CONTEXT values find (or miss) their context.
-#include "localContextUTF8.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localLoadableClasses.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -8,17 +9,24 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "localExpressionParsed.h"
-#include "localMemoryManager.h"
-#include "localOperatorCompiled.h"
-#include "localStd.h"
-#include "localString.h"
-#include "localValueDescription.h"
-#include "localValueList.h"
-#include "localValueTable.h"
+#include "engine/localExpressionParsed.h"
+#include "values/localMemoryManager.h"
+#include "engine/localOperatorCompiled.h"
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
+#include "values/localValueList.h"
+#include "values/localValueTable.h"
 
 localContextUTF8* localContextUTF8::globalContext = nullptr;
 std::uint64_t localContextUTF8::counterStaticTotal = 0;
+
+namespace {
+// The contexts' line in the pool listing.
+[[maybe_unused]] const bool contextCounterListed =
+    (localMemoryManager::counterLineAdd("localContextUTF8::counterStaticTotal", &localContextUTF8::counterStaticTotal, true),
+     true);
+} // namespace
 std::uint64_t localContextUTF8::variablesGeneration = 1;
 
 namespace {
@@ -56,6 +64,7 @@ void globalContentAdd(localContextUTF8& context, bool withValueTable, const char
         if (member->exec != nullptr) context.functions.push_back({member->name, member->exec, nullptr});
     std::vector<localClassDeclaration*> classes{localValueList::getClassDeclaration()};
     if (withValueTable) classes.push_back(localValueTable::getClassDeclaration());
+    for (localClassDeclaration* declaration : localLoadableClasses::atGlobalInit()) classes.push_back(declaration);
     for (localClassDeclaration* declaration : classes) {
         if (localContextUTF8::classLoaded(declaration->nameLat)) continue;
         if (!localContextUTF8::classReg(declaration))

@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "localClassDeclaration.h"
-#include "localReturnStateType.h"
+#include "values/localClassDeclaration.h"
+#include "base/localReturnStateType.h"
 
 class localValueDescription;
 class localOperatorCompiled;
@@ -98,7 +98,7 @@ public:
     static void consoleOut(void* unused, std::u16string text);
     std::string toStdString();
 
-    // Displays (displays.cpp): functions, variables and classes on standard output; a mask
+    // Displays (contextDisplays.cpp): functions, variables and classes on standard output; a mask
     // holds "?" for one character and "*" for the rest of a name, empty for all.
     void dispFunc(std::u16string mask);
     void dispMemo(std::ostream* out, std::u16string mask); // null: standard output

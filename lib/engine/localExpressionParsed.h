@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "localContextUTF8.h"
-#include "localInterpretatorUTF8.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
 
 // Reading stopped here: the state, the position, and the text written when it is reached.
 struct localExpressionError {

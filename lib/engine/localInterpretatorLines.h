@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string>
 
-#include "localStd.h"
-#include "localString.h"
+#include "base/localStd.h"
+#include "base/localString.h"
 
 // The trace suffix " func: F file: ../lib/localInterpretatorUTF8 line: L".
 inline std::string interpretatorTrace(const char* func, int line)

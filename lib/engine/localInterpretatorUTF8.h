@@ -5,8 +5,8 @@
 #include <iosfwd>
 #include <string>
 #include <vector>
-#include "localReturnStateType.h"
-#include "localString.h"
+#include "base/localReturnStateType.h"
+#include "base/localString.h"
 
 class localContextUTF8;
 class localValueDescription;

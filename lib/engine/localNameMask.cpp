@@ -1,6 +1,6 @@
 // Name masks of the memory and function displays and of CLEAR MEMORY.
 // mask := { character | "?" } [ "*" ]   (characters after a "*" are never compared)
-#include "localNameMask.h"
+#include "engine/localNameMask.h"
 
 #include <algorithm>
 

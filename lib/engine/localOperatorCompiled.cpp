@@ -1,10 +1,10 @@
 // localOperatorCompiled: the node itself, the process-lifetime keeper of function bodies,
 // and the tree dump COUT.
-#include "localOperatorCompiled.h"
+#include "engine/localOperatorCompiled.h"
 
 #include <memory>
 
-#include "localInterpretatorLines.h"
+#include "engine/localInterpretatorLines.h"
 
 const unsigned int localOperatorCompiled::callDepthLimit = 200;
 const unsigned int localOperatorCompiled::blockDepthLimit = 100;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "localContextUTF8.h"
-#include "localReturnStateType.h"
+#include "engine/localContextUTF8.h"
+#include "base/localReturnStateType.h"
 
 class localValueDescription;
 struct localExpressionCompiled;

@@ -1,11 +1,11 @@
 // Scanner: the small readers every reader of the language calls on the whole text and a
 // position, which each moves past what it read (blanks, comments, operators, literals).
-#include "localInterpretatorUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
 
-#include "localContextUTF8.h"
-#include "localMemoryManager.h"
-#include "localStd.h"
-#include "localValueDescription.h"
+#include "engine/localContextUTF8.h"
+#include "values/localMemoryManager.h"
+#include "base/localStd.h"
+#include "values/localValueDescription.h"
 
 namespace {
 

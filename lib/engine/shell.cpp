@@ -3,14 +3,15 @@
 // Shell words are matched after upper-casing; words longer than four letters may be shortened.
 #include <fstream>
 
-#include "localContextUTF8.h"
-#include "localExpressionParsed.h"
-#include "localInterpretatorLines.h"
-#include "localInterpretatorUTF8.h"
-#include "localMemoryManager.h"
-#include "localNameMask.h"
-#include "localOperatorCompiled.h"
-#include "localValueDescription.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localExpressionParsed.h"
+#include "engine/localInterpretatorLines.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "values/localMemoryManager.h"
+#include "engine/localNameMask.h"
+#include "engine/localOperatorCompiled.h"
+#include "values/localUiHooks.h"
+#include "values/localValueDescription.h"
 #include "platform/launcher.h"
 
 bool localInterpretatorUTF8::fileAccessEnabled = true;
@@ -239,15 +240,16 @@ bool shellStatement::modifyCommand(bool edit)
 {
     if (!is(secondWord(), u"COMMAND"))
         return fail(localReturnStateSyntax);
+    std::u16string codePage = u"UTF8";
 #ifdef LOCAL_QT
     if (edit) {
         unsigned int beforeCodePage = position;
-        std::u16string codePage = localString::wstringToUpper(word());
-        if (codePage != u"UTF8" && codePage != u"CP1251" && codePage != u"CP866")
+        codePage = localString::wstringToUpper(word());
+        if (codePage != u"UTF8" && codePage != u"CP1251" && codePage != u"CP866") {
             position = beforeCodePage;
+            codePage = u"UTF8";
+        }
     }
-#else
-    (void)edit;
 #endif
     bool named = false;
     std::u16string name = fileName(named);
@@ -260,7 +262,11 @@ bool shellStatement::modifyCommand(bool edit)
         std::ofstream created(osName, std::ios::app);
         created << '\n';
     }
-    localLauncher::fileEdit(osName);
+    const auto& editorOpen = localUiHooks::get().editorOpen;
+    if (edit && editorOpen)
+        editorOpen(name, codePage); // the built-in editor of the graphical programs
+    else
+        localLauncher::fileEdit(osName);
     return true;
 }
 

@@ -1,5 +1,5 @@
 // Process clock: a steady clock read against the time the library was loaded.
-#include "processClock.h"
+#include "platform/processClock.h"
 
 #include <chrono>
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include "engine/localOperatorCompiled.h"
-#include "engine/localValueList.h"
-#include "engine/localValueTable.h"
-#include "test_expressionsSupport.h"
+#include "values/localValueList.h"
+#include "values/localValueTable.h"
+#include "support/test_expressionsSupport.h"
 
 using namespace expressionTest;
 

@@ -1,7 +1,7 @@
 // The expression table: texts evaluated in a fresh context (a child of a child of the global
 // context) with their value or return state; then check mode, positions and messages.
 #include <gtest/gtest.h>
-#include "test_expressionsSupport.h"
+#include "support/test_expressionsSupport.h"
 
 using namespace expressionTest;
 

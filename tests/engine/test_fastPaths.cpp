@@ -3,11 +3,11 @@
 // LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
 #include <cstdlib>
 
-#include "shellTestSupport.h"
+#include "support/shellTestSupport.h"
 
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
-#include "engine/localValueDescription.h"
+#include "values/localValueDescription.h"
 
 using namespace shellTest;
 

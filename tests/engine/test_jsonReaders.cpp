@@ -5,9 +5,9 @@
 
 #include <regex>
 
-#include "engine/localValueTable.h"
-#include "test_jsonSupport.h"
-#include "test_stringSupport.h"
+#include "values/localValueTable.h"
+#include "support/test_jsonSupport.h"
+#include "support/test_stringSupport.h"
 
 using jsonTest::dump;
 using jsonTest::parse;

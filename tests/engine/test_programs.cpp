@@ -1,9 +1,9 @@
 // Lumra programs as data: each runs through textExec in a fresh context; what it prints
 // and the state it ends in are compared exactly (source line numbers masked).
-#include "shellTestSupport.h"
+#include "support/shellTestSupport.h"
 
 #include "engine/localOperatorCompiled.h"
-#include "engine/localValueDescription.h"
+#include "values/localValueDescription.h"
 
 using namespace shellTest;
 

@@ -2,9 +2,9 @@
 // string literals, file names and parameter declarations.
 #include <gtest/gtest.h>
 #include "engine/localInterpretatorUTF8.h"
-#include "engine/localMemoryManager.h"
-#include "engine/localString.h"
-#include "engine/localValueDescription.h"
+#include "values/localMemoryManager.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The one-statement interpreter and its shell commands, in execute and check mode.
 // Operating-system commands are caught by a recorder in place of the launcher.
-#include "shellTestSupport.h"
+#include "support/shellTestSupport.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "engine/localValueDescription.h"
+#include "values/localValueDescription.h"
 #include "platform/launcher.h"
 
 using namespace shellTest;

@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/localMemoryManager.h"
-#include "engine/localValueDescription.h"
-#include "engine/localValueList.h"
-#include "engine/localValueTable.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
+#include "values/localValueList.h"
+#include "values/localValueTable.h"
 
 struct poolMark {
     long lowestFree;

@@ -11,7 +11,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
-#include "engine/localValueDescription.h"
+#include "values/localValueDescription.h"
 #include "platform/launcher.h"
 
 namespace {

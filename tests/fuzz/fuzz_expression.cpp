@@ -9,9 +9,9 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
-#include "engine/localMemoryManager.h"
-#include "engine/localString.h"
-#include "engine/localValueDescription.h"
+#include "values/localMemoryManager.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "engine/localMemoryManager.h"
-#include "engine/localString.h"
-#include "engine/localValueDescription.h"
-#include "engine/localValueList.h"
-#include "engine/localValueTable.h"
+#include "values/localMemoryManager.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
+#include "values/localValueList.h"
+#include "values/localValueTable.h"
 #include "fuzzPoolMark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -7,14 +7,14 @@
 #include <iostream>
 #include <string>
 
-#include "engine/localClassDeclaration.h"
+#include "values/localClassDeclaration.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "engine/localMemoryManager.h"
-#include "engine/localString.h"
-#include "engine/localValueDescription.h"
-#include "engine/localValueList.h"
-#include "engine/localValueTable.h"
+#include "values/localMemoryManager.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
+#include "values/localValueList.h"
+#include "values/localValueTable.h"
 #include "fuzzPoolMark.h"
 
 namespace {

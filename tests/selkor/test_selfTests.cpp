@@ -7,8 +7,8 @@
 #include <regex>
 #include <unistd.h>
 
-#include "../engine/test_stringSupport.h"
-#include "engine/localClassForTest.h"
+#include "support/test_stringSupport.h"
+#include "engine/builtins/localClassForTest.h"
 #include "engine/localContextUTF8.h"
 #include "selfTests.h"
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "engine/localInterpretatorUTF8.h"
-#include "engine/localString.h"
+#include "base/localString.h"
 
 namespace {
 

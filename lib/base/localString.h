@@ -1,0 +1,93 @@
+// localString: static functions on engine text (UTF-16 code units in std::u16string):
+// case, trimming, number text, code pages, Base64, text files, JSON escaping.
+#pragma once
+#include <string>
+#include <vector>
+#include "base/localReturnStateType.h"
+
+#ifdef LOCAL_QT
+class QByteArray;
+#endif
+
+class localString {
+public:
+    localString() = delete;
+
+    enum possibleCodePage : int { // fixed type: callers may pass any value, 0 meaning UTF-8
+        possibleCodePageBase64 = 1,
+        possibleCodePageCp1251 = 2,
+        possibleCodePageCp866 = 3,
+        possibleCodePageUtf8 = 4,
+    };
+
+    static std::string base64_chars;
+
+    // Wide-string functions.
+    // Equality unit by unit (names are short: no three-way compare).
+    static bool equal(const std::u16string& a, const std::u16string& b)
+    {
+        const std::size_t n = a.size();
+        if (n != b.size()) return false;
+        const char16_t* p = a.data();
+        const char16_t* q = b.data();
+        for (std::size_t i = 0; i < n; ++i)
+            if (p[i] != q[i]) return false;
+        return true;
+    }
+    static std::u16string wstringToUpper(std::u16string s);
+    static std::u16string trimL(const std::u16string& s);
+    static std::u16string trimR(const std::u16string& s);
+    static std::u16string doubleToStdWString(const double& d);
+    static std::u16string pointerToStdWString(const void* p);
+    static int getLineNumberByPos(const std::u16string& text, const unsigned& pos, unsigned& lineStart);
+    static std::u16string getLineFromPos(const std::u16string& text, unsigned pos);
+    static std::u16string aboutPosInString(const std::u16string& text, unsigned pos);
+    static std::u16string scanStringGetWordToken(const std::u16string& text, unsigned& pos);
+    static bool keyParse(const std::u16string& key, std::vector<std::u16string>& parts);
+    static std::u16string scanJsonString(const std::u16string& text, unsigned& pos);
+    static std::u16string replace(const std::u16string& source, const std::u16string& search,
+                                  const std::u16string& replacement, unsigned int limit);
+    static std::u16string doubleToStdWStringByFormat(const double& d, const std::u16string& format);
+    // The C library's atof, independent of the process locale: leading blanks, sign,
+    // digits, one point, exponent; no hex, inf or nan; 0 when no number starts the text.
+    static double textToDouble(const std::string& s);
+
+    // Return-state messages.
+    static std::u16string returnStateAsString(const localReturnStateType& state);
+
+    // Code pages: UTF-8 ("Multibyte"), 1251, 866.
+    static std::string wcharToStdStringMultibyte(char16_t c);
+    static std::string wcharToCp1251StdString(char16_t c);
+    static std::string wcharToCp866StdString(char16_t c);
+    static std::string wstringToStdStringMultibyte(std::u16string s);
+    static std::string wstringToStdStringCp1251(std::u16string s);
+    static std::string wstringToStdStringCp866(std::u16string s);
+    static std::u16string stdStringMultibyteToStdWstring(std::string s);
+    static std::u16string stdStringCp1251ToStdWstring(const std::string& s);
+    static std::u16string stdStringCp866ToStdWstring(const std::string& s);
+#ifdef LOCAL_QT
+    // Base64 (standard alphabet, "=" padding, no line breaks) and back; the reverse
+    // reads the UTF-8 form of the text as QByteArray::fromBase64 does.
+    static std::u16string byteArrayToBase64StdWString(const QByteArray& bytes);
+    static QByteArray base64StdWStringToByteArray(const std::u16string& text);
+#endif
+
+    // Text files.
+    static bool readFromFile(localReturnStateType& state, const std::u16string& fileName,
+                             std::u16string& text, possibleCodePage codePage);
+    static bool readFromFile(localReturnStateType& state, const std::u16string& fileName,
+                             std::u16string& text, std::u16string codePageName);
+    // "CP866"/"CP86" and "CP1251"/"CP125"/"CP12" in any case, blanks around allowed; else UTF-8.
+    static possibleCodePage codePageByName(const std::u16string& name);
+    static bool save(int append, possibleCodePage codePage, const std::u16string& text,
+                     const std::u16string& fileName);
+    static bool s1ave(int append, const std::u16string& text, const std::u16string& fileName, bool inCp1251);
+
+    // JSON escaping.
+    static std::u16string wcharToJson(char16_t c);
+    static std::u16string wstringToJson(const std::u16string& s);
+};
+
+// Literal helpers for narrow ASCII/UTF-8 text at the engine boundary.
+inline std::u16string u16(const std::string& utf8) { return localString::stdStringMultibyteToStdWstring(utf8); }
+inline std::string u8(const std::u16string& s) { return localString::wstringToStdStringMultibyte(s); }

@@ -1,0 +1,72 @@
+// Built-in functions of the CONTEXT class: their implementation type, the table in which
+// the dispatcher (localContextUTF8::classImplementationMethodFunction) finds them by name,
+// and the argument rules they share.
+//
+// Adding built-ins: a topic file (builtinsFiles.cpp, ...) defines
+//   void builtinsRegisterFiles(localBuiltinTable& table) { table.add(u"FILEEXIST", u"ФАЙЛСУЩЕСТВУЕТ", fileExist); }
+// and names its topic once in LOCAL_BUILTIN_TOPICS below; that list is what links the file in.
+// A layer above the engine (widgets, forms, connectors) passes its own topic function to
+// localBuiltinTable::topicAdd at start-up; its names replace the engine's defaults.
+// Declared names (contextClass.cpp) without an implementation answer state 27.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "values/localClassDeclaration.h"
+#include "base/localReturnStateType.h"
+#include "values/localValueDescription.h"
+
+class localContextUTF8;
+
+// A built-in has the method-function signature. The dispatcher calls it with the upper-case
+// name, a non-null argument vector, the object context as object (a localContextUTF8*), the
+// caller's context as context, and result already holding a fresh pool value (the number 0)
+// for it to fill; on failure it sets the state and returns false, leaving the value there.
+using localBuiltinFunction = classImplementationMethodFunction_t;
+
+class localBuiltinTable {
+public:
+    // Registers the function under the Latin name and, when given, the Russian name,
+    // replacing what those names had.
+    void add(const std::u16string& name, const std::u16string& russianName, localBuiltinFunction function);
+    // The implementation of an upper-case name, or null.
+    localBuiltinFunction find(const std::u16string& nameUpper) const;
+
+    // The table of the process, filled by every topic on first use.
+    static const localBuiltinTable& get();
+    // Runs a topic of a layer above on the table of the process (start-up, main thread).
+    static void topicAdd(void (*topic)(localBuiltinTable& table));
+
+private:
+    std::unordered_map<std::u16string, localBuiltinFunction> byName;
+};
+
+#define LOCAL_BUILTIN_TOPICS(X) X(Context) X(Message) X(Numbers) X(Strings) \
+    X(Values) X(Json) X(Files) X(Time) X(Classes) X(Diagnostics) X(GuiOnly) X(Modules)
+#define LOCAL_BUILTIN_TOPIC_DECLARE(topic) void builtinsRegister##topic(localBuiltinTable& table);
+LOCAL_BUILTIN_TOPICS(LOCAL_BUILTIN_TOPIC_DECLARE)
+#undef LOCAL_BUILTIN_TOPIC_DECLARE
+
+// The shared argument rules: a wrong count is state 31, a wrong type 33.
+namespace localBuiltins {
+
+inline bool argCountIs(localReturnStateType& state, const std::vector<localValueDescription*>* args,
+                       std::size_t least, std::size_t most)
+{
+    if (args->size() >= least && args->size() <= most) return true;
+    state = localReturnStateArgCount;
+    return false;
+}
+
+inline bool argTypeIs(localReturnStateType& state, const std::vector<localValueDescription*>* args,
+                      std::size_t index, std::int32_t type)
+{
+    if ((*args)[index]->type == type) return true;
+    state = localReturnStateArgType;
+    return false;
+}
+
+inline localContextUTF8* objectContext(void* object) { return static_cast<localContextUTF8*>(object); }
+
+} // namespace localBuiltins

@@ -1,0 +1,81 @@
+// Built-in JSON functions: the typed JSON text of a value, plain JSON to value lists,
+// and a value back from its typed JSON text.
+#include "engine/builtins/builtins.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "values/localValueList.h"
+
+using namespace localBuiltins;
+
+namespace {
+
+using argsType = std::vector<localValueDescription*>;
+
+void release(localValueDescription*& v)
+{
+    if (v)
+        v->linkCounterDec();
+    v = nullptr;
+}
+
+// VALUETOJSON (v): state 32 for a list that contains itself or nests too deep.
+bool valueToJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                 localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 1, 1))
+        return false;
+    std::u16string text;
+    if (!(*args)[0]->toJson(state, text))
+        return false;
+    result->setValString(text);
+    return true;
+}
+
+// Parses the one string argument into a tree (held by tree, also after a failure).
+bool jsonArgumentParse(localReturnStateType& state, argsType* args, localValueDescription*& tree)
+{
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString))
+        return false;
+    unsigned pos = 0;
+    return localInterpretatorUTF8::scanStringParseJson(state, (*args)[0]->wStr, pos, tree);
+}
+
+// PARSEJSON (s): objects and arrays become value lists; the reader's state on failure.
+bool parseJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+               localValueDescription*& result)
+{
+    localValueDescription* tree = nullptr;
+    const bool ok = jsonArgumentParse(state, args, tree);
+    if (ok)
+        result->setVal(tree);
+    release(tree);
+    return ok;
+}
+
+// VALUEFROMJSON (s): 34 for bad JSON, 35 for a tree that describes no value.
+bool valueFromJson(localReturnStateType& state, localContextUTF8* context, void*& object, std::u16string,
+                   argsType* args, localValueDescription*& result)
+{
+    localValueDescription* tree = nullptr;
+    if (!jsonArgumentParse(state, args, tree)) {
+        release(tree);
+        return false;
+    }
+    localValueDescription* restored = nullptr;
+    const bool ok = localValueDescription::fromJsonValueList(state, context ? context : objectContext(object),
+                                                             tree->valueListGet(), restored);
+    if (ok)
+        result->setVal(restored);
+    release(restored);
+    release(tree);
+    return ok;
+}
+
+} // namespace
+
+void builtinsRegisterJson(localBuiltinTable& table)
+{
+    table.add(u"VALUETOJSON", u"ЗНАЧЕНИЕВJSON", valueToJson);
+    table.add(u"PARSEJSON", u"РАЗОБРАТЬJSON", parseJson);
+    table.add(u"VALUEFROMJSON", u"ЗНАЧЕНИЕИЗJSON", valueFromJson);
+}

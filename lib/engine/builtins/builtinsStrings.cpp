@@ -1,0 +1,229 @@
+// Built-in string functions: STRING and STRINGLEN, characters, case, trimming, parts,
+// search, replacement and FORMAT. Lengths and positions count UTF-16 code units.
+#include <cmath>
+#include <cstdint>
+
+#include "engine/builtins/builtins.h"
+#include "base/localString.h"
+
+using namespace localBuiltins;
+
+namespace {
+
+using argsType = std::vector<localValueDescription*>;
+
+// A number truncated toward zero into a 64-bit integer; NaN, infinities and values no
+// 64-bit integer holds give state 32.
+bool integerGet(localReturnStateType& state, double d, std::int64_t& out)
+{
+    const double t = std::trunc(d);
+    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    out = static_cast<std::int64_t>(t);
+    return true;
+}
+
+// (string) -> string through f
+template <std::u16string (*f)(const std::u16string&)>
+bool stringMap(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+               localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString))
+        return false;
+    result->setValString(f((*args)[0]->wStr));
+    return true;
+}
+
+std::u16string upper(const std::u16string& s) { return localString::wstringToUpper(s); }
+std::u16string trimAll(const std::u16string& s) { return localString::trimL(localString::trimR(s)); }
+
+// CHR (n): one code unit, the low 16 bits of n truncated to a 32-bit integer.
+bool chr(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+         localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeNumber))
+        return false;
+    std::int64_t code = 0;
+    if (!integerGet(state, (*args)[0]->num, code))
+        return false;
+    if (code < INT32_MIN || code > INT32_MAX) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    result->setValString(std::u16string(1, static_cast<char16_t>(static_cast<std::uint32_t>(code) & 0xFFFF)));
+    return true;
+}
+
+// STRINGPARTLEFT / STRINGPARTRIGHT (s, n): the first or last n units; a negative n or one
+// beyond the length gives the whole string.
+template <bool left>
+bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
+        !argTypeIs(state, args, 1, localValueDescription::typeNumber))
+        return false;
+    std::int64_t n = 0;
+    if (!integerGet(state, (*args)[1]->num, n))
+        return false;
+    const std::u16string& s = (*args)[0]->wStr;
+    if (n < 0 || static_cast<std::uint64_t>(n) >= s.size()) {
+        result->setValString(s);
+        return true;
+    }
+    const size_t count = static_cast<size_t>(n);
+    result->setValString(left ? s.substr(0, count) : s.substr(s.size() - count));
+    return true;
+}
+
+// FIND (s, part, [start]): start counts from 0 (negative: 0); 1-based position or 0.
+bool find(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+          localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 2, 3) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
+        !argTypeIs(state, args, 1, localValueDescription::typeString))
+        return false;
+    std::int64_t start = 0;
+    if (args->size() == 3) {
+        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber))
+            return false;
+        const double d = (*args)[2]->num;
+        if (std::isnan(d)) {
+            state = localReturnStateArgValue;
+            return false;
+        }
+        start = d <= 0 ? 0 : d >= 9.2e18 ? INT64_MAX : static_cast<std::int64_t>(d);
+    }
+    const std::u16string& s = (*args)[0]->wStr;
+    std::u16string part = (*args)[1]->wStr;
+    part = part.substr(0, part.find(u'\0'));
+    if (static_cast<std::uint64_t>(start) >= s.size()) {
+        result->setVal(0.0);
+        return true;
+    }
+    const size_t at = s.find(part, static_cast<size_t>(start));
+    result->setVal(at == std::u16string::npos ? 0.0 : static_cast<double>(at) + 1);
+    return true;
+}
+
+// STRINGPARTFIND (s, part, [start]): start counts from 1; below 0 is state 32, below 1 or
+// beyond the text state 7.
+bool stringPartFind(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                    localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 2, 3) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
+        !argTypeIs(state, args, 1, localValueDescription::typeString))
+        return false;
+    const std::u16string& s = (*args)[0]->wStr;
+    const std::u16string& part = (*args)[1]->wStr;
+    size_t from = 0;
+    if (args->size() == 3) {
+        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber))
+            return false;
+        const double d = (*args)[2]->num;
+        if (std::isnan(d) || d < 0) {
+            state = localReturnStateArgValue;
+            return false;
+        }
+        if (d < 1 || std::trunc(d) - 1 > static_cast<double>(s.size())) {
+            state = localReturnStateOutOfRange;
+            return false;
+        }
+        from = static_cast<size_t>(std::trunc(d) - 1);
+    }
+    if (part.size() > s.size()) {
+        result->setVal(0.0);
+        return true;
+    }
+    const size_t at = s.find(part, from);
+    result->setVal(at == std::u16string::npos ? 0.0 : static_cast<double>(at) + 1);
+    return true;
+}
+
+// STRINGPARTREPLACE (s, part, replacement, [count]): count 0 or absent replaces all.
+bool stringPartReplace(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                       localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 3, 4) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
+        !argTypeIs(state, args, 1, localValueDescription::typeString))
+        return false;
+    if ((*args)[1]->wStr.empty()) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    if (!argTypeIs(state, args, 2, localValueDescription::typeString))
+        return false;
+    unsigned count = 0;
+    if (args->size() == 4) {
+        if (!argTypeIs(state, args, 3, localValueDescription::typeNumber))
+            return false;
+        const double d = std::trunc((*args)[3]->num);
+        if (!(d >= 0 && d <= 4294967295.0)) {
+            state = localReturnStateArgValue;
+            return false;
+        }
+        count = static_cast<unsigned>(d);
+    }
+    result->setValString(localString::replace((*args)[0]->wStr, (*args)[1]->wStr, (*args)[2]->wStr, count));
+    return true;
+}
+
+// FORMAT (v, format): numbers by the picture, strings as they are (or JSON-escaped for
+// the format "JSON"), booleans and objects by their text.
+bool format(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+            localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 1, localValueDescription::typeString))
+        return false;
+    const localValueDescription* v = (*args)[0];
+    const std::u16string& picture = (*args)[1]->wStr;
+    if (v->type == localValueDescription::typeNumber)
+        result->setValString(localString::doubleToStdWStringByFormat(v->num, picture));
+    else if (v->type == localValueDescription::typeString)
+        result->setValString(picture == u"JSON" ? localString::wstringToJson(v->wStr) : v->wStr);
+    else
+        result->setValString(v->toString());
+    return true;
+}
+
+// STRING (v): the text of v.
+bool string(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
+            std::vector<localValueDescription*>* args, localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 1, 1)) return false;
+    result->setValString((*args)[0]->toString());
+    return true;
+}
+
+// STRINGLEN (s): the length in code units.
+bool stringLen(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
+               std::vector<localValueDescription*>* args, localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 1, 1) ||
+        !argTypeIs(state, args, 0, localValueDescription::typeString))
+        return false;
+    result->setVal(static_cast<double>((*args)[0]->wStr.size()));
+    return true;
+}
+
+} // namespace
+
+void builtinsRegisterStrings(localBuiltinTable& table)
+{
+    table.add(u"STRING", u"СТРОКА", string);
+    table.add(u"STRINGLEN", u"СТРОКАДЛИНА", stringLen);
+    table.add(u"CHR", u"СИМВОЛ", chr);
+    table.add(u"STRINGTOUPPER", u"СТРОКАВВЕРХНИЙРЕГИСТР", stringMap<upper>);
+    table.add(u"UPPER", u"ВРЕГ", stringMap<upper>);
+    table.add(u"STRINGTRIMALL", u"СТРОКАСОКРЛП", stringMap<trimAll>);
+    table.add(u"STRINGTRIML", u"СТРОКАСОКРЛ", stringMap<localString::trimL>);
+    table.add(u"STRINGTRIMR", u"СТРОКАСОКРП", stringMap<localString::trimR>);
+    table.add(u"STRINGPARTLEFT", u"СТРОКАЧАСТЬЛЕВАЯ", stringPart<true>);
+    table.add(u"STRINGPARTRIGHT", u"СТРОКАЧАСТЬПРАВАЯ", stringPart<false>);
+    table.add(u"FIND", u"НАЙТИ", find);
+    table.add(u"STRINGPARTFIND", u"СТРОКАЧАСТЬНАЙТИ", stringPartFind);
+    table.add(u"STRINGPARTREPLACE", u"СТРОКАЧАСТЬЗАМЕНИТЬ", stringPartReplace);
+    table.add(u"FORMAT", u"ФОРМАТ", format);
+}

@@ -1,0 +1,116 @@
+// Class descriptors: how every script class is plugged into the engine, with its
+// names, class-wide functions and members, and the dispatch of methods and attributes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "base/localReturnStateType.h"
+
+class localContextUTF8;
+class localValueDescription;
+
+// The four function roles a script class implements.
+typedef bool (*classImplementationMethodFunction_t)(localReturnStateType& state, localContextUTF8* context,
+                                                    void*& object, std::u16string name,
+                                                    std::vector<localValueDescription*>* args,
+                                                    localValueDescription*& result);
+typedef bool (*classImplementationAttribGetFunction_t)(localReturnStateType& state, localContextUTF8* context,
+                                                       void const*& object, std::u16string name,
+                                                       localValueDescription*& result);
+typedef bool (*classImplementationAttribSetFunction_t)(localReturnStateType& state, localContextUTF8* context,
+                                                       void const*& object, std::u16string name,
+                                                       localValueDescription& value);
+typedef int (*classImplementationLinkCounterFunction_t)(void*& object, int delta);
+
+// Hash of a name for the name indexes (FNV-1a over the UTF-16 units: names are short).
+struct localNameHash {
+    std::size_t operator()(const std::u16string& name) const noexcept
+    {
+        std::size_t hash = 14695981039346656037ull;
+        for (char16_t unit : name) hash = (hash ^ unit) * 1099511628211ull;
+        return hash;
+    }
+};
+
+// One method or attribute: "" is the constructor, "~" the destructor.
+class localClassMember {
+public:
+    std::u16string name;
+    classImplementationMethodFunction_t exec = nullptr;   // EXEC: methods
+    classImplementationAttribSetFunction_t set = nullptr; // SET: writeable attributes
+    classImplementationAttribGetFunction_t get = nullptr; // GET: readable attributes
+
+    localClassMember() = default;
+    localClassMember(std::u16string memberName, classImplementationMethodFunction_t execFunction,
+                     classImplementationAttribSetFunction_t setFunction = nullptr,
+                     classImplementationAttribGetFunction_t getFunction = nullptr);
+
+    std::u16string coutStdWString() const;
+};
+
+class localClassDeclaration {
+public:
+    std::u16string nameLat = u"новый класс";
+    std::u16string nameRus = u"new class";
+    std::u16string namePresentation;
+    std::u16string description;
+    classImplementationLinkCounterFunction_t linkCounterFunction = nullptr;
+    classImplementationMethodFunction_t methodFunction = nullptr;       // names without member/EXEC, with an object
+    classImplementationAttribGetFunction_t attribGetFunction = nullptr; // names without member, with an object
+    std::vector<localClassMember*> members; // not owned by the destructor
+
+    static std::uint64_t counterStaticTotal; // live declarations
+
+    localClassDeclaration();
+    localClassDeclaration(const localClassDeclaration&) = delete;
+    localClassDeclaration& operator=(const localClassDeclaration&) = delete;
+    virtual ~localClassDeclaration();
+
+    // Appends a new member (allocated here) and returns it.
+    localClassMember* memberAdd(std::u16string memberName, classImplementationMethodFunction_t execFunction,
+                                classImplementationAttribSetFunction_t setFunction = nullptr,
+                                classImplementationAttribGetFunction_t getFunction = nullptr);
+    // The last member of exactly that name, or null.
+    localClassMember* getMember(const std::u16string& name) const;
+
+    // Method dispatch; states 11/12 (no object), 27 (object, nothing to call).
+    bool methodExec(localReturnStateType& state, localContextUTF8* context, void* object,
+                    const std::u16string& name, std::vector<localValueDescription*>* args,
+                    localValueDescription*& result);
+    // Attribute read (name used as given); states 8, 10, 13.
+    bool attrGet(localReturnStateType& state, localContextUTF8* context, void const* object,
+                 std::u16string name, localValueDescription*& result);
+    // Attribute write; states 9, 10.
+    bool attrSet(localReturnStateType& state, localContextUTF8* context, void const* object,
+                 std::u16string name, localValueDescription& value);
+    // Runs the "~" member for the object; a result it leaves is released.
+    bool objDelete(localReturnStateType& state, void* object);
+
+    // Dumps: the class line, and the class with its sorted members on standard output.
+    std::u16string coutStdWString() const;
+    void membersCout(std::u16string text);
+
+    // Hands a declaration built for the life of the process to the one owner that
+    // frees it (and its members) at exit, after the statics of every unit that
+    // includes this header; *holder, when given, is set to null then. Returns it.
+    static localClassDeclaration* keepForProcess(localClassDeclaration* declaration,
+                                                 localClassDeclaration** holder = nullptr);
+    // The same for any object kept until exit (freed with deleter, newest first).
+    static void keepObjectForProcess(void* object, void (*deleter)(void*),
+                                     localClassDeclaration** holder = nullptr);
+
+private:
+    // Members by name (the last of each name), rebuilt when the member count has changed.
+    mutable std::unordered_map<std::u16string, localClassMember*, localNameHash> memberIndex;
+    mutable std::size_t memberIndexCount = 0;
+};
+
+// Exit-time owner of kept declarations: one counter object per translation unit,
+// the last one destroyed frees them.
+class localClassDeclarationKeeper {
+public:
+    localClassDeclarationKeeper();
+    ~localClassDeclarationKeeper();
+};
+static localClassDeclarationKeeper localClassDeclarationKeeperInstance;

@@ -1,0 +1,68 @@
+// Value pool: the process-wide, fixed-size store of script values.
+// Slots are taken lowest-first and never move; a full pool is a fatal stop.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+#include "values/localValueDescription.h"
+
+class localMemoryManager {
+public:
+    static constexpr std::size_t poolSize = 102400;
+
+    static localMemoryManager* manager; // the single pool, made at start-up, never deleted
+    static bool createdFlag;
+
+    // A second construction in a process is a fatal stop.
+    localMemoryManager();
+    localMemoryManager(const localMemoryManager&) = delete;
+    localMemoryManager& operator=(const localMemoryManager&) = delete;
+
+    // A free slot, reset to the number 0 with empty text and use count 1. Never null.
+    static localValueDescription* getUnusedValueValueDescription();
+
+    // The result convention: a non-null result on entry is a fatal stop with
+    // operationName + "() result must be NULL!".
+    static void resultNullCheck(localValueDescription* result, const std::u16string& operationName);
+    static void resultNullCheck(localValueDescription* result, const char16_t* operationName)
+    {
+        if (result != nullptr) resultNullCheck(result, std::u16string(operationName));
+    }
+    // resultNullCheck, then a fresh slot into result.
+    static void resultSlotTake(localValueDescription*& result, const std::u16string& operationName);
+
+    // Index of a pool slot, or -1 when the value is not one.
+    static long slotIndexGet(const localValueDescription* value);
+    // Slots in the pool (0 before the first request) and slots taken.
+    static std::size_t slotsReservedCount();
+    static std::size_t slotsUsedCount();
+    // True when at least count more slots can be taken without a fatal stop.
+    static bool slotsFreeAtLeast(std::size_t count)
+    {
+        return manager != nullptr && manager->values.size() - manager->usedCount >= count;
+    }
+
+    // Pool listing to out (standard output when null), or appended to the log file.
+    static void disp(std::ostream* out = nullptr);
+    // Adds a live-instance counter of a higher layer to the listing, as "label count":
+    // before the values' own counters (contexts) or after them (database classes).
+    static void counterLineAdd(const char* label, const std::uint64_t* counter, bool beforeValueCounters);
+    static void dispToLog();
+
+private:
+    friend class localValueDescription;
+    // Called by linkCounterDec when a slot becomes free.
+    static void slotFreed(const localValueDescription* value);
+
+    // Marks a slot taken or free in the two bit levels below.
+    void slotMark(std::size_t index, bool taken);
+    // The lowest slot the bits show free, or values.size() when they show none.
+    std::size_t slotLowestFree() const;
+
+    std::vector<localValueDescription> values;
+    std::vector<std::uint64_t> takenBits; // bit i: slot i taken
+    std::vector<std::uint64_t> fullBits;  // bit w: every slot of takenBits[w] taken
+    std::size_t usedCount = 0;
+};

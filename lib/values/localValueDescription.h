@@ -1,0 +1,93 @@
+// localValueDescription: the one script value of the engine (number, string, boolean
+// or a reference-counted object of a script class), with its conversions and the
+// forwarding of method calls and attribute access to the object's class.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+#include "base/localReturnStateType.h"
+
+class localClassDeclaration;
+class localContextUTF8;
+class localValueList;
+
+class localValueDescription {
+public:
+    static constexpr std::int32_t typeNumber = 0;
+    static constexpr std::int32_t typeString = 1;
+    static constexpr std::int32_t typeBoolean = 2;
+    static constexpr std::int32_t typeObject = 3;
+
+    std::uint32_t linkCounter = 0;                 // holders of a pool slot; 0 = free slot or not a slot
+    std::int32_t type = typeNumber;
+    localClassDeclaration* objectClass = nullptr;  // read only while type is typeObject
+    double num = 0;                                // booleans hold 1 or 0
+    void* object = nullptr;                        // read only while type is typeObject
+    std::u16string wStr;
+
+    static std::uint64_t counterStaticTotal;       // live instances
+
+    localValueDescription() { ++counterStaticTotal; }
+    localValueDescription(const localValueDescription& other);      // takes a reference, linkCounter 0
+    localValueDescription(localValueDescription&& other) noexcept;  // moves the reference, other becomes 0
+    localValueDescription& operator=(const localValueDescription& other); // setVal(&other)
+    localValueDescription& operator=(localValueDescription&& other) noexcept;
+    virtual ~localValueDescription();
+
+    // Assignment with reference counting; the source is copied before this value
+    // lets go of what it held, so a source that lives inside the released object is safe.
+    void setVal(const localValueDescription* source);
+    // Makes this value the object obj of class cls; the same object only changes the class.
+    void setVal(void* obj, localClassDeclaration* cls);
+    void setVal(double d);
+    // Any other arithmetic type as a number (so setVal(0) is the number, not a null source).
+    template <typename T, typename = typename std::enable_if<std::is_arithmetic<T>::value>::type>
+    void setVal(T n) {
+        setVal(static_cast<double>(n));
+    }
+    // Convenience setters: the string and boolean kinds.
+    void setValString(const std::u16string& text);
+    void setValBool(bool b);
+
+    // Drops the object reference (deleting the object on the last one); becomes the number 0.
+    void linkToObjClearAndSetToNum();
+    // Releases one holder of a pool slot; count 0 is a fatal stop.
+    void linkCounterDec();
+
+    double toNum() const;
+    // The number as an element, row or column number: truncated toward zero; false for
+    // NaN, infinities and values outside 0..4294967295 (callers report state 7).
+    bool toIndex(unsigned& index) const;
+    std::u16string toString() const;
+    std::u16string getTypeName() const;
+    bool isValueList() const;
+    bool isValueTable() const;
+    // The object as a list or table, or null when the value is no such object.
+    localValueList* valueListGet() const;
+
+    // Typed JSON text. The checked form fails with state 32 at a list that contains
+    // itself or nesting deeper than the writer's limit; the plain form then gives "".
+    std::u16string toJson() const;
+    bool toJson(localReturnStateType& state, std::u16string& text) const;
+
+    // Rebuilds a value from the parse tree of a typed JSON text (served by the engine through localValueReaders).
+    static bool fromJsonValueList(localReturnStateType& state, localContextUTF8* context,
+                                  localValueList* list, localValueDescription*& result);
+
+    // Dumps: the one-line description of the value, to a string or to standard output.
+    std::u16string coutStdWString() const;
+    void COUT() const;
+
+    // Forwarding to the object's class (names are upper-cased here).
+    bool methodExec(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
+                    std::vector<localValueDescription*>* args, localValueDescription*& result) const;
+    bool getAttr(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
+                 localValueDescription*& result) const;
+    bool setAttr(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
+                 localValueDescription& value) const;
+
+private:
+    bool holdsReference() const;
+    void referenceTake();
+};

@@ -1,0 +1,23 @@
+// Value readers: the door through which the engine's JSON readers serve the values'
+// own reading functions (localValueDescription::fromJsonValueList and
+// localValueList::getFromFile). The engine installs them when it is linked in.
+#pragma once
+#include <string>
+#include "base/localReturnStateType.h"
+
+class localContextUTF8;
+class localValueDescription;
+class localValueList;
+
+struct localValueReaders {
+    bool (*fromJsonValueList)(localReturnStateType& state, localContextUTF8* context, localValueList* list,
+                              localValueDescription*& result) = nullptr;
+    localValueList* (*getFromFile)(const std::u16string& fileName) = nullptr;
+
+    // The readers of the process.
+    static localValueReaders& get()
+    {
+        static localValueReaders readers;
+        return readers;
+    }
+};

@@ -1,0 +1,218 @@
+// Typed JSON writers of values and value lists, and the plain JSON form of lists.
+// A list reached again while it is being written, or nesting deeper than
+// jsonNestingLimit lists, stops the whole write (state 32) instead of the stack.
+#include <vector>
+#include "values/localClassDeclaration.h"
+#include "values/localMemoryManager.h"
+#include "base/localString.h"
+#include "values/localValueDescription.h"
+#include "values/localValueList.h"
+
+namespace {
+
+const int jsonNestingLimit = 1000;
+
+// One write in progress on this thread; class TOJSON methods called inside it share it.
+struct jsonWriteGuard {
+    int depth = 0;
+    std::vector<const localValueList*> active;
+    bool failed = false;
+};
+thread_local jsonWriteGuard guard;
+
+// Enters a list; false (and the whole write failed) at a cycle or past the limit.
+bool listEnter(const localValueList* list) {
+    if (guard.failed)
+        return false;
+    for (const localValueList* l : guard.active)
+        if (l == list) {
+            guard.failed = true;
+            return false;
+        }
+    if (guard.depth >= jsonNestingLimit) {
+        guard.failed = true;
+        return false;
+    }
+    ++guard.depth;
+    guard.active.push_back(list);
+    return true;
+}
+
+void listLeave() {
+    --guard.depth;
+    guard.active.pop_back();
+}
+
+// The outermost writer starts with a clean guard and reports its outcome.
+struct writeScope {
+    bool outer;
+    writeScope() : outer(guard.depth == 0) {
+        if (outer)
+            guard.failed = false;
+    }
+    bool ok() const { return !guard.failed; }
+};
+
+std::u16string quoted(const std::u16string& text) { return u"\"" + localString::wstringToJson(text) + u"\""; }
+
+bool listTypedWrite(localValueList* list, std::u16string& out);
+
+// The "v" text of an object: its class's TOJSON text when there is one, else its presentation.
+bool objectJsonWrite(const localValueDescription& v, const std::u16string& presentation, std::u16string& out) {
+    if (localValueList* list = v.valueListGet())
+        return listTypedWrite(list, out); // what VALUELIST's TOJSON gives, without the dispatch
+    if (v.objectClass && v.object) {
+        localClassMember* member = v.objectClass->getMember(u"TOJSON");
+        if (member && member->exec) {
+            localReturnStateType state = localReturnStateOk;
+            std::vector<localValueDescription*> noArgs;
+            localValueDescription* result = nullptr;
+            bool ok = v.objectClass->methodExec(state, nullptr, v.object, u"TOJSON", &noArgs, result);
+            std::u16string text = (ok && result) ? result->wStr : std::u16string();
+            if (result)
+                result->linkCounterDec();
+            if (guard.failed)
+                return false;
+            if (ok && !text.empty()) {
+                out += text;
+                return true;
+            }
+        }
+    }
+    out += quoted(presentation);
+    return true;
+}
+
+bool valueTypedWrite(const localValueDescription& v, std::u16string& out) {
+    std::u16string presentation = v.toString();
+    switch (v.type) {
+    case localValueDescription::typeNumber:
+        out += u"{\"t\": \"NUM\",\"vP\": " + quoted(presentation) + u",\"v\": " +
+               quoted(localString::doubleToStdWString(v.num)) + u"}";
+        return true;
+    case localValueDescription::typeString:
+        out += u"{\"t\": \"STR\",\"vP\": " + quoted(presentation) + u",\"v\": " + quoted(v.wStr) + u"}";
+        return true;
+    case localValueDescription::typeBoolean:
+        out += u"{\"t\": \"BOO\",\"vP\": " + quoted(presentation) + u",\"v\": " +
+               (v.num > 0 ? u"\"true\"" : u"\"false\"") + u"}";
+        return true;
+    case localValueDescription::typeObject:
+        out += u"{\"t\": \"OBJ\",\"tN\": " + quoted(v.objectClass ? v.objectClass->nameLat : std::u16string()) +
+               u",\"vP\": " + quoted(presentation) + u",\"v\": ";
+        if (!objectJsonWrite(v, presentation, out))
+            return false;
+        out += u"}";
+        return true;
+    default:
+        out += u"{\"t\": \"UNK\",\"vP\": " + quoted(presentation) + u",\"v\": " + quoted(presentation) + u"}";
+        return true;
+    }
+}
+
+// [ then per element: LF, a comma but before the first, {"p": "..","v": typed} ; LF ]
+bool listTypedWrite(localValueList* list, std::u16string& out) {
+    if (!listEnter(list))
+        return false;
+    out += u"[";
+    for (std::size_t i = 0; i < list->elements.size(); ++i) {
+        out += i == 0 ? u"\n{\"p\": " : u"\n,{\"p\": ";
+        out += quoted(list->elements[i].presentation);
+        out += u",\"v\": ";
+        if (!valueTypedWrite(list->elements[i].value, out)) {
+            listLeave();
+            return false;
+        }
+        out += u"}";
+    }
+    out += u"\n]";
+    listLeave();
+    return true;
+}
+
+std::u16string presentationTrim(const std::u16string& s) { return localString::trimL(localString::trimR(s)); }
+
+bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out) {
+    if (!listEnter(list))
+        return false;
+    std::u16string indent(level, u'\t');
+    const bool objectForm = !list->elements.empty() && !presentationTrim(list->elements[0].presentation).empty();
+    out += objectForm ? u"{" : u"[";
+    for (std::size_t i = 0; i < list->elements.size(); ++i) {
+        const localValueList::listElemtnt_t& e = list->elements[i];
+        out += u"\n\t" + indent;
+        if (objectForm)
+            out += quoted(presentationTrim(e.presentation)) + u":";
+        if (e.value.type == localValueDescription::typeString) {
+            out += quoted(e.value.wStr);
+        } else if (localValueList* nested = e.value.valueListGet()) {
+            if (!listSimpleWrite(nested, level + 1, out)) {
+                listLeave();
+                return false;
+            }
+        } else {
+            out += localString::wstringToJson(e.value.toString());
+        }
+        if (i + 1 < list->elements.size())
+            out += u",";
+    }
+    out += u"\n" + indent + (objectForm ? u"}" : u"]");
+    listLeave();
+    return true;
+}
+
+} // namespace
+
+bool localValueDescription::toJson(localReturnStateType& state, std::u16string& text) const {
+    writeScope scope;
+    std::u16string out;
+    if (!valueTypedWrite(*this, out) || !scope.ok()) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    text = std::move(out);
+    return true;
+}
+
+std::u16string localValueDescription::toJson() const {
+    localReturnStateType state = localReturnStateOk;
+    std::u16string text;
+    toJson(state, text);
+    return text;
+}
+
+bool localValueList::toJson(localReturnStateType& state, std::u16string& text) {
+    writeScope scope;
+    std::u16string out;
+    if (!listTypedWrite(this, out) || !scope.ok()) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    text = std::move(out);
+    return true;
+}
+
+std::u16string localValueList::toJson() {
+    localReturnStateType state = localReturnStateOk;
+    std::u16string text;
+    toJson(state, text);
+    return text;
+}
+
+bool localValueList::toJsonSimple(localReturnStateType& state, unsigned& level, std::u16string& text) {
+    writeScope scope;
+    std::u16string out;
+    if (!listSimpleWrite(this, level, out) || !scope.ok()) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    text = std::move(out);
+    return true;
+}
+
+std::u16string localValueList::toJsonSimple(unsigned& level) {
+    localReturnStateType state = localReturnStateOk;
+    std::u16string text;
+    toJsonSimple(state, level, text);
+    return text;
+}

@@ -1,0 +1,267 @@
+// Tests of localStd: names for the operating system, file checks, the standard
+// program folders, the program's folder, the log file, the fatal stop, and the
+// dialog seam of the Qt-free build.
+#include <gtest/gtest.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <regex>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "base/localDialogSeam.h"
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "support/test_stringSupport.h"
+
+using textTest::fileBytesGet;
+using textTest::fileBytesPut;
+using textTest::tempFolder;
+
+namespace {
+
+// The working directory when the process started, taken the way the log name is.
+const std::string startCwd = localStd::cwdAsStdString();
+
+std::u16string wide(const std::string& s) { return u16(s); }
+
+// Keeps the working directory and the log name of the test process unchanged.
+class localStdTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        cwd = localStd::cwdAsStdString();
+        logName = localStd::logFileNameFull;
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(cwd.c_str()), 0);
+        localStd::logFileNameFull = logName;
+    }
+    std::string cwd, logName;
+    tempFolder folder;
+};
+
+// Runs the fatal stop in a child whose standard input is stdinFd; returns the
+// child's exit status.
+int exitFailureInChild(int stdinFd)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(stdinFd, STDIN_FILENO);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        localStd::exit_FAILURE(u"stop");
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST_F(localStdTest, osNamesAreUtf8WithSlashes)
+{
+    EXPECT_EQ(localStd::pathSeparatorAsStdString, "/");
+    EXPECT_EQ(localStd::pathSeparatorAsStdWString, u"/");
+    EXPECT_EQ(localStd::fileNameAsStdStringForOsOperations(u"dir\\папка/файл ё.prg"),
+              "dir/\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB \xD1\x91.prg");
+    EXPECT_EQ(localStd::fileNameAsStdStringForOsOperations(u"\\\\"), "//");
+    EXPECT_EQ(localStd::fileNameAsStdStringForOsOperations(u""), "");
+}
+
+TEST_F(localStdTest, fileAndPathChecks)
+{
+    fileBytesPut(folder / "файл.txt", "x");
+    ASSERT_EQ(mkdir((folder / "папка").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+    struct row { std::u16string name; bool file, path; };
+    const row rows[] = {
+        {wide(folder / "файл.txt"), true, true},
+        {wide(folder.path) + u"\\файл.txt", true, true},
+        {wide(folder / "папка"), false, true},
+        {wide(folder / "fifo"), false, true}, // never opened, so never blocks
+        {wide(folder / "missing"), false, false},
+        {u"", false, false},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(localStd::fileExist(r.name), r.file) << u8(r.name);
+        EXPECT_EQ(localStd::pathExist(r.name), r.path) << u8(r.name);
+    }
+}
+
+TEST_F(localStdTest, fileDeleteRemovesFilesOnly)
+{
+    fileBytesPut(folder / "a.txt", "x");
+    ASSERT_EQ(mkdir((folder / "d").c_str(), 0755), 0);
+    EXPECT_TRUE(localStd::fileDelete(wide(folder.path) + u"\\a.txt"));
+    EXPECT_FALSE(localStd::pathExist(wide(folder / "a.txt")));
+    EXPECT_FALSE(localStd::fileDelete(wide(folder / "a.txt")));
+    EXPECT_FALSE(localStd::fileDelete(wide(folder / "d")));
+    EXPECT_TRUE(localStd::pathExist(wide(folder / "d")));
+}
+
+TEST_F(localStdTest, workingDirectoryChangeAndRead)
+{
+    ASSERT_EQ(mkdir((folder / "каталог").c_str(), 0755), 0);
+    EXPECT_TRUE(localStd::cwdSet(wide(folder.path) + u"\\каталог"));
+    EXPECT_EQ(localStd::cwdAsStdString(), folder / "каталог");
+    EXPECT_EQ(localStd::cwdAsStdWString(), wide(folder.path) + u"/каталог");
+    EXPECT_FALSE(localStd::cwdSet(wide(folder / "missing")));
+    EXPECT_EQ(localStd::cwdAsStdString(), folder / "каталог");
+}
+
+TEST_F(localStdTest, standardFoldersAreWorkingDirectoryThenPrgTest)
+{
+    ASSERT_EQ(mkdir((folder / "prgTest").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((folder / "prgTest/folder.prg").c_str(), 0755), 0);
+    fileBytesPut(folder / "both.prg", "1");
+    fileBytesPut(folder / "prgTest/both.prg", "2");
+    fileBytesPut(folder / "prgTest/sub.prg", "3");
+    ASSERT_EQ(chdir(folder.path.c_str()), 0);
+    const std::u16string here = localStd::cwdAsStdWString();
+    struct row { std::u16string name, folder; };
+    const row rows[] = {
+        {u"both.prg", here},
+        {u"sub.prg", here + u"/prgTest"},
+        {u"folder.prg", u""},
+        {u"missing.prg", u""},
+        {u"prgTest\\sub.prg", here},
+    };
+    for (const row& r : rows) EXPECT_EQ(localStd::fileFindInStandartPath(r.name), r.folder) << u8(r.name);
+}
+
+TEST_F(localStdTest, programFolderComesFromTheExecutableNotArgv0)
+{
+    const std::string saved = localStd::argv0;
+    localStd::argv0 = "C:\\prog\\bin\\app.exe";
+    const std::string bin = localStd::binaryPathAsStdString();
+    localStd::argv0 = saved;
+    ASSERT_FALSE(bin.empty());
+    EXPECT_EQ(bin[0], '/');
+    struct stat self, there;
+    ASSERT_EQ(stat("/proc/self/exe", &self), 0);
+    ASSERT_EQ(stat((bin + "/" + program_invocation_short_name).c_str(), &there), 0);
+    EXPECT_EQ(self.st_ino, there.st_ino);
+    EXPECT_EQ(localStd::binaryPathAsStdWString(), wide(bin));
+    ASSERT_EQ(chdir(folder.path.c_str()), 0);
+    EXPECT_EQ(localStd::binaryPathAsStdString(), bin);
+}
+
+TEST_F(localStdTest, logNameIsFixedAtStart)
+{
+    EXPECT_EQ(localStd::logFileNameFull, startCwd + "/current.log");
+    ASSERT_EQ(chdir(folder.path.c_str()), 0);
+    EXPECT_EQ(localStd::logFileNameFull, startCwd + "/current.log");
+}
+
+TEST_F(localStdTest, logWriteAppendsEachLineAsGiven)
+{
+    localStd::logFileNameFull = folder / "current.log";
+    localStd::logWrite("первая строка");
+    localStd::logWrite("");
+    localStd::logWrite("second");
+    EXPECT_EQ(fileBytesGet(folder / "current.log"), "первая строка\n\nsecond\n");
+}
+
+TEST_F(localStdTest, logWriteReportsOpenAndWriteErrors)
+{
+    struct row { std::string name, out; };
+    const row rows[] = {
+        {folder / "no/current.log", "Logfile \\[" + folder.path + "/no/current\\.log\\] open ERROR!"},
+        {"/dev/full", "Logfile \\[/dev/full\\] write ERROR!"},
+    };
+    for (const row& r : rows) {
+        localStd::logFileNameFull = r.name;
+        testing::internal::CaptureStdout();
+        localStd::logWrite("line");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(std::regex_match(
+            out, std::regex(r.out + " func: logWrite file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n")))
+            << out;
+    }
+}
+
+TEST(localStdDeathTest, exitFailurePrintsTraceAndPromptThenExits1)
+{
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            const int devNull = open("/dev/null", O_RDONLY);
+            dup2(devNull, STDIN_FILENO);
+            localStd::exit_FAILURE(u"пул переполнен");
+        },
+        testing::ExitedWithCode(1),
+        "Error!!!  пул переполнен func: exit_FAILURE file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n"
+        ".*Halt!!! Runtime error\\. пул переполненДля продолжения работы программы нажмите любую клавишу\\.\\.\\.");
+}
+
+TEST(localStdDeathTest, argv0SetTwiceIsAFatalStop)
+{
+    EXPECT_EXIT(
+        {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            const int devNull = open("/dev/null", O_RDONLY);
+            dup2(devNull, STDIN_FILENO);
+            localStd::argv0 = "";
+            localStd::argv0set("first");
+            localStd::argv0set("second");
+        },
+        testing::ExitedWithCode(1), "Error!!!  localStd::argv0 redefinition forbidden!! func: exit_FAILURE");
+}
+
+TEST(localStdFatalStop, keyWaitOnlyWhenInputIsATerminal)
+{
+    // A pipe is no terminal: the character stays unread.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    close(fds[1]);
+    EXPECT_EQ(exitFailureInChild(fds[0]), 1);
+    char c = 0;
+    EXPECT_EQ(read(fds[0], &c, 1), 1);
+    EXPECT_EQ(c, 'x');
+    close(fds[0]);
+
+    // A terminal: the line typed before is consumed by the key wait.
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(write(master, "y\n", 2), 2);
+    EXPECT_EQ(exitFailureInChild(slave), 1);
+    fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
+    errno = 0;
+    EXPECT_EQ(read(slave, &c, 1), -1);
+    EXPECT_EQ(errno, EAGAIN);
+    close(slave);
+    close(master);
+}
+
+TEST(localDialogSeam, qtFreeDefaultShowsNothingAndRecorderKeepsRequests)
+{
+    EXPECT_FALSE(localDialogSeam::critical(u"title", u"text"));
+    {
+        localDialogRecorder recorder;
+        recorder.answers.push_back(localDialogSeam::answerNone);
+        EXPECT_FALSE(localDialogSeam::critical(u"first", u"one"));
+        EXPECT_TRUE(localDialogSeam::critical(u"second", u"two", true));
+        ASSERT_EQ(recorder.shown.size(), 2u);
+        EXPECT_EQ(recorder.shown[0].title, u"first");
+        EXPECT_EQ(recorder.shown[0].text, u"one");
+        EXPECT_FALSE(recorder.shown[0].arrowCursor);
+        EXPECT_EQ(recorder.shown[1].kind, localDialogRequest::kindCritical);
+        EXPECT_TRUE(recorder.shown[1].arrowCursor);
+    }
+    EXPECT_FALSE(localDialogSeam::critical(u"after", u"recorder"));
+}
+
+// Without Qt a failed save prints its report and shows no box.
+TEST(localDialogSeam, qtFreeSaveFailureShowsNoBox)
+{
+    localDialogRecorder recorder;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(localString::save(0, localString::possibleCodePageUtf8, u"x", u"/dev/full"));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(" Error write file!!! [/dev/full]"), std::string::npos);
+    EXPECT_TRUE(recorder.shown.empty());
+}

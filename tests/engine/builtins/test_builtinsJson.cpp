@@ -1,0 +1,65 @@
+// Tests of the JSON built-ins: VALUEFROMJSON(VALUETOJSON(v)) for every kind of value,
+// PARSEJSON of plain JSON, and the states of texts that cannot be read.
+#include "support/test_builtinsSupport.h"
+#include "support/test_jsonSupport.h"
+
+using namespace builtinsTest;
+
+TEST_F(Builtins, JsonRoundTripKeepsEveryKind)
+{
+    expressionTest::assign(context.get(), u"L", "CREATEOBJECT('VALUELIST')");
+    expressionTest::assign(context.get(), u"INNER", "CREATEOBJECT('VALUELIST')");
+    for (const char* add : {"INNER.VALUEADD('{x}', 'p[1]')", "INNER.VALUEADD(FALSE)", "L.VALUEADD(1.5, 'n')",
+                            "L.VALUEADD('q\" b/ [s]', 's')", "L.VALUEADD(TRUE, 'b')", "L.VALUEADD(INNER, 'inner')",
+                            "L.VALUEADD(CREATEOBJECT('VALUELIST'))"})
+        ASSERT_TRUE(run(add).ok) << add;
+
+    for (const char* value : {"0", "-2.5", "0.1", "12345678.125", "''", "'Привет, мир'", "'a\"b\\c/d'",
+                              "'[1] {2} \\[3\\]'", "TRUE", "FALSE", "L", "INNER", "CREATEOBJECT('VALUELIST')"}) {
+        expressionTest::assign(context.get(), u"V", value);
+        const expressionTest::outcome back = run("VALUEFROMJSON(VALUETOJSON(V))");
+        ASSERT_TRUE(back.ok) << value << "\n" << back.printed;
+        expressionTest::assign(context.get(), u"W", "VALUEFROMJSON(VALUETOJSON(V))");
+        const localValueDescription* v = context->varGetPointerOrNULL(u"V")->value;
+        const localValueDescription* w = context->varGetPointerOrNULL(u"W")->value;
+        EXPECT_EQ(w->type, v->type) << value;
+        EXPECT_EQ(jsonTest::dump(*w), jsonTest::dump(*v)) << value;
+        if (v->type == localValueDescription::typeObject) {
+            EXPECT_NE(w->object, v->object) << value; // a new list, not the same one
+        }
+    }
+}
+
+TEST_F(Builtins, JsonCallsAndTheirStates)
+{
+    expectAll({
+        {"VALUETOJSON(5)", "\"{\"t\": \"NUM\",\"vP\": \"5\",\"v\": \"5\"}\""},
+        {"ЗНАЧЕНИЕВJSON(TRUE)", "\"{\"t\": \"BOO\",\"vP\": \"ИСТИНА\",\"v\": \"true\"}\""},
+        {"VALUETOJSON()", state(localReturnStateArgCount)},
+        {"PARSEJSON('[7, 8]')", "<VALUELIST>"},
+        {"PARSEJSON('[1,]')", state(localReturnStateJsonParse)},
+        {"PARSEJSON('[12345678901234567]')", state(localReturnStatePrecision)},
+        {"PARSEJSON(1)", state(localReturnStateArgType)},
+        {"PARSEJSON('[]', 1)", state(localReturnStateArgCount)},
+        {"VALUEFROMJSON('{\"t\": \"NUM\", \"v\": \"12.5\"}')", "12.5"},
+        {"ЗНАЧЕНИЕИЗJSON('{\"t\": \"STR\"}')", "\"\""},
+        {"VALUEFROMJSON('{\"a\": 1}')", state(localReturnStateJsonRestore)},
+        {"VALUEFROMJSON('[')", state(localReturnStateJsonParse)},
+        {"VALUEFROMJSON('{\"t\": \"OBJ\", \"tN\": \"NOSUCH\", \"v\": []}')", state(localReturnStateClassUnknown)},
+        {"VALUEFROMJSON(TRUE)", state(localReturnStateArgType)},
+    });
+}
+
+TEST_F(Builtins, ParseJsonGivesListsOfMembers)
+{
+    expressionTest::assign(context.get(), u"P", "РАЗОБРАТЬJSON('{\"a\": [1, \"x\", true, null], \"b\": {}}')");
+    EXPECT_EQ(jsonTest::dump(*context->varGetPointerOrNULL(u"P")->value), "[a=[=n1,=\"x\",=b1,=n0],b=[]]");
+}
+
+TEST_F(Builtins, JsonOfAListThatHoldsItselfFails)
+{
+    expressionTest::assign(context.get(), u"L", "CREATEOBJECT('VALUELIST')");
+    ASSERT_TRUE(run("L.VALUEADD(L)").ok);
+    EXPECT_EQ(run("VALUETOJSON(L)").shown, state(localReturnStateArgValue));
+    ASSERT_TRUE(run("L.CLEAR()").ok); // break the cycle so the list can go
+}

@@ -1,0 +1,93 @@
+// Helpers of the compiler, executor, shell and display tests: capturing standard output,
+// masking what varies between runs (addresses, source line numbers), running programs.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "base/localString.h"
+
+namespace shellTest {
+
+// Standard output goes into `text` while the capture lives.
+class coutCapture {
+public:
+    coutCapture() : old(std::cout.rdbuf(text.rdbuf())) {}
+    ~coutCapture() { std::cout.rdbuf(old); }
+    std::string str() const { return text.str(); }
+
+private:
+    std::ostringstream text;
+    std::streambuf* old;
+};
+
+// Source line numbers and addresses vary; they read " line: N" and "0xADDR".
+inline std::string masked(const std::string& text)
+{
+    static const std::regex line(" line: [0-9]+");
+    static const std::regex address("0x[0-9a-fA-F]+");
+    return std::regex_replace(std::regex_replace(text, line, " line: N"), address, "0xADDR");
+}
+
+inline std::u16string w(const std::string& utf8)
+{
+    return localString::stdStringMultibyteToStdWstring(utf8);
+}
+
+// A fresh context for one case: a child of the global context, which it creates first.
+inline std::unique_ptr<localContextUTF8> contextNew()
+{
+    if (localContextUTF8::globalContext == nullptr)
+        new localContextUTF8(); // the process's global context, kept to the end
+    return std::unique_ptr<localContextUTF8>(new localContextUTF8(localContextUTF8::globalContext));
+}
+
+struct runOutcome {
+    bool ok;
+    localReturnStateType state;
+    std::string output; // masked
+};
+
+// Runs a program with textExec (or textLoad) in the context, capturing what it prints.
+inline runOutcome programRun(const std::string& program, localContextUTF8* context, bool load = false)
+{
+    localReturnStateType state = localReturnStateOk;
+    bool ok;
+    std::string output;
+    {
+        coutCapture capture;
+        ok = load ? localInterpretatorUTF8::textLoad(state, w(program), context)
+                  : localInterpretatorUTF8::textExec(state, w(program), context);
+        output = capture.str();
+    }
+    return {ok, state, masked(output)};
+}
+
+// Runs one statement in execute mode (or check mode with a null context).
+inline runOutcome statementRun(const std::string& statement, localContextUTF8* context, unsigned int* position = nullptr)
+{
+    localReturnStateType state = localReturnStateOk;
+    unsigned int start = 0;
+    unsigned int& at = position ? *position : start;
+    bool ok;
+    std::string output;
+    {
+        coutCapture capture;
+        ok = localInterpretatorUTF8::scanStringGetOperatorAndExec(state, w(statement), at, context, context == nullptr);
+        output = capture.str();
+    }
+    return {ok, state, masked(output)};
+}
+
+inline std::string stateText(localReturnStateType state)
+{
+    return localString::wstringToStdStringMultibyte(localString::returnStateAsString(state));
+}
+
+} // namespace shellTest

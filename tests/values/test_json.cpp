@@ -1,0 +1,213 @@
+// Tests of the typed JSON form and the plain JSON form: every value kind byte for
+// byte, escaping, nesting, and the writers' refusal of cycles and deep nesting.
+#include <gtest/gtest.h>
+#include <fstream>
+#include <sstream>
+#include "support/test_valueHelpers.h"
+
+using namespace valueTest;
+
+namespace {
+
+std::u16string fileRead16(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return localString::stdStringMultibyteToStdWstring(s.str());
+}
+
+} // namespace
+
+TEST(json, EscapesEveryCharacterOfTheTable) {
+    struct row {
+        char16_t c;
+        const char16_t* escaped;
+    } rows[] = {
+        {u'\'', u"\\'"}, {u'"', u"\\\""}, {u'\\', u"\\\\"}, {u'/', u"\\/"}, {u'\t', u"\\t"},
+        {u'\n', u"\\n"}, {u'\r', u"\\r"}, {u'\f', u"\\f"},  {u'\b', u"\\b"}, {u'[', u"\\["},
+        {u']', u"\\]"},  {u'{', u"\\{"},  {u'}', u"\\}"},   {u'a', u"a"},    {u'ё', u"ё"},
+        {u'\x01', u"\x01"}, {u'\x7f', u"\x7f"},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(localString::wcharToJson(r.c), r.escaped) << int(r.c);
+    EXPECT_EQ(localString::wstringToJson(u"a\"b\nc"), u"a\\\"b\\nc");
+    EXPECT_EQ(localString::wstringToJson(u""), u"");
+}
+
+TEST(json, TypedFormOfEachKind) {
+    localValueDescription odd;
+    odd.type = 9;
+    struct row {
+        localValueDescription v;
+        const char16_t* json;
+    } rows[] = {
+        {num(5), u"{\"t\": \"NUM\",\"vP\": \"5\",\"v\": \"5\"}"},
+        {num(-2.5), u"{\"t\": \"NUM\",\"vP\": \"-2.5\",\"v\": \"-2.5\"}"},
+        {str(u"a\"b\nc"), u"{\"t\": \"STR\",\"vP\": \"a\\\"b\\nc\",\"v\": \"a\\\"b\\nc\"}"},
+        {str(u""), u"{\"t\": \"STR\",\"vP\": \"\",\"v\": \"\"}"},
+        {boo(true), u"{\"t\": \"BOO\",\"vP\": \"ИСТИНА\",\"v\": \"true\"}"},
+        {boo(false), u"{\"t\": \"BOO\",\"vP\": \"ЛОЖЬ\",\"v\": \"false\"}"},
+        {odd, u"{\"t\": \"UNK\",\"vP\": \" **** Error *** при вызове метода toString() \",\"v\": \" **** Error *** "
+              u"при вызове метода toString() \"}"},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(u8s(r.v.toJson()), u8s(r.json));
+        localReturnStateType state = localReturnStateOk;
+        std::u16string text;
+        EXPECT_TRUE(r.v.toJson(state, text));
+        EXPECT_EQ(text, r.json);
+    }
+}
+
+TEST(json, ObjectsWithoutToJsonAreWrittenByPresentation) {
+    localValueDescription table = tableNew();
+    std::u16string presentation = localString::wstringToJson(table.toString());
+    EXPECT_EQ(u8s(table.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"VALUETABLE\",\"vP\": \"" + presentation +
+                                       u"\",\"v\": \"" + presentation + u"\"}"));
+    localValueDescription classless;
+    classless.type = localValueDescription::typeObject;
+    EXPECT_EQ(u8s(classless.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"\",\"vP\": \"\",\"v\": \"\"}"));
+}
+
+TEST(json, ListFormMatchesTheStoredFile) {
+    localValueList l;
+    l.valueAdd(42.0, u"count");
+    l.valueAdd(-0.1, u"ratio");
+    l.valueAdd(std::u16string(u"Ёлка \"в\" лесу"), u"имя");
+    l.valueAdd(std::u16string(u"C:\\dir/f\tx\n[1]{2}'\r\f\b"), u"path/to");
+    localValueDescription b = boo(true);
+    l.valueAdd(&b, u"");
+    b.setValBool(false);
+    l.valueAdd(&b, u"off");
+    std::u16string expected = fileRead16(std::string(LOCAL_SOURCE_DIR) + "/tests/values/data/typedList.json");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(u8s(l.toJson()), u8s(expected));
+}
+
+TEST(json, NestedListsAreEmbeddedUnquoted) {
+    localValueDescription outer = listNew();
+    localValueList* inner = new localValueList;
+    inner->valueAdd(std::u16string(u"x"), u"s");
+    listOf(outer)->valueAdd(1.0, u"n");
+    listOf(outer)->valueAdd(inner, u"");
+    std::u16string innerPresentation = localString::wstringToJson(listOf(outer)->valueGetAsPointer(2)->toString());
+    EXPECT_EQ(u8s(innerPresentation).rfind("Список значений \\[1\\] links \\[1\\] adr \\[", 0), 0u);
+    std::u16string expected = u"[\n{\"p\": \"n\",\"v\": {\"t\": \"NUM\",\"vP\": \"1\",\"v\": \"1\"}}"
+                              u"\n,{\"p\": \"\",\"v\": {\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"" +
+                              innerPresentation +
+                              u"\",\"v\": [\n{\"p\": \"s\",\"v\": {\"t\": \"STR\",\"vP\": \"x\",\"v\": \"x\"}}\n]}}\n]";
+    EXPECT_EQ(u8s(listOf(outer)->toJson()), u8s(expected));
+    callResult r = call(outer, u"TOJSON");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.value.wStr, expected);
+    // The value form of a list object embeds the same array.
+    EXPECT_EQ(u8s(outer.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"" +
+                                       localString::wstringToJson(outer.toString()) +
+                                       u"\",\"v\": " + expected + u"}"));
+    localValueList empty;
+    EXPECT_EQ(empty.toJson(), u"[\n]");
+}
+
+TEST(json, PlainForm) {
+    localValueList l;
+    l.valueAdd(std::u16string(u"x\"y"), u"name");
+    l.valueAdd(5.0, u" \tn \n");
+    localValueDescription b = boo(true);
+    l.valueAdd(&b, u"b");
+    localValueList* inner = new localValueList;
+    inner->valueAdd(1.0, u"");
+    inner->valueAdd(std::u16string(u"s"), u"ignored"); // the first element decides: an array
+    inner->valueAdd(new localValueList, u"");
+    l.valueAdd(inner, u"inner");
+    unsigned level = 0;
+    EXPECT_EQ(u8s(l.toJsonSimple(level)),
+              u8s(u"{\n\t\"name\":\"x\\\"y\",\n\t\"n\":5,\n\t\"b\":ИСТИНА,\n\t\"inner\":[\n\t\t1,\n\t\t\"s\",\n\t\t[\n\t\t]"
+                  u"\n\t]\n}"));
+    localValueList empty;
+    EXPECT_EQ(empty.toJsonSimple(level), u"[\n]");
+    level = 2;
+    EXPECT_EQ(empty.toJsonSimple(level), u"[\n\t\t]");
+}
+
+TEST(json, ListHoldingItselfFailsWithState32) {
+    localValueDescription list = listNew();
+    listOf(list)->valueAdd(1.0, u"a");
+    ASSERT_TRUE(call(list, u"VALUEADD", {list, str(u"me")}).ok);
+    localReturnStateType state = localReturnStateOk;
+    std::u16string text = u"unchanged";
+    EXPECT_FALSE(listOf(list)->toJson(state, text));
+    EXPECT_EQ(state, localReturnStateArgValue);
+    EXPECT_EQ(text, u"unchanged");
+    EXPECT_EQ(listOf(list)->toJson(), u"");
+    state = localReturnStateOk;
+    EXPECT_FALSE(list.toJson(state, text));
+    EXPECT_EQ(state, localReturnStateArgValue);
+    unsigned level = 0;
+    EXPECT_FALSE(listOf(list)->toJsonSimple(state, level, text));
+    callResult r = call(list, u"TOJSON");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.state, localReturnStateArgValue);
+    // After a refused write the writers work again.
+    listOf(list)->valueRemove(2);
+    EXPECT_TRUE(call(list, u"TOJSON").ok);
+}
+
+TEST(json, CycleThroughAnotherListFails) {
+    localValueDescription a = listNew(), b = listNew();
+    listOf(a)->valueAdd(&b, u"b");
+    listOf(b)->valueAdd(&a, u"a");
+    EXPECT_FALSE(call(a, u"TOJSON").ok);
+    EXPECT_FALSE(call(b, u"TOJSON").ok);
+    localReturnStateType state = localReturnStateOk;
+    std::u16string text;
+    localValueDescription holder = listNew();
+    listOf(holder)->valueAdd(&a, u"");
+    EXPECT_FALSE(listOf(holder)->toJson(state, text));
+    listOf(b)->clear(); // break the cycle so both lists go
+}
+
+TEST(json, SameListTwiceIsNoCycle) {
+    localValueDescription shared = listNew(), holder = listNew();
+    listOf(shared)->valueAdd(1.0, u"x");
+    listOf(holder)->valueAdd(&shared, u"first");
+    listOf(holder)->valueAdd(&shared, u"second");
+    callResult r = call(holder, u"TOJSON");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.value.wStr.find(u"\"p\": \"second\""), r.value.wStr.rfind(u"\"p\": \"second\""));
+}
+
+namespace {
+
+// A chain of depth nested lists, each the only element of the one above.
+localValueDescription chain(int depth) {
+    localValueDescription top = listNew();
+    localValueList* l = listOf(top);
+    for (int i = 1; i < depth; ++i) {
+        localValueList* next = new localValueList;
+        l->valueAdd(next, u"");
+        l = next;
+    }
+    return top;
+}
+
+} // namespace
+
+TEST(json, NestingLimitIsAThousandLists) {
+    localReturnStateType state = localReturnStateOk;
+    std::u16string text;
+    {
+        localValueDescription ok = chain(1000);
+        EXPECT_TRUE(listOf(ok)->toJson(state, text));
+        EXPECT_EQ(text.substr(text.size() - 6), u"\n]}}\n]");
+        unsigned level = 0;
+        EXPECT_TRUE(listOf(ok)->toJsonSimple(state, level, text));
+    }
+    localValueDescription deep = chain(1001);
+    EXPECT_FALSE(listOf(deep)->toJson(state, text));
+    EXPECT_EQ(state, localReturnStateArgValue);
+    unsigned level = 0;
+    EXPECT_FALSE(listOf(deep)->toJsonSimple(state, level, text));
+    // A list value adds no level of its own.
+    localValueDescription top = chain(1000);
+    EXPECT_TRUE(top.toJson(state, text));
+}
