@@ -1,13 +1,12 @@
-// localDialogSeam: routes modal message boxes to the handler a front end installed
-// (the widget set's real boxes), or to a test recorder.
+// localDialogSeam: routes every modal request to the handler a front end installed (the
+// widget set's real dialogs), to a test recorder, or to the default that shows nothing.
 #include "base/localDialogSeam.h"
-
 
 namespace {
 
-int defaultShow(const localDialogRequest&)
+localDialogAnswer defaultShow(const localDialogRequest& request)
 {
-    return localDialogSeam::answerNone; // nothing is shown until a front end installs its handler
+    return localDialogSeam::answerDefault(request); // nothing is shown until a front end installs its handler
 }
 
 // Function-local, so that a fatal stop during static initialisation finds it.
@@ -15,6 +14,16 @@ localDialogSeam::handler_t& handler()
 {
     static localDialogSeam::handler_t h = defaultShow;
     return h;
+}
+
+localDialogRequest requestMake(localDialogRequest::kind_t kind, const std::u16string& title,
+                               const std::u16string& text)
+{
+    localDialogRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.text = text;
+    return request;
 }
 
 } // namespace
@@ -26,23 +35,167 @@ localDialogSeam::handler_t localDialogSeam::handlerSet(handler_t h)
     return old;
 }
 
+localDialogAnswer localDialogSeam::answerDefault(const localDialogRequest& request)
+{
+    localDialogAnswer answer;
+    switch (request.kind) {
+    case localDialogRequest::kindCritical:
+    case localDialogRequest::kindInformation:
+    case localDialogRequest::kindWarning:
+    case localDialogRequest::kindAbout: answer.button = answerOk; break;
+    case localDialogRequest::kindQuestion: answer.button = request.defaultButton; break;
+    case localDialogRequest::kindInteger: answer.number = request.number; break;
+    default: break; // file dialogs, own dialogs and the beep: cancelled, nothing
+    }
+    return answer;
+}
+
+localDialogAnswer localDialogSeam::ask(const localDialogRequest& request)
+{
+    return handler()(request);
+}
+
 bool localDialogSeam::critical(const std::u16string& title, const std::u16string& text, bool arrowCursor)
 {
-    localDialogRequest request;
-    request.kind = localDialogRequest::kindCritical;
-    request.title = title;
-    request.text = text;
+    localDialogRequest request = requestMake(localDialogRequest::kindCritical, title, text);
     request.arrowCursor = arrowCursor;
-    return handler()(request) != answerNone;
+    return ask(request).shown;
+}
+
+void localDialogSeam::information(const std::u16string& title, const std::u16string& text,
+                                  const std::u16string& detail, int seconds)
+{
+    localDialogRequest request = requestMake(localDialogRequest::kindInformation, title, text);
+    request.detail = detail;
+    request.seconds = seconds;
+    ask(request);
+}
+
+void localDialogSeam::warning(const std::u16string& title, const std::u16string& text)
+{
+    ask(requestMake(localDialogRequest::kindWarning, title, text));
+}
+
+void localDialogSeam::about(const std::u16string& title, const std::u16string& text)
+{
+    ask(requestMake(localDialogRequest::kindAbout, title, text));
+}
+
+int localDialogSeam::question(const std::u16string& title, const std::u16string& text, int buttons,
+                              int defaultButton)
+{
+    localDialogRequest request = requestMake(localDialogRequest::kindQuestion, title, text);
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return ask(request).button;
+}
+
+bool localDialogSeam::questionOkCancel(const std::u16string& title, const std::u16string& text)
+{
+    return question(title, text, answerOk | answerCancel, answerCancel) == answerOk;
+}
+
+bool localDialogSeam::fileNameGet(bool save, const std::u16string& title, const std::u16string& directory,
+                                  const std::u16string& filter, std::u16string& name)
+{
+    localDialogRequest request =
+        requestMake(save ? localDialogRequest::kindFileSave : localDialogRequest::kindFileOpen, title, u"");
+    request.directory = directory;
+    request.filter = filter;
+    const localDialogAnswer answer = ask(request);
+    if (!answer.accepted || answer.text.empty()) return false;
+    name = answer.text;
+    return true;
+}
+
+bool localDialogSeam::integerGet(const std::u16string& title, const std::u16string& label, int& value,
+                                 int minimum, int maximum, int step)
+{
+    localDialogRequest request = requestMake(localDialogRequest::kindInteger, title, label);
+    request.number = value;
+    request.minimum = minimum;
+    request.maximum = maximum;
+    request.step = step;
+    const localDialogAnswer answer = ask(request);
+    if (!answer.accepted) return false;
+    value = answer.number;
+    return true;
+}
+
+int localDialogSeam::exec(void* dialog, const std::u16string& title)
+{
+    localDialogRequest request = requestMake(localDialogRequest::kindExec, title, u"");
+    request.dialog = dialog;
+    return ask(request).button;
+}
+
+void localDialogSeam::beep()
+{
+    ask(requestMake(localDialogRequest::kindBeep, u"", u""));
+}
+
+localDialogScripted localDialogScripted::button(int b)
+{
+    localDialogScripted s;
+    s.answer.button = b;
+    s.answer.accepted = b != localDialogSeam::answerNone && b != localDialogSeam::answerCancel;
+    return s;
+}
+
+localDialogScripted localDialogScripted::name(const std::u16string& fileName)
+{
+    localDialogScripted s;
+    s.answer.text = fileName;
+    s.answer.accepted = true;
+    return s;
+}
+
+localDialogScripted localDialogScripted::number(int n)
+{
+    localDialogScripted s;
+    s.answer.number = n;
+    s.answer.accepted = true;
+    return s;
+}
+
+localDialogScripted localDialogScripted::cancel()
+{
+    localDialogScripted s;
+    s.answer.button = localDialogSeam::answerCancel;
+    return s;
+}
+
+localDialogScripted localDialogScripted::run(std::function<int(const localDialogRequest&)> f)
+{
+    localDialogScripted s;
+    s.onDialog = std::move(f);
+    return s;
 }
 
 localDialogRecorder::localDialogRecorder()
 {
     previous = localDialogSeam::handlerSet([this](const localDialogRequest& request) {
+        if (request.kind == localDialogRequest::kindBeep) {
+            ++beeps;
+            localDialogAnswer counted;
+            counted.shown = true;
+            return counted;
+        }
         shown.push_back(request);
-        if (answers.empty()) return localDialogSeam::answerOk;
-        const int answer = answers.front();
-        answers.pop_front();
+        localDialogAnswer answer;
+        if (script.empty()) {
+            if (request.kind != localDialogRequest::kindCritical) unscripted.push_back(request);
+            answer = localDialogSeam::answerDefault(request);
+        } else {
+            localDialogScripted next = std::move(script.front());
+            script.pop_front();
+            answer = next.answer;
+            if (next.onDialog) {
+                answer.button = next.onDialog(request);
+                answer.accepted = answer.button != 0;
+            }
+        }
+        answer.shown = true;
         return answer;
     });
 }

@@ -1,6 +1,7 @@
-// localDialogSeam: the one road of modal message boxes. The widget set installs the
-// real boxes at start-up; tests install a recorder instead.
-// The handler belongs to the process; set it from the main thread only.
+// localDialogSeam: the one road of every modal box, question, file dialog, input dialog,
+// our own dialogs' exec and the beep. The widget set installs the real dialogs at
+// start-up; without it nothing is shown and each request gets its default answer; tests
+// install a recorder. The handler belongs to the process; set it from the main thread.
 #pragma once
 #include <deque>
 #include <functional>
@@ -9,43 +10,115 @@
 
 // What a caller asks to be shown.
 struct localDialogRequest {
-    enum kind_t { kindCritical };
+    enum kind_t {
+        kindCritical,
+        kindInformation, // title, text, detail; closes itself after seconds when above 0
+        kindWarning,
+        kindAbout,
+        kindQuestion,    // buttons offered, defaultButton
+        kindFileOpen,    // title, directory, filter
+        kindFileSave,
+        kindInteger,     // title, text (the label), number, minimum, maximum, step
+        kindExec,        // dialog: the live QDialog, title its window title
+        kindBeep,
+    };
     kind_t kind = kindCritical;
     std::u16string title;
     std::u16string text;
+    std::u16string detail;
+    int seconds = 0;
+    int buttons = 0;
+    int defaultButton = 0;
+    std::u16string directory;
+    std::u16string filter;
+    int number = 0;
+    int minimum = 0;
+    int maximum = 0;
+    int step = 1;
+    void* dialog = nullptr;
     bool arrowCursor = false; // the arrow as override cursor while the box is up
+};
+
+// What the handler gives back.
+struct localDialogAnswer {
+    bool shown = false;   // a box was shown or recorded
+    int button = 0;       // the button pressed (Qt's numbers), or exec's result code
+    std::u16string text;  // the file name chosen
+    int number = 0;       // the integer entered
+    bool accepted = false; // file and integer dialogs: confirmed
 };
 
 class localDialogSeam {
 public:
     localDialogSeam() = delete;
 
-    // Button values as Qt numbers them; 0 means that nothing was shown.
+    // Button values as Qt numbers them; 0 means that nothing was pressed.
     static constexpr int answerNone = 0;
     static constexpr int answerOk = 0x00000400;
+    static constexpr int answerYes = 0x00004000;
+    static constexpr int answerNo = 0x00010000;
+    static constexpr int answerCancel = 0x00400000;
 
-    // A handler shows (or records) a request and returns the button pressed.
-    using handler_t = std::function<int(const localDialogRequest&)>;
+    // A handler shows (or records) a request and answers it.
+    using handler_t = std::function<localDialogAnswer(const localDialogRequest&)>;
 
     // Installs a handler (an empty one restores the default); returns the previous.
     static handler_t handlerSet(handler_t handler);
+    // What a request gets when nobody answers it: OK for boxes, the default button of a
+    // question, cancel for file, input and own dialogs.
+    static localDialogAnswer answerDefault(const localDialogRequest& request);
+    // Passes a request to the installed handler.
+    static localDialogAnswer ask(const localDialogRequest& request);
 
     // A critical box with its OK button; true when a box was shown or recorded.
-    // The default handler shows nothing.
     static bool critical(const std::u16string& title, const std::u16string& text, bool arrowCursor = false);
+    // An information box with an optional detail text; seconds above 0 close it by itself.
+    static void information(const std::u16string& title, const std::u16string& text,
+                            const std::u16string& detail = std::u16string(), int seconds = 0);
+    static void warning(const std::u16string& title, const std::u16string& text);
+    static void about(const std::u16string& title, const std::u16string& text);
+    // A question with the given buttons (answerYes | answerNo, ...); the button pressed.
+    static int question(const std::u16string& title, const std::u16string& text, int buttons, int defaultButton);
+    // OK and Cancel, Cancel the default; true only when OK was pressed.
+    static bool questionOkCancel(const std::u16string& title, const std::u16string& text);
+    // A file name to open or save; false and name untouched when cancelled.
+    static bool fileNameGet(bool save, const std::u16string& title, const std::u16string& directory,
+                            const std::u16string& filter, std::u16string& name);
+    // An integer from the user; false and value untouched when cancelled.
+    static bool integerGet(const std::u16string& title, const std::u16string& label, int& value, int minimum,
+                           int maximum, int step = 1);
+    // Runs one of our own modal dialogs (a QDialog*); its result code, 0 when not shown.
+    static int exec(void* dialog, const std::u16string& title = std::u16string());
+    static void beep();
 };
 
-// Test recorder: installed while it lives; keeps every request and answers from
-// its queue (OK when the queue is empty). Never waits.
+// One scripted answer of a recorder: a button, a text (a file name), a number, a cancel,
+// or a function run on the live request (for exec: on the dialog) giving the code.
+struct localDialogScripted {
+    localDialogAnswer answer;
+    std::function<int(const localDialogRequest&)> onDialog;
+
+    static localDialogScripted button(int b);
+    static localDialogScripted name(const std::u16string& fileName);
+    static localDialogScripted number(int n);
+    static localDialogScripted cancel();
+    static localDialogScripted run(std::function<int(const localDialogRequest&)> f);
+};
+
+// Test recorder: installed while it lives; keeps every request and answers each from its
+// script in order. Unscripted, a critical box answers OK and a beep is only counted;
+// any other request is kept in unscripted and gets its default answer. Never waits.
 class localDialogRecorder {
 public:
     localDialogRecorder();
-    ~localDialogRecorder();
+    virtual ~localDialogRecorder();
     localDialogRecorder(const localDialogRecorder&) = delete;
     localDialogRecorder& operator=(const localDialogRecorder&) = delete;
 
-    std::vector<localDialogRequest> shown;
-    std::deque<int> answers;
+    std::vector<localDialogRequest> shown; // every request but beeps
+    std::deque<localDialogScripted> script;
+    std::vector<localDialogRequest> unscripted;
+    int beeps = 0;
 
 private:
     localDialogSeam::handler_t previous;

@@ -26,15 +26,18 @@ bool guiAvailable()
            platform != QLatin1String("minimalegl");
 }
 
-int boxShow(const localDialogRequest& request)
+localDialogAnswer boxShow(const localDialogRequest& request)
 {
-    if (!guiAvailable()) return localDialogSeam::answerNone;
+    localDialogAnswer answer = localDialogSeam::answerDefault(request);
+    if (request.kind != localDialogRequest::kindCritical || !guiAvailable()) return answer;
     if (request.arrowCursor) QApplication::setOverrideCursor(Qt::ArrowCursor);
     QMessageBox box(QMessageBox::Critical, QString::fromStdU16String(request.title),
                     QString::fromStdU16String(request.text), QMessageBox::NoButton);
-    const int answer = box.exec();
+    const int button = box.exec();
     if (request.arrowCursor) QApplication::restoreOverrideCursor();
-    return answer != localDialogSeam::answerNone ? answer : localDialogSeam::answerOk;
+    answer.shown = true;
+    answer.button = button != localDialogSeam::answerNone ? button : localDialogSeam::answerOk;
+    return answer;
 }
 
 // The wait cursor, on the GUI thread only; an "off" matches an earlier "on".

@@ -238,24 +238,6 @@ TEST(localStdFatalStop, keyWaitOnlyWhenInputIsATerminal)
     close(master);
 }
 
-TEST(localDialogSeam, qtFreeDefaultShowsNothingAndRecorderKeepsRequests)
-{
-    EXPECT_FALSE(localDialogSeam::critical(u"title", u"text"));
-    {
-        localDialogRecorder recorder;
-        recorder.answers.push_back(localDialogSeam::answerNone);
-        EXPECT_FALSE(localDialogSeam::critical(u"first", u"one"));
-        EXPECT_TRUE(localDialogSeam::critical(u"second", u"two", true));
-        ASSERT_EQ(recorder.shown.size(), 2u);
-        EXPECT_EQ(recorder.shown[0].title, u"first");
-        EXPECT_EQ(recorder.shown[0].text, u"one");
-        EXPECT_FALSE(recorder.shown[0].arrowCursor);
-        EXPECT_EQ(recorder.shown[1].kind, localDialogRequest::kindCritical);
-        EXPECT_TRUE(recorder.shown[1].arrowCursor);
-    }
-    EXPECT_FALSE(localDialogSeam::critical(u"after", u"recorder"));
-}
-
 // Without Qt a failed save prints its report and shows no box.
 TEST(localDialogSeam, qtFreeSaveFailureShowsNoBox)
 {

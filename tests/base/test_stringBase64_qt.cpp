@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/localDialogSeam.h"
+#include "widgets/localWidgetsInstall.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "support/test_stringSupport.h"
@@ -157,7 +158,10 @@ TEST(localStdQtDeathTest, exitFailureShowsTheHaltBox)
             localDialogSeam::handlerSet([](const localDialogRequest& request) {
                 std::fprintf(stderr, "BOX[%s|%s|%d]\n", u8(request.title).c_str(), u8(request.text).c_str(),
                              request.arrowCursor ? 1 : 0);
-                return localDialogSeam::answerOk;
+                localDialogAnswer answer;
+                answer.shown = true;
+                answer.button = localDialogSeam::answerOk;
+                return answer;
             });
             localStd::exit_FAILURE(u"сбой");
         },
@@ -166,7 +170,7 @@ TEST(localStdQtDeathTest, exitFailureShowsTheHaltBox)
         "BOX\\[Halt!!! Runtime error\\.\\|сбой\\|1\\]");
 }
 
-// Offscreen there is nobody to answer: the default handler shows nothing and
+// Offscreen there is nobody to answer: the widget set's handler shows nothing and
 // returns at once (the alarm turns a box that waits into a failure).
 [[noreturn]] static void criticalUnderOffscreenApplication()
 {
@@ -176,6 +180,7 @@ TEST(localStdQtDeathTest, exitFailureShowsTheHaltBox)
     char name[] = "test_qt";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    localWidgetsInstall();
     std::exit(localDialogSeam::critical(u"title", u"text") ? 3 : 4);
 }
 
