@@ -4,18 +4,13 @@
 
 #include "base/localString.h"
 
-coutMainBufferClass::coutMainBufferClass(std::streambuf* target)
-    : target(target)
-{
-    setp(nullptr, nullptr);
-}
+coutMainBufferClass::coutMainBufferClass(std::streambuf* target) : target(target) { setp(nullptr, nullptr); }
 
 coutMainBufferClass::~coutMainBufferClass() = default; // held bytes are dropped
 
 int coutMainBufferClass::overflow(int c)
 {
-    if (traits_type::eq_int_type(c, traits_type::eof()))
-        return traits_type::not_eof(c);
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     lastChar = traits_type::to_char_type(c);
     unsigned char byte = static_cast<unsigned char>(lastChar);
     if (byte >= 1 && byte <= 127) {
@@ -32,7 +27,4 @@ int coutMainBufferClass::overflow(int c)
     return c;
 }
 
-int coutMainBufferClass::sync()
-{
-    return target->pubsync();
-}
+int coutMainBufferClass::sync() { return target->pubsync(); }

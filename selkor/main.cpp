@@ -3,17 +3,17 @@
 #include <iostream>
 #include <memory>
 
+#include "base/localStd.h"
 #include "cp866Buffer.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "base/localStd.h"
 #include "platform/consoleEncoding.h"
 #include "platform/launcher.h"
 
 int main(int argc, char** argv)
 {
     localStd::argv0set(argv[0]);
-    std::cout << argc << ' ' << static_cast<const void*>(argv) << " func: main file: ../selkor/main line: "
-              << __LINE__ << std::endl;
+    std::cout << argc << ' ' << static_cast<const void*>(argv) << " func: main file: ../selkor/main line: " << __LINE__
+              << std::endl;
 
     localLauncher::foregroundSet(true);
     std::unique_ptr<coutMainBufferClass> buffer;

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "cp866Buffer.h"
-#include "values/localClassDeclaration.h"
-#include "engine/builtins/localClassForTest.h"
-#include "engine/localContextUTF8.h"
-#include "values/localDateTime.h"
-#include "engine/localInterpretatorUTF8.h"
 #include "base/localStd.h"
 #include "base/localString.h"
-#include "values/localValueDescription.h"
+#include "cp866Buffer.h"
+#include "engine/builtins/localClassForTest.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
 #include "platform/consoleEncoding.h"
+#include "values/localClassDeclaration.h"
+#include "values/localDateTime.h"
+#include "values/localValueDescription.h"
 
 namespace {
 
@@ -75,17 +75,18 @@ private:
 };
 
 // A new context; the first of the process also makes the global one.
-std::unique_ptr<localContextUTF8> contextNew() { return std::unique_ptr<localContextUTF8>(new localContextUTF8(nullptr)); }
+std::unique_ptr<localContextUTF8> contextNew()
+{
+    return std::unique_ptr<localContextUTF8>(new localContextUTF8(nullptr));
+}
 
 // Reads a file line by line as UTF-8, each line followed by a line feed.
 bool programRead(const std::string& fileName, std::u16string& text)
 {
     std::ifstream in(fileName);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::string line;
-    while (std::getline(in, line))
-        text += localString::stdStringMultibyteToStdWstring(line) + u"\n";
+    while (std::getline(in, line)) text += localString::stdStringMultibyteToStdWstring(line) + u"\n";
     return true;
 }
 
@@ -110,8 +111,7 @@ std::u16string programFileGet(const char* func)
 
 void releaseValue(localValueDescription*& v)
 {
-    if (v)
-        v->linkCounterDec();
+    if (v) v->linkCounterDec();
     v = nullptr;
 }
 
@@ -127,8 +127,7 @@ void CodePageMessage()
     std::cout << line;
     std::string outString(255, '*');
     const int written = std::snprintf(&outString[0], outString.size(), "outString Locale is: %s\n", locale.c_str());
-    if (written >= 0 && static_cast<size_t>(written) < outString.size())
-        outString[static_cast<size_t>(written)] = '\0';
+    if (written >= 0 && static_cast<size_t>(written) < outString.size()) outString[static_cast<size_t>(written)] = '\0';
     std::cout.write(outString.data(), static_cast<std::streamsize>(outString.size()));
     std::cout << std::endl;
     name = std::setlocale(LC_ALL, "C");
@@ -142,13 +141,11 @@ int testFileWithInt(char* fileName)
     const std::ios::fmtflags flags = std::cout.flags();
     for (int i = 0; i < 6; ++i) {
         int c = f ? std::fgetc(f) : EOF;
-        if (c == EOF)
-            c = 0;
+        if (c == EOF) c = 0;
         std::cout << static_cast<char>(c) << ' ' << std::hex << c << std::endl;
     }
     std::cout.flags(flags); // later numbers are decimal again
-    if (f)
-        std::fclose(f);
+    if (f) std::fclose(f);
     return 0;
 }
 
@@ -167,8 +164,7 @@ int testFileWithStream()
     }
     std::ifstream narrow(name);
     std::string line;
-    while (std::getline(narrow, line))
-        std::cout << line << std::endl;
+    while (std::getline(narrow, line)) std::cout << line << std::endl;
     std::cout << "End of program" << std::endl;
     return 0;
 }
@@ -223,8 +219,7 @@ int testInterpretator201116()
     };
     for (const std::u16string& line : lines) {
         unsigned pos = 0;
-        if (!localInterpretatorUTF8::scanStringGetOperatorAndExec(state, line, pos, context.get(), false))
-            break;
+        if (!localInterpretatorUTF8::scanStringGetOperatorAndExec(state, line, pos, context.get(), false)) break;
     }
     return 0;
 }
@@ -241,9 +236,10 @@ int testCyrillic()
         const std::string bytes = u8(letters.substr(i, 1));
         std::cout << i << "-" << std::hex << static_cast<int>(static_cast<unsigned char>(bytes[0])) << "-"
                   << static_cast<int>(static_cast<unsigned char>(bytes[1])) << std::dec << "-"
-                  << static_cast<unsigned>(letters[i]) << " " << '\xD0' << static_cast<char>(0x90 + i) << " "
-                  << '\xD1' << static_cast<char>(0x50 + i) << " localContextUTF8::wcharToStdString = "
-                  << localString::wcharToStdStringMultibyte(letters[i]) << " " << std::endl;
+                  << static_cast<unsigned>(letters[i]) << " " << '\xD0' << static_cast<char>(0x90 + i) << " " << '\xD1'
+                  << static_cast<char>(0x50 + i)
+                  << " localContextUTF8::wcharToStdString = " << localString::wcharToStdStringMultibyte(letters[i])
+                  << " " << std::endl;
     }
     return 1;
 }
@@ -268,9 +264,9 @@ int testInterpretator2VerBefor200331()
     localContextUTF8::classReg(date);
     localReturnStateType state = localReturnStateOk;
     localInterpretatorUTF8::textExecVerBefor200331(state, program, context.get());
-    std::cout << "testInterpretator2VerBefor200331" << " ************************************ " << std::endl;
-    for (const char16_t* name : {u"переменная1", u"переменная2", u"переменная3"})
-        context->varCout(name);
+    std::cout << "testInterpretator2VerBefor200331"
+              << " ************************************ " << std::endl;
+    for (const char16_t* name : {u"переменная1", u"переменная2", u"переменная3"}) context->varCout(name);
     return 1;
 }
 
@@ -309,14 +305,14 @@ int testExpressionEvaluate()
     {
         consoleBufferGuard buffer;
         ok = localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, expression, pos, value, context.get(),
-                                                                         false);
+                                                                        false);
     }
     if (!ok)
         std::cout << "Error wexpression=[" << u8(expression) << "]" << trace("testExpressionEvaluate", __LINE__)
                   << std::endl;
     else
-        std::cout << "testExpressionEvaluate" << " val1= " << u8(localContextUTF8::valuePresentation(*value))
-                  << std::endl;
+        std::cout << "testExpressionEvaluate"
+                  << " val1= " << u8(localContextUTF8::valuePresentation(*value)) << std::endl;
     releaseValue(value);
     return 0;
 }
@@ -377,8 +373,8 @@ void callShow(const char* what, bool ok, localReturnStateType state, localValueD
     if (ok)
         std::cout << what << " = " << u8(result->toString()) << trace("testInterpretatorOOP1", line) << std::endl;
     else
-        std::cout << what << " : " << u8(localString::returnStateAsString(state)) << trace("testInterpretatorOOP1", line)
-                  << std::endl;
+        std::cout << what << " : " << u8(localString::returnStateAsString(state))
+                  << trace("testInterpretatorOOP1", line) << std::endl;
     releaseValue(result);
 }
 
@@ -413,8 +409,7 @@ int testInterpretatorOOP1()
         value.setVal(n);
         ok = first.setAttr(state, context.get(), u"attribint", value);
         result = nullptr;
-        if (ok)
-            ok = first.getAttr(state, context.get(), u"attribint", result);
+        if (ok) ok = first.getAttr(state, context.get(), u"attribint", result);
         callShow("attribint", ok, state, result, __LINE__);
     }
     std::vector<localValueDescription*> none;

@@ -16,8 +16,7 @@ localDialogSeam::handler_t& handler()
     return h;
 }
 
-localDialogRequest requestMake(localDialogRequest::kind_t kind, const std::u16string& title,
-                               const std::u16string& text)
+localDialogRequest requestMake(localDialogRequest::kind_t kind, const std::u16string& title, const std::u16string& text)
 {
     localDialogRequest request;
     request.kind = kind;
@@ -50,10 +49,7 @@ localDialogAnswer localDialogSeam::answerDefault(const localDialogRequest& reque
     return answer;
 }
 
-localDialogAnswer localDialogSeam::ask(const localDialogRequest& request)
-{
-    return handler()(request);
-}
+localDialogAnswer localDialogSeam::ask(const localDialogRequest& request) { return handler()(request); }
 
 bool localDialogSeam::critical(const std::u16string& title, const std::u16string& text, bool arrowCursor)
 {
@@ -62,8 +58,8 @@ bool localDialogSeam::critical(const std::u16string& title, const std::u16string
     return ask(request).shown;
 }
 
-void localDialogSeam::information(const std::u16string& title, const std::u16string& text,
-                                  const std::u16string& detail, int seconds)
+void localDialogSeam::information(const std::u16string& title, const std::u16string& text, const std::u16string& detail,
+                                  int seconds)
 {
     localDialogRequest request = requestMake(localDialogRequest::kindInformation, title, text);
     request.detail = detail;
@@ -81,8 +77,7 @@ void localDialogSeam::about(const std::u16string& title, const std::u16string& t
     ask(requestMake(localDialogRequest::kindAbout, title, text));
 }
 
-int localDialogSeam::question(const std::u16string& title, const std::u16string& text, int buttons,
-                              int defaultButton)
+int localDialogSeam::question(const std::u16string& title, const std::u16string& text, int buttons, int defaultButton)
 {
     localDialogRequest request = requestMake(localDialogRequest::kindQuestion, title, text);
     request.buttons = buttons;
@@ -108,8 +103,8 @@ bool localDialogSeam::fileNameGet(bool save, const std::u16string& title, const 
     return true;
 }
 
-bool localDialogSeam::integerGet(const std::u16string& title, const std::u16string& label, int& value,
-                                 int minimum, int maximum, int step)
+bool localDialogSeam::integerGet(const std::u16string& title, const std::u16string& label, int& value, int minimum,
+                                 int maximum, int step)
 {
     localDialogRequest request = requestMake(localDialogRequest::kindInteger, title, label);
     request.number = value;
@@ -129,10 +124,7 @@ int localDialogSeam::exec(void* dialog, const std::u16string& title)
     return ask(request).button;
 }
 
-void localDialogSeam::beep()
-{
-    ask(requestMake(localDialogRequest::kindBeep, u"", u""));
-}
+void localDialogSeam::beep() { ask(requestMake(localDialogRequest::kindBeep, u"", u"")); }
 
 localDialogScripted localDialogScripted::button(int b)
 {
@@ -200,7 +192,4 @@ localDialogRecorder::localDialogRecorder()
     });
 }
 
-localDialogRecorder::~localDialogRecorder()
-{
-    localDialogSeam::handlerSet(std::move(previous));
-}
+localDialogRecorder::~localDialogRecorder() { localDialogSeam::handlerSet(std::move(previous)); }

@@ -15,11 +15,11 @@ struct localDialogRequest {
         kindInformation, // title, text, detail; closes itself after seconds when above 0
         kindWarning,
         kindAbout,
-        kindQuestion,    // buttons offered, defaultButton
-        kindFileOpen,    // title, directory, filter
+        kindQuestion, // buttons offered, defaultButton
+        kindFileOpen, // title, directory, filter
         kindFileSave,
-        kindInteger,     // title, text (the label), number, minimum, maximum, step
-        kindExec,        // dialog: the live QDialog, title its window title
+        kindInteger, // title, text (the label), number, minimum, maximum, step
+        kindExec,    // dialog: the live QDialog, title its window title
         kindBeep,
     };
     kind_t kind = kindCritical;
@@ -41,10 +41,10 @@ struct localDialogRequest {
 
 // What the handler gives back.
 struct localDialogAnswer {
-    bool shown = false;   // a box was shown or recorded
-    int button = 0;       // the button pressed (Qt's numbers), or exec's result code
-    std::u16string text;  // the file name chosen
-    int number = 0;       // the integer entered
+    bool shown = false;    // a box was shown or recorded
+    int button = 0;        // the button pressed (Qt's numbers), or exec's result code
+    std::u16string text;   // the file name chosen
+    int number = 0;        // the integer entered
     bool accepted = false; // file and integer dialogs: confirmed
 };
 

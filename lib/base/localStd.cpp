@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <fcntl.h>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,15 +71,9 @@ std::string localStd::cwdAsStdString()
     return result;
 }
 
-std::u16string localStd::cwdAsStdWString()
-{
-    return localString::stdStringMultibyteToStdWstring(cwdAsStdString());
-}
+std::u16string localStd::cwdAsStdWString() { return localString::stdStringMultibyteToStdWstring(cwdAsStdString()); }
 
-bool localStd::cwdSet(std::u16string path)
-{
-    return chdir(fileNameAsStdStringForOsOperations(path).c_str()) == 0;
-}
+bool localStd::cwdSet(std::u16string path) { return chdir(fileNameAsStdStringForOsOperations(path).c_str()) == 0; }
 
 // UTF-8, every backslash turned into '/', so scripts may use either separator.
 std::string localStd::fileNameAsStdStringForOsOperations(const std::u16string& name)

@@ -1,9 +1,9 @@
 // localString: static functions on engine text (UTF-16 code units in std::u16string):
 // case, trimming, number text, code pages, Base64, text files, JSON escaping.
 #pragma once
+#include "base/localReturnStateType.h"
 #include <string>
 #include <vector>
-#include "base/localReturnStateType.h"
 
 #ifdef LOCAL_QT
 class QByteArray;
@@ -73,14 +73,13 @@ public:
 #endif
 
     // Text files.
-    static bool readFromFile(localReturnStateType& state, const std::u16string& fileName,
-                             std::u16string& text, possibleCodePage codePage);
-    static bool readFromFile(localReturnStateType& state, const std::u16string& fileName,
-                             std::u16string& text, std::u16string codePageName);
+    static bool readFromFile(localReturnStateType& state, const std::u16string& fileName, std::u16string& text,
+                             possibleCodePage codePage);
+    static bool readFromFile(localReturnStateType& state, const std::u16string& fileName, std::u16string& text,
+                             std::u16string codePageName);
     // "CP866"/"CP86" and "CP1251"/"CP125"/"CP12" in any case, blanks around allowed; else UTF-8.
     static possibleCodePage codePageByName(const std::u16string& name);
-    static bool save(int append, possibleCodePage codePage, const std::u16string& text,
-                     const std::u16string& fileName);
+    static bool save(int append, possibleCodePage codePage, const std::u16string& text, const std::u16string& fileName);
     static bool s1ave(int append, const std::u16string& text, const std::u16string& fileName, bool inCp1251);
 
     // JSON escaping.

@@ -17,10 +17,7 @@ namespace {
 
 const char* const component = "localInterpretatorUTF8";
 
-std::string trace(const char* func, int line)
-{
-    return localStd::tracePos(func, component, line);
-}
+std::string trace(const char* func, int line) { return localStd::tracePos(func, component, line); }
 
 // All bytes of the file; false when it cannot be opened or read (a folder, say).
 bool fileBytesRead(const std::string& osName, std::string& bytes)
@@ -63,7 +60,9 @@ void writeFailureReport(const char* func, int line, const std::u16string& boxNam
     (void)arrowCursor;
 #endif
     std::cout << " Error write file!!! [" << osName << "] " << trace(func, line) << std::endl;
-    if (afterOpen) std::cout << " Error: writing to file failed after open!!! [" << osName << "] " << trace(func, line) << std::endl;
+    if (afterOpen)
+        std::cout << " Error: writing to file failed after open!!! [" << osName << "] " << trace(func, line)
+                  << std::endl;
 }
 
 std::u16string lineDecode(const std::string& bytes, localString::possibleCodePage codePage)
@@ -183,8 +182,9 @@ bool localString::s1ave(int append, const std::u16string& text, const std::u16st
     const writeOutcome outcome = fileBytesWrite(osName, bytes, append != 0);
     if (outcome == writeOutcome::ok) return true;
     if (outcome == writeOutcome::notOpened && !inCp1251)
-        std::cout << "Error open file! " << "s1ave" << " file: ../lib/" << component << " line: " << __LINE__
-                  << std::endl;
+        std::cout << "Error open file! "
+                  << "s1ave"
+                  << " file: ../lib/" << component << " line: " << __LINE__ << std::endl;
     writeFailureReport("s1ave", __LINE__, u16(osName), osName, outcome == writeOutcome::writeFailed, false);
     return false;
 }

@@ -2,7 +2,8 @@
 // (the apostrophe and the four brackets are escaped too).
 #include "base/localString.h"
 
-std::u16string localString::wcharToJson(char16_t c) {
+std::u16string localString::wcharToJson(char16_t c)
+{
     switch (c) {
     case u'\'': return u"\\'";
     case u'"': return u"\\\"";
@@ -21,10 +22,10 @@ std::u16string localString::wcharToJson(char16_t c) {
     }
 }
 
-std::u16string localString::wstringToJson(const std::u16string& s) {
+std::u16string localString::wstringToJson(const std::u16string& s)
+{
     std::u16string out;
     out.reserve(s.size() + s.size() / 8);
-    for (char16_t c : s)
-        out += wcharToJson(c);
+    for (char16_t c : s) out += wcharToJson(c);
     return out;
 }

@@ -11,10 +11,7 @@
 
 namespace {
 
-std::u16string widen(const char* s, size_t n)
-{
-    return std::u16string(s, s + n);
-}
+std::u16string widen(const char* s, size_t n) { return std::u16string(s, s + n); }
 
 std::u16string digitsOf(std::uint64_t v)
 {
@@ -158,8 +155,7 @@ std::u16string localString::doubleToStdWStringByFormat(const double& d, const st
     }
     if (pic.groupSeparator != 0) intText = groupInsert(intText, pic.groupSeparator);
 
-    const size_t pad = static_cast<long long>(intText.size()) < room
-                           ? static_cast<size_t>(room) - intText.size() : 0;
+    const size_t pad = static_cast<long long>(intText.size()) < room ? static_cast<size_t>(room) - intText.size() : 0;
     std::u16string result;
     if (pic.zeroPad) {
         if (negative) result += u'-';

@@ -90,13 +90,17 @@ std::u16string localString::stdStringMultibyteToStdWstring(std::string s)
         int more;
         char32_t cp;
         unsigned char lo = 0x80, hi = 0xBF; // range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) { more = 1; cp = b & 0x1F; }
-        else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2; cp = b & 0x0F;
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            cp = b & 0x0F;
             if (b == 0xE0) lo = 0xA0;
             if (b == 0xED) hi = 0x9F; // no encoded surrogates
         } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3; cp = b & 0x07;
+            more = 3;
+            cp = b & 0x07;
             if (b == 0xF0) lo = 0x90;
             if (b == 0xF4) hi = 0x8F;
         } else {
@@ -107,14 +111,22 @@ std::u16string localString::stdStringMultibyteToStdWstring(std::string s)
         size_t j = i + 1;
         bool ok = true;
         for (int k = 0; k < more; ++k, ++j) {
-            if (j >= n) { ok = false; break; }
+            if (j >= n) {
+                ok = false;
+                break;
+            }
             const unsigned char c = static_cast<unsigned char>(s[j]);
             const unsigned char min = k == 0 ? lo : 0x80, max = k == 0 ? hi : 0xBF;
-            if (c < min || c > max) { ok = false; break; }
+            if (c < min || c > max) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (ok) codePointAppend(out, cp);
-        else out += u'\uFFFD';
+        if (ok)
+            codePointAppend(out, cp);
+        else
+            out += u'\uFFFD';
         i = j;
     }
     return out;

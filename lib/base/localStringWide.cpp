@@ -11,14 +11,11 @@ bool isBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u' '; }
 // Word units: digits, Latin letters, underscore, Ё, А-я and ё.
 bool isWordUnit(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           c == u'_' || c == u'Ё' || (c >= u'А' && c <= u'я') || c == u'ё';
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u'Ё' ||
+           (c >= u'А' && c <= u'я') || c == u'ё';
 }
 
-bool isHexDigit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
+bool isHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
 
 unsigned hexValue(char16_t c)
 {
@@ -164,17 +161,40 @@ std::u16string localString::scanJsonString(const std::u16string& text, unsigned&
         }
         const char16_t e = text[pos + 1];
         switch (e) {
-        case u'\'': case u'"': case u'\\': case u'/':
-        case u'[': case u']': case u'{': case u'}': // the typed JSON writer escapes brackets
-            result += e; pos += 2; break;
-        case u't': result += u'\t'; pos += 2; break;
-        case u'n': result += u'\n'; pos += 2; break;
-        case u'r': result += u'\r'; pos += 2; break;
-        case u'f': result += u'\f'; pos += 2; break;
-        case u'b': result += u'\b'; pos += 2; break;
+        case u'\'':
+        case u'"':
+        case u'\\':
+        case u'/':
+        case u'[':
+        case u']':
+        case u'{':
+        case u'}': // the typed JSON writer escapes brackets
+            result += e;
+            pos += 2;
+            break;
+        case u't':
+            result += u'\t';
+            pos += 2;
+            break;
+        case u'n':
+            result += u'\n';
+            pos += 2;
+            break;
+        case u'r':
+            result += u'\r';
+            pos += 2;
+            break;
+        case u'f':
+            result += u'\f';
+            pos += 2;
+            break;
+        case u'b':
+            result += u'\b';
+            pos += 2;
+            break;
         case u'u':
-            if (pos + 5 < n && isHexDigit(text[pos + 2]) && isHexDigit(text[pos + 3]) &&
-                isHexDigit(text[pos + 4]) && isHexDigit(text[pos + 5])) {
+            if (pos + 5 < n && isHexDigit(text[pos + 2]) && isHexDigit(text[pos + 3]) && isHexDigit(text[pos + 4]) &&
+                isHexDigit(text[pos + 5])) {
                 unsigned v = 0;
                 for (unsigned k = 2; k < 6; ++k) v = v * 16 + hexValue(text[pos + k]);
                 result += static_cast<char16_t>(v);

@@ -2,8 +2,8 @@
 // their lookup by Latin or Russian name, and object creation through the constructor member.
 #include "engine/localContextUTF8.h"
 
-#include "values/localMemoryManager.h"
 #include "base/localString.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 // Refuses a second class with an equal Latin or an equal Russian name; the same
@@ -13,8 +13,7 @@ bool localContextUTF8::classReg(localClassDeclaration* declaration)
     std::vector<localClassDeclaration*>& registry = globalContext->classRegistry;
     for (localClassDeclaration* registered : registry) {
         if (registered == declaration) return true;
-        if (registered->nameLat == declaration->nameLat || registered->nameRus == declaration->nameRus)
-            return false;
+        if (registered->nameLat == declaration->nameLat || registered->nameRus == declaration->nameRus) return false;
     }
     registry.push_back(declaration);
     return true;

@@ -11,8 +11,21 @@
 namespace {
 
 // The statement keywords, in the order in which a first word is compared with them.
-enum class statementKeyword { none, print, breakLoop, elseBranch, elseIf, endDo, endFunction, endIf,
-                              ifStatement, forLoop, function, whileLoop, returnValue };
+enum class statementKeyword {
+    none,
+    print,
+    breakLoop,
+    elseBranch,
+    elseIf,
+    endDo,
+    endFunction,
+    endIf,
+    ifStatement,
+    forLoop,
+    function,
+    whileLoop,
+    returnValue
+};
 
 statementKeyword statementKeywordOf(const std::u16string& word)
 {
@@ -22,23 +35,35 @@ statementKeyword statementKeywordOf(const std::u16string& word)
     };
     static const spelling spellings[] = {
         {u"PRINT", statementKeyword::print},
-        {u"BREAK", statementKeyword::breakLoop},       {u"ПРЕРВАТЬ", statementKeyword::breakLoop},
-        {u"ELSE", statementKeyword::elseBranch},       {u"ИНАЧЕ", statementKeyword::elseBranch},
-        {u"ELSEIF", statementKeyword::elseIf},         {u"ИНАЧЕЕСЛИ", statementKeyword::elseIf},
-        {u"ENDDO", statementKeyword::endDo},           {u"КОНЕЦЦИКЛА", statementKeyword::endDo},
-        {u"ENDFUNCTION", statementKeyword::endFunction}, {u"КОНЕЦФУНКЦИИ", statementKeyword::endFunction},
-        {u"ENDPROCEDURE", statementKeyword::endFunction}, {u"КОНЕЦПРОЦЕДУРЫ", statementKeyword::endFunction},
-        {u"ENDIF", statementKeyword::endIf},           {u"КОНЕЦЕСЛИ", statementKeyword::endIf},
-        {u"IF", statementKeyword::ifStatement},        {u"ЕСЛИ", statementKeyword::ifStatement},
-        {u"FOR", statementKeyword::forLoop},           {u"ДЛЯ", statementKeyword::forLoop},
-        {u"FUNCTION", statementKeyword::function},     {u"ФУНКЦИЯ", statementKeyword::function},
-        {u"PROCEDURE", statementKeyword::function},    {u"ПРОЦЕДУРА", statementKeyword::function},
-        {u"WHILE", statementKeyword::whileLoop},       {u"ПОКА", statementKeyword::whileLoop},
-        {u"RETURN", statementKeyword::returnValue},    {u"ВОЗВРАТ", statementKeyword::returnValue},
+        {u"BREAK", statementKeyword::breakLoop},
+        {u"ПРЕРВАТЬ", statementKeyword::breakLoop},
+        {u"ELSE", statementKeyword::elseBranch},
+        {u"ИНАЧЕ", statementKeyword::elseBranch},
+        {u"ELSEIF", statementKeyword::elseIf},
+        {u"ИНАЧЕЕСЛИ", statementKeyword::elseIf},
+        {u"ENDDO", statementKeyword::endDo},
+        {u"КОНЕЦЦИКЛА", statementKeyword::endDo},
+        {u"ENDFUNCTION", statementKeyword::endFunction},
+        {u"КОНЕЦФУНКЦИИ", statementKeyword::endFunction},
+        {u"ENDPROCEDURE", statementKeyword::endFunction},
+        {u"КОНЕЦПРОЦЕДУРЫ", statementKeyword::endFunction},
+        {u"ENDIF", statementKeyword::endIf},
+        {u"КОНЕЦЕСЛИ", statementKeyword::endIf},
+        {u"IF", statementKeyword::ifStatement},
+        {u"ЕСЛИ", statementKeyword::ifStatement},
+        {u"FOR", statementKeyword::forLoop},
+        {u"ДЛЯ", statementKeyword::forLoop},
+        {u"FUNCTION", statementKeyword::function},
+        {u"ФУНКЦИЯ", statementKeyword::function},
+        {u"PROCEDURE", statementKeyword::function},
+        {u"ПРОЦЕДУРА", statementKeyword::function},
+        {u"WHILE", statementKeyword::whileLoop},
+        {u"ПОКА", statementKeyword::whileLoop},
+        {u"RETURN", statementKeyword::returnValue},
+        {u"ВОЗВРАТ", statementKeyword::returnValue},
     };
     for (const spelling& s : spellings)
-        if (word == s.text)
-            return s.keyword;
+        if (word == s.text) return s.keyword;
     return statementKeyword::none;
 }
 
@@ -49,10 +74,7 @@ const localReturnStateType terminatorEndDo = localReturnStateEndDoUnexpected;
 const localReturnStateType terminatorEndFunction = localReturnStateEndFunctionUnexpected;
 const localReturnStateType terminatorEndIf = localReturnStateEndIfUnexpected;
 
-bool isTerminator(localReturnStateType state)
-{
-    return state <= terminatorEndIf;
-}
+bool isTerminator(localReturnStateType state) { return state <= terminatorEndIf; }
 
 // The outcome of one statement.
 enum class statementOutcome { failed, compiled, terminator };
@@ -111,18 +133,15 @@ bool compilation::expressionCheck(std::u16string& checked)
     unsigned int start = position;
     localValueDescription* value = nullptr;
     bool ok = localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, nullptr, true);
-    if (value)
-        value->linkCounterDec();
-    if (ok)
-        checked = text.substr(start, position - start);
+    if (value) value->linkCounterDec();
+    if (ok) checked = text.substr(start, position - start);
     return ok;
 }
 
 // The same, writing the compiler's error line on failure.
 bool compilation::expressionCheckReported(std::u16string& checked)
 {
-    if (expressionCheck(checked))
-        return true;
+    if (expressionCheck(checked)) return true;
     interpretatorLineWrite(u"ERROR!!!", "textCompile", __LINE__);
     return false;
 }
@@ -156,13 +175,10 @@ bool compilation::block(localOperatorCompiled* node)
     node->children.clear();
     while (position < text.size()) {
         skip();
-        if (position >= text.size())
-            break;
+        if (position >= text.size()) break;
         statementOutcome outcome = statement(node);
-        if (outcome == statementOutcome::failed)
-            return false;
-        if (outcome == statementOutcome::terminator)
-            return true;
+        if (outcome == statementOutcome::failed) return false;
+        if (outcome == statementOutcome::terminator) return true;
         unsigned int after = position;
         skip();
         if (current() != u';') {
@@ -172,8 +188,7 @@ bool compilation::block(localOperatorCompiled* node)
         }
         ++position;
     }
-    if (state != localReturnStateOk)
-        return false;
+    if (state != localReturnStateOk) return false;
     localOperatorCompiled last = nodeMake(node, localCompiledOperatorTypeRENURN, 0);
     last.expression = u"(1)";
     node->children.push_back(std::move(last));
@@ -184,24 +199,16 @@ bool compilation::block(localOperatorCompiled* node)
 statementOutcome compilation::statement(localOperatorCompiled* node)
 {
     unsigned int start = position;
-    if (current() == u'?')
-        return print(node, start);
+    if (current() == u'?') return print(node, start);
     std::u16string word = wordUpper();
     switch (statementKeywordOf(word)) {
-    case statementKeyword::print:
-        return statementOutcome::compiled;
+    case statementKeyword::print: return statementOutcome::compiled;
     case statementKeyword::breakLoop:
         node->children.push_back(nodeMake(node, localCompiledOperatorTypeBREAK, start));
         return statementOutcome::compiled;
-    case statementKeyword::elseBranch:
-        state = terminatorElse;
-        return statementOutcome::terminator;
-    case statementKeyword::elseIf:
-        state = terminatorElseIf;
-        return statementOutcome::terminator;
-    case statementKeyword::endDo:
-        state = terminatorEndDo;
-        return statementOutcome::terminator;
+    case statementKeyword::elseBranch: state = terminatorElse; return statementOutcome::terminator;
+    case statementKeyword::elseIf: state = terminatorElseIf; return statementOutcome::terminator;
+    case statementKeyword::endDo: state = terminatorEndDo; return statementOutcome::terminator;
     case statementKeyword::endFunction: {
         localOperatorCompiled last = nodeMake(node, localCompiledOperatorTypeRENURN, 0);
         last.expression = u"(1.0)";
@@ -209,21 +216,13 @@ statementOutcome compilation::statement(localOperatorCompiled* node)
         state = terminatorEndFunction;
         return statementOutcome::terminator;
     }
-    case statementKeyword::endIf:
-        state = terminatorEndIf;
-        return statementOutcome::terminator;
-    case statementKeyword::ifStatement:
-        return conditional(node, start);
-    case statementKeyword::forLoop:
-        return forLoop(node, start);
-    case statementKeyword::function:
-        return function(node);
-    case statementKeyword::whileLoop:
-        return whileLoop(node, start);
-    case statementKeyword::returnValue:
-        return returnValue(node, start);
-    case statementKeyword::none:
-        break;
+    case statementKeyword::endIf: state = terminatorEndIf; return statementOutcome::terminator;
+    case statementKeyword::ifStatement: return conditional(node, start);
+    case statementKeyword::forLoop: return forLoop(node, start);
+    case statementKeyword::function: return function(node);
+    case statementKeyword::whileLoop: return whileLoop(node, start);
+    case statementKeyword::returnValue: return returnValue(node, start);
+    case statementKeyword::none: break;
     }
     return plain(node, start, word);
 }
@@ -254,24 +253,18 @@ statementOutcome compilation::conditional(localOperatorCompiled* node, unsigned 
         unsigned int branchPosition = position;
         std::u16string condition;
         if (!elseBranch) {
-            if (!expressionCheckReported(condition))
-                return statementOutcome::failed;
+            if (!expressionCheckReported(condition)) return statementOutcome::failed;
             std::u16string then = wordUpper();
-            if (then != u"THEN" && then != u"ТОГДА")
-                return fail(localReturnStateExpectThen);
+            if (then != u"THEN" && then != u"ТОГДА") return fail(localReturnStateExpectThen);
         }
         localOperatorCompiled body(node->executeFunction);
         localOperatorCompiled* bodyPointer = &body;
-        if (!nested(bodyPointer))
-            return statementOutcome::failed;
-        if (!isTerminator(state))
-            return fail(localReturnStateExpectEndIf);
+        if (!nested(bodyPointer)) return statementOutcome::failed;
+        if (!isTerminator(state)) return fail(localReturnStateExpectEndIf);
         body.position = branchPosition;
-        if (!elseBranch)
-            body.expression = condition;
+        if (!elseBranch) body.expression = condition;
         conditional.children.push_back(std::move(body));
-        if (state == terminatorEndIf)
-            break;
+        if (state == terminatorEndIf) break;
         elseBranch = state == terminatorElse;
     }
     state = localReturnStateOk;
@@ -283,12 +276,9 @@ statementOutcome compilation::conditional(localOperatorCompiled* node, unsigned 
 statementOutcome compilation::loopBody(localOperatorCompiled& body)
 {
     std::u16string doWord = wordUpper();
-    if (doWord != u"DO" && doWord != u"ЦИКЛ")
-        return fail(localReturnStateExpectDo);
-    if (!nested(&body))
-        return statementOutcome::failed;
-    if (state != terminatorEndDo)
-        return fail(localReturnStateExpectEndDo);
+    if (doWord != u"DO" && doWord != u"ЦИКЛ") return fail(localReturnStateExpectDo);
+    if (!nested(&body)) return statementOutcome::failed;
+    if (state != terminatorEndDo) return fail(localReturnStateExpectEndDo);
     state = localReturnStateOk;
     return statementOutcome::compiled;
 }
@@ -297,11 +287,9 @@ statementOutcome compilation::loopBody(localOperatorCompiled& body)
 statementOutcome compilation::whileLoop(localOperatorCompiled* node, unsigned int start)
 {
     std::u16string condition;
-    if (!expressionCheckReported(condition))
-        return statementOutcome::failed;
+    if (!expressionCheckReported(condition)) return statementOutcome::failed;
     localOperatorCompiled body(node->executeFunction);
-    if (loopBody(body) == statementOutcome::failed)
-        return statementOutcome::failed;
+    if (loopBody(body) == statementOutcome::failed) return statementOutcome::failed;
     localOperatorCompiled loop = nodeMake(node, localCompiledOperatorTypeWHILE, start);
     loop.expression = u"(" + condition + u")";
     loop.children.push_back(std::move(body));
@@ -316,20 +304,15 @@ statementOutcome compilation::forLoop(localOperatorCompiled* node, unsigned int 
     skip();
     std::u16string name = wordUpper();
     skip();
-    if (current() != u'=')
-        return fail(localReturnStateExpectEqual);
+    if (current() != u'=') return fail(localReturnStateExpectEqual);
     ++position;
     std::u16string first, last;
-    if (!expressionCheckReported(first))
-        return statementOutcome::failed;
+    if (!expressionCheckReported(first)) return statementOutcome::failed;
     std::u16string to = wordUpper();
-    if (to != u"TO" && to != u"ПО")
-        return fail(localReturnStateExpectTo);
-    if (!expressionCheckReported(last))
-        return statementOutcome::failed;
+    if (to != u"TO" && to != u"ПО") return fail(localReturnStateExpectTo);
+    if (!expressionCheckReported(last)) return statementOutcome::failed;
     localOperatorCompiled body(node->executeFunction);
-    if (loopBody(body) == statementOutcome::failed)
-        return statementOutcome::failed;
+    if (loopBody(body) == statementOutcome::failed) return statementOutcome::failed;
 
     localOperatorCompiled initial = nodeMake(node, localCompiledOperatorTypeASSIGNMENT, start);
     initial.name = name;
@@ -361,11 +344,9 @@ statementOutcome compilation::function(localOperatorCompiled* node)
     skip();
     std::vector<argDeclaration> parameters;
     while (current() != u')') {
-        if (position >= text.size())
-            return fail(localReturnStateExpectOpen);
+        if (position >= text.size()) return fail(localReturnStateExpectOpen);
         if (!parameters.empty()) {
-            if (current() != u',')
-                return fail(localReturnStateExpectOpen);
+            if (current() != u',') return fail(localReturnStateExpectOpen);
             ++position;
         }
         argDeclaration parameter;
@@ -382,10 +363,8 @@ statementOutcome compilation::function(localOperatorCompiled* node)
     localOperatorCompiled* body = localOperatorCompiled::functionBodyNew(node->executeFunction);
     body->name = name;
     body->arguments = parameters;
-    if (!nested(body))
-        return statementOutcome::failed;
-    if (state != terminatorEndFunction)
-        return fail(localReturnStateExpectEndFunction);
+    if (!nested(body)) return statementOutcome::failed;
+    if (state != terminatorEndFunction) return fail(localReturnStateExpectEndFunction);
     state = localReturnStateOk;
     node->functions.push_back({name, body});
     return statementOutcome::compiled;
@@ -404,8 +383,7 @@ statementOutcome compilation::returnValue(localOperatorCompiled* node, unsigned 
     }
     position = afterKeyword;
     std::u16string value;
-    if (!expressionCheckReported(value))
-        return statementOutcome::failed;
+    if (!expressionCheckReported(value)) return statementOutcome::failed;
     localOperatorCompiled ret = nodeMake(node, localCompiledOperatorTypeRENURN, start);
     ret.expression = u"(" + value + u")";
     node->children.push_back(std::move(ret));
@@ -431,8 +409,7 @@ statementOutcome compilation::plain(localOperatorCompiled* node, unsigned int st
         return statementOutcome::compiled;
     }
     position = afterWord;
-    if (position >= text.size())
-        return fail(localReturnStateSyntax);
+    if (position >= text.size()) return fail(localReturnStateSyntax);
 
     unsigned int probe = position;
     localInterpretatorUTF8::scanStringSkipVoidChars(text, probe);
@@ -450,16 +427,15 @@ statementOutcome compilation::plain(localOperatorCompiled* node, unsigned int st
     }
 
     std::u16string name = word;
-    bool declaration = word == u"VAR" || (word.size() >= 4 && std::u16string(u"ПЕРЕМЕННАЯ").compare(0, word.size(), word) == 0);
+    bool declaration =
+        word == u"VAR" || (word.size() >= 4 && std::u16string(u"ПЕРЕМЕННАЯ").compare(0, word.size(), word) == 0);
     if (declaration) {
         skip();
         name = wordUpper();
-        if (name.empty())
-            return fail(localReturnStateSyntax);
+        if (name.empty()) return fail(localReturnStateSyntax);
     }
     skip();
-    if (current() != u'=')
-        return fail(localReturnStateSyntax);
+    if (current() != u'=') return fail(localReturnStateSyntax);
     ++position;
     skip();
     std::u16string value;

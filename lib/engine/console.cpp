@@ -3,10 +3,10 @@
 #include <iostream>
 #include <limits>
 
-#include "engine/localContextUTF8.h"
-#include "engine/localInterpretatorUTF8.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
 #include "platform/consoleEncoding.h"
 
 namespace {
@@ -22,10 +22,8 @@ void consoleLineWrite(const std::u16string& text)
 // The typed line without its line end, a trailing CR, and trailing NULs and blanks.
 std::string consoleLineTrim(std::string line)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    while (!line.empty() && (line.back() == '\0' || line.back() == ' '))
-        line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!line.empty() && (line.back() == '\0' || line.back() == ' ')) line.pop_back();
     return line;
 }
 
@@ -49,8 +47,7 @@ void localInterpretatorUTF8::consoleRun(std::istream& in, localContextUTF8* cont
         in.getline(&buffer[0], consoleLineBufferSize);
         std::streamsize count = in.gcount();
         if (in.fail()) {
-            if (in.eof() && count == 0)
-                break; // end of input acts as QUIT
+            if (in.eof() && count == 0) break; // end of input acts as QUIT
             in.clear();
             if (!in.eof()) { // a line longer than the buffer
                 in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
@@ -60,8 +57,7 @@ void localInterpretatorUTF8::consoleRun(std::istream& in, localContextUTF8* cont
             }
         }
         size_t length = static_cast<size_t>(count);
-        if (length > 0 && !in.eof() && buffer[length - 1] == '\0')
-            --length; // getline counted the line end it consumed
+        if (length > 0 && !in.eof() && buffer[length - 1] == '\0') --length; // getline counted the line end it consumed
         std::string line = consoleLineTrim(buffer.substr(0, length));
         std::u16string text = inputCp866 ? localString::stdStringCp866ToStdWstring(line)
                                          : localString::stdStringMultibyteToStdWstring(line);
@@ -69,10 +65,8 @@ void localInterpretatorUTF8::consoleRun(std::istream& in, localContextUTF8* cont
         localReturnStateType state = localReturnStateOk;
         unsigned int position = 0;
         bool ok = scanStringGetOperatorAndExec(state, text, position, context, false);
-        if (state == localReturnStateQuit)
-            break;
-        if (!ok)
-            consoleLineWrite(u"Error " + localString::returnStateAsString(state));
+        if (state == localReturnStateQuit) break;
+        if (!ok) consoleLineWrite(u"Error " + localString::returnStateAsString(state));
     }
     consoleLineWrite(u"Good bye!");
 }
@@ -80,7 +74,8 @@ void localInterpretatorUTF8::consoleRun(std::istream& in, localContextUTF8* cont
 std::u16string localInterpretatorUTF8::helpText()
 {
     std::u16string text;
-    text += u"ВНИМАНИЕ!!! В графическом режиме возможна команда MANUAL, которая выводит интерактивную систему помощи. \n\n";
+    text +=
+        u"ВНИМАНИЕ!!! В графическом режиме возможна команда MANUAL, которая выводит интерактивную систему помощи. \n\n";
     text += u"******** КОМАНДЫ ********************\n";
     text += u"\n";
     text += u"****************************\n";
@@ -108,7 +103,8 @@ std::u16string localInterpretatorUTF8::helpText()
     text += u"DISPLAY FUNCTION \n  выводит список доступных функций текущего контекста.\n";
     text += u"\n";
     text += u"****************************\n";
-    text += u"DISPLAY MEMORY [<шаблон>]\n  выдает  имена,  типы,  содержимое  и статусы всех активных временных переменных.\n";
+    text += u"DISPLAY MEMORY [<шаблон>]\n  выдает  имена,  типы,  содержимое  и статусы всех активных временных "
+            u"переменных.\n";
     text += u"Пример:\n  DISP MEMO NU*\n";
     text += u"Выведет список переменных, начинающихся на \"NU\".\n";
     text += u"\n";
@@ -116,16 +112,19 @@ std::u16string localInterpretatorUTF8::helpText()
     text += u"DO <имя файла>\n  Начинает исполнение программы.\n";
     text += u"\n";
     text += u"****************************\n";
-    text += u"EDIT COMMAND <имя файла>\n  Открывает для редактирования файл во встроенном текстовом редакторе. (Только графический режим!)\n";
+    text += u"EDIT COMMAND <имя файла>\n  Открывает для редактирования файл во встроенном текстовом редакторе. (Только "
+            u"графический режим!)\n";
     text += u"\n";
     text += u"****************************\n";
     text += u"MOFIFY COMMAND <имя файла>\n  Открывает для редактирования файл во внешнем текстовом редакторе.\n";
     text += u"\n";
     text += u"****************************\n";
-    text += u"RUN [<команда> | <строка>] \n Выполняет внешнюю команду (команду операционной системы) или её командную строку.\n";
+    text += u"RUN [<команда> | <строка>] \n Выполняет внешнюю команду (команду операционной системы) или её командную "
+            u"строку.\n";
     text += u"Параметры: \n";
     text += u"<команда> - Необязательный параметр. Команда без аргументов\n";
-    text += u"<строка> - Необязательный параметр. Выражение строкового типа, начинающееся со строковой константы (с кавычки). Выражение содержит командуоперационной состемы.\n";
+    text += u"<строка> - Необязательный параметр. Выражение строкового типа, начинающееся со строковой константы (с "
+            u"кавычки). Выражение содержит командуоперационной состемы.\n";
     text += u"Пример:\n";
     text += u"RUN notepad\n";
     text += u"RUN \"notepad main.prg\"\n";

@@ -3,10 +3,10 @@
 // and script functions; also the built-ins that hand out and describe CONTEXT values.
 #include "engine/localContextUTF8.h"
 
-#include "engine/builtins/builtins.h"
-#include "values/localMemoryManager.h"
-#include "engine/localOperatorCompiled.h"
 #include "base/localString.h"
+#include "engine/builtins/builtins.h"
+#include "engine/localOperatorCompiled.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 localClassDeclaration* localContextUTF8::classDeclaration = nullptr;
@@ -100,10 +100,7 @@ const builtinName builtinNames[] = {
     {u"VALUETYPEASSTRING", u"ЗНАЧЕНИЕТИППОЛУЧИТЬКАКСТРОКА"},
 };
 
-bool isConstantName(const std::u16string& name)
-{
-    return name == u"TRUE" || name == u"FALSE";
-}
+bool isConstantName(const std::u16string& name) { return name == u"TRUE" || name == u"FALSE"; }
 
 } // namespace
 
@@ -162,9 +159,8 @@ bool localContextUTF8::nameRead(localReturnStateType& state, localContextUTF8* c
     return attribGetUpperCased(state, context, name, upper, result);
 }
 
-bool localContextUTF8::attribGetUpperCased(localReturnStateType& state, const void* object,
-                                           const std::u16string& name, const std::u16string& upper,
-                                           localValueDescription*& result)
+bool localContextUTF8::attribGetUpperCased(localReturnStateType& state, const void* object, const std::u16string& name,
+                                           const std::u16string& upper, localValueDescription*& result)
 {
     state = localReturnStateOk;
     result = localMemoryManager::getUnusedValueValueDescription();
@@ -277,15 +273,9 @@ localBuiltinTable& builtinTable()
 
 } // namespace
 
-const localBuiltinTable& localBuiltinTable::get()
-{
-    return builtinTable();
-}
+const localBuiltinTable& localBuiltinTable::get() { return builtinTable(); }
 
-void localBuiltinTable::topicAdd(void (*topic)(localBuiltinTable& table))
-{
-    topic(builtinTable());
-}
+void localBuiltinTable::topicAdd(void (*topic)(localBuiltinTable& table)) { topic(builtinTable()); }
 
 // ---- built-ins of CONTEXT values ----
 
@@ -307,8 +297,7 @@ bool contextValueToString(localReturnStateType& state, localContextUTF8*, void*&
 {
     if (!localBuiltins::argCountIs(state, args, 0, 0)) return false;
     result->setValString(localString::stdStringMultibyteToStdWstring(
-        "localClassForTest::classImplementationMethodFunction " +
-        localBuiltins::objectContext(object)->toStdString()));
+        "localClassForTest::classImplementationMethodFunction " + localBuiltins::objectContext(object)->toStdString()));
     return true;
 }
 

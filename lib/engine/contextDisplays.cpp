@@ -8,8 +8,8 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorLines.h"
 #include "engine/localNameMask.h"
-#include "values/localValueDescription.h"
 #include "platform/memoryInfo.h"
+#include "values/localValueDescription.h"
 
 namespace {
 
@@ -20,10 +20,7 @@ std::string address(const void* p)
     return text.str();
 }
 
-std::string utf8(const std::u16string& text)
-{
-    return localString::wstringToStdStringMultibyte(text);
-}
+std::string utf8(const std::u16string& text) { return localString::wstringToStdStringMultibyte(text); }
 
 // Calls visit for this context and each parent, stopping after one without parent.
 template <typename Visit>
@@ -31,19 +28,16 @@ void chainWalk(localContextUTF8* context, Visit visit)
 {
     for (localContextUTF8* c = context; c != nullptr; c = c->parent) {
         visit(c);
-        if (c->parent == c)
-            break;
+        if (c->parent == c) break;
     }
 }
 
 std::string contextHeading(const localContextUTF8* c)
 {
     std::string text;
-    if (c->parent == nullptr)
-        text += " ГЛОБАЛЬНОГО ";
+    if (c->parent == nullptr) text += " ГЛОБАЛЬНОГО ";
     text += " контекста [" + address(c) + "] ";
-    if (c->parent != nullptr)
-        text += " потомка контекста [" + address(c->parent) + "] ";
+    if (c->parent != nullptr) text += " потомка контекста [" + address(c->parent) + "] ";
     return text;
 }
 
@@ -58,11 +52,9 @@ void localContextUTF8::dispFunc(std::u16string mask)
         std::cout << "СПИСОК ФУНКЦИЙ " << withMask << "для " << contextHeading(c) << '\n';
         std::vector<std::u16string> names;
         for (const functionDescription& f : c->functions)
-            if (localNameMatchesMask(maskUpper, localString::wstringToUpper(f.name)))
-                names.push_back(f.name);
+            if (localNameMatchesMask(maskUpper, localString::wstringToUpper(f.name))) names.push_back(f.name);
         std::sort(names.begin(), names.end());
-        for (size_t i = 0; i < names.size(); ++i)
-            std::cout << i << ' ' << utf8(names[i]) << "() \n";
+        for (size_t i = 0; i < names.size(); ++i) std::cout << i << ' ' << utf8(names[i]) << "() \n";
         std::cout << '\n';
     });
 }
@@ -80,12 +72,10 @@ void localContextUTF8::dispMemo(std::ostream* out, std::u16string mask)
         for (const localVariableDescription& v : c->variables) {
             bool match = c->caseSensitive ? localNameMatchesMask(mask, v.name)
                                           : localNameMatchesMask(maskUpper, localString::wstringToUpper(v.name));
-            if (match)
-                names.push_back(v.name);
+            if (match) names.push_back(v.name);
         }
         std::sort(names.begin(), names.end());
-        for (size_t i = 0; i < names.size(); ++i)
-            o << i << ' ' << utf8(c->varCoutStdWString(names[i])) << '\n';
+        for (size_t i = 0; i < names.size(); ++i) o << i << ' ' << utf8(c->varCoutStdWString(names[i])) << '\n';
         o << '\n';
     });
     o << "Accessible RAM:"
@@ -93,10 +83,7 @@ void localContextUTF8::dispMemo(std::ostream* out, std::u16string mask)
       << interpretatorTrace("dispMemo", __LINE__) << '\n';
 }
 
-void localContextUTF8::dispMemo(std::u16string mask)
-{
-    dispMemo(nullptr, mask);
-}
+void localContextUTF8::dispMemo(std::u16string mask) { dispMemo(nullptr, mask); }
 
 // The registered classes, sorted by their Russian names; the mask is not used.
 void localContextUTF8::dispClasses(std::u16string)
@@ -134,23 +121,18 @@ void localContextUTF8::dispMemoToLog(std::u16string mask)
 std::u16string localContextUTF8::varCoutStdWString(std::u16string name)
 {
     localVariableDescription* variable = varGetPointerOrNULL(name);
-    if (variable == nullptr)
-        return u"variable [" + name + u"] not found!!! ";
+    if (variable == nullptr) return u"variable [" + name + u"] not found!!! ";
     std::ostringstream entry;
     entry << "0x" << std::hex << reinterpret_cast<std::uintptr_t>(variable);
     return u"[" + localString::stdStringMultibyteToStdWstring(entry.str()) + u"]" + u" var [" + variable->name + u"]" +
            u" : " + variable->value->coutStdWString();
 }
 
-void localContextUTF8::varCout(std::u16string name)
-{
-    std::cout << utf8(varCoutStdWString(name)) << '\n';
-}
+void localContextUTF8::varCout(std::u16string name) { std::cout << utf8(varCoutStdWString(name)) << '\n'; }
 
 void localContextUTF8::varCout()
 {
     std::cout << "func: varCout file: ../lib/localInterpretatorUTF8 line: " << __LINE__ << '\n';
     std::cout << "СПИСОК ПЕРЕМЕННЫХ: \n";
-    for (size_t i = 0; i < variables.size(); ++i)
-        varCout(variables[i].name);
+    for (size_t i = 0; i < variables.size(); ++i) varCout(variables[i].name);
 }

@@ -9,9 +9,9 @@
 #include <memory>
 #include <new>
 
+#include "base/localStd.h"
 #include "engine/localContextUTF8.h"
 #include "values/localMemoryManager.h"
-#include "base/localStd.h"
 #include "values/localValueDescription.h"
 
 const unsigned int localInterpretatorUTF8::expressionDepthLimit = 1000;
@@ -51,10 +51,10 @@ using readerInterp = localInterpretatorUTF8;
 // Nesting deeper than the limit at an operand: reading stops there, computing fails there.
 std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
 {
-    return errorMake(localReturnStateCodeError, position,
-                     "Превышена предельная глубина вложенности выражения: " +
-                         number(localInterpretatorUTF8::expressionDepthLimit) +
-                         localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
+    return errorMake(
+        localReturnStateCodeError, position,
+        "Превышена предельная глубина вложенности выражения: " + number(localInterpretatorUTF8::expressionDepthLimit) +
+            localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
 }
 
 // ---- reading ----
@@ -71,9 +71,9 @@ bool argumentsRead(const std::u16string& text, unsigned int& position, localName
         const char16_t c = position < text.size() ? text[position] : 0;
         if (c == u')') {
             if (afterComma) {
-                chain.listError = errorMake(
-                    localReturnStateSyntax, position,
-                    "Error scanStringGetNameTokenAndEvaluete() ожидается  параметр в позиции " + number(position) + "\n");
+                chain.listError = errorMake(localReturnStateSyntax, position,
+                                            "Error scanStringGetNameTokenAndEvaluete() ожидается  параметр в позиции " +
+                                                number(position) + "\n");
                 return false;
             }
             break;
@@ -115,10 +115,9 @@ bool chainRead(const std::u16string& text, unsigned int& position, localNameChai
     ++position;
     if (!argumentsRead(text, position, chain)) return false;
     if (position >= text.size() || text[position] != u')') {
-        chain.listError =
-            errorMake(localReturnStateExpectClose, position,
-                      "ожидается  ')' в позиции " + number(position) +
-                          localStd::tracePos(chainFunction, component, __LINE__) + "\n");
+        chain.listError = errorMake(localReturnStateExpectClose, position,
+                                    "ожидается  ')' в позиции " + number(position) +
+                                        localStd::tracePos(chainFunction, component, __LINE__) + "\n");
         return false;
     }
     chain.positionClose = position++;
@@ -341,8 +340,7 @@ bool attributeRead(computeRun& run, const localValueDescription* current, const 
 }
 
 // The result slot is taken first and left to the caller on every outcome.
-bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription*& result,
-                  bool onlyCheck)
+bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription*& result, bool onlyCheck)
 {
     result = localMemoryManager::getUnusedValueValueDescription();
     localValueDescription currentValue;
@@ -397,8 +395,8 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
         return true;
     }
     if (current != nullptr && current->type != localValueDescription::typeObject) {
-        std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable [" << localString::wstringToStdStringMultibyte(name)
-                  << "] is not OBJECT ) position: " << run.position
+        std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable ["
+                  << localString::wstringToStdStringMultibyte(name) << "] is not OBJECT ) position: " << run.position
                   << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
         release(arguments);
         run.state = localReturnStateNotObject;
@@ -412,10 +410,10 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
     // A plain call goes through the function list of the context (state 24 for a name found
     // nowhere); a call on a value through the value's class.
     localValueDescription* called = nullptr;
-    const bool ok = current == nullptr
-                        ? run.context->funcExecByNameInUpperCase(run.state, chain.nameUpper, &arguments, called)
-                        : current->objectClass->methodExec(run.state, run.context, current->object, name,
-                                                           &arguments, called);
+    const bool ok =
+        current == nullptr
+            ? run.context->funcExecByNameInUpperCase(run.state, chain.nameUpper, &arguments, called)
+            : current->objectClass->methodExec(run.state, run.context, current->object, name, &arguments, called);
     if (called != nullptr) slotTake(ok ? result : nullptr, called);
     release(arguments);
     if (ok) {
@@ -460,8 +458,7 @@ bool plainNameRead(computeRun& run, const localNameChainParsed& chain, localValu
     return true;
 }
 
-bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result,
-                    bool onlyCheck)
+bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck)
 {
     // A kept form was read outside any nesting: fail where reading at this depth would have stopped.
     if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit)
@@ -560,8 +557,8 @@ private:
 };
 
 // A binary operator on two numbers (defined with the operators below).
-bool numbersApply(localReturnStateType& state, localValueDescription& result,
-                  localPossibleBinaryOperation operation, double a, double b);
+bool numbersApply(localReturnStateType& state, localValueDescription& result, localPossibleBinaryOperation operation,
+                  double a, double b);
 
 bool compare(localPossibleBinaryOperation operation, int order, bool& outcome)
 {
@@ -668,9 +665,7 @@ bool plainOperandAdd(const localOperandParsed& operand, unsigned int depth, unsi
     if (depth > plain.depth) plain.depth = depth;
     localExpressionPlain::step_t step;
     switch (operand.kind) {
-    case localOperandParsed::kindNumber:
-        step.number = operand.number;
-        break;
+    case localOperandParsed::kindNumber: step.number = operand.number; break;
     case localOperandParsed::kindParenthesis:
         return !operand.error && plainStepsAdd(*operand.inner, depth + 1, height, plain);
     case localOperandParsed::kindChain:
@@ -734,8 +729,8 @@ const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
 bool plainNamesCheck(const localExpressionPlain& plain)
 {
     const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
-                                                    ? localContextUTF8::classDeclaration
-                                                    : localContextUTF8::getClassDeclaration();
+                                                   ? localContextUTF8::classDeclaration
+                                                   : localContextUTF8::getClassDeclaration();
     localContextUTF8::localNamePlainCache& cache = plain.namesPlain;
     if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
         declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
@@ -759,8 +754,8 @@ bool plainNameCompute(localContextUTF8* context, const localNameChainParsed& cha
     }
     const localValueDescription* value =
         context->varValueGetCached(chain.names.back(), chain.nameUpper, chain.variableCache);
-    if (value == nullptr || (value->type != localValueDescription::typeNumber &&
-                             value->type != localValueDescription::typeBoolean) ||
+    if (value == nullptr ||
+        (value->type != localValueDescription::typeNumber && value->type != localValueDescription::typeBoolean) ||
         !value->wStr.empty() || value->object != nullptr || value->objectClass != nullptr)
         return false;
     result.num = value->num;
@@ -801,8 +796,7 @@ bool plainExpressionCompute(localContextUTF8* context, const localExpressionPars
         case localExpressionPlain::step_t::kindUnary: {
             plainValue& operand = stack[top - 1];
             if (operand.boolean != (step.unary == localPossibleUnaryOperationNOT)) return false;
-            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num
-                                                                           : (operand.num > 0 ? 0 : 1);
+            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num : (operand.num > 0 ? 0 : 1);
             break;
         }
         case localExpressionPlain::step_t::kindBinary:
@@ -929,15 +923,14 @@ void writeObjectOperationError(int operation)
 
 // ---- the parsed form ----
 
-void localExpression::expressionRead(const std::u16string& text, unsigned int& position,
-                                     localExpressionParsed& parsed)
+void localExpression::expressionRead(const std::u16string& text, unsigned int& position, localExpressionParsed& parsed)
 {
     ::expressionRead(text, position, parsed);
 }
 
-bool localExpression::expressionCompute(localReturnStateType& state, const std::u16string& text,
-                                        unsigned int& position, const localExpressionParsed& parsed,
-                                        localValueDescription& result, localContextUTF8* context, bool onlyCheck)
+bool localExpression::expressionCompute(localReturnStateType& state, const std::u16string& text, unsigned int& position,
+                                        const localExpressionParsed& parsed, localValueDescription& result,
+                                        localContextUTF8* context, bool onlyCheck)
 {
     computeRun run{state, text, position, context};
     return ::expressionCompute(run, parsed, result, onlyCheck);
@@ -1012,9 +1005,10 @@ void localExpression::variablesChanging()
 }
 
 localExpression::localAppendOutcome localExpression::expressionAppend(localReturnStateType& state,
-                                                     const localExpressionCompiled& compiled,
-                                                     localContextUTF8* context, const std::u16string& targetName,
-                                                     localValueDescription*& result)
+                                                                      const localExpressionCompiled& compiled,
+                                                                      localContextUTF8* context,
+                                                                      const std::u16string& targetName,
+                                                                      localValueDescription*& result)
 {
     if (compiled.appendName.empty() || !localString::equal(compiled.appendName, targetName) || context == nullptr ||
         result != nullptr || expressionDepth + 1 > localInterpretatorUTF8::expressionDepthLimit ||
@@ -1075,8 +1069,9 @@ bool localExpression::expressionCallFree(const localExpressionParsed& parsed)
 {
     if (!operandCallFree(parsed.first)) return false;
     for (const localExpressionParsed::tail_t& tail : parsed.tails)
-        if (tail.conditional ? !expressionCallFree(*tail.whenTrue) || (tail.whenFalse && !expressionCallFree(*tail.whenFalse))
-                             : !operandCallFree(tail.operand))
+        if (tail.conditional
+                ? !expressionCallFree(*tail.whenTrue) || (tail.whenFalse && !expressionCallFree(*tail.whenFalse))
+                : !operandCallFree(tail.operand))
             return false;
     return true;
 }
@@ -1113,7 +1108,8 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
 {
     contextCheck(context, false, u"scanStringGetExpressionAndEvaluete");
     plainValue plain;
-    if (fastPaths && localMemoryManager::slotsFreeAtLeast(2) && plainExpressionCompute(context, compiled.parsed, plain)) {
+    if (fastPaths && localMemoryManager::slotsFreeAtLeast(2) &&
+        plainExpressionCompute(context, compiled.parsed, plain)) {
         if (compiled.parsed.plain->readsName) state = localReturnStateOk;
         holds = plain.num > 0;
         return true;
@@ -1130,9 +1126,8 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
 
 // ---- the readers ----
 
-bool localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(localReturnStateType& state,
-                                                                const std::u16string& text, unsigned int& position,
-                                                                localValueDescription*& result,
+bool localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(localReturnStateType& state, const std::u16string& text,
+                                                                unsigned int& position, localValueDescription*& result,
                                                                 localContextUTF8* context, bool onlyCheck)
 {
     resultNullCheck(result, u"scanStringGetExpressionAndEvaluete");
@@ -1142,9 +1137,8 @@ bool localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(localReturnState
     return resultCompute(state, text, position, parsed, result, context, onlyCheck);
 }
 
-bool localInterpretatorUTF8::scanStringGetOperandAndEvaluete(localReturnStateType& state,
-                                                             const std::u16string& text, unsigned int& position,
-                                                             localValueDescription*& result,
+bool localInterpretatorUTF8::scanStringGetOperandAndEvaluete(localReturnStateType& state, const std::u16string& text,
+                                                             unsigned int& position, localValueDescription*& result,
                                                              localContextUTF8* context, bool onlyCheck)
 {
     const char16_t* reader = u"scanStringGetOperandAndEvaluete";
@@ -1165,9 +1159,8 @@ bool localInterpretatorUTF8::scanStringGetOperandAndEvaluete(localReturnStateTyp
     return true;
 }
 
-bool localInterpretatorUTF8::scanStringGetNameTokenAndEvaluete(localReturnStateType& state,
-                                                               const std::u16string& text, unsigned int& position,
-                                                               localValueDescription*& result,
+bool localInterpretatorUTF8::scanStringGetNameTokenAndEvaluete(localReturnStateType& state, const std::u16string& text,
+                                                               unsigned int& position, localValueDescription*& result,
                                                                localContextUTF8* context, bool onlyCheck)
 {
     const char16_t* reader = u"scanStringGetNameTokenAndEvaluete";
@@ -1186,8 +1179,7 @@ bool localInterpretatorUTF8::scanStringGetNameTokenAndEvaluete(localReturnStateT
 }
 
 bool localInterpretatorUTF8::scanStringGetListOfValueDescriptions(localReturnStateType& state,
-                                                                  const std::u16string& text,
-                                                                  unsigned int& position,
+                                                                  const std::u16string& text, unsigned int& position,
                                                                   std::vector<localValueDescription*>* result,
                                                                   localContextUTF8* context, bool onlyCheck)
 {
@@ -1213,8 +1205,7 @@ bool localInterpretatorUTF8::scanStringGetListOfValueDescriptions(localReturnSta
 // ---- the operators ----
 
 // minus: numbers only; NOT: booleans only (true exactly when the operand is not above 0).
-bool localInterpretatorUTF8::unaryOperationByEnumEvaluate(localReturnStateType& state,
-                                                          localValueDescription& result,
+bool localInterpretatorUTF8::unaryOperationByEnumEvaluate(localReturnStateType& state, localValueDescription& result,
                                                           localPossibleUnaryOperation operation,
                                                           localValueDescription& operand)
 {
@@ -1239,8 +1230,8 @@ bool localInterpretatorUTF8::unaryOperationByEnumEvaluate(localReturnStateType& 
 
 namespace {
 
-bool numbersApply(localReturnStateType& state, localValueDescription& result,
-                  localPossibleBinaryOperation operation, double a, double b)
+bool numbersApply(localReturnStateType& state, localValueDescription& result, localPossibleBinaryOperation operation,
+                  double a, double b)
 {
     double out = 0;
     bool boolean = false;
@@ -1267,8 +1258,7 @@ bool booleansOperate(localPossibleBinaryOperation operation, double a, double b,
 
 // The outcome replaces the left operand, which the evaluator passes as result. No conversion
 // between types: mixed types are state 50, an operator a type lacks 16, division by 0 21.
-bool localInterpretatorUTF8::binaryOperationByEnumEvaluate(localReturnStateType& state,
-                                                           localValueDescription& result,
+bool localInterpretatorUTF8::binaryOperationByEnumEvaluate(localReturnStateType& state, localValueDescription& result,
                                                            localPossibleBinaryOperation operation,
                                                            localValueDescription& argFirst,
                                                            localValueDescription& argSecond)
@@ -1287,8 +1277,7 @@ bool localInterpretatorUTF8::binaryOperationByEnumEvaluate(localReturnStateType&
     }
     bool outcome = false;
     switch (argFirst.type) {
-    case localValueDescription::typeNumber:
-        return numbersApply(state, result, operation, argFirst.num, argSecond.num);
+    case localValueDescription::typeNumber: return numbersApply(state, result, operation, argFirst.num, argSecond.num);
     case localValueDescription::typeString:
         if (operation == localPossibleBinaryOperationPLUS) {
             if (&result == &argFirst) // the evaluator's case: append in place

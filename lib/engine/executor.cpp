@@ -9,12 +9,10 @@
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "values/localMemoryManager.h"
 #include "engine/localOperatorCompiled.h"
+#include "values/localMemoryManager.h"
 #include "values/localUiHooks.h"
 #include "values/localValueDescription.h"
-
-
 
 namespace {
 
@@ -47,8 +45,7 @@ bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled
     if (!localExpression::fastPathsOn()) {
         std::u16string text = node->expression + u";";
         unsigned int position = 0;
-        return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context,
-                                                                          false);
+        return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context, false);
     }
     return localExpression::expressionEvaluate(state, node->expressionCompiledGet(), value, context, false);
 }
@@ -61,8 +58,7 @@ bool conditionHolds(localReturnStateType& state, const localOperatorCompiled* no
         return localExpression::expressionTruth(state, node->expressionCompiledGet(), context, holds);
     localValueDescription* value = nullptr;
     const bool ok = expressionEvaluate(state, node, context, value);
-    if (ok)
-        holds = value->num > 0;
+    if (ok) holds = value->num > 0;
     resultRelease(value);
     return ok;
 }
@@ -85,8 +81,7 @@ bool childrenRun(localReturnStateType& state, localContextUTF8* context, const l
     for (const localOperatorCompiled& child : node->children) {
         resultRelease(result);
         child.resultUnused = &child != &node->children.back() || lastUnused;
-        if (!child.executeFunction(state, context, &child, arguments, result))
-            return false;
+        if (!child.executeFunction(state, context, &child, arguments, result)) return false;
         if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
             return true;
     }
@@ -134,10 +129,8 @@ bool statementRun(localReturnStateType& state, localContextUTF8* context, const 
 {
     std::u16string text = node->expression + u";";
     unsigned int position = 0;
-    if (localInterpretatorUTF8::scanStringGetOperatorAndExec(state, text, position, context, false))
-        return true;
-    if (state == localReturnStateQuit)
-        return false;
+    if (localInterpretatorUTF8::scanStringGetOperatorAndExec(state, text, position, context, false)) return true;
+    if (state == localReturnStateQuit) return false;
     interpretatorLineWrite(u"=" + node->expression + u"; ", "execute", __LINE__);
     interpretatorLineWrite(localString::returnStateAsString(state), "execute", __LINE__);
     interpretatorLineWrite(u"ERROR!!!", "execute", __LINE__);
@@ -155,16 +148,13 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
         return true;
     if (unread && localExpression::fastPathsOn())
         outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(), context, node->name, result);
-    if (outcome == localAppendOutcome::appended)
-        return true;
+    if (outcome == localAppendOutcome::appended) return true;
     if (outcome == localAppendOutcome::failed ||
         (outcome == localAppendOutcome::notTaken && !expressionEvaluate(state, node, context, result))) {
-        if (state != localReturnStateQuit)
-            evaluationErrorWrite(state, node);
+        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
         return false;
     }
-    if (node->name.empty())
-        return true;
+    if (node->name.empty()) return true;
     localContextUTF8* found = nullptr;
     localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
     if (node->declaration || variable == nullptr) {
@@ -183,8 +173,7 @@ bool conditionEvaluate(localReturnStateType& state, localContextUTF8* context, c
                        bool& holds)
 {
     bool ok = conditionHolds(state, node, context, holds);
-    if (!ok && state != localReturnStateQuit)
-        evaluationErrorWrite(state, node);
+    if (!ok && state != localReturnStateQuit) evaluationErrorWrite(state, node);
     return ok;
 }
 
@@ -193,8 +182,7 @@ bool conditionalRun(localReturnStateType& state, localContextUTF8* context, cons
 {
     for (const localOperatorCompiled& branch : node->children) {
         bool holds = true;
-        if (!branch.expression.empty() && !conditionEvaluate(state, context, &branch, holds))
-            return false;
+        if (!branch.expression.empty() && !conditionEvaluate(state, context, &branch, holds)) return false;
         if (holds) {
             branch.resultUnused = node->resultUnused;
             return branch.executeFunction(state, context, &branch, arguments, result);
@@ -207,12 +195,10 @@ bool printRun(localReturnStateType& state, localContextUTF8* context, const loca
 {
     localValueDescription* value = nullptr;
     bool ok = expressionEvaluate(state, node, context, value);
-    if (ok)
-        interpretatorLineWrite(value->toString());
+    if (ok) interpretatorLineWrite(value->toString());
     resultRelease(value);
     if (!ok && state != localReturnStateQuit)
-        interpretatorLineWrite(node->expression + u" " + localString::returnStateAsString(state), "execute",
-                               __LINE__);
+        interpretatorLineWrite(node->expression + u" " + localString::returnStateAsString(state), "execute", __LINE__);
     return ok;
 }
 
@@ -252,16 +238,13 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
                                        "execute", __LINE__);
             return false;
         }
-        if (!holds)
-            return true;
-        if (!childrenRun(state, context, node, arguments, result, lastUnused))
-            return false;
+        if (!holds) return true;
+        if (!childrenRun(state, context, node, arguments, result, lastUnused)) return false;
         if (state == localReturnStateBreak) {
             state = localReturnStateOk;
             return true;
         }
-        if (state == localReturnStateReturn || state == localReturnStateQuit)
-            return true;
+        if (state == localReturnStateReturn || state == localReturnStateQuit) return true;
     }
 }
 
@@ -294,14 +277,12 @@ std::unique_ptr<localOperatorCompiled> programCompile(localReturnStateType& stat
     localReturnStateType compileState = localReturnStateOk;
     unsigned int position = 0;
     bool ok = localInterpretatorUTF8::textCompile(compileState, text, position, rootPointer);
-    if (ok && compileState == localReturnStateOk)
-        return root;
+    if (ok && compileState == localReturnStateOk) return root;
 
     if (compileState != localReturnStateOk) {
         unsigned int lineStart = 0;
         int line = localString::getLineNumberByPos(text, position, lineStart);
-        std::u16string lineText =
-            localString::trimL(localString::trimR(localString::getLineFromPos(text, lineStart)));
+        std::u16string lineText = localString::trimL(localString::trimR(localString::getLineFromPos(text, lineStart)));
         unsigned int code = position < text.size() ? text[position] : 0;
         interpretatorLineWrite(lineText + u" ", "textExec", __LINE__);
         interpretatorLineWrite(localString::returnStateAsString(compileState) + u" ", "textExec", __LINE__);
@@ -331,12 +312,11 @@ bool programRun(localReturnStateType& state, localContextUTF8* context, const lo
 
 // Compiles and runs a program; a run failure other than QUIT writes the state's text.
 // exactlyOne tells whether the program's value was exactly the number 1.
-bool programExec(localReturnStateType& state, const std::u16string& text, localContextUTF8* context,
-                 const char* caller, bool& exactlyOne)
+bool programExec(localReturnStateType& state, const std::u16string& text, localContextUTF8* context, const char* caller,
+                 bool& exactlyOne)
 {
     std::unique_ptr<localOperatorCompiled> root = programCompile(state, text);
-    if (!root)
-        return false;
+    if (!root) return false;
     bool ok = programRun(state, context, root.get(), exactlyOne);
     if (!ok && state != localReturnStateQuit)
         interpretatorLineWrite(localString::returnStateAsString(state), caller, __LINE__);
@@ -358,8 +338,7 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
                                     const localOperatorCompiled* node, std::vector<localValueDescription*>* arguments,
                                     localValueDescription*& result)
 {
-    if (result != nullptr)
-        localStd::exit_FAILURE(u"localOperatorCompiled::execute() result must be NULL!");
+    if (result != nullptr) localStd::exit_FAILURE(u"localOperatorCompiled::execute() result must be NULL!");
     state = localReturnStateOk;
     if (executeDepth >= executeDepthLimit) {
         interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
@@ -372,29 +351,17 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
     localExpression::variablesChanging();
     switch (node->type) {
     case localCompiledOperatorTypeBLOCK:
-        if (node->name.empty())
-            return blockRun(state, context, node, arguments, result);
+        if (node->name.empty()) return blockRun(state, context, node, arguments, result);
         return functionBodyRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypeBREAK:
-        state = localReturnStateBreak;
-        return true;
-    case localCompiledOperatorTypeCONTINUE:
-        state = localReturnStateContinue;
-        return true;
-    case localCompiledOperatorTypeSTATEMENT:
-        return statementRun(state, context, node);
-    case localCompiledOperatorTypeASSIGNMENT:
-        return assignmentRun(state, context, node, result);
-    case localCompiledOperatorTypeIF:
-        return conditionalRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypePRINT:
-        return printRun(state, context, node);
-    case localCompiledOperatorTypeRENURN:
-        return returnRun(state, context, node, result);
-    case localCompiledOperatorTypeWHILE:
-        return loopRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypeNONE:
-        break;
+    case localCompiledOperatorTypeBREAK: state = localReturnStateBreak; return true;
+    case localCompiledOperatorTypeCONTINUE: state = localReturnStateContinue; return true;
+    case localCompiledOperatorTypeSTATEMENT: return statementRun(state, context, node);
+    case localCompiledOperatorTypeASSIGNMENT: return assignmentRun(state, context, node, result);
+    case localCompiledOperatorTypeIF: return conditionalRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypePRINT: return printRun(state, context, node);
+    case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
+    case localCompiledOperatorTypeWHILE: return loopRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeNONE: break;
     }
     interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);
     return false;
@@ -407,12 +374,9 @@ bool localInterpretatorUTF8::textExec(localReturnStateType& state, const std::u1
 {
     bool exactlyOne = false;
     bool ok = programExec(state, text, context, "textExec", exactlyOne);
-    if (state == localReturnStateQuit)
-        return true;
-    if (!ok)
-        return false;
-    if (!exactlyOne)
-        state = localReturnStateProgramResult;
+    if (state == localReturnStateQuit) return true;
+    if (!ok) return false;
+    if (!exactlyOne) state = localReturnStateProgramResult;
     return true;
 }
 
@@ -422,8 +386,7 @@ bool localInterpretatorUTF8::textLoad(localReturnStateType& state, const std::u1
 {
     bool exactlyOne = false;
     bool ok = programExec(state, text, context, "textLoad", exactlyOne);
-    if (!ok || state == localReturnStateQuit || !exactlyOne)
-        return false;
+    if (!ok || state == localReturnStateQuit || !exactlyOne) return false;
     state = localReturnStateOk;
     return true;
 }

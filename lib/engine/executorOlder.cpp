@@ -39,18 +39,15 @@ bool localInterpretatorUTF8::textExecVerBefor200331(localReturnStateType& state,
             ++position;
             continue;
         }
-        if (context->varGetPointerOrNULL(name) == nullptr)
-            context->varSetValueNum(name, 0);
+        if (context->varGetPointerOrNULL(name) == nullptr) context->varSetValueNum(name, 0);
         context->varCout(name);
         if (position < text.size() && text[position] == u'=') {
             ++position;
             localReturnStateType expressionState = state;
             localValueDescription* value = nullptr;
             bool ok = scanStringGetExpressionAndEvaluete(expressionState, text, position, value, context, false);
-            if (ok)
-                context->varSetValue(name, value);
-            if (value)
-                value->linkCounterDec();
+            if (ok) context->varSetValue(name, value);
+            if (value) value->linkCounterDec();
             if (!ok) {
                 interpretatorLineWrite(u"ERROR!!!", func, __LINE__);
                 return false;

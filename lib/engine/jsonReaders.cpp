@@ -2,12 +2,12 @@
 // value-list files in the typed form, and a flat JSON object into a key/value table.
 #include <iostream>
 
-#include "values/localClassDeclaration.h"
-#include "engine/localContextUTF8.h"
-#include "engine/localInterpretatorUTF8.h"
-#include "values/localMemoryManager.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "values/localClassDeclaration.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include "values/localValueReaders.h"
@@ -28,8 +28,7 @@ void jsonErrorWrite(const std::u16string& text, unsigned pos, int line)
 
 bool nestingTooDeep(localReturnStateType& state, const char* func, unsigned depth, int line)
 {
-    if (depth <= localInterpretatorUTF8::jsonNestingLimit)
-        return false;
+    if (depth <= localInterpretatorUTF8::jsonNestingLimit) return false;
     std::cout << "JSON nesting deeper than " << localInterpretatorUTF8::jsonNestingLimit << " levels"
               << localStd::tracePos(func, component, line) << std::endl;
     state = localReturnStateJsonParse;
@@ -46,8 +45,7 @@ localValueDescription* listValueNew()
 
 void release(localValueDescription*& v)
 {
-    if (v)
-        v->linkCounterDec();
+    if (v) v->linkCounterDec();
     v = nullptr;
 }
 
@@ -56,8 +54,8 @@ bool jsonParseNested(localReturnStateType& state, const std::u16string& text, un
 
 // value := number | string | "true" | "false" | "null" | object | array
 // Reads one member value into a fresh slot (value null on entry).
-bool jsonValueRead(localReturnStateType& state, const std::u16string& text, unsigned& pos,
-                   const std::u16string& key, localValueDescription*& value, unsigned depth)
+bool jsonValueRead(localReturnStateType& state, const std::u16string& text, unsigned& pos, const std::u16string& key,
+                   localValueDescription*& value, unsigned depth)
 {
     const char16_t c = at(text, pos);
     if (c == u'-' || (c >= u'0' && c <= u'9'))
@@ -88,8 +86,7 @@ bool jsonValueRead(localReturnStateType& state, const std::u16string& text, unsi
         value->setValBool(word == u"true");
         return true;
     }
-    if (word == u"null")
-        return true;
+    if (word == u"null") return true;
     const char16_t after = at(text, pos);
     std::cout << static_cast<unsigned>(after) << " char :["
               << (pos < text.size() ? localString::wcharToStdStringMultibyte(after) : std::string()) << "]"
@@ -116,8 +113,7 @@ bool jsonParseNested(localReturnStateType& state, const std::u16string& text, un
         state = localReturnStateJsonParse;
         return false;
     }
-    if (nestingTooDeep(state, "scanStringParseJson", depth, __LINE__))
-        return false;
+    if (nestingTooDeep(state, "scanStringParseJson", depth, __LINE__)) return false;
     const bool objectMode = open == u'{';
     const char16_t close = objectMode ? u'}' : u']';
     ++pos;
@@ -240,11 +236,9 @@ bool jsonValueListRebuild(localReturnStateType& state, localContextUTF8* context
         }
         localValueDescription* made = nullptr;
         const bool created = context->createObj(state, className, made);
-        if (created)
-            result->setVal(made);
+        if (created) result->setVal(made);
         release(made);
-        if (!created)
-            return false;
+        if (!created) return false;
         localValueList* target = result->valueListGet();
         if (!target) {
             std::cout << "Разбор jsonList для " << u8(className) << " не реализован!"
@@ -263,8 +257,7 @@ bool jsonValueListRebuild(localReturnStateType& state, localContextUTF8* context
             }
             localValueDescription* inner = nullptr;
             const bool ok = jsonValueListRebuild(state, context, typed, inner);
-            if (ok)
-                target->valueAdd(inner, p->toString());
+            if (ok) target->valueAdd(inner, p->toString());
             release(inner);
             if (!ok) {
                 state = localReturnStateJsonRestore;
@@ -293,8 +286,7 @@ localValueList* valueListFileRead(const std::u16string& fileName)
 
     localReturnStateType state = localReturnStateOk;
     std::u16string text;
-    if (!localString::readFromFile(state, fileName, text, std::u16string(u"Utf8")))
-        return new localValueList;
+    if (!localString::readFromFile(state, fileName, text, std::u16string(u"Utf8"))) return new localValueList;
 
     unsigned pos = 0;
     localValueDescription* tree = nullptr;
@@ -343,14 +335,13 @@ void tableErrorWrite(const char* lead, const std::u16string& text, unsigned pos,
 
 // table := "{" pair { "," pair } "}"; pair := string ":" ( string | table )
 bool valueTableReadNested(localReturnStateType& state, const std::u16string& text, unsigned int& pos,
-                         localValueDescription*& value, unsigned depth)
+                          localValueDescription*& value, unsigned depth)
 {
     if (!value || !value->isValueTable()) {
         state = localReturnStateArgType;
         return false;
     }
-    if (nestingTooDeep(state, "scanStringGetValueTableFromJson", depth, __LINE__))
-        return false;
+    if (nestingTooDeep(state, "scanStringGetValueTableFromJson", depth, __LINE__)) return false;
     localValueTable* table = static_cast<localValueTable*>(value->object);
     table->columnAdd(u"key");
     table->columnAdd(u"value");
@@ -369,8 +360,7 @@ bool valueTableReadNested(localReturnStateType& state, const std::u16string& tex
     };
     for (;;) {
         ++pos; // past "{" or ","
-        if (pos >= text.size())
-            break;
+        if (pos >= text.size()) break;
         localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
         localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
         ++pos; // the key's opening quote, not checked
@@ -411,8 +401,7 @@ bool valueTableReadNested(localReturnStateType& state, const std::u16string& tex
             ++pos; // the nested table's closing brace
         } else {
             release(item);
-            std::cout << " " << localStd::tracePos("scanStringGetValueTableFromJson", component, __LINE__)
-                      << std::endl;
+            std::cout << " " << localStd::tracePos("scanStringGetValueTableFromJson", component, __LINE__) << std::endl;
             state = localReturnStateJsonParse;
             failed = true;
             break;
@@ -422,12 +411,10 @@ bool valueTableReadNested(localReturnStateType& state, const std::u16string& tex
         table->setValueByIdx(row, 0, key);
         table->setValueByIdx(row, 1, *item);
         release(item);
-        if (at(text, pos) != u',')
-            break;
+        if (at(text, pos) != u',') break;
     }
     localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
-    if (at(text, pos) == u'}')
-        return !failed;
+    if (at(text, pos) == u'}') return !failed;
     tableErrorWrite("синтаксическая ошибка в строке ", text, pos, __LINE__);
     state = localReturnStateJsonParse;
     return false;

@@ -2,10 +2,10 @@
 // expression start (a number literal) into it.
 #include "engine/localByteCode.h"
 
-#include "engine/localInterpretatorUTF8.h"
-#include "values/localMemoryManager.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/localInterpretatorUTF8.h"
+#include "values/localMemoryManager.h"
 
 unsigned localByteCode::dataPush(localValueDescription const& value)
 {
@@ -15,8 +15,7 @@ unsigned localByteCode::dataPush(localValueDescription const& value)
 
 localValueDescription* localByteCode::dataGetPointer(unsigned index)
 {
-    if (index >= data.size())
-        localStd::exit_FAILURE(u"localByteCode::dataGetPointer() index out of range!");
+    if (index >= data.size()) localStd::exit_FAILURE(u"localByteCode::dataGetPointer() index out of range!");
     return &data[index];
 }
 
@@ -24,8 +23,7 @@ std::u16string localByteCode::documentStdWString() const
 {
     std::u16string s = u"ByteCode [" + localString::pointerToStdWString(this) + u"]\n";
     s += u"** DATA **\n";
-    for (size_t i = 0; i < data.size(); ++i)
-        s += u16(std::to_string(i)) + u" " + data[i].coutStdWString() + u"\n";
+    for (size_t i = 0; i < data.size(); ++i) s += u16(std::to_string(i)) + u" " + data[i].coutStdWString() + u"\n";
     s += u"** CODE **\n";
     for (size_t i = 0; i < code.size(); ++i)
         s += u16(std::to_string(i)) + u" [" + u16(std::to_string(code[i].operation)) + u"] [" +
@@ -45,8 +43,7 @@ bool localInterpretatorUTF8::scanStringGetExpressionByteCode(localReturnStateTyp
     if ((c >= u'0' && c <= u'9') || c == u'.') {
         localValueDescription* number = nullptr;
         if (!scanStringGetNumberTokenAndEvaluete(state, text, position, number)) {
-            if (number)
-                number->linkCounterDec();
+            if (number) number->linkCounterDec();
             return false;
         }
         const unsigned index = byteCode.dataPush(*number);
@@ -58,8 +55,7 @@ bool localInterpretatorUTF8::scanStringGetExpressionByteCode(localReturnStateTyp
         byteCode.code.push_back(op);
         return true;
     }
-    if (c == u'\'' || c == u'(' || c == u'"' || c < 32 || c >= 64)
-        return true;
+    if (c == u'\'' || c == u'(' || c == u'"' || c < 32 || c >= 64) return true;
     state = localReturnStateSyntax;
     return false;
 }

@@ -1,10 +1,10 @@
 // localByteCode: the beginning of a byte-code form of expressions: a list of operations
 // and a list of constant values, with a text dump. Only the hidden built-in ___TEST00001 uses it.
 #pragma once
+#include "values/localValueDescription.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "values/localValueDescription.h"
 
 class localByteCode {
 public:

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "engine/localExpressionParsed.h"
-#include "values/localMemoryManager.h"
-#include "engine/localOperatorCompiled.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/localExpressionParsed.h"
+#include "engine/localOperatorCompiled.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
@@ -24,7 +24,8 @@ std::uint64_t localContextUTF8::counterStaticTotal = 0;
 namespace {
 // The contexts' line in the pool listing.
 [[maybe_unused]] const bool contextCounterListed =
-    (localMemoryManager::counterLineAdd("localContextUTF8::counterStaticTotal", &localContextUTF8::counterStaticTotal, true),
+    (localMemoryManager::counterLineAdd("localContextUTF8::counterStaticTotal", &localContextUTF8::counterStaticTotal,
+                                        true),
      true);
 } // namespace
 std::uint64_t localContextUTF8::variablesGeneration = 1;
@@ -52,10 +53,7 @@ std::string pointerText(const void* p)
 }
 
 // The trace position without its leading " func: ".
-std::string traceFromFunc(const char* func, int line)
-{
-    return localStd::tracePos(func, component, line).substr(7);
-}
+std::string traceFromFunc(const char* func, int line) { return localStd::tracePos(func, component, line).substr(7); }
 
 // The built-ins of the CONTEXT class and the classes every program has (steps 5 and 6 of init).
 void globalContentAdd(localContextUTF8& context, bool withValueTable, const char* func)
@@ -94,10 +92,7 @@ bool signalsMap(localReturnStateType& state, bool ok, localReturnStateType state
 
 } // namespace
 
-localContextUTF8::localContextUTF8()
-{
-    construct(nullptr);
-}
+localContextUTF8::localContextUTF8() { construct(nullptr); }
 
 localContextUTF8::localContextUTF8(localContextUTF8* parentGiven)
 {
@@ -155,13 +150,12 @@ bool localContextUTF8::init(localReturnStateType& state)
 
 bool localContextUTF8::c1reateGlobal(localReturnStateType& state)
 {
-    if (globalContext != nullptr)
-        localStd::exit_FAILURE(u"Error!!!  localContextUTF8::globalContext cannot be reinit");
+    if (globalContext != nullptr) localStd::exit_FAILURE(u"Error!!!  localContextUTF8::globalContext cannot be reinit");
     localContextUTF8* global = new localContextUTF8();
     global->parent = nullptr;
     global->init(state);
-    std::cout << "localMemoryManager::manager->getReservedCount()= " << localMemoryManager::slotsReservedCount()
-              << " " << traceFromFunc("c1reateGlobal", __LINE__) << std::endl;
+    std::cout << "localMemoryManager::manager->getReservedCount()= " << localMemoryManager::slotsReservedCount() << " "
+              << traceFromFunc("c1reateGlobal", __LINE__) << std::endl;
     globalContentAdd(*global, false, "c1reateGlobal");
     return true;
 }
@@ -206,7 +200,7 @@ localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16strin
 }
 
 localValueDescription* localContextUTF8::varValueFind(const std::u16string& name, const std::u16string& nameUpper,
-                                                    localVariableCache& cache)
+                                                      localVariableCache& cache)
 {
     localContextUTF8* foundIn = nullptr;
     localVariableDescription* variable = varGetPointerOrNullByVarName(name, nameUpper, foundIn);
@@ -245,8 +239,8 @@ void localContextUTF8::varSetValueWStr(std::u16string name, std::u16string value
 
 // ---- functions ----
 
-localContextUTF8::functionDescription* localContextUTF8::funcGetPointerByNameInUpperCase(
-    const std::u16string& nameUpper, int& depth)
+localContextUTF8::functionDescription*
+localContextUTF8::funcGetPointerByNameInUpperCase(const std::u16string& nameUpper, int& depth)
 {
     depth = 0;
     for (localContextUTF8* context = this; context != nullptr; context = context->parent, ++depth)
@@ -333,10 +327,7 @@ void localContextUTF8::functionsLoad(localOperatorCompiled const*& program)
 
 // ---- texts ----
 
-std::u16string localContextUTF8::valuePresentation(localValueDescription& value)
-{
-    return value.toString();
-}
+std::u16string localContextUTF8::valuePresentation(localValueDescription& value) { return value.toString(); }
 
 std::u16string localContextUTF8::varPresentation(std::u16string name)
 {
@@ -350,10 +341,7 @@ void localContextUTF8::consoleOut(void*, std::u16string text)
     std::cout << localString::wstringToStdStringMultibyte(text) << std::endl;
 }
 
-std::string localContextUTF8::toStdString()
-{
-    return "объект класса [КОНТЕКСТ] по адресу [" + pointerText(this) + "]";
-}
+std::string localContextUTF8::toStdString() { return "объект класса [КОНТЕКСТ] по адресу [" + pointerText(this) + "]"; }
 
 // ---- handles ----
 

@@ -1,13 +1,13 @@
 // localContextUTF8: an execution context (parent, variables, script functions);
 // the global one also holds the class registry and the built-in functions (class CONTEXT).
 #pragma once
+#include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "values/localClassDeclaration.h"
-#include "base/localReturnStateType.h"
 
 class localValueDescription;
 class localOperatorCompiled;
@@ -56,8 +56,7 @@ public:
     // Variables. Lookups walk this context and its parents; the first match wins.
     localVariableDescription* varGetPointerOrNullByVarName(const std::u16string& name, const std::u16string& nameUpper,
                                                            localContextUTF8*& foundIn);
-    localVariableDescription* varGetPointerOrNullByVarName(const std::u16string& name,
-                                                           const std::u16string& nameUpper);
+    localVariableDescription* varGetPointerOrNullByVarName(const std::u16string& name, const std::u16string& nameUpper);
     localVariableDescription* varGetPointerOrNULL(std::u16string name);
     // varGetPointerOrNullByVarName with the value found kept in the cache for the next lookup
     // from this context; null when found nowhere.
@@ -137,11 +136,9 @@ public:
     // What a plain name reads on the object context, without a pool slot: TRUE and FALSE give
     // constant (variableValue untouched), a variable its value; false with state 18 or 10.
     static bool attribLookUp(localReturnStateType& state, const void* object, const std::u16string& name,
-                             const std::u16string& upper, const localValueDescription*& variableValue,
-                             bool& constant);
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                  void*& object, std::u16string name,
-                                                  std::vector<localValueDescription*>* args,
+                             const std::u16string& upper, const localValueDescription*& variableValue, bool& constant);
+    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
+                                                  std::u16string name, std::vector<localValueDescription*>* args,
                                                   localValueDescription*& result);
 
     // The object of a CONTEXT value: either a context pointer, or the handle that CONTEXTGET

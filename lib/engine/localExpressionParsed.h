@@ -2,11 +2,11 @@
 // that a text read once can be computed again. Reading writes nothing; where it stopped is kept
 // as an error that computing reports when it gets there, in the order a one-pass reader would.
 #pragma once
+#include "engine/localContextUTF8.h"
+#include "engine/localInterpretatorUTF8.h"
 #include <memory>
 #include <string>
 #include <vector>
-#include "engine/localContextUTF8.h"
-#include "engine/localInterpretatorUTF8.h"
 
 // Reading stopped here: the state, the position, and the text written when it is reached.
 struct localExpressionError {
@@ -19,17 +19,17 @@ struct localExpressionParsed;
 
 // nameChain := word { "." word } [ "(" argumentList ")" ]
 struct localNameChainParsed {
-    std::vector<std::u16string> names;             // the last one is read or called; the others precede a "."
-    std::u16string nameUpper;                       // the last name upper-cased
-    mutable localContextUTF8::localNamePlainCache plainCache; // for a single name read
+    std::vector<std::u16string> names; // the last one is read or called; the others precede a "."
+    std::u16string nameUpper;          // the last name upper-cased
+    mutable localContextUTF8::localNamePlainCache plainCache;   // for a single name read
     mutable localContextUTF8::localVariableCache variableCache; // the variable a single name read found
     enum constant_t { constantNone, constantFalse, constantTrue };
-    constant_t constant = constantNone;              // the last name is TRUE or FALSE
-    std::vector<unsigned int> positionsAfterDot;    // one per "." read
-    unsigned int positionAfterName = 0;             // after the last word
+    constant_t constant = constantNone;          // the last name is TRUE or FALSE
+    std::vector<unsigned int> positionsAfterDot; // one per "." read
+    unsigned int positionAfterName = 0;          // after the last word
     bool call = false;
     std::vector<localExpressionParsed> arguments;
-    unsigned int positionClose = 0;                 // on the ")"
+    unsigned int positionClose = 0;                  // on the ")"
     std::unique_ptr<localExpressionError> wordError; // an empty word: every name read precedes a "."
     std::unique_ptr<localExpressionError> listError; // after the arguments: a comma before ")", or no ")"
 };
@@ -61,7 +61,7 @@ struct localExpressionPlain {
         const localNameChainParsed* chain = nullptr;
     };
     std::vector<step_t> steps;
-    unsigned int depth = 0;      // the deepest nesting of an operand, 1 at the top
+    unsigned int depth = 0; // the deepest nesting of an operand, 1 at the top
     // Whether every name read is plain (nameIsPlain), for the members of CONTEXT counted then.
     mutable localContextUTF8::localNamePlainCache namesPlain;
     bool readsName = false;
@@ -81,7 +81,7 @@ struct localExpressionParsed {
     localPossibleUnaryOperation prefix = localPossibleUnaryOperationNONE;
     localOperandParsed first;
     std::vector<tail_t> tails;
-    unsigned int positionEnd = 0; // after the last construct; trailing blanks stay unread
+    unsigned int positionEnd = 0;                        // after the last construct; trailing blanks stay unread
     mutable std::unique_ptr<localExpressionPlain> plain; // made on the first fast computation
 };
 
@@ -126,8 +126,8 @@ void variablesChanging();
 
 // expressionEvaluate for a condition: holds is whether the value's num is above 0. The value
 // stays off the pool.
-bool expressionTruth(localReturnStateType& state, const localExpressionCompiled& compiled,
-                     localContextUTF8* context, bool& holds);
+bool expressionTruth(localReturnStateType& state, const localExpressionCompiled& compiled, localContextUTF8* context,
+                     bool& holds);
 
 // The assignment name = expression whose result nobody reads, computed off the pool when the
 // expression makes no call and gives a number or a boolean, and the variable exists holding
@@ -144,7 +144,7 @@ void expressionRead(const std::u16string& text, unsigned int& position, localExp
 // Computing in the context (or only checking); the value is written into result. On failure
 // the state is set, any message written and the position left where reading stopped.
 bool expressionCompute(localReturnStateType& state, const std::u16string& text, unsigned int& position,
-                       const localExpressionParsed& parsed, localValueDescription& result,
-                       localContextUTF8* context, bool onlyCheck);
+                       const localExpressionParsed& parsed, localValueDescription& result, localContextUTF8* context,
+                       bool onlyCheck);
 
 } // namespace localExpression

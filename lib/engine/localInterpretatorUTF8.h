@@ -2,11 +2,11 @@
 // compiler, executor, one-statement interpreter, console, JSON readers).
 // Each section is kept by the file named in its heading.
 #pragma once
+#include "base/localReturnStateType.h"
+#include "base/localString.h"
 #include <iosfwd>
 #include <string>
 #include <vector>
-#include "base/localReturnStateType.h"
-#include "base/localString.h"
 
 class localContextUTF8;
 class localValueDescription;
@@ -67,8 +67,8 @@ public:
                                                      unsigned int& position);
     // One declared parameter of a FUNCTION or PROCEDURE; state 16 when the name is empty.
     static bool scanStringGetArgumentDescription(localReturnStateType& state, const std::u16string& text,
-                                                 unsigned int& position, std::u16string& name,
-                                                 std::u16string& typeName, bool& flag);
+                                                 unsigned int& position, std::u16string& name, std::u16string& typeName,
+                                                 bool& flag);
     // Calls a function of the context by name.
     static bool NOTuse210209functionEvaluate(localReturnStateType& state, localContextUTF8* context,
                                              localValueDescription*& result, const std::u16string& functionName,
@@ -94,11 +94,10 @@ public:
                                                      localContextUTF8* context, bool onlyCheck);
     // The operators; result is the operand (unary) or the left operand (binary).
     static bool unaryOperationByEnumEvaluate(localReturnStateType& state, localValueDescription& result,
-                                             localPossibleUnaryOperation operation,
-                                             localValueDescription& operand);
+                                             localPossibleUnaryOperation operation, localValueDescription& operand);
     static bool binaryOperationByEnumEvaluate(localReturnStateType& state, localValueDescription& result,
-                                              localPossibleBinaryOperation operation,
-                                              localValueDescription& argFirst, localValueDescription& argSecond);
+                                              localPossibleBinaryOperation operation, localValueDescription& argFirst,
+                                              localValueDescription& argSecond);
     // Deepest nesting of parentheses, arguments and conditional branches, counted over the
     // whole chain of evaluations in progress; past it reading fails with state 16. It sits
     // above what the call depth limit lets plain recursion reach, and within an 8 MB stack

@@ -18,7 +18,8 @@ struct entry_t {
 std::vector<entry_t>& entries()
 {
     static std::vector<entry_t> table = {
-        {u"TEST", u"ТЕСТ", [] { return std::vector<localClassDeclaration*>{localClassForTest::getClassDeclaration()}; }, false},
+        {u"TEST", u"ТЕСТ", [] { return std::vector<localClassDeclaration*>{localClassForTest::getClassDeclaration()}; },
+         false},
         {u"VALUELIST", u"СПИСОКЗНАЧЕНИЙ",
          [] { return std::vector<localClassDeclaration*>{localValueList::getClassDeclaration()}; }, false},
         {u"VALUETABLE", u"ТАБЛИЦАЗНАЧЕНИЙ",
@@ -43,8 +44,7 @@ void localLoadableClasses::add(const std::u16string& nameLat, const std::u16stri
 std::vector<localClassDeclaration*> localLoadableClasses::find(const std::u16string& nameUpper)
 {
     for (const entry_t& e : entries())
-        if (e.nameLat == nameUpper || (!e.nameRus.empty() && e.nameRus == nameUpper))
-            return e.declarations();
+        if (e.nameLat == nameUpper || (!e.nameRus.empty() && e.nameRus == nameUpper)) return e.declarations();
     return {};
 }
 

@@ -20,15 +20,11 @@ std::vector<std::unique_ptr<localOperatorCompiled>>& functionBodies()
 std::u16string indentText(unsigned int indent)
 {
     std::u16string text;
-    for (unsigned int i = 0; i < indent; ++i)
-        text += u"..... ";
+    for (unsigned int i = 0; i < indent; ++i) text += u"..... ";
     return text;
 }
 
-std::u16string number(double d)
-{
-    return localString::doubleToStdWString(d);
-}
+std::u16string number(double d) { return localString::doubleToStdWString(d); }
 
 } // namespace
 
@@ -43,15 +39,11 @@ localOperatorCompiled* localOperatorCompiled::functionBodyNew(executeFunctionTyp
     return functionBodies().back().get();
 }
 
-size_t localOperatorCompiled::functionBodyCount()
-{
-    return functionBodies().size();
-}
+size_t localOperatorCompiled::functionBodyCount() { return functionBodies().size(); }
 
 void localOperatorCompiled::functionBodyDropAfter(size_t keep)
 {
-    if (functionBodies().size() > keep)
-        functionBodies().resize(keep);
+    if (functionBodies().size() > keep) functionBodies().resize(keep);
 }
 
 // Writes "[position]  " and then the node as pseudo-source, children indented.
@@ -66,14 +58,11 @@ void localOperatorCompiled::COUT(const unsigned int& indent) const
     case localCompiledOperatorTypeBLOCK:
         interpretatorLineWrite(lead + pad + u"// start localCompiledOperatorTypeBLOCK with indent=" + number(indent),
                                "COUT", __LINE__);
-        for (const localOperatorCompiled& child : children)
-            child.COUT(indent);
+        for (const localOperatorCompiled& child : children) child.COUT(indent);
         interpretatorLineWrite(pad + u"// finish localCompiledOperatorTypeBLOCK with indent=" + number(indent), "COUT",
                                __LINE__);
         break;
-    case localCompiledOperatorTypeBREAK:
-        interpretatorLineWrite(lead + pad + u"BREAK ; ", "COUT", __LINE__);
-        break;
+    case localCompiledOperatorTypeBREAK: interpretatorLineWrite(lead + pad + u"BREAK ; ", "COUT", __LINE__); break;
     case localCompiledOperatorTypeCONTINUE:
         interpretatorLineWrite(lead + u"localCompiledOperatorTypeBLOCK ", "COUT", __LINE__);
         break;
@@ -81,16 +70,14 @@ void localOperatorCompiled::COUT(const unsigned int& indent) const
         interpretatorLineWrite(lead + pad + expression + u"; ", "COUT", __LINE__);
         break;
     case localCompiledOperatorTypeASSIGNMENT:
-        interpretatorLineWrite(lead + pad + (name.empty() ? u"" : name + u"=") + expression + u"; ", "COUT",
-                               __LINE__);
+        interpretatorLineWrite(lead + pad + (name.empty() ? u"" : name + u"=") + expression + u"; ", "COUT", __LINE__);
         break;
     case localCompiledOperatorTypeIF: {
         interpretatorLineWrite(lead + u"localCompiledOperatorTypeIF ", "COUT", __LINE__);
         bool first = true;
         for (const localOperatorCompiled& branch : children) {
             std::u16string line = pad + (first ? u"if " : branch.expression.empty() ? u"else " : u"elseif ");
-            if (!branch.expression.empty())
-                line += u" (" + branch.expression + u") then ";
+            if (!branch.expression.empty()) line += u" (" + branch.expression + u") then ";
             interpretatorLineWrite(line + u"  ");
             branch.COUT(indent + 1);
             first = false;
@@ -106,8 +93,7 @@ void localOperatorCompiled::COUT(const unsigned int& indent) const
         break;
     case localCompiledOperatorTypeWHILE:
         interpretatorLineWrite(lead + pad + u"while " + expression + u" do", "COUT", __LINE__);
-        for (const localOperatorCompiled& child : children)
-            child.COUT(indent + 1);
+        for (const localOperatorCompiled& child : children) child.COUT(indent + 1);
         interpretatorLineWrite(pad + u"enddo; ", "COUT", __LINE__);
         break;
     }

@@ -1,12 +1,12 @@
 // localOperatorCompiled: one node of a compiled Lumra program and its executor.
 // The compiler builds the tree; every node runs through its execute hook.
 #pragma once
+#include "base/localReturnStateType.h"
+#include "engine/localContextUTF8.h"
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-#include "engine/localContextUTF8.h"
-#include "base/localReturnStateType.h"
 
 class localValueDescription;
 struct localExpressionCompiled;

@@ -2,17 +2,14 @@
 // position, which each moves past what it read (blanks, comments, operators, literals).
 #include "engine/localInterpretatorUTF8.h"
 
+#include "base/localStd.h"
 #include "engine/localContextUTF8.h"
 #include "values/localMemoryManager.h"
-#include "base/localStd.h"
 #include "values/localValueDescription.h"
 
 namespace {
 
-bool isBlank(char16_t c)
-{
-    return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' ';
-}
+bool isBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' '; }
 
 // Case folding of the letter operators: bit 5 cleared (a-z, и, л and their capitals).
 char16_t fold(char16_t c) { return static_cast<char16_t>(c & 0xFFDF); }
@@ -67,12 +64,21 @@ localPossibleBinaryOperation localInterpretatorUTF8::scanStringGetBinaryOperatio
     case u'/': ++position; return localPossibleBinaryOperationDIV;
     case u'=': ++position; return localPossibleBinaryOperationEQUAL;
     case u'<':
-        if (next == u'=') { position += 2; return localPossibleBinaryOperationLESSOREQUAL; }
-        if (next == u'>') { position += 2; return localPossibleBinaryOperationNOTEQUAL; }
+        if (next == u'=') {
+            position += 2;
+            return localPossibleBinaryOperationLESSOREQUAL;
+        }
+        if (next == u'>') {
+            position += 2;
+            return localPossibleBinaryOperationNOTEQUAL;
+        }
         ++position;
         return localPossibleBinaryOperationLESS;
     case u'>':
-        if (next == u'=') { position += 2; return localPossibleBinaryOperationGREATEROREQUAL; }
+        if (next == u'=') {
+            position += 2;
+            return localPossibleBinaryOperationGREATEROREQUAL;
+        }
         ++position;
         return localPossibleBinaryOperationGREATER;
     default: break;
@@ -90,8 +96,7 @@ localPossibleBinaryOperation localInterpretatorUTF8::scanStringGetBinaryOperatio
 
 // number := [ "-" void ] { digit | "." }      (the first point only; at most 16 characters)
 bool localInterpretatorUTF8::scanStringGetNumberTokenAndEvaluete(localReturnStateType& state,
-                                                                 const std::u16string& text,
-                                                                 unsigned int& position,
+                                                                 const std::u16string& text, unsigned int& position,
                                                                  localValueDescription*& result)
 {
     localMemoryManager::resultNullCheck(result, u"localInterpretatorUTF8::scanStringGetNumberTokenAndEvaluete");
@@ -126,8 +131,7 @@ bool localInterpretatorUTF8::scanStringGetNumberTokenAndEvaluete(localReturnStat
 }
 
 // string := delimiter { unit other than delimiter } delimiter
-bool localInterpretatorUTF8::scanStringGetStringTokenAndEvaluete(const std::u16string& text,
-                                                                 unsigned int& position,
+bool localInterpretatorUTF8::scanStringGetStringTokenAndEvaluete(const std::u16string& text, unsigned int& position,
                                                                  localValueDescription*& result)
 {
     localMemoryManager::resultNullCheck(result, u"localInterpretatorUTF8::scanStringGetStringTokenAndEvaluete");
@@ -147,8 +151,7 @@ bool localInterpretatorUTF8::scanStringGetStringTokenAndEvaluete(const std::u16s
 
 // fileName := string | { unit other than TAB, SPACE, LF }
 std::u16string localInterpretatorUTF8::scanStringGetFilenameToken(localReturnStateType& state,
-                                                                  const std::u16string& text,
-                                                                  unsigned int& position)
+                                                                  const std::u16string& text, unsigned int& position)
 {
     state = localReturnStateOk;
     scanStringSkipVoidChars(text, position);
@@ -175,10 +178,9 @@ std::u16string localInterpretatorUTF8::scanStringGetFilenameToken(localReturnSta
 }
 
 // argument := word         (the language has no parameter types)
-bool localInterpretatorUTF8::scanStringGetArgumentDescription(localReturnStateType& state,
-                                                              const std::u16string& text, unsigned int& position,
-                                                              std::u16string& name, std::u16string& typeName,
-                                                              bool& flag)
+bool localInterpretatorUTF8::scanStringGetArgumentDescription(localReturnStateType& state, const std::u16string& text,
+                                                              unsigned int& position, std::u16string& name,
+                                                              std::u16string& typeName, bool& flag)
 {
     name.clear();
     typeName.clear();
@@ -201,8 +203,8 @@ bool localInterpretatorUTF8::NOTuse210209functionEvaluate(localReturnStateType& 
     localMemoryManager::resultSlotTake(result, u"localInterpretatorUTF8::functionEvaluate");
     state = localReturnStateOk;
     localValueDescription* called = nullptr;
-    const bool ok = context->funcExecByNameInUpperCase(state, localString::wstringToUpper(functionName), arguments,
-                                                       called);
+    const bool ok =
+        context->funcExecByNameInUpperCase(state, localString::wstringToUpper(functionName), arguments, called);
     if (ok && called != nullptr) result->setVal(called);
     if (called != nullptr) called->linkCounterDec();
     return ok;

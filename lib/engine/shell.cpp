@@ -7,12 +7,12 @@
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "values/localMemoryManager.h"
 #include "engine/localNameMask.h"
 #include "engine/localOperatorCompiled.h"
+#include "platform/launcher.h"
+#include "values/localMemoryManager.h"
 #include "values/localUiHooks.h"
 #include "values/localValueDescription.h"
-#include "platform/launcher.h"
 
 bool localInterpretatorUTF8::fileAccessEnabled = true;
 const unsigned int localInterpretatorUTF8::doDepthLimit = 16;
@@ -90,8 +90,7 @@ void variablesDelete(localContextUTF8* context, const std::u16string& mask)
         const std::u16string& name = context->variables[i].name;
         bool match = context->caseSensitive ? localNameMatchesMask(mask, name)
                                             : localNameMatchesMask(maskUpper, localString::wstringToUpper(name));
-        if (!match)
-            continue;
+        if (!match) continue;
         localValueDescription* value = context->variables[i].value;
         context->variables.erase(context->variables.begin() + static_cast<std::ptrdiff_t>(i));
         ++localContextUTF8::variablesGeneration;
@@ -108,10 +107,10 @@ bool is(const std::u16string& word, const char16_t* keyword)
 std::u16string shellStatement::fileName(bool& ok)
 {
     localReturnStateType nameState = localReturnStateOk;
-    std::u16string name = localString::trimR(localInterpretatorUTF8::scanStringGetFilenameToken(nameState, text, position));
+    std::u16string name =
+        localString::trimR(localInterpretatorUTF8::scanStringGetFilenameToken(nameState, text, position));
     ok = nameState == localReturnStateOk && !name.empty();
-    if (!ok)
-        state = localReturnStateSyntax;
+    if (!ok) state = localReturnStateSyntax;
     return name;
 }
 
@@ -122,8 +121,7 @@ std::u16string shellStatement::maskRead()
     for (;;) {
         mask += word();
         char16_t c = current();
-        if (c != u'?' && c != u'*')
-            return mask;
+        if (c != u'?' && c != u'*') return mask;
         mask += c;
         ++position;
     }
@@ -147,8 +145,7 @@ bool shellStatement::print()
 // name "=" expression: the variable is made the number 0 first when no context has it.
 bool shellStatement::assignment(const std::u16string& name)
 {
-    if (context->varGetPointerOrNULL(name) == nullptr)
-        context->varSetValueNum(name, 0);
+    if (context->varGetPointerOrNULL(name) == nullptr) context->varSetValueNum(name, 0);
     ++position;
     localValueDescription* value = nullptr;
     bool ok = evaluate(value);
@@ -166,8 +163,7 @@ bool shellStatement::doFile()
 {
     bool named = false;
     std::u16string name = fileName(named);
-    if (!named)
-        return false;
+    if (!named) return false;
     std::u16string program;
     localReturnStateType readState = localReturnStateFileNotFound; // what a switched-off file access reports
     bool read = localInterpretatorUTF8::fileAccessEnabled &&
@@ -177,8 +173,7 @@ bool shellStatement::doFile()
         interpretatorLineWrite(localString::returnStateAsString(readState), shellFunc, __LINE__);
         return fail(readState);
     }
-    if (onlyCheck)
-        return true;
+    if (onlyCheck) return true;
     if (doDepth >= localInterpretatorUTF8::doDepthLimit) {
         interpretatorLineWrite(u"Превышен предел вложенности команды DO: " +
                                    localString::doubleToStdWString(localInterpretatorUTF8::doDepthLimit),
@@ -203,11 +198,9 @@ bool shellStatement::doFile()
 // CLEAR MEMORY [mask]: deletes this context's variables that match, the last first.
 bool shellStatement::clearMemory()
 {
-    if (!is(secondWord(), u"MEMORY"))
-        return fail(localReturnStateSyntax);
+    if (!is(secondWord(), u"MEMORY")) return fail(localReturnStateSyntax);
     std::u16string mask = maskRead();
-    if (!onlyCheck)
-        variablesDelete(context, mask);
+    if (!onlyCheck) variablesDelete(context, mask);
     return true;
 }
 
@@ -216,18 +209,14 @@ bool shellStatement::display()
 {
     std::u16string what = secondWord();
     if (is(what, u"FUNCTION")) {
-        if (!onlyCheck)
-            context->dispFunc(text.substr(position));
+        if (!onlyCheck) context->dispFunc(text.substr(position));
     } else if (is(what, u"MEMORY")) {
         std::u16string mask = maskRead();
-        if (!onlyCheck)
-            context->dispMemo(mask);
+        if (!onlyCheck) context->dispMemo(mask);
     } else if (is(what, u"CLASS")) {
-        if (!onlyCheck)
-            context->dispClasses(u"");
+        if (!onlyCheck) context->dispClasses(u"");
     } else if (is(what, u"CONTEXT")) {
-        if (!onlyCheck)
-            context->dispCont();
+        if (!onlyCheck) context->dispCont();
     } else {
         return fail(localReturnStateSyntax);
     }
@@ -238,8 +227,7 @@ bool shellStatement::display()
 // a missing file is created holding one line end.
 bool shellStatement::modifyCommand(bool edit)
 {
-    if (!is(secondWord(), u"COMMAND"))
-        return fail(localReturnStateSyntax);
+    if (!is(secondWord(), u"COMMAND")) return fail(localReturnStateSyntax);
     std::u16string codePage = u"UTF8";
 #ifdef LOCAL_QT
     if (edit) {
@@ -253,10 +241,8 @@ bool shellStatement::modifyCommand(bool edit)
 #endif
     bool named = false;
     std::u16string name = fileName(named);
-    if (!named)
-        return false;
-    if (onlyCheck)
-        return true;
+    if (!named) return false;
+    if (onlyCheck) return true;
     std::string osName = localStd::fileNameAsStdStringForOsOperations(name);
     if (localInterpretatorUTF8::fileAccessEnabled && !localStd::fileExist(name)) {
         std::ofstream created(osName, std::ios::app);
@@ -275,16 +261,13 @@ bool shellStatement::load()
 {
     std::u16string what = secondWord();
     if (is(what, u"CONTEXT")) {
-        if (!onlyCheck)
-            context->dispCont();
+        if (!onlyCheck) context->dispCont();
         return true;
     }
-    if (!is(what, u"CLASS"))
-        return fail(localReturnStateSyntax);
+    if (!is(what, u"CLASS")) return fail(localReturnStateSyntax);
     std::u16string name = maskRead();
     interpretatorLineWrite(u"Пытаемся загрузить класс  ");
-    if (onlyCheck)
-        return true;
+    if (onlyCheck) return true;
     localValueDescription* argument = localMemoryManager::getUnusedValueValueDescription();
     argument->setValString(name);
     interpretatorLineWrite(u"Пытаемся загрузить класс [" + name + u"] ");
@@ -293,8 +276,7 @@ bool shellStatement::load()
     bool loaded = context->funcExecByNameInUpperCase(state, u"CLASSLOAD", &arguments, result);
     release(argument);
     release(result);
-    if (!loaded)
-        return false;
+    if (!loaded) return false;
     interpretatorLineWrite(u"Класс [" + name + u"] загружен!");
     context->dispClasses(u"");
     return true;
@@ -307,16 +289,13 @@ bool shellStatement::runCommand()
     if (current() == u'"') {
         localValueDescription* value = nullptr;
         bool ok = evaluate(value);
-        if (ok)
-            command = localString::trimR(value->wStr);
+        if (ok) command = localString::trimR(value->wStr);
         release(value);
-        if (!ok)
-            return false;
+        if (!ok) return false;
     } else {
         command = word();
     }
-    if (onlyCheck)
-        return true;
+    if (onlyCheck) return true;
     skip();
     localLauncher::shellCommandRun(localString::wstringToStdStringMultibyte(command));
     return true;
@@ -325,48 +304,37 @@ bool shellStatement::runCommand()
 bool shellStatement::run()
 {
     if (!onlyCheck && context == nullptr)
-        localStd::exit_FAILURE(u"localInterpretatorUTF8::scanStringGetOperatorAndExec() context may be NULL only in onlyCheck!");
+        localStd::exit_FAILURE(
+            u"localInterpretatorUTF8::scanStringGetOperatorAndExec() context may be NULL only in onlyCheck!");
     unsigned int entry = position;
     skip();
     unsigned int start = position;
-    if (!onlyCheck && current() == u'?')
-        return print();
+    if (!onlyCheck && current() == u'?') return print();
 
     std::u16string written = word();
     std::u16string first = localString::wstringToUpper(written);
     skip();
-    if (first.empty())
-        return true;
-    if (!onlyCheck && current() == u'=')
-        return assignment(written);
+    if (first.empty()) return true;
+    if (!onlyCheck && current() == u'=') return assignment(written);
 
-    if (first == u"DO")
-        return doFile();
+    if (first == u"DO") return doFile();
     if (is(first, u"HELP")) {
-        if (!onlyCheck)
-            interpretatorLineWrite(localInterpretatorUTF8::helpText());
+        if (!onlyCheck) interpretatorLineWrite(localInterpretatorUTF8::helpText());
         return true;
     }
-    if (is(first, u"CLEAR"))
-        return clearMemory();
+    if (is(first, u"CLEAR")) return clearMemory();
     if (first == u"DIR" || is(first, u"DIRECTORY")) {
-        if (!onlyCheck)
-            localLauncher::folderList();
+        if (!onlyCheck) localLauncher::folderList();
         return true;
     }
-    if (is(first, u"DISPLAY"))
-        return display();
-    if (is(first, u"MODIFY") || is(first, u"EDIT"))
-        return modifyCommand(is(first, u"EDIT"));
-    if (is(first, u"LOAD"))
-        return load();
+    if (is(first, u"DISPLAY")) return display();
+    if (is(first, u"MODIFY") || is(first, u"EDIT")) return modifyCommand(is(first, u"EDIT"));
+    if (is(first, u"LOAD")) return load();
     if (is(first, u"QUIT") || is(first, u"EXIT")) {
-        if (!onlyCheck)
-            state = localReturnStateQuit; // a program holding QUIT still compiles
+        if (!onlyCheck) state = localReturnStateQuit; // a program holding QUIT still compiles
         return true;
     }
-    if (first == u"RUN")
-        return runCommand();
+    if (first == u"RUN") return runCommand();
 
     if (onlyCheck) {
         position = entry;

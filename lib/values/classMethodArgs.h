@@ -1,9 +1,9 @@
 // Argument checks shared by the method dispatchers of the script classes:
 // a wrong count is state 31, a wrong type 33, an element, row or column number out of range 7.
 #pragma once
-#include <string>
 #include "base/localReturnStateType.h"
 #include "values/localValueDescription.h"
+#include <string>
 
 namespace localClassMethodArgs {
 
@@ -32,17 +32,14 @@ inline bool numberArg(localReturnStateType& state, const localValueDescription* 
 // An argument that must be a number (33) holding an element number (7).
 inline bool indexArg(localReturnStateType& state, const localValueDescription* v, unsigned& n)
 {
-    if (!isNumber(v))
-        return fail(state, localReturnStateArgType);
+    if (!isNumber(v)) return fail(state, localReturnStateArgType);
     return numberArg(state, v, n);
 }
 
 // As indexArg, and the number must lie in 1..count (7).
-inline bool indexArgInRange(localReturnStateType& state, const localValueDescription* v, unsigned count,
-                            unsigned& n)
+inline bool indexArgInRange(localReturnStateType& state, const localValueDescription* v, unsigned count, unsigned& n)
 {
-    if (!indexArg(state, v, n))
-        return false;
+    if (!indexArg(state, v, n)) return false;
     return (n >= 1 && n <= count) || fail(state, localReturnStateOutOfRange);
 }
 

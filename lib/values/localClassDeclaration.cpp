@@ -2,9 +2,9 @@
 // class's functions, object deletion through "~", and the exit-time owner of
 // declarations kept for the life of the process.
 #include "values/localClassDeclaration.h"
-#include "values/localMemoryManager.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 std::uint64_t localClassDeclaration::counterStaticTotal = 0;
@@ -21,10 +21,10 @@ struct keptObject {
 std::vector<keptObject>* keptObjects = nullptr;
 int keeperCount = 0;
 
-void declarationDelete(void* p) {
+void declarationDelete(void* p)
+{
     localClassDeclaration* declaration = static_cast<localClassDeclaration*>(p);
-    for (localClassMember* member : declaration->members)
-        delete member;
+    for (localClassMember* member : declaration->members) delete member;
     delete declaration;
 }
 
@@ -32,37 +32,38 @@ void declarationDelete(void* p) {
 
 localClassDeclarationKeeper::localClassDeclarationKeeper() { ++keeperCount; }
 
-localClassDeclarationKeeper::~localClassDeclarationKeeper() {
-    if (--keeperCount != 0 || !keptObjects)
-        return;
+localClassDeclarationKeeper::~localClassDeclarationKeeper()
+{
+    if (--keeperCount != 0 || !keptObjects) return;
     // Later kept objects may refer to earlier ones: free in reverse order.
     std::vector<keptObject>* kept = keptObjects;
     keptObjects = nullptr;
     for (auto it = kept->rbegin(); it != kept->rend(); ++it) {
-        if (it->holder)
-            *it->holder = nullptr;
+        if (it->holder) *it->holder = nullptr;
         it->deleter(it->object);
     }
     delete kept;
 }
 
 localClassDeclaration* localClassDeclaration::keepForProcess(localClassDeclaration* declaration,
-                                                             localClassDeclaration** holder) {
+                                                             localClassDeclaration** holder)
+{
     keepObjectForProcess(declaration, declarationDelete, holder);
     return declaration;
 }
 
-void localClassDeclaration::keepObjectForProcess(void* object, void (*deleter)(void*),
-                                                 localClassDeclaration** holder) {
-    if (!keptObjects)
-        keptObjects = new std::vector<keptObject>;
+void localClassDeclaration::keepObjectForProcess(void* object, void (*deleter)(void*), localClassDeclaration** holder)
+{
+    if (!keptObjects) keptObjects = new std::vector<keptObject>;
     keptObjects->push_back(keptObject{object, deleter, holder});
 }
 
 localClassMember::localClassMember(std::u16string memberName, classImplementationMethodFunction_t execFunction,
                                    classImplementationAttribSetFunction_t setFunction,
                                    classImplementationAttribGetFunction_t getFunction)
-    : name(std::move(memberName)), exec(execFunction), set(setFunction), get(getFunction) {}
+    : name(std::move(memberName)), exec(execFunction), set(setFunction), get(getFunction)
+{
+}
 
 localClassDeclaration::localClassDeclaration() { ++counterStaticTotal; }
 
@@ -71,17 +72,18 @@ localClassDeclaration::~localClassDeclaration() { --counterStaticTotal; }
 localClassMember* localClassDeclaration::memberAdd(std::u16string memberName,
                                                    classImplementationMethodFunction_t execFunction,
                                                    classImplementationAttribSetFunction_t setFunction,
-                                                   classImplementationAttribGetFunction_t getFunction) {
+                                                   classImplementationAttribGetFunction_t getFunction)
+{
     localClassMember* member = new localClassMember(std::move(memberName), execFunction, setFunction, getFunction);
     members.push_back(member);
     return member;
 }
 
-localClassMember* localClassDeclaration::getMember(const std::u16string& name) const {
+localClassMember* localClassDeclaration::getMember(const std::u16string& name) const
+{
     if (members.size() < 8) {
         for (auto it = members.rbegin(); it != members.rend(); ++it)
-            if ((*it)->name == name)
-                return *it;
+            if ((*it)->name == name) return *it;
         return nullptr;
     }
     if (memberIndexCount != members.size()) {
@@ -96,7 +98,8 @@ localClassMember* localClassDeclaration::getMember(const std::u16string& name) c
 
 bool localClassDeclaration::methodExec(localReturnStateType& state, localContextUTF8* context, void* object,
                                        const std::u16string& name, std::vector<localValueDescription*>* args,
-                                       localValueDescription*& result) {
+                                       localValueDescription*& result)
+{
     std::u16string upper = localString::wstringToUpper(name);
     localMemoryManager::resultNullCheck(result, u"localClassDeclaration::methodExec");
     localClassMember* member = getMember(upper);
@@ -118,7 +121,8 @@ bool localClassDeclaration::methodExec(localReturnStateType& state, localContext
 }
 
 bool localClassDeclaration::attrGet(localReturnStateType& state, localContextUTF8*, void const* object,
-                                    std::u16string name, localValueDescription*& result) {
+                                    std::u16string name, localValueDescription*& result)
+{
     localMemoryManager::resultNullCheck(result, u"localClassDeclaration::attrGet");
     classImplementationAttribGetFunction_t function = nullptr;
     if (localClassMember* member = getMember(name)) {
@@ -142,7 +146,8 @@ bool localClassDeclaration::attrGet(localReturnStateType& state, localContextUTF
 }
 
 bool localClassDeclaration::attrSet(localReturnStateType& state, localContextUTF8* context, void const* object,
-                                    std::u16string name, localValueDescription& value) {
+                                    std::u16string name, localValueDescription& value)
+{
     localClassMember* member = getMember(name);
     if (!member) {
         state = localReturnStateAttrUnknown;
@@ -156,11 +161,11 @@ bool localClassDeclaration::attrSet(localReturnStateType& state, localContextUTF
     return member->set(state, context, objectCopy, name, value);
 }
 
-bool localClassDeclaration::objDelete(localReturnStateType& state, void* object) {
+bool localClassDeclaration::objDelete(localReturnStateType& state, void* object)
+{
     std::vector<localValueDescription*> noArgs;
     localValueDescription* result = nullptr;
     bool ok = methodExec(state, nullptr, object, u"~", &noArgs, result);
-    if (result)
-        result->linkCounterDec();
+    if (result) result->linkCounterDec();
     return ok;
 }

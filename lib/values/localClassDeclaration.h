@@ -1,11 +1,11 @@
 // Class descriptors: how every script class is plugged into the engine, with its
 // names, class-wide functions and members, and the dispatch of methods and attributes.
 #pragma once
+#include "base/localReturnStateType.h"
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "base/localReturnStateType.h"
 
 class localContextUTF8;
 class localValueDescription;
@@ -58,7 +58,7 @@ public:
     classImplementationLinkCounterFunction_t linkCounterFunction = nullptr;
     classImplementationMethodFunction_t methodFunction = nullptr;       // names without member/EXEC, with an object
     classImplementationAttribGetFunction_t attribGetFunction = nullptr; // names without member, with an object
-    std::vector<localClassMember*> members; // not owned by the destructor
+    std::vector<localClassMember*> members;                             // not owned by the destructor
 
     static std::uint64_t counterStaticTotal; // live declarations
 
@@ -75,15 +75,14 @@ public:
     localClassMember* getMember(const std::u16string& name) const;
 
     // Method dispatch; states 11/12 (no object), 27 (object, nothing to call).
-    bool methodExec(localReturnStateType& state, localContextUTF8* context, void* object,
-                    const std::u16string& name, std::vector<localValueDescription*>* args,
-                    localValueDescription*& result);
+    bool methodExec(localReturnStateType& state, localContextUTF8* context, void* object, const std::u16string& name,
+                    std::vector<localValueDescription*>* args, localValueDescription*& result);
     // Attribute read (name used as given); states 8, 10, 13.
-    bool attrGet(localReturnStateType& state, localContextUTF8* context, void const* object,
-                 std::u16string name, localValueDescription*& result);
+    bool attrGet(localReturnStateType& state, localContextUTF8* context, void const* object, std::u16string name,
+                 localValueDescription*& result);
     // Attribute write; states 9, 10.
-    bool attrSet(localReturnStateType& state, localContextUTF8* context, void const* object,
-                 std::u16string name, localValueDescription& value);
+    bool attrSet(localReturnStateType& state, localContextUTF8* context, void const* object, std::u16string name,
+                 localValueDescription& value);
     // Runs the "~" member for the object; a result it leaves is released.
     bool objDelete(localReturnStateType& state, void* object);
 
@@ -97,8 +96,7 @@ public:
     static localClassDeclaration* keepForProcess(localClassDeclaration* declaration,
                                                  localClassDeclaration** holder = nullptr);
     // The same for any object kept until exit (freed with deleter, newest first).
-    static void keepObjectForProcess(void* object, void (*deleter)(void*),
-                                     localClassDeclaration** holder = nullptr);
+    static void keepObjectForProcess(void* object, void (*deleter)(void*), localClassDeclaration** holder = nullptr);
 
 private:
     // Members by name (the last of each name), rebuilt when the member count has changed.

@@ -1,12 +1,12 @@
 // Points in time: the text form YYYYMMDD:HH:MM:SS in local time, and the DATE
 // class dispatcher (DATE objects and their declarations live until exit).
 #include "values/localDateTime.h"
-#include <cstdio>
-#include <ctime>
+#include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
+#include <cstdio>
+#include <ctime>
 
 localDateTime::localDateTime() : time(static_cast<std::int32_t>(std::time(nullptr))) {}
 
@@ -14,7 +14,8 @@ localDateTime::localDateTime(std::int32_t seconds) : time(seconds) {}
 
 localDateTime::~localDateTime() {}
 
-std::string localDateTime::toStdString() const {
+std::string localDateTime::toStdString() const
+{
     std::time_t t = static_cast<std::time_t>(time);
     std::tm local{};
     localtime_r(&t, &local);
@@ -30,7 +31,8 @@ void dateTimeDelete(void* p) { delete static_cast<localDateTime*>(p); }
 
 } // namespace
 
-localClassDeclaration* localDateTime::classDeclarationCreate() {
+localClassDeclaration* localDateTime::classDeclarationCreate()
+{
     localClassDeclaration* d = new localClassDeclaration;
     d->nameLat = u"DATE";
     d->nameRus = u"ДАТА";
@@ -41,10 +43,10 @@ localClassDeclaration* localDateTime::classDeclarationCreate() {
     return localClassDeclaration::keepForProcess(d);
 }
 
-bool localDateTime::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*,
-                                                      void*& object, std::u16string name,
-                                                      std::vector<localValueDescription*>* args,
-                                                      localValueDescription*& result) {
+bool localDateTime::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*, void*& object,
+                                                      std::u16string name, std::vector<localValueDescription*>* args,
+                                                      localValueDescription*& result)
+{
     localMemoryManager::resultSlotTake(result, u"localDateTime::classImplementationMethodFunction");
     state = localReturnStateOk;
     if (object) {
@@ -60,7 +62,8 @@ bool localDateTime::classImplementationMethodFunction(localReturnStateType& stat
             state = localReturnStateArgCount;
             return false;
         }
-        result->setValString(localString::stdStringMultibyteToStdWstring(static_cast<localDateTime*>(object)->toStdString()));
+        result->setValString(
+            localString::stdStringMultibyteToStdWstring(static_cast<localDateTime*>(object)->toStdString()));
         return true;
     }
     if (!name.empty()) {

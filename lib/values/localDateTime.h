@@ -1,10 +1,10 @@
 // localDateTime: a point in time (32-bit seconds since 1970 UTC) with its text form
 // YYYYMMDD:HH:MM:SS; also the object of the script class DATE.
 #pragma once
+#include "base/localReturnStateType.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "base/localReturnStateType.h"
 
 class localClassDeclaration;
 class localContextUTF8;
@@ -14,7 +14,7 @@ class localDateTime {
 public:
     std::int32_t time; // seconds since 1970-01-01 00:00 UTC
 
-    localDateTime();                             // now
+    localDateTime();                              // now
     explicit localDateTime(std::int32_t seconds); // a given time
     virtual ~localDateTime();
 
@@ -23,9 +23,8 @@ public:
 
     // The DATE dispatcher: "" creates a DATE object (with a declaration of its own),
     // TOSTRING / СТРОКА gives toStdString.
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                  void*& object, std::u16string name,
-                                                  std::vector<localValueDescription*>* args,
+    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
+                                                  std::u16string name, std::vector<localValueDescription*>* args,
                                                   localValueDescription*& result);
     // A new DATE declaration (kept for the life of the process).
     static localClassDeclaration* classDeclarationCreate();

@@ -1,14 +1,15 @@
 // Value pool: 102,400 slots made on the first request and never moved or enlarged;
 // the lowest free slot is always taken first; a full pool is a fatal stop.
 #include "values/localMemoryManager.h"
-#include <functional>
-#include <iostream>
 #include "base/localStd.h"
 #include "base/localString.h"
+#include <functional>
+#include <iostream>
 
 namespace {
 
-localMemoryManager* poolCreateAtStart() {
+localMemoryManager* poolCreateAtStart()
+{
     // A request made during another unit's static initialisation may have made it already.
     return localMemoryManager::manager ? localMemoryManager::manager : new localMemoryManager;
 }
@@ -18,7 +19,8 @@ localMemoryManager* poolCreateAtStart() {
 bool localMemoryManager::createdFlag = false;
 localMemoryManager* localMemoryManager::manager = poolCreateAtStart();
 
-localMemoryManager::localMemoryManager() {
+localMemoryManager::localMemoryManager()
+{
     values.clear();
     if (createdFlag) {
         std::string where = localStd::tracePos("localMemoryManager", "localInterpretatorUTF8", __LINE__);
@@ -29,36 +31,35 @@ localMemoryManager::localMemoryManager() {
     localStd::fatalReportSet([] { localMemoryManager::disp(); });
 }
 
-inline void localMemoryManager::slotMark(std::size_t index, bool taken) {
+inline void localMemoryManager::slotMark(std::size_t index, bool taken)
+{
     const std::size_t word = index / 64;
     const std::uint64_t bit = std::uint64_t(1) << (index % 64);
     const std::uint64_t wordBit = std::uint64_t(1) << (word % 64);
     if (taken) {
         takenBits[word] |= bit;
-        if (takenBits[word] == ~std::uint64_t(0))
-            fullBits[word / 64] |= wordBit;
+        if (takenBits[word] == ~std::uint64_t(0)) fullBits[word / 64] |= wordBit;
     } else {
         takenBits[word] &= ~bit;
         fullBits[word / 64] &= ~wordBit;
     }
 }
 
-inline std::size_t localMemoryManager::slotLowestFree() const {
+inline std::size_t localMemoryManager::slotLowestFree() const
+{
     for (std::size_t group = 0; group < fullBits.size(); ++group) {
-        if (fullBits[group] == ~std::uint64_t(0))
-            continue;
+        if (fullBits[group] == ~std::uint64_t(0)) continue;
         const std::size_t word = group * 64 + static_cast<std::size_t>(__builtin_ctzll(~fullBits[group]));
-        if (word >= takenBits.size())
-            break;
+        if (word >= takenBits.size()) break;
         const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(~takenBits[word]));
         return index < values.size() ? index : values.size();
     }
     return values.size();
 }
 
-localValueDescription* localMemoryManager::getUnusedValueValueDescription() {
-    if (!manager)
-        manager = new localMemoryManager;
+localValueDescription* localMemoryManager::getUnusedValueValueDescription()
+{
+    if (!manager) manager = new localMemoryManager;
     std::vector<localValueDescription>& values = manager->values;
     if (values.empty()) {
         values.resize(poolSize);
@@ -72,8 +73,7 @@ localValueDescription* localMemoryManager::getUnusedValueValueDescription() {
     }
     if (chosen == values.size()) { // a slot freed without linkCounterDec is still found
         chosen = 0;
-        while (chosen < values.size() && values[chosen].linkCounter != 0)
-            ++chosen;
+        while (chosen < values.size() && values[chosen].linkCounter != 0) ++chosen;
     }
     if (chosen == values.size())
         localStd::exit_FAILURE(u"Memory manager (localMemoryManager) overflow. Resize not available");
@@ -89,44 +89,41 @@ localValueDescription* localMemoryManager::getUnusedValueValueDescription() {
     return &slot;
 }
 
-void localMemoryManager::slotFreed(const localValueDescription* value) {
+void localMemoryManager::slotFreed(const localValueDescription* value)
+{
     long index = slotIndexGet(value);
-    if (index < 0)
-        return;
+    if (index < 0) return;
     --manager->usedCount;
     manager->slotMark(static_cast<std::size_t>(index), false);
 }
 
-
-void localMemoryManager::resultNullCheck(localValueDescription* result, const std::u16string& operationName) {
-    if (result)
-        localStd::exit_FAILURE(operationName + u"() result must be NULL!");
+void localMemoryManager::resultNullCheck(localValueDescription* result, const std::u16string& operationName)
+{
+    if (result) localStd::exit_FAILURE(operationName + u"() result must be NULL!");
 }
 
-void localMemoryManager::resultSlotTake(localValueDescription*& result, const std::u16string& operationName) {
+void localMemoryManager::resultSlotTake(localValueDescription*& result, const std::u16string& operationName)
+{
     resultNullCheck(result, operationName);
     result = getUnusedValueValueDescription();
 }
 
-long localMemoryManager::slotIndexGet(const localValueDescription* value) {
-    if (!manager || manager->values.empty())
-        return -1;
+long localMemoryManager::slotIndexGet(const localValueDescription* value)
+{
+    if (!manager || manager->values.empty()) return -1;
     const localValueDescription* first = manager->values.data();
     std::less<const localValueDescription*> before;
-    if (before(value, first) || !before(value, first + manager->values.size()))
-        return -1;
+    if (before(value, first) || !before(value, first + manager->values.size())) return -1;
     return static_cast<long>(value - first);
 }
 
-std::size_t localMemoryManager::slotsReservedCount() {
-    return manager ? manager->values.size() : 0;
-}
+std::size_t localMemoryManager::slotsReservedCount() { return manager ? manager->values.size() : 0; }
 
-std::size_t localMemoryManager::slotsUsedCount() {
+std::size_t localMemoryManager::slotsUsedCount()
+{
     std::size_t used = 0;
     if (manager)
         for (const localValueDescription& v : manager->values)
-            if (v.linkCounter != 0)
-                ++used;
+            if (v.linkCounter != 0) ++used;
     return used;
 }

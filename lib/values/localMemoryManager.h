@@ -1,12 +1,12 @@
 // Value pool: the process-wide, fixed-size store of script values.
 // Slots are taken lowest-first and never move; a full pool is a fatal stop.
 #pragma once
+#include "values/localValueDescription.h"
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
-#include "values/localValueDescription.h"
 
 class localMemoryManager {
 public:

@@ -1,20 +1,21 @@
 // Script values: construction, assignment with reference counting, conversions,
 // type tests and forwarding of methods and attributes to the object's class.
 #include "values/localValueDescription.h"
-#include <cmath>
-#include "values/localClassDeclaration.h"
-#include "values/localMemoryManager.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "values/localClassDeclaration.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
+#include <cmath>
 
 std::uint64_t localValueDescription::counterStaticTotal = 0;
 
 namespace {
 
 // Releases one reference to obj: the last one deletes it through "~".
-void referenceDrop(void* obj, localClassDeclaration* cls) {
+void referenceDrop(void* obj, localClassDeclaration* cls)
+{
     void* counted = obj;
     int count = cls->linkCounterFunction(counted, 0);
     if (static_cast<unsigned>(count) <= 1) {
@@ -28,29 +29,31 @@ void referenceDrop(void* obj, localClassDeclaration* cls) {
 
 } // namespace
 
-
 localValueDescription::localValueDescription(const localValueDescription& other)
-    : type(other.type), objectClass(other.objectClass), num(other.num), object(other.object), wStr(other.wStr) {
+    : type(other.type), objectClass(other.objectClass), num(other.num), object(other.object), wStr(other.wStr)
+{
     ++counterStaticTotal;
     referenceTake();
 }
 
 localValueDescription::localValueDescription(localValueDescription&& other) noexcept
     : type(other.type), objectClass(other.objectClass), num(other.num), object(other.object),
-      wStr(std::move(other.wStr)) {
+      wStr(std::move(other.wStr))
+{
     ++counterStaticTotal;
     other.type = typeNumber; // the reference now belongs to this value
     other.num = 0;
 }
 
-localValueDescription& localValueDescription::operator=(const localValueDescription& other) {
+localValueDescription& localValueDescription::operator=(const localValueDescription& other)
+{
     setVal(&other);
     return *this;
 }
 
-localValueDescription& localValueDescription::operator=(localValueDescription&& other) noexcept {
-    if (this == &other)
-        return *this;
+localValueDescription& localValueDescription::operator=(localValueDescription&& other) noexcept
+{
+    if (this == &other) return *this;
     if (type != typeObject && other.type != typeObject) { // no reference on either side
         type = other.type;
         objectClass = other.objectClass;
@@ -75,27 +78,30 @@ localValueDescription& localValueDescription::operator=(localValueDescription&& 
     return *this;
 }
 
-localValueDescription::~localValueDescription() {
+localValueDescription::~localValueDescription()
+{
     --counterStaticTotal;
     if (type == typeObject) // only an object holds anything to let go of
         linkToObjClearAndSetToNum();
 }
 
-bool localValueDescription::holdsReference() const {
+bool localValueDescription::holdsReference() const
+{
     return type == typeObject && object != nullptr && objectClass != nullptr &&
            objectClass->linkCounterFunction != nullptr;
 }
 
-void localValueDescription::referenceTake() {
+void localValueDescription::referenceTake()
+{
     if (holdsReference()) {
         void* counted = object;
         objectClass->linkCounterFunction(counted, +1);
     }
 }
 
-void localValueDescription::setVal(const localValueDescription* source) {
-    if (source == this)
-        return;
+void localValueDescription::setVal(const localValueDescription* source)
+{
+    if (source == this) return;
     if (type != typeObject && source->type != typeObject) { // no reference on either side
         type = source->type;
         objectClass = source->objectClass;
@@ -115,7 +121,8 @@ void localValueDescription::setVal(const localValueDescription* source) {
     copy.type = typeNumber; // reference handed over
 }
 
-void localValueDescription::setVal(void* obj, localClassDeclaration* cls) {
+void localValueDescription::setVal(void* obj, localClassDeclaration* cls)
+{
     if (type == typeObject && object == obj) {
         objectClass = cls;
         return;
@@ -128,11 +135,11 @@ void localValueDescription::setVal(void* obj, localClassDeclaration* cls) {
     objectClass = cls;
     num = 0;
     referenceTake(); // before the old one goes: the new object may be held only by the old
-    if (hadReference)
-        referenceDrop(oldObject, oldClass);
+    if (hadReference) referenceDrop(oldObject, oldClass);
 }
 
-void localValueDescription::setVal(double d) {
+void localValueDescription::setVal(double d)
+{
     if (type != typeObject) {
         type = typeNumber;
         num = d;
@@ -143,14 +150,16 @@ void localValueDescription::setVal(double d) {
     num = d;
 }
 
-void localValueDescription::setValString(const std::u16string& text) {
+void localValueDescription::setValString(const std::u16string& text)
+{
     std::u16string kept = text; // text may live inside the object released below
     linkToObjClearAndSetToNum();
     type = typeString;
     wStr = std::move(kept);
 }
 
-void localValueDescription::setValBool(bool b) {
+void localValueDescription::setValBool(bool b)
+{
     if (type != typeObject) {
         type = typeBoolean;
         num = b ? 1 : 0;
@@ -161,19 +170,19 @@ void localValueDescription::setValBool(bool b) {
     num = b ? 1 : 0;
 }
 
-void localValueDescription::linkToObjClearAndSetToNum() {
+void localValueDescription::linkToObjClearAndSetToNum()
+{
     bool hadReference = holdsReference();
     void* oldObject = object;
     localClassDeclaration* oldClass = objectClass;
     type = typeNumber; // a number before the object goes, so its "~" never sees this value as a holder
     num = 0;
-    if (hadReference)
-        referenceDrop(oldObject, oldClass);
+    if (hadReference) referenceDrop(oldObject, oldClass);
 }
 
-void localValueDescription::linkCounterDec() {
-    if (linkCounter == 0)
-        localStd::exit_FAILURE(u"Error!!!  linkCounter cannot be negative!");
+void localValueDescription::linkCounterDec()
+{
+    if (linkCounter == 0) localStd::exit_FAILURE(u"Error!!!  linkCounter cannot be negative!");
     if (linkCounter == 1) {
         linkToObjClearAndSetToNum();
         linkCounter = 0;
@@ -183,83 +192,75 @@ void localValueDescription::linkCounterDec() {
     }
 }
 
-double localValueDescription::toNum() const {
+double localValueDescription::toNum() const
+{
     switch (type) {
-    case typeNumber:
-        return num;
-    case typeString:
-        return localString::textToDouble(localString::wstringToStdStringMultibyte(wStr));
-    case typeBoolean:
-        return num == 0 ? 0 : 1;
-    default:
-        return 0; // objects and unknown kinds have no number
+    case typeNumber: return num;
+    case typeString: return localString::textToDouble(localString::wstringToStdStringMultibyte(wStr));
+    case typeBoolean: return num == 0 ? 0 : 1;
+    default: return 0; // objects and unknown kinds have no number
     }
 }
 
-bool localValueDescription::toIndex(unsigned& index) const {
+bool localValueDescription::toIndex(unsigned& index) const
+{
     double d = std::trunc(toNum());
-    if (!std::isfinite(d) || d < 0 || d > 4294967295.0)
-        return false;
+    if (!std::isfinite(d) || d < 0 || d > 4294967295.0) return false;
     index = static_cast<unsigned>(d);
     return true;
 }
 
-std::u16string localValueDescription::toString() const {
+std::u16string localValueDescription::toString() const
+{
     switch (type) {
-    case typeNumber:
-        return localString::doubleToStdWString(num);
-    case typeString:
-        return wStr;
-    case typeBoolean:
-        return num == 0 ? u"ЛОЖЬ" : u"ИСТИНА";
+    case typeNumber: return localString::doubleToStdWString(num);
+    case typeString: return wStr;
+    case typeBoolean: return num == 0 ? u"ЛОЖЬ" : u"ИСТИНА";
     case typeObject: {
         localReturnStateType state = localReturnStateOk;
         std::vector<localValueDescription*> noArgs;
         localValueDescription* result = nullptr;
         std::u16string text;
-        if (methodExec(state, nullptr, u"toString", &noArgs, result) && result)
-            text = result->wStr;
-        if (result)
-            result->linkCounterDec();
+        if (methodExec(state, nullptr, u"toString", &noArgs, result) && result) text = result->wStr;
+        if (result) result->linkCounterDec();
         return text;
     }
-    default:
-        return u" **** Error *** при вызове метода toString() ";
+    default: return u" **** Error *** при вызове метода toString() ";
     }
 }
 
-std::u16string localValueDescription::getTypeName() const {
+std::u16string localValueDescription::getTypeName() const
+{
     switch (type) {
-    case typeNumber:
-        return u"ЧИСЛО";
-    case typeString:
-        return u"СТРОКА";
-    case typeBoolean:
-        return u"БУЛЕВО";
-    case typeObject:
-        return objectClass ? objectClass->nameRus : u"ОБЪЕКТ";
-    default:
-        return u"неизвестный тип";
+    case typeNumber: return u"ЧИСЛО";
+    case typeString: return u"СТРОКА";
+    case typeBoolean: return u"БУЛЕВО";
+    case typeObject: return objectClass ? objectClass->nameRus : u"ОБЪЕКТ";
+    default: return u"неизвестный тип";
     }
 }
 
-bool localValueDescription::isValueList() const {
+bool localValueDescription::isValueList() const
+{
     return type == typeObject && object != nullptr && objectClass != nullptr &&
            objectClass->nameLat == localValueList::getClassDeclaration()->nameLat;
 }
 
-bool localValueDescription::isValueTable() const {
+bool localValueDescription::isValueTable() const
+{
     return type == typeObject && object != nullptr && objectClass != nullptr &&
            objectClass->nameLat == localValueTable::getClassDeclaration()->nameLat;
 }
 
-localValueList* localValueDescription::valueListGet() const {
+localValueList* localValueDescription::valueListGet() const
+{
     return isValueList() ? static_cast<localValueList*>(object) : nullptr;
 }
 
 bool localValueDescription::methodExec(localReturnStateType& state, localContextUTF8* context,
                                        const std::u16string& name, std::vector<localValueDescription*>* args,
-                                       localValueDescription*& result) const {
+                                       localValueDescription*& result) const
+{
     if (type != typeObject) {
         state = localReturnStateNotObject;
         return false;
@@ -271,10 +272,10 @@ bool localValueDescription::methodExec(localReturnStateType& state, localContext
     return objectClass->methodExec(state, context, object, localString::wstringToUpper(name), args, result);
 }
 
-bool localValueDescription::getAttr(localReturnStateType& state, localContextUTF8* context,
-                                    const std::u16string& name, localValueDescription*& result) const {
-    if (result)
-        localStd::exit_FAILURE(u"localContextUTF8localValueDescription::getAttr() result must be NULL!");
+bool localValueDescription::getAttr(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
+                                    localValueDescription*& result) const
+{
+    if (result) localStd::exit_FAILURE(u"localContextUTF8localValueDescription::getAttr() result must be NULL!");
     if (type != typeObject) {
         result = localMemoryManager::getUnusedValueValueDescription();
         state = localReturnStateNotObject;
@@ -287,8 +288,9 @@ bool localValueDescription::getAttr(localReturnStateType& state, localContextUTF
     return objectClass->attrGet(state, context, object, localString::wstringToUpper(name), result);
 }
 
-bool localValueDescription::setAttr(localReturnStateType& state, localContextUTF8* context,
-                                    const std::u16string& name, localValueDescription& value) const {
+bool localValueDescription::setAttr(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
+                                    localValueDescription& value) const
+{
     if (type != typeObject) {
         state = localReturnStateNotObject;
         return false;

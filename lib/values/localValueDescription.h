@@ -2,11 +2,11 @@
 // or a reference-counted object of a script class), with its conversions and the
 // forwarding of method calls and attribute access to the object's class.
 #pragma once
+#include "base/localReturnStateType.h"
 #include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
-#include "base/localReturnStateType.h"
 
 class localClassDeclaration;
 class localContextUTF8;
@@ -19,18 +19,18 @@ public:
     static constexpr std::int32_t typeBoolean = 2;
     static constexpr std::int32_t typeObject = 3;
 
-    std::uint32_t linkCounter = 0;                 // holders of a pool slot; 0 = free slot or not a slot
+    std::uint32_t linkCounter = 0; // holders of a pool slot; 0 = free slot or not a slot
     std::int32_t type = typeNumber;
-    localClassDeclaration* objectClass = nullptr;  // read only while type is typeObject
-    double num = 0;                                // booleans hold 1 or 0
-    void* object = nullptr;                        // read only while type is typeObject
+    localClassDeclaration* objectClass = nullptr; // read only while type is typeObject
+    double num = 0;                               // booleans hold 1 or 0
+    void* object = nullptr;                       // read only while type is typeObject
     std::u16string wStr;
 
-    static std::uint64_t counterStaticTotal;       // live instances
+    static std::uint64_t counterStaticTotal; // live instances
 
     localValueDescription() { ++counterStaticTotal; }
-    localValueDescription(const localValueDescription& other);      // takes a reference, linkCounter 0
-    localValueDescription(localValueDescription&& other) noexcept;  // moves the reference, other becomes 0
+    localValueDescription(const localValueDescription& other);            // takes a reference, linkCounter 0
+    localValueDescription(localValueDescription&& other) noexcept;        // moves the reference, other becomes 0
     localValueDescription& operator=(const localValueDescription& other); // setVal(&other)
     localValueDescription& operator=(localValueDescription&& other) noexcept;
     virtual ~localValueDescription();
@@ -43,7 +43,8 @@ public:
     void setVal(double d);
     // Any other arithmetic type as a number (so setVal(0) is the number, not a null source).
     template <typename T, typename = typename std::enable_if<std::is_arithmetic<T>::value>::type>
-    void setVal(T n) {
+    void setVal(T n)
+    {
         setVal(static_cast<double>(n));
     }
     // Convenience setters: the string and boolean kinds.
@@ -72,8 +73,8 @@ public:
     bool toJson(localReturnStateType& state, std::u16string& text) const;
 
     // Rebuilds a value from the parse tree of a typed JSON text (served by the engine through localValueReaders).
-    static bool fromJsonValueList(localReturnStateType& state, localContextUTF8* context,
-                                  localValueList* list, localValueDescription*& result);
+    static bool fromJsonValueList(localReturnStateType& state, localContextUTF8* context, localValueList* list,
+                                  localValueDescription*& result);
 
     // Dumps: the one-line description of the value, to a string or to standard output.
     std::u16string coutStdWString() const;

@@ -2,12 +2,12 @@
 // (presentation, value) elements numbered from 1, also used as the system's record
 // and settings type; its typed JSON and plain JSON writers.
 #pragma once
+#include "base/localReturnStateType.h"
+#include "values/localValueDescription.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "base/localReturnStateType.h"
-#include "values/localValueDescription.h"
 
 class localClassDeclaration;
 class localContextUTF8;
@@ -77,8 +77,7 @@ public:
 
     static localClassDeclaration* getClassDeclaration();
     static int classImplementationLinkCounterFunction(void*& object, int delta);
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                  void*& object, std::u16string name,
-                                                  std::vector<localValueDescription*>* args,
+    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
+                                                  std::u16string name, std::vector<localValueDescription*>* args,
                                                   localValueDescription*& result);
 };

@@ -2,8 +2,8 @@
 // own reading functions (localValueDescription::fromJsonValueList and
 // localValueList::getFromFile). The engine installs them when it is linked in.
 #pragma once
-#include <string>
 #include "base/localReturnStateType.h"
+#include <string>
 
 class localContextUTF8;
 class localValueDescription;

@@ -1,18 +1,19 @@
 // Value table: columns, rows, cells, sorting and the VALUETABLE class declaration
 // with its link counter.
 #include "values/localValueTable.h"
-#include <algorithm>
-#include <cmath>
+#include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
+#include <algorithm>
+#include <cmath>
 
 localClassDeclaration* localValueTable::classDeclaration = nullptr;
 std::uint64_t localValueTable::counterStaticTotal = 0;
 
 localValueTable::localValueTable() { ++counterStaticTotal; }
 
-localValueTable::~localValueTable() {
+localValueTable::~localValueTable()
+{
     --counterStaticTotal;
     // Taken out first: an object's "~" may reach this table again.
     std::vector<std::vector<localValueDescription>> old;
@@ -21,41 +22,43 @@ localValueTable::~localValueTable() {
     columns.clear();
 }
 
-unsigned localValueTable::columnNumberByNameInUpperCase(const std::u16string& name) {
+unsigned localValueTable::columnNumberByNameInUpperCase(const std::u16string& name)
+{
     for (std::size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].name == name)
-            return static_cast<unsigned>(i + 1);
+        if (columns[i].name == name) return static_cast<unsigned>(i + 1);
     return 0;
 }
 
-unsigned localValueTable::getColumnParameters(const std::u16string& name) {
+unsigned localValueTable::getColumnParameters(const std::u16string& name)
+{
     return columnNumberByNameInUpperCase(localString::wstringToUpper(name));
 }
 
-std::u16string localValueTable::getColumnParameters(const unsigned& number) {
-    if (number == 0 || number > columns.size())
-        return std::u16string();
+std::u16string localValueTable::getColumnParameters(const unsigned& number)
+{
+    if (number == 0 || number > columns.size()) return std::u16string();
     return columns[number - 1].name;
 }
 
 bool localValueTable::columnExist(const std::u16string& name) { return getColumnParameters(name) != 0; }
 
-unsigned localValueTable::columnAdd(std::u16string name) {
+unsigned localValueTable::columnAdd(std::u16string name)
+{
     columns.push_back(columnType{localString::wstringToUpper(std::move(name))});
-    for (std::vector<localValueDescription>& row : rows)
-        row.emplace_back();
+    for (std::vector<localValueDescription>& row : rows) row.emplace_back();
     return static_cast<unsigned>(columns.size());
 }
 
-void localValueTable::columnsAdd(localValueTable& other) {
+void localValueTable::columnsAdd(localValueTable& other)
+{
     for (std::size_t i = 0; i < other.columns.size(); ++i) {
         std::u16string name = other.columns[i].name; // other may be this table
-        if (!columnExist(name))
-            columnAdd(name);
+        if (!columnExist(name)) columnAdd(name);
     }
 }
 
-unsigned localValueTable::rowNew(const unsigned& position) {
+unsigned localValueTable::rowNew(const unsigned& position)
+{
     std::vector<localValueDescription> row(columns.size());
     if (position == 0 || position >= rows.size()) {
         rows.push_back(std::move(row));
@@ -66,7 +69,8 @@ unsigned localValueTable::rowNew(const unsigned& position) {
     return p;
 }
 
-void localValueTable::rowsCopy(localValueTable& source, const unsigned& first, int count) {
+void localValueTable::rowsCopy(localValueTable& source, const unsigned& first, int count)
+{
     std::size_t sourceRows = source.rows.size();
     std::size_t last = sourceRows;
     if (count >= 0 && static_cast<std::size_t>(first) + static_cast<std::size_t>(count) < sourceRows)
@@ -78,22 +82,24 @@ void localValueTable::rowsCopy(localValueTable& source, const unsigned& first, i
                 pairs.emplace_back(static_cast<unsigned>(c), static_cast<unsigned>(s));
     for (std::size_t r = first; r >= 1 && r <= last; ++r) {
         std::vector<localValueDescription> row(columns.size());
-        for (const pairSizeTzizeT& p : pairs)
-            row[p.first].setVal(&source.rows[r - 1][p.second]);
+        for (const pairSizeTzizeT& p : pairs) row[p.first].setVal(&source.rows[r - 1][p.second]);
         rows.push_back(std::move(row)); // source may be this table: rows read above by index
     }
 }
 
-localValueDescription* localValueTable::valueGetAsPointer(const unsigned& row, const unsigned& column) {
+localValueDescription* localValueTable::valueGetAsPointer(const unsigned& row, const unsigned& column)
+{
     return &rows[row][column];
 }
 
-void localValueTable::setValueByIdx(const unsigned& row, const unsigned& column, localValueDescription& value) {
+void localValueTable::setValueByIdx(const unsigned& row, const unsigned& column, localValueDescription& value)
+{
     rows[row][column].setVal(&value);
 }
 
 bool localValueTable::setValue(localReturnStateType& state, const unsigned& row, const unsigned& column,
-                               localValueDescription* value) {
+                               localValueDescription* value)
+{
     if (row < 1 || row > rows.size() || column < 1 || column > columns.size()) {
         state = localReturnStateOutOfRange;
         return false;
@@ -103,7 +109,8 @@ bool localValueTable::setValue(localReturnStateType& state, const unsigned& row,
 }
 
 bool localValueTable::valueGet(localReturnStateType& state, const unsigned& row, const unsigned& column,
-                               localValueDescription*& result) {
+                               localValueDescription*& result)
+{
     localMemoryManager::resultSlotTake(result, u"localValueTable::valueGet");
     if (row < 1 || row > rows.size() || column < 1 || column > columns.size()) {
         state = localReturnStateOutOfRange;
@@ -113,31 +120,25 @@ bool localValueTable::valueGet(localReturnStateType& state, const unsigned& row,
     return true;
 }
 
-bool localValueTable::sort(const std::u16string& key) {
-    if (rows.empty())
-        return true;
-    if (key.empty())
-        return false;
+bool localValueTable::sort(const std::u16string& key)
+{
+    if (rows.empty()) return true;
+    if (key.empty()) return false;
     bool descending = key[0] == u'-';
     std::u16string name = (key[0] == u'-' || key[0] == u'+') ? key.substr(1) : key;
     unsigned column = getColumnParameters(name);
-    if (column == 0)
-        return false;
-    if (rows.size() < 2)
-        return true;
+    if (column == 0) return false;
+    if (rows.size() < 2) return true;
     const std::size_t c = column - 1;
     // A stable sort of whole rows, keys read once; equal rows keep their order.
     std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     if (rows[0][c].type == localValueDescription::typeNumber) {
         std::vector<double> keys(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            keys[i] = rows[i][c].toNum();
+        for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][c].toNum();
         auto less = [&keys](std::size_t a, std::size_t b) { // NaN after every number
             double x = keys[a], y = keys[b];
-            if (std::isnan(x) || std::isnan(y))
-                return !std::isnan(x) && std::isnan(y);
+            if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
             return x < y;
         };
         if (descending)
@@ -146,8 +147,7 @@ bool localValueTable::sort(const std::u16string& key) {
             std::stable_sort(order.begin(), order.end(), less);
     } else {
         std::vector<std::u16string> keys(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            keys[i] = rows[i][c].toString();
+        for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][c].toString();
         if (descending)
             std::stable_sort(order.begin(), order.end(),
                              [&keys](std::size_t a, std::size_t b) { return keys[b] < keys[a]; });
@@ -157,27 +157,28 @@ bool localValueTable::sort(const std::u16string& key) {
     }
     std::vector<std::vector<localValueDescription>> sorted;
     sorted.reserve(rows.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(rows[i]));
+    for (std::size_t i : order) sorted.push_back(std::move(rows[i]));
     rows.swap(sorted);
     return true;
 }
 
-std::u16string localValueTable::toString() {
+std::u16string localValueTable::toString()
+{
     return u"Таблица значений [" + localString::doubleToStdWString(static_cast<double>(columns.size())) + u":" +
            localString::doubleToStdWString(static_cast<double>(rows.size())) + u"] adr [" +
            localString::pointerToStdWString(this) + u"] ";
 }
 
-int localValueTable::classImplementationLinkCounterFunction(void*& object, int delta) {
+int localValueTable::classImplementationLinkCounterFunction(void*& object, int delta)
+{
     localValueTable* table = static_cast<localValueTable*>(object);
     table->linkCounter += static_cast<std::uint32_t>(delta);
     return static_cast<int>(table->linkCounter);
 }
 
-localClassDeclaration* localValueTable::getClassDeclaration() {
-    if (classDeclaration)
-        return classDeclaration;
+localClassDeclaration* localValueTable::getClassDeclaration()
+{
+    if (classDeclaration) return classDeclaration;
     localClassDeclaration* d = new localClassDeclaration;
     d->nameLat = u"VALUETABLE";
     d->nameRus = u"ТАБЛИЦАЗНАЧЕНИЙ";
@@ -185,14 +186,41 @@ localClassDeclaration* localValueTable::getClassDeclaration() {
     d->linkCounterFunction = classImplementationLinkCounterFunction;
     d->methodFunction = classImplementationMethodFunction;
     d->attribGetFunction = classImplementationAttribGetFunction;
-    for (const char16_t* name :
-         {u"", u"~", u"TOSTRING", u"_____LOCAL_TEST", u"CLEAR", u"ОЧИСТИТЬ", u"COLUMNADD", u"КОЛОНКАДОБАВИТЬ",
-          u"COLUMNNAMEGET", u"КОЛОНКАИМЯПОЛУЧИТЬ", u"COLUMNNUMBERGET", u"КОЛОНКАНОМЕРПОЛУЧИТЬ",
-          u"COLUMNPARAMETERSGET", u"КОЛОНКАПАРАМЕТРЫПОЛУЧИТЬ", u"COLUMNSCOUNT", u"КОЛОНКИКОЛИЧЕСТВО",
-          u"FILLFROMJSON", u"ROWACTUALGET", u"РЯДТЕКУЩИЙПОЛУЧИТЬ", u"ROWACTUALSET", u"РЯДТЕКУЩИЙУСТАНОВИТЬ",
-          u"ROWADD", u"РЯДДОБАВИТЬ", u"ROWCHOOSE", u"РЯДВЫБРАТЬ", u"ROWSCOUNT", u"РЯДЫКОЛИЧЕСТВО", u"SHOW",
-          u"ПОКАЗАТЬ", u"SORT", u"СОРТИРОВАТЬ", u"VALUEGET", u"ЗНАЧЕНИЕПОЛУЧИТЬ", u"VALUESET",
-          u"ЗНАЧЕНИЕУСТАНОВИТЬ"})
+    for (const char16_t* name : {u"",
+                                 u"~",
+                                 u"TOSTRING",
+                                 u"_____LOCAL_TEST",
+                                 u"CLEAR",
+                                 u"ОЧИСТИТЬ",
+                                 u"COLUMNADD",
+                                 u"КОЛОНКАДОБАВИТЬ",
+                                 u"COLUMNNAMEGET",
+                                 u"КОЛОНКАИМЯПОЛУЧИТЬ",
+                                 u"COLUMNNUMBERGET",
+                                 u"КОЛОНКАНОМЕРПОЛУЧИТЬ",
+                                 u"COLUMNPARAMETERSGET",
+                                 u"КОЛОНКАПАРАМЕТРЫПОЛУЧИТЬ",
+                                 u"COLUMNSCOUNT",
+                                 u"КОЛОНКИКОЛИЧЕСТВО",
+                                 u"FILLFROMJSON",
+                                 u"ROWACTUALGET",
+                                 u"РЯДТЕКУЩИЙПОЛУЧИТЬ",
+                                 u"ROWACTUALSET",
+                                 u"РЯДТЕКУЩИЙУСТАНОВИТЬ",
+                                 u"ROWADD",
+                                 u"РЯДДОБАВИТЬ",
+                                 u"ROWCHOOSE",
+                                 u"РЯДВЫБРАТЬ",
+                                 u"ROWSCOUNT",
+                                 u"РЯДЫКОЛИЧЕСТВО",
+                                 u"SHOW",
+                                 u"ПОКАЗАТЬ",
+                                 u"SORT",
+                                 u"СОРТИРОВАТЬ",
+                                 u"VALUEGET",
+                                 u"ЗНАЧЕНИЕПОЛУЧИТЬ",
+                                 u"VALUESET",
+                                 u"ЗНАЧЕНИЕУСТАНОВИТЬ"})
         d->memberAdd(name, classImplementationMethodFunction);
     classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
     return classDeclaration;

@@ -1,13 +1,13 @@
 // localValueTable: the script class VALUETABLE (ТАБЛИЦАЗНАЧЕНИЙ): named columns,
 // rows of values and a current row, numbered from 1 in scripts.
 #pragma once
+#include "base/localReturnStateType.h"
+#include "values/localValueDescription.h"
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-#include "base/localReturnStateType.h"
-#include "values/localValueDescription.h"
 
 class localClassDeclaration;
 class localContextUTF8;
@@ -22,7 +22,7 @@ public:
     std::uint32_t linkCounter = 0; // script values holding this table
     std::vector<columnType> columns;
     std::vector<std::vector<localValueDescription>> rows; // one value per column
-    std::uint32_t rowActual = 0;                           // current row, 0 = none
+    std::uint32_t rowActual = 0;                          // current row, 0 = none
 
     static localClassDeclaration* classDeclaration;
     static std::uint64_t counterStaticTotal; // live tables
@@ -78,8 +78,7 @@ public:
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
                                                      void const*& object, std::u16string name,
                                                      localValueDescription*& result);
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                  void*& object, std::u16string name,
-                                                  std::vector<localValueDescription*>* args,
+    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
+                                                  std::u16string name, std::vector<localValueDescription*>* args,
                                                   localValueDescription*& result);
 };

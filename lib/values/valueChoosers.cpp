@@ -1,15 +1,15 @@
 // Value-list and value-table choosers and displays: through the UI hooks when a graphical
 // front end installed them, else a notice saying the window needs the graphical version.
-#include <iostream>
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "values/localUiHooks.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
+#include <iostream>
 
-unsigned localValueList::rowNumberChoose(const std::u16string& title, const unsigned& startRow) {
-    if (const auto& hook = localUiHooks::get().valueListRowNumberChoose)
-        return hook(*this, title, startRow);
+unsigned localValueList::rowNumberChoose(const std::u16string& title, const unsigned& startRow)
+{
+    if (const auto& hook = localUiHooks::get().valueListRowNumberChoose) return hook(*this, title, startRow);
     const char* component = "localInterpretatorUTF8";
     std::cout << " метод rowNumberChoose() доступен только в графической версии!"
               << localStd::tracePos("rowNumberChoose", component, __LINE__) << '\n';
@@ -20,23 +20,24 @@ unsigned localValueList::rowNumberChoose(const std::u16string& title, const unsi
     return 0;
 }
 
-bool localValueList::show(const std::u16string& title) {
+bool localValueList::show(const std::u16string& title)
+{
     const auto& hook = localUiHooks::get().valueListShow;
-    if (!hook)
-        return false;
+    if (!hook) return false;
     hook(*this, title);
     return true;
 }
 
-bool localValueTable::rowNumberChoose(const std::u16string& columnName, const std::u16string& title, unsigned& row) {
+bool localValueTable::rowNumberChoose(const std::u16string& columnName, const std::u16string& title, unsigned& row)
+{
     const auto& hook = localUiHooks::get().valueTableRowNumberChoose;
-    if (!hook)
-        return false;
+    if (!hook) return false;
     row = hook(*this, columnName, title);
     return true;
 }
 
-void localValueTable::show() {
+void localValueTable::show()
+{
     if (const auto& hook = localUiHooks::get().valueTableShow) {
         hook(*this);
         return;
@@ -46,12 +47,12 @@ void localValueTable::show() {
               << localStd::tracePos("show", "localInterpretatorUTF8", __LINE__) << std::endl;
 }
 
-void localValueTable::test(localContextUTF8* context) {
-    if (const auto& hook = localUiHooks::get().valueTableTest)
-        hook(*this, context);
+void localValueTable::test(localContextUTF8* context)
+{
+    if (const auto& hook = localUiHooks::get().valueTableTest) hook(*this, context);
 }
 
-void localValueTable::test1() {
-    if (const auto& hook = localUiHooks::get().valueTableTest1)
-        hook(*this);
+void localValueTable::test1()
+{
+    if (const auto& hook = localUiHooks::get().valueTableTest1) hook(*this);
 }

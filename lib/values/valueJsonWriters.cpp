@@ -1,12 +1,12 @@
 // Typed JSON writers of values and value lists, and the plain JSON form of lists.
 // A list reached again while it is being written, or nesting deeper than
 // jsonNestingLimit lists, stops the whole write (state 32) instead of the stack.
-#include <vector>
+#include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
+#include <vector>
 
 namespace {
 
@@ -21,9 +21,9 @@ struct jsonWriteGuard {
 thread_local jsonWriteGuard guard;
 
 // Enters a list; false (and the whole write failed) at a cycle or past the limit.
-bool listEnter(const localValueList* list) {
-    if (guard.failed)
-        return false;
+bool listEnter(const localValueList* list)
+{
+    if (guard.failed) return false;
     for (const localValueList* l : guard.active)
         if (l == list) {
             guard.failed = true;
@@ -38,7 +38,8 @@ bool listEnter(const localValueList* list) {
     return true;
 }
 
-void listLeave() {
+void listLeave()
+{
     --guard.depth;
     guard.active.pop_back();
 }
@@ -46,9 +47,9 @@ void listLeave() {
 // The outermost writer starts with a clean guard and reports its outcome.
 struct writeScope {
     bool outer;
-    writeScope() : outer(guard.depth == 0) {
-        if (outer)
-            guard.failed = false;
+    writeScope() : outer(guard.depth == 0)
+    {
+        if (outer) guard.failed = false;
     }
     bool ok() const { return !guard.failed; }
 };
@@ -58,7 +59,8 @@ std::u16string quoted(const std::u16string& text) { return u"\"" + localString::
 bool listTypedWrite(localValueList* list, std::u16string& out);
 
 // The "v" text of an object: its class's TOJSON text when there is one, else its presentation.
-bool objectJsonWrite(const localValueDescription& v, const std::u16string& presentation, std::u16string& out) {
+bool objectJsonWrite(const localValueDescription& v, const std::u16string& presentation, std::u16string& out)
+{
     if (localValueList* list = v.valueListGet())
         return listTypedWrite(list, out); // what VALUELIST's TOJSON gives, without the dispatch
     if (v.objectClass && v.object) {
@@ -69,10 +71,8 @@ bool objectJsonWrite(const localValueDescription& v, const std::u16string& prese
             localValueDescription* result = nullptr;
             bool ok = v.objectClass->methodExec(state, nullptr, v.object, u"TOJSON", &noArgs, result);
             std::u16string text = (ok && result) ? result->wStr : std::u16string();
-            if (result)
-                result->linkCounterDec();
-            if (guard.failed)
-                return false;
+            if (result) result->linkCounterDec();
+            if (guard.failed) return false;
             if (ok && !text.empty()) {
                 out += text;
                 return true;
@@ -83,7 +83,8 @@ bool objectJsonWrite(const localValueDescription& v, const std::u16string& prese
     return true;
 }
 
-bool valueTypedWrite(const localValueDescription& v, std::u16string& out) {
+bool valueTypedWrite(const localValueDescription& v, std::u16string& out)
+{
     std::u16string presentation = v.toString();
     switch (v.type) {
     case localValueDescription::typeNumber:
@@ -100,8 +101,7 @@ bool valueTypedWrite(const localValueDescription& v, std::u16string& out) {
     case localValueDescription::typeObject:
         out += u"{\"t\": \"OBJ\",\"tN\": " + quoted(v.objectClass ? v.objectClass->nameLat : std::u16string()) +
                u",\"vP\": " + quoted(presentation) + u",\"v\": ";
-        if (!objectJsonWrite(v, presentation, out))
-            return false;
+        if (!objectJsonWrite(v, presentation, out)) return false;
         out += u"}";
         return true;
     default:
@@ -111,9 +111,9 @@ bool valueTypedWrite(const localValueDescription& v, std::u16string& out) {
 }
 
 // [ then per element: LF, a comma but before the first, {"p": "..","v": typed} ; LF ]
-bool listTypedWrite(localValueList* list, std::u16string& out) {
-    if (!listEnter(list))
-        return false;
+bool listTypedWrite(localValueList* list, std::u16string& out)
+{
+    if (!listEnter(list)) return false;
     out += u"[";
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
         out += i == 0 ? u"\n{\"p\": " : u"\n,{\"p\": ";
@@ -132,17 +132,16 @@ bool listTypedWrite(localValueList* list, std::u16string& out) {
 
 std::u16string presentationTrim(const std::u16string& s) { return localString::trimL(localString::trimR(s)); }
 
-bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out) {
-    if (!listEnter(list))
-        return false;
+bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out)
+{
+    if (!listEnter(list)) return false;
     std::u16string indent(level, u'\t');
     const bool objectForm = !list->elements.empty() && !presentationTrim(list->elements[0].presentation).empty();
     out += objectForm ? u"{" : u"[";
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
         const localValueList::listElemtnt_t& e = list->elements[i];
         out += u"\n\t" + indent;
-        if (objectForm)
-            out += quoted(presentationTrim(e.presentation)) + u":";
+        if (objectForm) out += quoted(presentationTrim(e.presentation)) + u":";
         if (e.value.type == localValueDescription::typeString) {
             out += quoted(e.value.wStr);
         } else if (localValueList* nested = e.value.valueListGet()) {
@@ -153,8 +152,7 @@ bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out) 
         } else {
             out += localString::wstringToJson(e.value.toString());
         }
-        if (i + 1 < list->elements.size())
-            out += u",";
+        if (i + 1 < list->elements.size()) out += u",";
     }
     out += u"\n" + indent + (objectForm ? u"}" : u"]");
     listLeave();
@@ -163,7 +161,8 @@ bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out) 
 
 } // namespace
 
-bool localValueDescription::toJson(localReturnStateType& state, std::u16string& text) const {
+bool localValueDescription::toJson(localReturnStateType& state, std::u16string& text) const
+{
     writeScope scope;
     std::u16string out;
     if (!valueTypedWrite(*this, out) || !scope.ok()) {
@@ -174,14 +173,16 @@ bool localValueDescription::toJson(localReturnStateType& state, std::u16string& 
     return true;
 }
 
-std::u16string localValueDescription::toJson() const {
+std::u16string localValueDescription::toJson() const
+{
     localReturnStateType state = localReturnStateOk;
     std::u16string text;
     toJson(state, text);
     return text;
 }
 
-bool localValueList::toJson(localReturnStateType& state, std::u16string& text) {
+bool localValueList::toJson(localReturnStateType& state, std::u16string& text)
+{
     writeScope scope;
     std::u16string out;
     if (!listTypedWrite(this, out) || !scope.ok()) {
@@ -192,14 +193,16 @@ bool localValueList::toJson(localReturnStateType& state, std::u16string& text) {
     return true;
 }
 
-std::u16string localValueList::toJson() {
+std::u16string localValueList::toJson()
+{
     localReturnStateType state = localReturnStateOk;
     std::u16string text;
     toJson(state, text);
     return text;
 }
 
-bool localValueList::toJsonSimple(localReturnStateType& state, unsigned& level, std::u16string& text) {
+bool localValueList::toJsonSimple(localReturnStateType& state, unsigned& level, std::u16string& text)
+{
     writeScope scope;
     std::u16string out;
     if (!listSimpleWrite(this, level, out) || !scope.ok()) {
@@ -210,7 +213,8 @@ bool localValueList::toJsonSimple(localReturnStateType& state, unsigned& level, 
     return true;
 }
 
-std::u16string localValueList::toJsonSimple(unsigned& level) {
+std::u16string localValueList::toJsonSimple(unsigned& level)
+{
     localReturnStateType state = localReturnStateOk;
     std::u16string text;
     toJsonSimple(state, level, text);

@@ -5,15 +5,15 @@
 #include "values/localValueReaders.h"
 
 bool localValueDescription::fromJsonValueList(localReturnStateType& state, localContextUTF8* context,
-                                              localValueList* list, localValueDescription*& result) {
-    if (const auto reader = localValueReaders::get().fromJsonValueList)
-        return reader(state, context, list, result);
+                                              localValueList* list, localValueDescription*& result)
+{
+    if (const auto reader = localValueReaders::get().fromJsonValueList) return reader(state, context, list, result);
     state = localReturnStateGuiOnly;
     return false;
 }
 
-localValueList* localValueList::getFromFile(std::u16string fileName) {
-    if (const auto reader = localValueReaders::get().getFromFile)
-        return reader(fileName);
+localValueList* localValueList::getFromFile(std::u16string fileName)
+{
+    if (const auto reader = localValueReaders::get().getFromFile) return reader(fileName);
     return new localValueList;
 }

@@ -77,14 +77,14 @@ TEST_F(localStdTest, fileAndPathChecks)
     fileBytesPut(folder / "файл.txt", "x");
     ASSERT_EQ(mkdir((folder / "папка").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
-    struct row { std::u16string name; bool file, path; };
+    struct row {
+        std::u16string name;
+        bool file, path;
+    };
     const row rows[] = {
-        {wide(folder / "файл.txt"), true, true},
-        {wide(folder.path) + u"\\файл.txt", true, true},
-        {wide(folder / "папка"), false, true},
-        {wide(folder / "fifo"), false, true}, // never opened, so never blocks
-        {wide(folder / "missing"), false, false},
-        {u"", false, false},
+        {wide(folder / "файл.txt"), true, true},  {wide(folder.path) + u"\\файл.txt", true, true},
+        {wide(folder / "папка"), false, true},    {wide(folder / "fifo"), false, true}, // never opened, so never blocks
+        {wide(folder / "missing"), false, false}, {u"", false, false},
     };
     for (const row& r : rows) {
         EXPECT_EQ(localStd::fileExist(r.name), r.file) << u8(r.name);
@@ -122,13 +122,12 @@ TEST_F(localStdTest, standardFoldersAreWorkingDirectoryThenPrgTest)
     fileBytesPut(folder / "prgTest/sub.prg", "3");
     ASSERT_EQ(chdir(folder.path.c_str()), 0);
     const std::u16string here = localStd::cwdAsStdWString();
-    struct row { std::u16string name, folder; };
+    struct row {
+        std::u16string name, folder;
+    };
     const row rows[] = {
-        {u"both.prg", here},
-        {u"sub.prg", here + u"/prgTest"},
-        {u"folder.prg", u""},
-        {u"missing.prg", u""},
-        {u"prgTest\\sub.prg", here},
+        {u"both.prg", here},   {u"sub.prg", here + u"/prgTest"}, {u"folder.prg", u""},
+        {u"missing.prg", u""}, {u"prgTest\\sub.prg", here},
     };
     for (const row& r : rows) EXPECT_EQ(localStd::fileFindInStandartPath(r.name), r.folder) << u8(r.name);
 }
@@ -168,7 +167,9 @@ TEST_F(localStdTest, logWriteAppendsEachLineAsGiven)
 
 TEST_F(localStdTest, logWriteReportsOpenAndWriteErrors)
 {
-    struct row { std::string name, out; };
+    struct row {
+        std::string name, out;
+    };
     const row rows[] = {
         {folder / "no/current.log", "Logfile \\[" + folder.path + "/no/current\\.log\\] open ERROR!"},
         {"/dev/full", "Logfile \\[/dev/full\\] write ERROR!"},

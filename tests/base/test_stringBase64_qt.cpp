@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "base/localDialogSeam.h"
-#include "widgets/localWidgetsInstall.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "support/test_stringSupport.h"
+#include "widgets/localWidgetsInstall.h"
 
 using textTest::commandRun;
 using textTest::fileBytesGet;
@@ -35,8 +35,18 @@ std::vector<std::string> base64Samples()
 {
     std::string allBytes;
     for (int b = 0; b < 256; ++b) allBytes += static_cast<char>(b);
-    return {"", "f", "fo", "foo", "foob", "fooba", "foobar", "\n", std::string("\0\0\0\0", 4),
-            "Привет, мир!\r\n", allBytes, std::string(1000, '\xFF')};
+    return {"",
+            "f",
+            "fo",
+            "foo",
+            "foob",
+            "fooba",
+            "foobar",
+            "\n",
+            std::string("\0\0\0\0", 4),
+            "Привет, мир!\r\n",
+            allBytes,
+            std::string(1000, '\xFF')};
 }
 
 } // namespace
@@ -127,9 +137,8 @@ TEST(localStringQtFiles, saveFailureGoesThroughTheSeam)
     EXPECT_TRUE(std::regex_match(u8(recorder.shown[0].text),
                                  std::regex(head + "Ошибка записи файла \\[" + regexEscape(u8(missing)) + "\\]\n")))
         << u8(recorder.shown[0].text);
-    EXPECT_TRUE(std::regex_match(u8(recorder.shown[1].text),
-                                 std::regex(head + "Ошибка записи файла \\[/dev/full\\]\n"
-                                                   "Ошибка при записи данных в файл\\.\n")))
+    EXPECT_TRUE(std::regex_match(u8(recorder.shown[1].text), std::regex(head + "Ошибка записи файла \\[/dev/full\\]\n"
+                                                                               "Ошибка при записи данных в файл\\.\n")))
         << u8(recorder.shown[1].text);
 
     EXPECT_EQ(recorder.shown[2].title, u"s1ave");

@@ -22,8 +22,8 @@ std::u16string unitsFromUtf16le(const std::string& bytes)
 {
     std::u16string units;
     for (size_t k = 0; k + 1 < bytes.size(); k += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[k]) |
-                                       static_cast<unsigned char>(bytes[k + 1]) << 8);
+        units +=
+            static_cast<char16_t>(static_cast<unsigned char>(bytes[k]) | static_cast<unsigned char>(bytes[k + 1]) << 8);
     return units;
 }
 
@@ -67,7 +67,10 @@ const codePage codePages[] = {
 
 TEST(localStringCodePages, utf8EncodeTable)
 {
-    struct row { std::u16string in; std::string out; };
+    struct row {
+        std::u16string in;
+        std::string out;
+    };
     const row rows[] = {
         {u"", ""},
         {u"Az~", "Az~"},
@@ -76,24 +79,31 @@ TEST(localStringCodePages, utf8EncodeTable)
         {u"\u00E9", bytesOf({0xC3, 0xA9})},
         {u"\u20AC", bytesOf({0xE2, 0x82, 0xAC})},
         {u"\U0001F600", bytesOf({0xF0, 0x9F, 0x98, 0x80})},
-        {u"\xD800", bytesOf({0xEF, 0xBF, 0xBD})},           // lone high surrogate
-        {u"\xDC00x", bytesOf({0xEF, 0xBF, 0xBD, 'x'})},     // lone low surrogate
+        {u"\xD800", bytesOf({0xEF, 0xBF, 0xBD})},       // lone high surrogate
+        {u"\xDC00x", bytesOf({0xEF, 0xBF, 0xBD, 'x'})}, // lone low surrogate
         {u"\xD83D\xD83D\xDE00", bytesOf({0xEF, 0xBF, 0xBD, 0xF0, 0x9F, 0x98, 0x80})},
         {std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
     };
     for (const row& r : rows) EXPECT_EQ(hexOf(localString::wstringToStdStringMultibyte(r.in)), hexOf(r.out));
 
     const std::pair<char16_t, std::string> single[] = {
-        {u'A', "A"}, {u'Ё', bytesOf({0xD0, 0x81})}, {u'\u00E9', bytesOf({0xC3, 0xA9})},
-        {u'\u20AC', bytesOf({0xE2, 0x82, 0xAC})}, {u'\xD800', bytesOf({0xEF, 0xBF, 0xBD})},
+        {u'A', "A"},
+        {u'Ё', bytesOf({0xD0, 0x81})},
+        {u'\u00E9', bytesOf({0xC3, 0xA9})},
+        {u'\u20AC', bytesOf({0xE2, 0x82, 0xAC})},
+        {u'\xD800', bytesOf({0xEF, 0xBF, 0xBD})},
     };
-    for (const auto& [unit, bytes] : single) EXPECT_EQ(hexOf(localString::wcharToStdStringMultibyte(unit)), hexOf(bytes));
+    for (const auto& [unit, bytes] : single)
+        EXPECT_EQ(hexOf(localString::wcharToStdStringMultibyte(unit)), hexOf(bytes));
 }
 
 TEST(localStringCodePages, utf8DecodeTable)
 {
     const char16_t r = 0xFFFD;
-    struct row { std::string in; std::u16string out; };
+    struct row {
+        std::string in;
+        std::u16string out;
+    };
     const row rows[] = {
         {"", u""},
         {bytesOf({0xD0, 0x81, 0xD1, 0x91}), u"Ёё"},
@@ -103,12 +113,12 @@ TEST(localStringCodePages, utf8DecodeTable)
         {bytesOf({0xE9}), std::u16string(1, r)},
         {bytesOf({0xD0, 0x41}), std::u16string{r, u'A'}},
         {bytesOf({0xD1, 0xC0}), std::u16string{r, r}},
-        {bytesOf({0xE2, 0x82}), std::u16string{r}},                 // truncated: one replacement
+        {bytesOf({0xE2, 0x82}), std::u16string{r}}, // truncated: one replacement
         {bytesOf({0xE2, 0x82, 'x'}), std::u16string{r, u'x'}},
-        {bytesOf({0xED, 0xA0, 0x80}), std::u16string{r, r, r}},     // an encoded surrogate
-        {bytesOf({0xC0, 0xAF}), std::u16string{r, r}},              // overlong
+        {bytesOf({0xED, 0xA0, 0x80}), std::u16string{r, r, r}},          // an encoded surrogate
+        {bytesOf({0xC0, 0xAF}), std::u16string{r, r}},                   // overlong
         {bytesOf({0xF4, 0x90, 0x80, 0x80}), std::u16string{r, r, r, r}}, // beyond U+10FFFF
-        {bytesOf({0xD0}), std::u16string{r}},                       // a lead byte that ends the text
+        {bytesOf({0xD0}), std::u16string{r}},                            // a lead byte that ends the text
         {bytesOf({0xEF, 0xBB, 0xBF}), u"\uFEFF"},
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     };
@@ -188,7 +198,10 @@ TEST(localStringCodePages, everyCharacterAgreesWithIconv)
 
 TEST(localStringCodePages, russianLettersAndOthersAsBytes)
 {
-    struct row { std::u16string in; std::string cp1251, cp866; };
+    struct row {
+        std::u16string in;
+        std::string cp1251, cp866;
+    };
     const row rows[] = {
         {u"", "", ""},
         {u"Ёё", bytesOf({0xA8, 0xB8}), bytesOf({0xF0, 0xF1})},

@@ -25,26 +25,30 @@ std::u16string wide(const std::string& s) { return u16(s); }
 
 TEST(localStringFiles, readTable)
 {
-    struct row { std::string bytes; int codePage; std::u16string before, after; };
+    struct row {
+        std::string bytes;
+        int codePage;
+        std::u16string before, after;
+    };
     const row rows[] = {
         {"a\r\nb\r\n", utf8, u"", u"a\nb"},
-        {"\n\nx", utf8, u"", u"\n\nx"},               // leading empty lines are kept
-        {"x\n", utf8, u"", u"x"},                     // a final line feed leaves no empty line
+        {"\n\nx", utf8, u"", u"\n\nx"}, // leading empty lines are kept
+        {"x\n", utf8, u"", u"x"},       // a final line feed leaves no empty line
         {"x\n\n", utf8, u"", u"x\n"},
         {"", utf8, u"", u""},
         {"", utf8, u"old", u"old"},
-        {"a\nb", utf8, u"old", u"old\na\nb"},         // appending starts a new line
+        {"a\nb", utf8, u"old", u"old\na\nb"}, // appending starts a new line
         {"\nb", utf8, u"old", u"old\n\nb"},
-        {"a\rb\r", utf8, u"", u"a\rb\r"},             // a CR not before an LF stays
+        {"a\rb\r", utf8, u"", u"a\rb\r"}, // a CR not before an LF stays
         {"a\r\r\nb", utf8, u"", u"a\r\nb"},
-        {"\xEF\xBB\xBFабв\r\n", utf8, u"", u"абв"},   // a byte-order mark is skipped
+        {"\xEF\xBB\xBFабв\r\n", utf8, u"", u"абв"}, // a byte-order mark is skipped
         {"\xEF\xBB\xBFx", 0, u"", u"x"},
-        {"\xEF\xBB\xBFx", cp1251, u"", u"п»їx"},      // in 1251 these bytes are letters
+        {"\xEF\xBB\xBFx", cp1251, u"", u"п»їx"}, // in 1251 these bytes are letters
         {"x\xEF\xBB\xBF", utf8, u"", u"x\uFEFF"},
         {"\xC0\xE1\n\xA8\xB9", cp1251, u"", u"Аб\nЁ№"},
         {"\x80\xE0\r\n\xF0\xCE", cp866, u"", u"Ар\nЁ╬"},
         {"\xD0\x81\xE9", utf8, u"", u"Ё\uFFFD"},
-        {"abc\ndef", 7, u"", u"\n"},                  // an unknown code page converts nothing
+        {"abc\ndef", 7, u"", u"\n"}, // an unknown code page converts nothing
     };
     tempFolder folder;
     const std::string path = folder / "in.txt";
@@ -52,8 +56,8 @@ TEST(localStringFiles, readTable)
         fileBytesPut(path, r.bytes);
         localReturnStateType state = localReturnStateOk;
         std::u16string text = r.before;
-        EXPECT_TRUE(localString::readFromFile(state, wide(path), text,
-                                              static_cast<localString::possibleCodePage>(r.codePage)))
+        EXPECT_TRUE(
+            localString::readFromFile(state, wide(path), text, static_cast<localString::possibleCodePage>(r.codePage)))
             << hexOf(r.bytes);
         EXPECT_EQ(state, localReturnStateOk);
         EXPECT_EQ(hexOf(text), hexOf(r.after)) << hexOf(r.bytes);
@@ -78,12 +82,15 @@ TEST(localStringFiles, unreadableFileIsState23AndKeepsText)
 
 TEST(localStringFiles, codePageByName)
 {
-    struct row { std::u16string name; localString::possibleCodePage page; };
+    struct row {
+        std::u16string name;
+        localString::possibleCodePage page;
+    };
     const row rows[] = {
         {u"cp866", cp866}, {u" CP86\t", cp866}, {u"Cp866", cp866}, {u"\nCP866 ", cp866},
-        {u"CP8", utf8}, {u"CP8660", utf8}, {u"CP8666", utf8},
-        {u"cp1251", cp1251}, {u"CP12", cp1251}, {u"cp125", cp1251}, {u"CP1", utf8}, {u"CP12510", utf8},
-        {u"Utf8", utf8}, {u"", utf8}, {u"CP 866", utf8}, {u"\rCP866", utf8},
+        {u"CP8", utf8},    {u"CP8660", utf8},   {u"CP8666", utf8}, {u"cp1251", cp1251},
+        {u"CP12", cp1251}, {u"cp125", cp1251},  {u"CP1", utf8},    {u"CP12510", utf8},
+        {u"Utf8", utf8},   {u"", utf8},         {u"CP 866", utf8}, {u"\rCP866", utf8},
     };
     for (const row& r : rows) EXPECT_EQ(localString::codePageByName(r.name), r.page) << hexOf(r.name);
 }
@@ -105,7 +112,10 @@ TEST(localStringFiles, readByNameUsesThatCodePage)
 // Each code page reads back what it wrote; every line survives.
 TEST(localStringFiles, roundTripPerCodePage)
 {
-    struct row { localString::possibleCodePage page; std::u16string text; };
+    struct row {
+        localString::possibleCodePage page;
+        std::u16string text;
+    };
     const row rows[] = {
         {utf8, u"\n\nпервая строка\n\tвторая: Ёё €\U0001F600\n\nlast"},
         {localString::possibleCodePage(0), u"\nNull means UTF-8: ё"},
@@ -127,7 +137,10 @@ TEST(localStringFiles, saveWritesLineFeedsWithoutMark)
 {
     tempFolder folder;
     const std::string path = folder / "out.txt";
-    struct row { localString::possibleCodePage page; std::string bytes; };
+    struct row {
+        localString::possibleCodePage page;
+        std::string bytes;
+    };
     const row rows[] = {
         {utf8, "\xD0\x81\xD1\x91\nA\n"},
         {cp1251, "\xA8\xB8\nA\n"},
@@ -169,8 +182,9 @@ TEST(localStringFiles, saveThatCannotOpenReports)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(localString::save(0, utf8, u"x", wide(path)));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(std::regex_match(out, std::regex(" Error write file!!! \\[" + path +
-                                                 "\\]  func: save file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n")))
+    EXPECT_TRUE(
+        std::regex_match(out, std::regex(" Error write file!!! \\[" + path +
+                                         "\\]  func: save file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n")))
         << out;
 }
 
@@ -202,18 +216,23 @@ TEST(localStringFiles, s1aveWritesAndReportsFailures)
 
     const std::string missing = folder / "no/old.txt";
     const std::string trace = "  func: s1ave file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n";
-    struct row { std::string name; bool inCp1251; std::string out; };
+    struct row {
+        std::string name;
+        bool inCp1251;
+        std::string out;
+    };
     const row rows[] = {
         {missing, false,
          "Error open file! s1ave file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n"
-         " Error write file!!! \\[" + missing + "\\]" + trace},
+         " Error write file!!! \\[" +
+             missing + "\\]" + trace},
         {missing, true, " Error write file!!! \\[" + missing + "\\]" + trace},
         {"/dev/full", false,
          " Error write file!!! \\[/dev/full\\]" + trace +
-         " Error: writing to file failed after open!!! \\[/dev/full\\]" + trace},
+             " Error: writing to file failed after open!!! \\[/dev/full\\]" + trace},
         {"/dev/full", true,
          " Error write file!!! \\[/dev/full\\]" + trace +
-         " Error: writing to file failed after open!!! \\[/dev/full\\]" + trace},
+             " Error: writing to file failed after open!!! \\[/dev/full\\]" + trace},
     };
     for (const row& r : rows) {
         testing::internal::CaptureStdout();

@@ -15,9 +15,27 @@
 namespace {
 
 const double numberSamples[] = {
-    15, 1.5, 0.1, 1e20, 1e21, -2.5, 3, 0, -0.0, 1e-5, 0.0001, 123456789012345678901234.0,
-    5e-324, DBL_MAX, -DBL_MIN, 1.0 / 3, 2.0 / 3 * 1e-7, 4294967295.0, 9007199254740993.0,
-    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+    15,
+    1.5,
+    0.1,
+    1e20,
+    1e21,
+    -2.5,
+    3,
+    0,
+    -0.0,
+    1e-5,
+    0.0001,
+    123456789012345678901234.0,
+    5e-324,
+    DBL_MAX,
+    -DBL_MIN,
+    1.0 / 3,
+    2.0 / 3 * 1e-7,
+    4294967295.0,
+    9007199254740993.0,
+    std::numeric_limits<double>::infinity(),
+    -std::numeric_limits<double>::infinity(),
     std::numeric_limits<double>::quiet_NaN(),
 };
 
@@ -29,7 +47,11 @@ std::u16string printfText(double d)
     return std::u16string(buffer, buffer + std::strlen(buffer));
 }
 
-struct formatRow { double number; std::u16string format; std::u16string text; };
+struct formatRow {
+    double number;
+    std::u16string format;
+    std::u16string text;
+};
 
 const formatRow formatRows[] = {
     {1234.5, u"N10.2", u"   1234.50"},
@@ -53,9 +75,9 @@ const formatRow formatRows[] = {
     {1234.5, u"N10.2ab", u"  1b234a50"},
     {1234.5, u"N10.2 ", u"   1234.50"}, // a blank in the separator's place is passed over
     {0.999, u"N5.2", u" 1.00"},
-    {0.125, u"N5.2", u" 0.13"},         // halves round away from zero
+    {0.125, u"N5.2", u" 0.13"}, // halves round away from zero
     {-0.125, u"N6.2", u" -0.13"},
-    {2.7, u"N3", u"  2"},               // without precision the fraction is dropped
+    {2.7, u"N3", u"  2"}, // without precision the fraction is dropped
     {12345678901.0, u"Ч25.0.,", u"           12,345,678,901"},
     {1234.5, u"N8,", u"    1234"},
     {1234.5678, u"N12.3,", u"    1234,568"},
@@ -78,7 +100,10 @@ void formatTableCheck()
             << r.number << " " << textTest::hexOf(r.format);
 }
 
-struct readRow { const char* text; double number; };
+struct readRow {
+    const char* text;
+    double number;
+};
 
 const readRow readRows[] = {
     {"1.5", 1.5},

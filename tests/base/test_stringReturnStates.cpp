@@ -16,7 +16,10 @@ const std::u16string unknownPrefix = u"Неизвестный статус во�
 
 TEST(localStringReturnStates, exactMessages)
 {
-    struct row { std::uint32_t code; std::u16string text; };
+    struct row {
+        std::uint32_t code;
+        std::u16string text;
+    };
     const row rows[] = {
         {2, u"Непредвиденное использование зарезарвированного слова КонецЦикла (EndDo)"},
         {23, u"Файл не найден."},
@@ -34,10 +37,13 @@ TEST(localStringReturnStates, exactMessages)
 
 TEST(localStringReturnStates, codesWithoutMessageGiveTheNumber)
 {
-    struct row { std::uint32_t code; std::u16string number; };
+    struct row {
+        std::uint32_t code;
+        std::u16string number;
+    };
     const row rows[] = {
-        {0, u"0"}, {1, u"1"}, {5, u"5"}, {6, u"6"}, {25, u"25"}, {29, u"29"}, {38, u"38"},
-        {55, u"55"}, {58, u"58"}, {4294967295u, u"4294967295"},
+        {0, u"0"},   {1, u"1"},   {5, u"5"},   {6, u"6"},   {25, u"25"},
+        {29, u"29"}, {38, u"38"}, {55, u"55"}, {58, u"58"}, {4294967295u, u"4294967295"},
     };
     for (const row& r : rows) EXPECT_EQ(message(r.code), unknownPrefix + r.number) << r.code;
 }
@@ -48,8 +54,8 @@ TEST(localStringReturnStates, messageSetAndTrailingBlanks)
 {
     for (std::uint32_t code = 0; code <= 60; ++code) {
         const std::u16string text = message(code);
-        const bool hasMessage = code >= 2 && code <= 54 && code != 5 && code != 6 && code != 25 && code != 29 &&
-                                code != 38;
+        const bool hasMessage =
+            code >= 2 && code <= 54 && code != 5 && code != 6 && code != 25 && code != 29 && code != 38;
         EXPECT_EQ(text.compare(0, unknownPrefix.size(), unknownPrefix) != 0, hasMessage) << code;
         if (!hasMessage) continue;
         const bool blank = code == 35 || (code >= 43 && code <= 48);

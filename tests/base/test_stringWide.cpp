@@ -9,7 +9,9 @@ using textTest::hexOf;
 
 TEST(localStringWide, upperRaisesLatinAndRussianOnly)
 {
-    struct row { std::u16string in, out; };
+    struct row {
+        std::u16string in, out;
+    };
     const row rows[] = {
         {u"ёлка Zebra é", u"ЁЛКА ZEBRA é"},
         {u"азбукаяъ", u"АЗБУКАЯЪ"},
@@ -23,14 +25,12 @@ TEST(localStringWide, upperRaisesLatinAndRussianOnly)
 
 TEST(localStringWide, trimRemovesTabLineFeedAndSpaceOnly)
 {
-    struct row { std::u16string in, left, right; };
+    struct row {
+        std::u16string in, left, right;
+    };
     const row rows[] = {
-        {u"\t\n x ", u"x ", u"\t\n x"},
-        {u"x\r", u"x\r", u"x\r"},
-        {u"\fx\f", u"\fx\f", u"\fx\f"},
-        {u" \t\n ", u"", u""},
-        {u"", u"", u""},
-        {u"\u00A0x", u"\u00A0x", u"\u00A0x"},
+        {u"\t\n x ", u"x ", u"\t\n x"}, {u"x\r", u"x\r", u"x\r"}, {u"\fx\f", u"\fx\f", u"\fx\f"},
+        {u" \t\n ", u"", u""},          {u"", u"", u""},          {u"\u00A0x", u"\u00A0x", u"\u00A0x"},
     };
     for (const row& r : rows) {
         EXPECT_EQ(hexOf(localString::trimL(r.in)), hexOf(r.left));
@@ -47,16 +47,16 @@ TEST(localStringWide, pointerTextIsLowerHexWithPrefix)
 
 TEST(localStringWide, lineNumberAndLineStartByPosition)
 {
-    struct row { std::u16string text; unsigned pos; int line; unsigned lineStart; };
+    struct row {
+        std::u16string text;
+        unsigned pos;
+        int line;
+        unsigned lineStart;
+    };
     const row rows[] = {
-        {u"ab\ncd", 1, 1, 0},
-        {u"ab\ncd", 2, 2, 3}, // the line feed belongs to the following line
-        {u"ab\ncd", 4, 2, 3},
-        {u"ab\ncd", 99, 2, 3},
-        {u"", 5, 1, 0},
-        {u"\n\n", 0, 2, 1},
-        {u"\n\n", 1, 3, 2},
-        {u"x\n", 9, 2, 2},
+        {u"ab\ncd", 1, 1, 0}, {u"ab\ncd", 2, 2, 3}, // the line feed belongs to the following line
+        {u"ab\ncd", 4, 2, 3}, {u"ab\ncd", 99, 2, 3}, {u"", 5, 1, 0},
+        {u"\n\n", 0, 2, 1},   {u"\n\n", 1, 3, 2},    {u"x\n", 9, 2, 2},
     };
     for (const row& r : rows) {
         unsigned lineStart = 77;
@@ -78,14 +78,19 @@ TEST(localStringWide, lineFromPositionAndPositionText)
 
 TEST(localStringWide, wordTokenSkipsBlanksAndComments)
 {
-    struct row { std::u16string text; unsigned from; std::u16string word; unsigned after; };
+    struct row {
+        std::u16string text;
+        unsigned from;
+        std::u16string word;
+        unsigned after;
+    };
     const row rows[] = {
         {u"  // note to the end\n  Имя_1+2", 0, u"Имя_1", 28},
         {u"+a", 0, u"", 0},
         {u"\r\f\tёЁz9 ", 0, u"ёЁz9", 7},
-        {u"abc // tail", 3, u"", 11},   // a comment without line feed runs to the end
-        {u"a/b", 1, u"", 1},            // a single slash is no comment
-        {u"12ab", 0, u"12ab", 4},       // a word may start with a digit
+        {u"abc // tail", 3, u"", 11}, // a comment without line feed runs to the end
+        {u"a/b", 1, u"", 1},          // a single slash is no comment
+        {u"12ab", 0, u"12ab", 4},     // a word may start with a digit
         {u"ab", 2, u"", 2},
         {u"word\u00e9", 0, u"word", 4},
     };
@@ -98,7 +103,11 @@ TEST(localStringWide, wordTokenSkipsBlanksAndComments)
 
 TEST(localStringWide, keyParseSplitsWordsAtColons)
 {
-    struct row { std::u16string key; bool ok; std::vector<std::u16string> parts; };
+    struct row {
+        std::u16string key;
+        bool ok;
+        std::vector<std::u16string> parts;
+    };
     const row rows[] = {
         {u"a:b:c", true, {u"a", u"b", u"c"}},
         {u"a:", true, {u"a"}},
@@ -119,9 +128,17 @@ TEST(localStringWide, keyParseSplitsWordsAtColons)
 
 TEST(localStringWide, jsonStringReadsEscapes)
 {
-    struct row { std::u16string text; unsigned from; std::u16string content; unsigned after; };
+    struct row {
+        std::u16string text;
+        unsigned from;
+        std::u16string content;
+        unsigned after;
+    };
     const row rows[] = {
-        {u"a\\\"b\\u0041\\x", 0, u"a\"b" u"A\\x", 12},
+        {u"a\\\"b\\u0041\\x", 0,
+         u"a\"b"
+         u"A\\x",
+         12},
         {u"\\u12G4\"", 0, u"\\u12G4", 6},
         {u"x\"rest", 0, u"x", 1},
         {u"\"", 0, u"", 0},
@@ -139,7 +156,11 @@ TEST(localStringWide, jsonStringReadsEscapes)
 
 TEST(localStringWide, replaceHonoursLimitAndNeverOverlaps)
 {
-    struct row { std::u16string source, search, replacement; unsigned limit; std::u16string result; };
+    struct row {
+        std::u16string source, search, replacement;
+        unsigned limit;
+        std::u16string result;
+    };
     const row rows[] = {
         {u"ababab", u"ab", u"x", 2, u"xxab"},
         {u"ababab", u"ab", u"x", 0, u"xxx"},

@@ -1,11 +1,11 @@
 // Execution contexts: the global context, variable and function lookup along the chain,
 // the dispatch of script functions, the class registry and CONTEXT values.
-#include <gtest/gtest.h>
-#include <cstdlib>
 #include "engine/localOperatorCompiled.h"
+#include "support/test_expressionsSupport.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
-#include "support/test_expressionsSupport.h"
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace expressionTest;
 
@@ -23,8 +23,7 @@ TEST(ContextGlobal, FirstContextIsGlobalAndLaterOnesAreItsChildren)
             localContextUTF8* second = new localContextUTF8();
             const bool ok = localContextUTF8::globalContext == first && first->parent == nullptr &&
                             second->parent == first && first->classRegistry.size() == 2 &&
-                            second->classRegistry.empty() && second->functions.empty() &&
-                            !first->functions.empty();
+                            second->classRegistry.empty() && second->functions.empty() && !first->functions.empty();
             std::_Exit(ok ? 0 : 1); // no exit handlers: the old global context is left behind
         },
         ::testing::ExitedWithCode(0), "");
@@ -327,8 +326,8 @@ TEST_F(ContextVariables, ContextValueOutlivingItsContextGivesState18)
         localReturnStateType state = localReturnStateOk;
         unsigned position = 0;
         localValueDescription* handle = nullptr;
-        ASSERT_TRUE(localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, u"CONTEXTGET()", position,
-                                                                              handle, inner, false));
+        ASSERT_TRUE(localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, u"CONTEXTGET()", position, handle,
+                                                                               inner, false));
         child->varSetValue(u"C", handle);
         handle->linkCounterDec();
     }
@@ -356,8 +355,8 @@ TEST(ContextClass, DeclarationListsEveryBuiltInNameInOrder)
 #else
     EXPECT_EQ(d->members.size(), 131u);
 #endif
-    const char16_t* firstNames[] = {u"___TEST", u"___TEST__TEXTBROWSER", u"ABS", u"BASE64APPENDTOFILE",
-                                    u"BASE64FROMFILE", u"BINARYPATH", u"ПРОГРАММАПУТЬ", u"CWD"};
+    const char16_t* firstNames[] = {u"___TEST",        u"___TEST__TEXTBROWSER", u"ABS",           u"BASE64APPENDTOFILE",
+                                    u"BASE64FROMFILE", u"BINARYPATH",           u"ПРОГРАММАПУТЬ", u"CWD"};
     for (size_t i = 0; i < std::size(firstNames); ++i) EXPECT_EQ(d->members[i]->name, firstNames[i]);
     EXPECT_EQ(d->members.back()->name, u"ЗНАЧЕНИЕТИППОЛУЧИТЬКАКСТРОКА");
     size_t attributes = 0;

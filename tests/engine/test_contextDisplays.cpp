@@ -18,10 +18,7 @@ std::string captured(const std::function<void()>& display)
     return masked(capture.str());
 }
 
-std::string trace(const std::string& func)
-{
-    return " func: " + func + " file: ../lib/localInterpretatorUTF8 line: N";
-}
+std::string trace(const std::string& func) { return " func: " + func + " file: ../lib/localInterpretatorUTF8 line: N"; }
 
 } // namespace
 
@@ -33,10 +30,10 @@ TEST(NameMask, MatchingRule)
         bool expected;
     };
     const Case cases[] = {
-        {u"", u"ANY", true},      {u"AB?", u"ABC", true},   {u"AB?", u"AB", false},  {u"AB?", u"ABCD", false},
-        {u"AB*", u"AB", true},    {u"AB*", u"ABC", true},   {u"AB*", u"ABCD", true}, {u"*", u"X", true},
-        {u"*", u"", true},        {u"A*Z", u"ABC", true},   {u"ABC", u"ABC", true},  {u"ABC", u"ABD", false},
-        {u"ABC", u"AB", false},   {u"A", u"", false},       {u"??", u"XY", true},    {u"НУ*", u"НУЛЬ", true},
+        {u"", u"ANY", true},    {u"AB?", u"ABC", true}, {u"AB?", u"AB", false},  {u"AB?", u"ABCD", false},
+        {u"AB*", u"AB", true},  {u"AB*", u"ABC", true}, {u"AB*", u"ABCD", true}, {u"*", u"X", true},
+        {u"*", u"", true},      {u"A*Z", u"ABC", true}, {u"ABC", u"ABC", true},  {u"ABC", u"ABD", false},
+        {u"ABC", u"AB", false}, {u"A", u"", false},     {u"??", u"XY", true},    {u"НУ*", u"НУЛЬ", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(localNameMatchesMask(c.mask, c.name), c.expected)

@@ -54,7 +54,8 @@ TEST_F(Builtins, BuiltinTopicFromAbove)
     // MESSAGEBOX is declared without an implementation until a layer above gives one.
     EXPECT_EQ(run("MESSAGEBOX(2)").shown, state(localReturnStateMethodUnknown));
     localBuiltinTable::topicAdd(doorTopic);
-    expectAll({{"MESSAGEBOX(2)", "4"}, {"предупреждение(1.5)", "3"}, {"MESSAGEBOX()", state(localReturnStateArgCount)}});
+    expectAll(
+        {{"MESSAGEBOX(2)", "4"}, {"предупреждение(1.5)", "3"}, {"MESSAGEBOX()", state(localReturnStateArgCount)}});
     localBuiltinTable::topicAdd(doorTopicUndo);
     EXPECT_EQ(run("MESSAGEBOX(2)").shown, state(localReturnStateMethodUnknown));
 }
@@ -86,11 +87,13 @@ TEST_F(Builtins, UiHooksServeChoosersAndShow)
     // Without hooks: the console answers.
     expressionTest::assign(context.get(), u"L", "CREATEOBJECT('VALUELIST')");
     expressionTest::assign(context.get(), u"T", "CREATEOBJECT('VALUETABLE')");
-    expectAll({{"L.SHOW('x')", state(localReturnStateGuiOnly)}, {"T.ROWCHOOSE('A', 'x')", state(localReturnStateGuiOnly)}});
+    expectAll(
+        {{"L.SHOW('x')", state(localReturnStateGuiOnly)}, {"T.ROWCHOOSE('A', 'x')", state(localReturnStateGuiOnly)}});
 
     std::u16string seen;
     localUiHooks::get().valueListShow = [&](localValueList&, const std::u16string& title) { seen = u"show " + title; };
-    localUiHooks::get().valueListRowNumberChoose = [&](localValueList& list, const std::u16string& title, unsigned start) {
+    localUiHooks::get().valueListRowNumberChoose = [&](localValueList& list, const std::u16string& title,
+                                                       unsigned start) {
         seen = u"choose " + title;
         return static_cast<unsigned>(list.size()) + start;
     };

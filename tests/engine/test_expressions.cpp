@@ -1,7 +1,7 @@
 // The expression table: texts evaluated in a fresh context (a child of a child of the global
 // context) with their value or return state; then check mode, positions and messages.
-#include <gtest/gtest.h>
 #include "support/test_expressionsSupport.h"
+#include <gtest/gtest.h>
 
 using namespace expressionTest;
 
@@ -55,7 +55,8 @@ struct expressionCase {
 
 void runTable(const expressionCase* begin, const expressionCase* end, localContextUTF8* context)
 {
-    for (const expressionCase* c = begin; c != end; ++c) EXPECT_EQ(evaluate(c->text, context).shown, c->expected) << c->text;
+    for (const expressionCase* c = begin; c != end; ++c)
+        EXPECT_EQ(evaluate(c->text, context).shown, c->expected) << c->text;
 }
 
 #define RUN_TABLE(cases) runTable(std::begin(cases), std::end(cases), context)
@@ -63,10 +64,23 @@ void runTable(const expressionCase* begin, const expressionCase* end, localConte
 TEST_F(Expressions, PrecedenceIsTheOperatorNumber)
 {
     const expressionCase cases[] = {
-        {"2 + 3 * 4", "14"}, {"2 * 3 + 4", "10"}, {"10 - 2 + 3", "5"}, {"8 / 2 * 2", "2"}, {"7 % 3 * 2", "1"},
-        {"2 * 3 % 4", "2"}, {"8 / 4 / 2", "1"}, {"10 - 4 - 3", "3"}, {"(10 - 2) + 3", "11"}, {"1.5 + .5", "2"},
-        {"x * 2", "10"}, {"x + 1 = 6", "state 50"}, {"(x + 1) = 6", "TRUE"}, {"x > 1 AND x < 9", "TRUE"},
-        {"x = 1 OR x = 5", "state 16"}, {"(x = 1) OR (x = 5)", "TRUE"}, {"2*3+4 // comment", "10"},
+        {"2 + 3 * 4", "14"},
+        {"2 * 3 + 4", "10"},
+        {"10 - 2 + 3", "5"},
+        {"8 / 2 * 2", "2"},
+        {"7 % 3 * 2", "1"},
+        {"2 * 3 % 4", "2"},
+        {"8 / 4 / 2", "1"},
+        {"10 - 4 - 3", "3"},
+        {"(10 - 2) + 3", "11"},
+        {"1.5 + .5", "2"},
+        {"x * 2", "10"},
+        {"x + 1 = 6", "state 50"},
+        {"(x + 1) = 6", "TRUE"},
+        {"x > 1 AND x < 9", "TRUE"},
+        {"x = 1 OR x = 5", "state 16"},
+        {"(x = 1) OR (x = 5)", "TRUE"},
+        {"2*3+4 // comment", "10"},
         {"1 +\n 2", "3"},
     };
     RUN_TABLE(cases);
@@ -75,11 +89,23 @@ TEST_F(Expressions, PrecedenceIsTheOperatorNumber)
 TEST_F(Expressions, PrefixesBindToTheFirstOperandOnly)
 {
     const expressionCase cases[] = {
-        {"-2 * 3", "-6"}, {"- (2 + 3)", "-5"}, {"2 * -3", "state 37"}, {"-x + 1", "-4"}, {"!T", "FALSE"},
-        {"NOT TRUE", "FALSE"}, {"not(F)", "TRUE"}, {"НЕ ложь", "TRUE"}, {"NOT T AND F", "FALSE"},
-        {"NOT 1", "state 50"}, {"-T", "state 50"}, {"-\"a\"", "state 50"}, {"- -1", "state 37"},
+        {"-2 * 3", "-6"},
+        {"- (2 + 3)", "-5"},
+        {"2 * -3", "state 37"},
+        {"-x + 1", "-4"},
+        {"!T", "FALSE"},
+        {"NOT TRUE", "FALSE"},
+        {"not(F)", "TRUE"},
+        {"НЕ ложь", "TRUE"},
+        {"NOT T AND F", "FALSE"},
+        {"NOT 1", "state 50"},
+        {"-T", "state 50"},
+        {"-\"a\"", "state 50"},
+        {"- -1", "state 37"},
         // letter prefixes are whole words
-        {"NOTE + 1", "4"}, {"неделя", "3"}, {"Нет", "3"},
+        {"NOTE + 1", "4"},
+        {"неделя", "3"},
+        {"Нет", "3"},
     };
     RUN_TABLE(cases);
 }
@@ -87,9 +113,16 @@ TEST_F(Expressions, PrefixesBindToTheFirstOperandOnly)
 TEST_F(Expressions, Conditional)
 {
     const expressionCase cases[] = {
-        {"(1 > 0) ? 5 : 6", "5"}, {"0 ? 5 : 6", "6"}, {"1 ? 5 6", "state 38"}, {"1 + T ? 2 : 3", "3"},
-        {"F ? NOSUCH : 7", "7"}, {"T ? 7 : NOSUCH(1)", "7"}, {"T ? 1 : (2", "state 41"},
-        {"\"yes\" ? 1 : 2", "2"}, {"T ? F ? 1 : 2 : 3", "2"}, {"x > 3 ? \"big\" : \"small\"", "state 50"},
+        {"(1 > 0) ? 5 : 6", "5"},
+        {"0 ? 5 : 6", "6"},
+        {"1 ? 5 6", "state 38"},
+        {"1 + T ? 2 : 3", "3"},
+        {"F ? NOSUCH : 7", "7"},
+        {"T ? 7 : NOSUCH(1)", "7"},
+        {"T ? 1 : (2", "state 41"},
+        {"\"yes\" ? 1 : 2", "2"},
+        {"T ? F ? 1 : 2 : 3", "2"},
+        {"x > 3 ? \"big\" : \"small\"", "state 50"},
         {"(x > 3) ? \"big\" : \"small\"", "\"big\""},
     };
     RUN_TABLE(cases);
@@ -98,12 +131,29 @@ TEST_F(Expressions, Conditional)
 TEST_F(Expressions, StringsComparisonsAndBooleans)
 {
     const expressionCase cases[] = {
-        {"\"a\" + \"b\"", "\"ab\""}, {"'a' + \"b\" + S", "\"ababc\""}, {"\"a\" - \"b\"", "state 16"},
-        {"\"b\" > \"a\"", "TRUE"}, {"\"B\" > \"a\"", "FALSE"}, {"\"1\" = 1", "state 50"}, {"S = \"abc\"", "TRUE"},
-        {"S <> \"abc\"", "FALSE"}, {"\"ab\" <= \"abc\"", "TRUE"}, {"\"abc", "state 37"},
-        {"TRUE AND FALSE", "FALSE"}, {"T OR F", "TRUE"}, {"T = F", "FALSE"}, {"T <> F", "TRUE"},
-        {"T < F", "state 16"}, {"T + T", "state 16"}, {"1 AND 1", "state 16"}, {"true", "TRUE"},
-        {"Истина", "TRUE"}, {"ЛОЖЬ И T", "FALSE"}, {"F ИЛИ T", "TRUE"}, {"2 >= 2", "TRUE"}, {"2 < 1", "FALSE"},
+        {"\"a\" + \"b\"", "\"ab\""},
+        {"'a' + \"b\" + S", "\"ababc\""},
+        {"\"a\" - \"b\"", "state 16"},
+        {"\"b\" > \"a\"", "TRUE"},
+        {"\"B\" > \"a\"", "FALSE"},
+        {"\"1\" = 1", "state 50"},
+        {"S = \"abc\"", "TRUE"},
+        {"S <> \"abc\"", "FALSE"},
+        {"\"ab\" <= \"abc\"", "TRUE"},
+        {"\"abc", "state 37"},
+        {"TRUE AND FALSE", "FALSE"},
+        {"T OR F", "TRUE"},
+        {"T = F", "FALSE"},
+        {"T <> F", "TRUE"},
+        {"T < F", "state 16"},
+        {"T + T", "state 16"},
+        {"1 AND 1", "state 16"},
+        {"true", "TRUE"},
+        {"Истина", "TRUE"},
+        {"ЛОЖЬ И T", "FALSE"},
+        {"F ИЛИ T", "TRUE"},
+        {"2 >= 2", "TRUE"},
+        {"2 < 1", "FALSE"},
     };
     RUN_TABLE(cases);
 }
@@ -111,9 +161,18 @@ TEST_F(Expressions, StringsComparisonsAndBooleans)
 TEST_F(Expressions, ArithmeticAndTypeErrors)
 {
     const expressionCase cases[] = {
-        {"7 / 0", "state 21"}, {"7 % 0", "state 21"}, {"7 % 0.5", "state 21"}, {"7 / 0.5", "14"},
-        {"7.9 % 3", "1"}, {"-7 % 3", "-1"}, {"x + \"a\"", "state 50"}, {"x + T", "state 50"},
-        {"L + 1", "state 16"}, {"1 + L", "state 50"}, {"L = L", "state 16"}, {"12345678901234567", "state 36"},
+        {"7 / 0", "state 21"},
+        {"7 % 0", "state 21"},
+        {"7 % 0.5", "state 21"},
+        {"7 / 0.5", "14"},
+        {"7.9 % 3", "1"},
+        {"-7 % 3", "-1"},
+        {"x + \"a\"", "state 50"},
+        {"x + T", "state 50"},
+        {"L + 1", "state 16"},
+        {"1 + L", "state 50"},
+        {"L = L", "state 16"},
+        {"12345678901234567", "state 36"},
         {"1 + 12345678901234567", "state 36"},
     };
     RUN_TABLE(cases);
@@ -122,10 +181,11 @@ TEST_F(Expressions, ArithmeticAndTypeErrors)
 TEST_F(Expressions, CallsAndTheirArguments)
 {
     const expressionCase cases[] = {
-        {"ABS(-2.5)", "2.5"}, {"abs(0 - 2)", "2"}, {"ABS(ABS(-1) - 3)", "2"}, {"MAX(1 3 2)", "3"},
-        {"ABS(1 2)", "state 31"}, {"ABS()", "state 31"}, {"ABS(\"a\")", "state 33"}, {"ABS(1,)", "state 37"},
-        {"ABS(,1)", "state 37"}, {"ABS(1,,2)", "state 37"}, {"ABS(1", "state 41"}, {"ABS(1,", "state 41"},
-        {"ABS (1)", "state 8"}, {"NOSUCHFUNC(1)", "state 24"}, {"STRINGLEN(S) + 1", "4"},
+        {"ABS(-2.5)", "2.5"},        {"abs(0 - 2)", "2"},           {"ABS(ABS(-1) - 3)", "2"},
+        {"MAX(1 3 2)", "3"},         {"ABS(1 2)", "state 31"},      {"ABS()", "state 31"},
+        {"ABS(\"a\")", "state 33"},  {"ABS(1,)", "state 37"},       {"ABS(,1)", "state 37"},
+        {"ABS(1,,2)", "state 37"},   {"ABS(1", "state 41"},         {"ABS(1,", "state 41"},
+        {"ABS (1)", "state 8"},      {"NOSUCHFUNC(1)", "state 24"}, {"STRINGLEN(S) + 1", "4"},
         {"ABS(NOSUCH)", "state 10"}, {"ABS(1 / 0)", "state 21"},
     };
     RUN_TABLE(cases);
@@ -134,12 +194,27 @@ TEST_F(Expressions, CallsAndTheirArguments)
 TEST_F(Expressions, MethodCallsAndAttributeReads)
 {
     const expressionCase cases[] = {
-        {"L.SIZE()", "2"}, {"l.size() * 3", "6"}, {"L.VALUEGET(1) * 2", "20"}, {"L.VALUEGET(2) + \"!\"", "\"z!\""},
-        {"L.NOSUCH()", "state 27"}, {"C.NOSUCH()", "state 27"}, {"C.VALUETOSTRING()", "state 27"},
-        {"X.SIZE()", "state 51"}, {"S.SIZE()", "state 51"}, {"L", "<VALUELIST>"},
-        {"TB.NAME", "\"Ann\""}, {"TB.NAME + \"!\"", "\"Ann!\""}, {"L.FOO", "state 10"}, {"X.Y", "state 51"},
-        {"S.LENGTH", "state 51"}, {"C.P", "1"}, {"C.X", "100"}, {"C.NOSUCH", "state 10"}, {"C.ABS(-3)", "3"},
-        {"C.TRUE", "TRUE"}, {"NOSUCH.X", "state 10"},
+        {"L.SIZE()", "2"},
+        {"l.size() * 3", "6"},
+        {"L.VALUEGET(1) * 2", "20"},
+        {"L.VALUEGET(2) + \"!\"", "\"z!\""},
+        {"L.NOSUCH()", "state 27"},
+        {"C.NOSUCH()", "state 27"},
+        {"C.VALUETOSTRING()", "state 27"},
+        {"X.SIZE()", "state 51"},
+        {"S.SIZE()", "state 51"},
+        {"L", "<VALUELIST>"},
+        {"TB.NAME", "\"Ann\""},
+        {"TB.NAME + \"!\"", "\"Ann!\""},
+        {"L.FOO", "state 10"},
+        {"X.Y", "state 51"},
+        {"S.LENGTH", "state 51"},
+        {"C.P", "1"},
+        {"C.X", "100"},
+        {"C.NOSUCH", "state 10"},
+        {"C.ABS(-3)", "3"},
+        {"C.TRUE", "TRUE"},
+        {"NOSUCH.X", "state 10"},
     };
     RUN_TABLE(cases);
 }
@@ -157,9 +232,21 @@ TEST_F(Expressions, NamesResolveThroughParentContexts)
 TEST_F(Expressions, CharactersThatStartNothingAreSyntaxErrors)
 {
     const expressionCase cases[] = {
-        {"", "state 37"}, {"   ", "state 37"}, {"1 +", "state 37"}, {"@", "state 37"}, {"“a”", "state 37"},
-        {"\xC2\xA0" "1", "state 37"}, {"1 + @", "state 37"}, {"\x01", "state 37"}, {")", "state 37"},
-        {"(1", "state 41"}, {"[1]", "state 37"}, {"#", "state 37"}, {"x + ;", "state 37"},
+        {"", "state 37"},
+        {"   ", "state 37"},
+        {"1 +", "state 37"},
+        {"@", "state 37"},
+        {"“a”", "state 37"},
+        {"\xC2\xA0"
+         "1",
+         "state 37"},
+        {"1 + @", "state 37"},
+        {"\x01", "state 37"},
+        {")", "state 37"},
+        {"(1", "state 41"},
+        {"[1]", "state 37"},
+        {"#", "state 37"},
+        {"x + ;", "state 37"},
     };
     RUN_TABLE(cases);
 }
@@ -172,8 +259,8 @@ struct positionCase {
 TEST_F(Expressions, PositionStopsRightAfterTheExpression)
 {
     const positionCase cases[] = {
-        {"1 + 2  ;", 5}, {"x Иван", 1}, {"x ANDY", 1}, {"(1))", 3}, {"12.5.3", 4}, {"'It''s'", 4},
-        {"X (1)", 1}, {"ABS(1) x", 6}, {"1 // c", 1}, {"x?1:2 ", 5},
+        {"1 + 2  ;", 5}, {"x Иван", 1}, {"x ANDY", 1},   {"(1))", 3},   {"12.5.3", 4},
+        {"'It''s'", 4},  {"X (1)", 1},  {"ABS(1) x", 6}, {"1 // c", 1}, {"x?1:2 ", 5},
     };
     for (const positionCase& c : cases) {
         const outcome o = evaluate(c.text, context);
@@ -185,10 +272,22 @@ TEST_F(Expressions, PositionStopsRightAfterTheExpression)
 TEST(ExpressionsCheckMode, ReadsEverythingAndComputesNothing)
 {
     const expressionCase cases[] = {
-        {"NOSUCH + f(1, 2) * a.b.c(d)", "1"}, {"\"a\" - 2", "1"}, {"7 / 0", "1"}, {"-\"a\"", "\"a\""},
-        {"NOT 1", "1"}, {"0 ? x : y", "1"}, {"1 +", "state 37"}, {"\"abc", "state 37"}, {"f(1,)", "state 37"},
-        {"(1", "state 41"}, {"f(1", "state 41"}, {"1 ? 2 3", "state 38"}, {"@", "state 37"}, {"note", "1"},
-        {"12345678901234567", "state 36"}, {"x.", "state 37"},
+        {"NOSUCH + f(1, 2) * a.b.c(d)", "1"},
+        {"\"a\" - 2", "1"},
+        {"7 / 0", "1"},
+        {"-\"a\"", "\"a\""},
+        {"NOT 1", "1"},
+        {"0 ? x : y", "1"},
+        {"1 +", "state 37"},
+        {"\"abc", "state 37"},
+        {"f(1,)", "state 37"},
+        {"(1", "state 41"},
+        {"f(1", "state 41"},
+        {"1 ? 2 3", "state 38"},
+        {"@", "state 37"},
+        {"note", "1"},
+        {"12345678901234567", "state 36"},
+        {"x.", "state 37"},
     };
     for (const expressionCase& c : cases) EXPECT_EQ(evaluate(c.text, nullptr, true).shown, c.expected) << c.text;
 }
@@ -202,10 +301,12 @@ TEST_F(Expressions, MessagesOfFailingReads)
     const messageCase cases[] = {
         {"\"abc", "ОШИБКА при сборке СТРОКОВОЙ костанты . Ожидается символ '\"'\n"},
         {"ABS(1,)", "Error scanStringGetNameTokenAndEvaluete() ожидается  параметр в позиции 6\n"},
-        {"ABS(1", "ожидается  ')' в позиции 5 func: scanStringGetNameTokenAndEvaluete file: ../lib/localInterpretatorUTF8 line: "},
+        {"ABS(1", "ожидается  ')' в позиции 5 func: scanStringGetNameTokenAndEvaluete file: "
+                  "../lib/localInterpretatorUTF8 line: "},
         {"X.SIZE()", "ERROR в scanStringGetNameTokenAndEvaluete() (variable [SIZE] is not OBJECT ) position: 7 func: "},
         {"ABS(\"a\")", "\n>> ABS() in pos :7( line:1, pos: 7) func: scanStringGetNameTokenAndEvaluete"},
-        {"ABS(\"a\")", "ERROR!!! Неверный тип параметра (-ов)! scanStringGetNameTokenAndEvaluete file: ../lib/localInterpretatorUTF8 line: "},
+        {"ABS(\"a\")", "ERROR!!! Неверный тип параметра (-ов)! scanStringGetNameTokenAndEvaluete file: "
+                       "../lib/localInterpretatorUTF8 line: "},
         {"L + 1", "Не могу выполниить операцию номер [2]"},
     };
     for (const messageCase& c : cases) {
@@ -253,8 +354,8 @@ TEST_F(Expressions, NestingHasALimit)
 TEST_F(Expressions, ResultsLeaveNoPoolSlotsTaken)
 {
     const size_t before = localMemoryManager::slotsUsedCount();
-    for (const char* text : {"ABS(1) + L.SIZE()", "ABS(1,)", "L + 1", "X.SIZE()", "T ? MAX(1, 2) : 3", "(1",
-                             "C.X", "MESSAGE(1) + (2", "ABS(1 / 0)"}) {
+    for (const char* text : {"ABS(1) + L.SIZE()", "ABS(1,)", "L + 1", "X.SIZE()", "T ? MAX(1, 2) : 3", "(1", "C.X",
+                             "MESSAGE(1) + (2", "ABS(1 / 0)"}) {
         testing::internal::CaptureStdout();
         localReturnStateType state = localReturnStateOk;
         unsigned position = 0;
@@ -292,8 +393,8 @@ TEST(ExpressionsOperators, UnknownOperatorsAreCodeErrors)
     value.setVal(1.0);
     localReturnStateType state = localReturnStateOk;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(localInterpretatorUTF8::unaryOperationByEnumEvaluate(state, value,
-                                                                      static_cast<localPossibleUnaryOperation>(9), value));
+    EXPECT_FALSE(localInterpretatorUTF8::unaryOperationByEnumEvaluate(
+        state, value, static_cast<localPossibleUnaryOperation>(9), value));
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Не могу выполниить операцию номер [9]"), std::string::npos);
     EXPECT_EQ(state, localReturnStateCodeError);
 }

@@ -5,26 +5,30 @@
 
 #include <regex>
 
-#include "values/localValueTable.h"
 #include "support/test_jsonSupport.h"
 #include "support/test_stringSupport.h"
+#include "values/localValueTable.h"
 
 using jsonTest::dump;
 using jsonTest::parse;
 
 TEST(jsonParse, buildsListsOfMembers)
 {
-    struct row { std::u16string text; std::string tree; unsigned end; };
+    struct row {
+        std::u16string text;
+        std::string tree;
+        unsigned end;
+    };
     const row rows[] = {
         {u"[]", "[]", 2},
         {u" { \n\t} tail", "[]", 6},
         {u"{\"a\": [1, \"x\", true, null]}", "[a=[=n1,=\"x\",=b1,=n0]]", 27},
         {u"[false, -5, - 3, 0.25, 007]", "[=b0,=n-5,=n-3,=n0.25,=n7]", 27},
-        {u"{\"a\":1,\"a\":2}", "[a=n1,a=n2]", 13},                 // duplicate keys are kept
-        {u"[1, // one\n 2 // two\n]", "[=n1,=n2]", 22},           // comments are blanks
+        {u"{\"a\":1,\"a\":2}", "[a=n1,a=n2]", 13},      // duplicate keys are kept
+        {u"[1, // one\n 2 // two\n]", "[=n1,=n2]", 22}, // comments are blanks
         {u"{\"k\\u0041\\n\": \"\\\"\\\\\\/\\t\\u0416\"}", "[kA\n=\"\"\\/\tЖ\"]", 31},
-        {u"[\"a\\[b\\]\\{c\\}\"]", "[=\"a[b]{c}\"]", 15},           // the writer's bracket escapes
-        {u"[\"\\x\"]", "[=\"\\x\"]", 6},                            // other escapes keep the backslash
+        {u"[\"a\\[b\\]\\{c\\}\"]", "[=\"a[b]{c}\"]", 15}, // the writer's bracket escapes
+        {u"[\"\\x\"]", "[=\"\\x\"]", 6},                  // other escapes keep the backslash
         {u"[[[]],{}]", "[=[=[]],=[]]", 9},
     };
     for (const row& r : rows) {
@@ -38,7 +42,12 @@ TEST(jsonParse, buildsListsOfMembers)
 
 TEST(jsonParse, refusesBadTextKeepingWhatWasBuilt)
 {
-    struct row { std::u16string text; localReturnStateType state; std::string tree; bool message; };
+    struct row {
+        std::u16string text;
+        localReturnStateType state;
+        std::string tree;
+        bool message;
+    };
     const row rows[] = {
         {u"", localReturnStateJsonParse, "[]", true},
         {u"x", localReturnStateJsonParse, "[]", true},
@@ -77,15 +86,15 @@ TEST(jsonParse, errorLinesNameThePlace)
     out = parse(u"{\"k\": True}");
     EXPECT_TRUE(std::regex_match(out.printed, std::regex("125 char :\\[\\}\\] func: scanStringParseJson" + suffix +
                                                          "i=10 Error!!!  Read string =\\[True\\] key : \\[k\\]"
-                                                         " func: scanStringParseJson" + suffix)))
+                                                         " func: scanStringParseJson" +
+                                                         suffix)))
         << out.printed;
 }
 
 TEST(jsonParse, nestingIsLimited)
 {
     const unsigned limit = localInterpretatorUTF8::jsonNestingLimit;
-    jsonTest::parseOutcome out =
-        parse(std::u16string(limit, u'[') + u"7" + std::u16string(limit, u']'));
+    jsonTest::parseOutcome out = parse(std::u16string(limit, u'[') + u"7" + std::u16string(limit, u']'));
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.position, 2 * limit + 1);
 
@@ -151,8 +160,8 @@ restoreOutcome restore(const std::u16string& text)
     testing::internal::CaptureStdout();
     EXPECT_TRUE(localInterpretatorUTF8::scanStringParseJson(out.state, text, pos, tree)) << u8(text);
     localValueDescription* result = nullptr;
-    out.ok = localValueDescription::fromJsonValueList(out.state, jsonTest::globalContext(), tree->valueListGet(),
-                                                      result);
+    out.ok =
+        localValueDescription::fromJsonValueList(out.state, jsonTest::globalContext(), tree->valueListGet(), result);
     out.printed = testing::internal::GetCapturedStdout();
     EXPECT_NE(result, nullptr);
     if (result) {
@@ -174,20 +183,45 @@ localValueDescription listOf(std::initializer_list<std::pair<std::u16string, loc
     return v;
 }
 
-localValueDescription number(double d) { localValueDescription v; v.setVal(d); return v; }
-localValueDescription text(const std::u16string& s) { localValueDescription v; v.setValString(s); return v; }
-localValueDescription boolean(bool b) { localValueDescription v; v.setValBool(b); return v; }
+localValueDescription number(double d)
+{
+    localValueDescription v;
+    v.setVal(d);
+    return v;
+}
+localValueDescription text(const std::u16string& s)
+{
+    localValueDescription v;
+    v.setValString(s);
+    return v;
+}
+localValueDescription boolean(bool b)
+{
+    localValueDescription v;
+    v.setValBool(b);
+    return v;
+}
 
 } // namespace
 
 TEST(jsonTyped, writtenValuesComeBackEqual)
 {
     const localValueDescription values[] = {
-        number(5), number(-2.5), number(0.1), number(1e300), number(-123456789012.75),
-        text(u""), text(u"q\" b\\ s/ t\t n\n r\r f\f b\b '"), text(u"[x] {y} \\[z\\]"), text(u"Привет 😀"),
-        boolean(true), boolean(false),
+        number(5),
+        number(-2.5),
+        number(0.1),
+        number(1e300),
+        number(-123456789012.75),
+        text(u""),
+        text(u"q\" b\\ s/ t\t n\n r\r f\f b\b '"),
+        text(u"[x] {y} \\[z\\]"),
+        text(u"Привет 😀"),
+        boolean(true),
+        boolean(false),
         listOf({}),
-        listOf({{u"a", number(1)}, {u"", text(u"x")}, {u"flag", boolean(true)},
+        listOf({{u"a", number(1)},
+                {u"", text(u"x")},
+                {u"flag", boolean(true)},
                 {u"inner", listOf({{u"p[1]", text(u"{deep}")}, {u"e", listOf({})}})}}),
     };
     for (const localValueDescription& v : values) {
@@ -201,7 +235,13 @@ TEST(jsonTyped, writtenValuesComeBackEqual)
 
 TEST(jsonTyped, textsThatDescribeNoValue)
 {
-    struct row { std::u16string text; bool ok; localReturnStateType state; std::string value; std::string printed; };
+    struct row {
+        std::u16string text;
+        bool ok;
+        localReturnStateType state;
+        std::string value;
+        std::string printed;
+    };
     const row rows[] = {
         {u"{\"t\": \"NUM\", \"v\": \"12.5\"}", true, localReturnStateOk, "n12.5", ""},
         {u"{\"t\": \"NUM\"}", true, localReturnStateOk, "n0", ""},
@@ -215,15 +255,15 @@ TEST(jsonTyped, textsThatDescribeNoValue)
         {u"{\"t\": \"OBJ\", \"v\": []}", false, localReturnStateJsonRestore, "n0", ""},
         {u"{\"t\": \"OBJ\", \"tN\": \"VALUELIST\", \"v\": \"x\"}", false, localReturnStateJsonRestore, "n0", ""},
         {u"{\"t\": \"OBJ\", \"tN\": \"NOSUCHCLASS\", \"v\": []}", false, localReturnStateClassUnknown, "n0", ""},
-        {u"{\"t\": \"OBJ\", \"tN\": \"VALUELIST\", \"v\": [{\"p\": \"a\"}]}", false, localReturnStateJsonRestore,
-         "[]", ""},
+        {u"{\"t\": \"OBJ\", \"tN\": \"VALUELIST\", \"v\": [{\"p\": \"a\"}]}", false, localReturnStateJsonRestore, "[]",
+         ""},
         {u"{\"t\": \"OBJ\", \"tN\": \"VALUELIST\", \"v\": [{\"p\": \"a\", \"v\": {\"t\": \"NUM\", \"v\": \"1\"}},"
          u" {\"p\": \"b\", \"v\": {\"t\": \"XXX\"}}]}",
          false, localReturnStateJsonRestore, "[a=n1]", "typeMnemo=XXX"},
-        {u"{\"t\": \"OBJ\", \"tN\": \"VALUETABLE\", \"v\": \"Таблица\"}", false, localReturnStateJsonRestore,
-         "n0", ""}, // as the writer writes a table: "v" is its text
-        {u"{\"t\": \"OBJ\", \"tN\": \"VALUETABLE\", \"v\": []}", false, localReturnStateJsonRestore,
-         "oVALUETABLE", "Разбор jsonList для VALUETABLE не реализован! func: fromJsonValueList"},
+        {u"{\"t\": \"OBJ\", \"tN\": \"VALUETABLE\", \"v\": \"Таблица\"}", false, localReturnStateJsonRestore, "n0",
+         ""}, // as the writer writes a table: "v" is its text
+        {u"{\"t\": \"OBJ\", \"tN\": \"VALUETABLE\", \"v\": []}", false, localReturnStateJsonRestore, "oVALUETABLE",
+         "Разбор jsonList для VALUETABLE не реализован! func: fromJsonValueList"},
     };
     for (const row& r : rows) {
         const restoreOutcome out = restore(r.text);
@@ -243,9 +283,10 @@ TEST(jsonValueListFile, readsTheStoredList)
 {
     jsonTest::globalContext();
     textTest::tempFolder folder;
-    const localValueDescription stored =
-        listOf({{u"name", text(u"Окно [1]")}, {u"size", number(12.5)}, {u"on", boolean(true)},
-                {u"inner", listOf({{u"x", number(-1)}})}});
+    const localValueDescription stored = listOf({{u"name", text(u"Окно [1]")},
+                                                 {u"size", number(12.5)},
+                                                 {u"on", boolean(true)},
+                                                 {u"inner", listOf({{u"x", number(-1)}})}});
     textTest::fileBytesPut(folder / "settings.json", u8(stored.toJson()));
 
     testing::internal::CaptureStdout();
@@ -295,7 +336,10 @@ TEST(jsonValueListFile, everyFailureGivesAnEmptyList)
     textTest::fileBytesPut(folder / "bad.json", "[{\"p\": \"a\", \"v\": ");
     textTest::fileBytesPut(folder / "number.json", u8(number(5).toJson()));
     textTest::fileBytesPut(folder / "untyped.json", "[1, 2]");
-    struct row { std::string file; std::string printed; };
+    struct row {
+        std::string file;
+        std::string printed;
+    };
     const row rows[] = {
         {"missing.json", ""},
         {"bad.json", "Ошибка разбора формата JSON! \n"},
@@ -309,8 +353,8 @@ TEST(jsonValueListFile, everyFailureGivesAnEmptyList)
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->size(), 0u) << r.file;
         EXPECT_EQ(list->linkCounter, 0u) << r.file;
-        const std::string tail = printed.size() >= r.printed.size() ? printed.substr(printed.size() - r.printed.size())
-                                                                      : printed;
+        const std::string tail =
+            printed.size() >= r.printed.size() ? printed.substr(printed.size() - r.printed.size()) : printed;
         EXPECT_EQ(tail, r.printed) << r.file << "\n" << printed;
         if (r.printed.empty()) {
             EXPECT_EQ(printed, "") << r.file;
@@ -377,7 +421,10 @@ TEST(jsonValueTable, readsPairsAndNestedObjects)
 
 TEST(jsonValueTable, refusesOtherText)
 {
-    struct row { std::u16string text; std::string firstLine; };
+    struct row {
+        std::u16string text;
+        std::string firstLine;
+    };
     const row rows[] = {
         {u"\n x", "ошибка в строке 2 позиция 1 func: scanStringGetValueTableFromJson"},
         {u"{}", "синтаксическая ошибка в строке 1 позиция 0 func: scanStringGetValueTableFromJson"},
@@ -414,10 +461,8 @@ TEST(jsonReadersDeathTest, resultMustBeEmptyOnEntry)
     localValueDescription* taken = localMemoryManager::getUnusedValueValueDescription();
     localReturnStateType state = localReturnStateOk;
     unsigned pos = 0;
-    EXPECT_EXIT(localInterpretatorUTF8::scanStringParseJson(state, u"[]", pos, taken), testing::ExitedWithCode(1),
-                "");
+    EXPECT_EXIT(localInterpretatorUTF8::scanStringParseJson(state, u"[]", pos, taken), testing::ExitedWithCode(1), "");
     localValueList list;
-    EXPECT_EXIT(localValueDescription::fromJsonValueList(state, nullptr, &list, taken), testing::ExitedWithCode(1),
-                "");
+    EXPECT_EXIT(localValueDescription::fromJsonValueList(state, nullptr, &list, taken), testing::ExitedWithCode(1), "");
     taken->linkCounterDec();
 }

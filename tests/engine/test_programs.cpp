@@ -9,14 +9,10 @@ using namespace shellTest;
 
 namespace {
 
-std::string trace(const std::string& func)
-{
-    return " func: " + func + " file: ../lib/localInterpretatorUTF8 line: N";
-}
+std::string trace(const std::string& func) { return " func: " + func + " file: ../lib/localInterpretatorUTF8 line: N"; }
 
 // The four lines of a compile error as textExec writes them.
-std::string compileError(const std::string& line, localReturnStateType state, int lineNumber, int column,
-                         int code)
+std::string compileError(const std::string& line, localReturnStateType state, int lineNumber, int column, int code)
 {
     return line + " " + trace("textExec") + "\n" + stateText(state) + " " + trace("textExec") + "\n" +
            "line: " + std::to_string(lineNumber) + " pos: " + std::to_string(column) + trace("textExec") + "\n" +
@@ -46,47 +42,48 @@ const programCase programCases[] = {
      "1\n2\n3\n4\n"},
     {"counted loop reads its bound every round", "n = 3; FOR i = 1 TO n DO n = 2; ? i; ENDDO;", true, returned,
      "1\n2\n"},
-    {"BREAK skips the increment", "FOR i = 1 TO 5 DO IF i = 3 THEN BREAK; ENDIF; ENDDO; ? i;", true, returned,
-     "3\n"},
-    {"loop with BREAK from a conditional",
-     "i = 0; WHILE TRUE DO IF i > 3 THEN BREAK; ENDIF; i = i + 1; ENDDO; ? i;", true, returned, "4\n"},
+    {"BREAK skips the increment", "FOR i = 1 TO 5 DO IF i = 3 THEN BREAK; ENDIF; ENDDO; ? i;", true, returned, "3\n"},
+    {"loop with BREAK from a conditional", "i = 0; WHILE TRUE DO IF i > 3 THEN BREAK; ENDIF; i = i + 1; ENDDO; ? i;",
+     true, returned, "4\n"},
     {"loop that never runs", "WHILE FALSE DO ? 1; ENDDO; ? 2;", true, returned, "2\n"},
     {"Russian keywords", "ДЛЯ сч = 1 ПО 2 ЦИКЛ ? сч; КОНЕЦЦИКЛА; ЕСЛИ сч > 2 ТОГДА ? 'да'; ИНАЧЕ ? 'нет'; КОНЕЦЕСЛИ;",
      true, returned, "1\n2\nда\n"},
-    {"keywords in any case", "for i = 1 to 2 do ? i; enddo; if i = 3 then ? 'x'; endif;", true, returned,
-     "1\n2\nx\n"},
+    {"keywords in any case", "for i = 1 to 2 do ? i; enddo; if i = 3 then ? 'x'; endif;", true, returned, "1\n2\nx\n"},
     {"ELSEIF chain", "a = 1; IF a > 1 THEN ? 1; ELSEIF a > 0 THEN ? 2; ELSE ? 3; ENDIF;", true, returned, "2\n"},
     {"ELSE branch", "IF 0 THEN ? 1; ELSE ? 2; ENDIF;", true, returned, "2\n"},
-    {"only positive numbers are true", "IF -1 THEN ? 1; ENDIF; IF 'abc' THEN ? 2; ENDIF; IF 0.5 THEN ? 3; ENDIF;",
-     true, returned, "3\n"},
+    {"only positive numbers are true", "IF -1 THEN ? 1; ENDIF; IF 'abc' THEN ? 2; ENDIF; IF 0.5 THEN ? 3; ENDIF;", true,
+     returned, "3\n"},
     {"arguments pass by value", "FUNCTION f(a) a = a + 1; RETURN a; ENDFUNCTION; y = 1; z = f(y); ? y; ? z;", true,
      returned, "1\n2\n"},
-    {"a function sees and changes its caller's variables", "FUNCTION g() x = 5; ENDFUNCTION; x = 1; ? g(); ? x;",
-     true, returned, "1\n5\n"},
+    {"a function sees and changes its caller's variables", "FUNCTION g() x = 5; ENDFUNCTION; x = 1; ? g(); ? x;", true,
+     returned, "1\n5\n"},
     {"VAR makes a local variable", "FUNCTION g() VAR x = 5; ? x; ENDFUNCTION; x = 1; g(); ? x;", true, returned,
      "5\n1\n"},
-    {"scoping follows the calls", "FUNCTION show() ? v; ENDFUNCTION; FUNCTION caller() VAR v = 'inner'; show(); "
-                                  "ENDFUNCTION; v = 'outer'; caller(); show();",
+    {"scoping follows the calls",
+     "FUNCTION show() ? v; ENDFUNCTION; FUNCTION caller() VAR v = 'inner'; show(); "
+     "ENDFUNCTION; v = 'outer'; caller(); show();",
      true, returned, "inner\nouter\n"},
     {"definition after use", "? f(1, 2); FUNCTION f(a, b) RETURN a + b; ENDFUNCTION;", true, returned, "3\n"},
-    {"PROCEDURE and ENDPROCEDURE", "PROCEDURE p(a) ? a; ENDFUNCTION; p('x'); ФУНКЦИЯ q() ВОЗВРАТ 4; "
-                                   "КОНЕЦПРОЦЕДУРЫ; ? q();",
+    {"PROCEDURE and ENDPROCEDURE",
+     "PROCEDURE p(a) ? a; ENDFUNCTION; p('x'); ФУНКЦИЯ q() ВОЗВРАТ 4; "
+     "КОНЕЦПРОЦЕДУРЫ; ? q();",
      true, returned, "x\n4\n"},
-    {"recursion", "FUNCTION fact(n) IF n <= 1 THEN RETURN 1; ENDIF; RETURN n * fact(n - 1); ENDFUNCTION; "
-                  "? fact(10);",
+    {"recursion",
+     "FUNCTION fact(n) IF n <= 1 THEN RETURN 1; ENDIF; RETURN n * fact(n - 1); ENDFUNCTION; "
+     "? fact(10);",
      true, returned, "3628800\n"},
-    {"RETURN leaves loops", "FUNCTION first(n) FOR i = 1 TO 10 DO IF (i * i) > n THEN RETURN i; ENDIF; ENDDO; "
-                            "RETURN 0; ENDFUNCTION; ? first(20);",
+    {"RETURN leaves loops",
+     "FUNCTION first(n) FOR i = 1 TO 10 DO IF (i * i) > n THEN RETURN i; ENDIF; ENDDO; "
+     "RETURN 0; ENDFUNCTION; ? first(20);",
      true, returned, "5\n"},
     {"extra arguments are ignored", "FUNCTION f(a) RETURN a; ENDFUNCTION; ? f(7, 8, 9);", true, returned, "7\n"},
     {"inner functions vanish with their call",
-     "FUNCTION outer() FUNCTION inner() RETURN 7; ENDFUNCTION; RETURN inner(); ENDFUNCTION; ? outer();", true,
-     returned, "7\n"},
+     "FUNCTION outer() FUNCTION inner() RETURN 7; ENDFUNCTION; RETURN inner(); ENDFUNCTION; ? outer();", true, returned,
+     "7\n"},
     {"a definition in a branch becomes callable when the branch runs",
      "IF TRUE THEN FUNCTION h() RETURN 'h'; ENDFUNCTION; ENDIF; ? h();", true, returned, "h\n"},
     {"string building", "s = 'a'; FOR i = 1 TO 3 DO s = s + 'b'; ENDDO; ? s;", true, returned, "abbb\n"},
-    {"VAR and ПЕРЕМ declarations", "VAR x = 1; ПЕРЕМ y = 2; ПЕРЕМЕННАЯ z = 3; ? x + y + z;", true, returned,
-     "6\n"},
+    {"VAR and ПЕРЕМ declarations", "VAR x = 1; ПЕРЕМ y = 2; ПЕРЕМЕННАЯ z = 3; ? x + y + z;", true, returned, "6\n"},
     {"BREAK at the top ends the program", "? 1; BREAK; ? 2;", true, notOne, "1\n"},
     {"QUIT stops the program", "? 1; QUIT; ? 2;", true, localReturnStateQuit, "1\n"},
     {"QUIT leaves a function call", "FUNCTION f() ? 'in f'; QUIT; ENDFUNCTION; ? 1; x = f(); ? 2;", true,
@@ -96,8 +93,8 @@ const programCase programCases[] = {
     {"VAR twice in one context", "VAR x = 1; VAR x = 2;", false, localReturnStateVarRedeclared,
      stateText(localReturnStateVarRedeclared) + trace("textExec") + "\n"},
     {"division by zero", "x = 1/0;", false, localReturnStateDivisionByZero,
-     "\n>> X=1/0; " + trace("execute") + "\nERROR!!! " + stateText(localReturnStateDivisionByZero) +
-         trace("execute") + "\n" + stateText(localReturnStateDivisionByZero) + trace("textExec") + "\n"},
+     "\n>> X=1/0; " + trace("execute") + "\nERROR!!! " + stateText(localReturnStateDivisionByZero) + trace("execute") +
+         "\n" + stateText(localReturnStateDivisionByZero) + trace("textExec") + "\n"},
     {"assignments before a failure stay", "x = 1; ? x; y = 'a' + 1; ? 2;", false, localReturnStateOperandType,
      "1\n\n>> Y='a' + 1; " + trace("execute") + "\nERROR!!! " + stateText(localReturnStateOperandType) +
          trace("execute") + "\n" + stateText(localReturnStateOperandType) + trace("textExec") + "\n"},
@@ -112,8 +109,8 @@ const programCase programCases[] = {
     {"missing semicolon between statements", "x = 1\ny = 2;", false, localReturnStateExpectSemicolon,
      compileError("x = 1", localReturnStateExpectSemicolon, 1, 4, '1')},
     {"error on a later line", "x = 1;\n  y = ;\n", false, localReturnStateSyntax,
-     "y = ; " + trace("textCompile") + "\n" + stateText(localReturnStateSyntax) + " " + trace("textCompile") +
-         "\n" + compileError("y = ;", localReturnStateSyntax, 2, 6, ';')},
+     "y = ; " + trace("textCompile") + "\n" + stateText(localReturnStateSyntax) + " " + trace("textCompile") + "\n" +
+         compileError("y = ;", localReturnStateSyntax, 2, 6, ';')},
     {"IF without ENDIF", "IF a THEN x = 1;", false, localReturnStateExpectEndIf,
      compileError("IF a THEN x = 1;", localReturnStateExpectEndIf, 1, 16, 0)},
     {"IF without THEN", "IF a x = 1; ENDIF;", false, localReturnStateExpectThen,
@@ -133,8 +130,8 @@ const programCase programCases[] = {
     {"function without ENDFUNCTION", "FUNCTION f() RETURN 1; ENDDO;", false, localReturnStateExpectEndFunction,
      compileError("FUNCTION f() RETURN 1; ENDDO;", localReturnStateExpectEndFunction, 1, 28, ';')},
     {"RETURN without a value", "RETURN;", false, localReturnStateReturnWithoutValue,
-     "Внимание!!! Команда RETURN (ВОЗВРАТ) должна ВСЕГДА иметь возвращаемое значение!" + trace("textCompile") +
-         "\n" + compileError("RETURN;", localReturnStateReturnWithoutValue, 1, 6, ';')},
+     "Внимание!!! Команда RETURN (ВОЗВРАТ) должна ВСЕГДА иметь возвращаемое значение!" + trace("textCompile") + "\n" +
+         compileError("RETURN;", localReturnStateReturnWithoutValue, 1, 6, ';')},
     {"VAR without a value", "VAR x;", false, localReturnStateSyntax,
      compileError("VAR x;", localReturnStateSyntax, 1, 5, ';')},
     {"ПЕР is a name, not a declaration", "ПЕР x = 0;", false, localReturnStateSyntax,
@@ -209,8 +206,7 @@ std::unique_ptr<localOperatorCompiled> compiled(const std::string& program, loca
 std::vector<localCompiledOperatorType> typesOf(const localOperatorCompiled& node)
 {
     std::vector<localCompiledOperatorType> types;
-    for (const localOperatorCompiled& child : node.children)
-        types.push_back(child.type);
+    for (const localOperatorCompiled& child : node.children) types.push_back(child.type);
     return types;
 }
 
@@ -233,8 +229,8 @@ TEST(Compiler, TreeShapes)
     localReturnStateType state;
     auto root = compiled("IF a > 1 THEN x = 1; ELSEIF a > 0 THEN x = 2; ELSE x = 3; ENDIF;", state);
     ASSERT_EQ(state, localReturnStateOk);
-    ASSERT_EQ(typesOf(*root), (std::vector<localCompiledOperatorType>{localCompiledOperatorTypeIF,
-                                                                      localCompiledOperatorTypeRENURN}));
+    ASSERT_EQ(typesOf(*root),
+              (std::vector<localCompiledOperatorType>{localCompiledOperatorTypeIF, localCompiledOperatorTypeRENURN}));
     const localOperatorCompiled& conditional = root->children[0];
     ASSERT_EQ(conditional.children.size(), 3u);
     EXPECT_EQ(conditional.children[0].expression, u" a > 1");
@@ -259,11 +255,10 @@ TEST(Compiler, TreeShapes)
 
     root = compiled("WHILE TRUE DO BREAK; ENDDO; RETURN 5; a.b(2); VAR v = 1; DIR ;", state);
     ASSERT_EQ(state, localReturnStateOk);
-    ASSERT_EQ(typesOf(*root),
-              (std::vector<localCompiledOperatorType>{
-                  localCompiledOperatorTypeWHILE, localCompiledOperatorTypeRENURN, localCompiledOperatorTypeASSIGNMENT,
-                  localCompiledOperatorTypeASSIGNMENT, localCompiledOperatorTypeSTATEMENT,
-                  localCompiledOperatorTypeRENURN}));
+    ASSERT_EQ(typesOf(*root), (std::vector<localCompiledOperatorType>{
+                                  localCompiledOperatorTypeWHILE, localCompiledOperatorTypeRENURN,
+                                  localCompiledOperatorTypeASSIGNMENT, localCompiledOperatorTypeASSIGNMENT,
+                                  localCompiledOperatorTypeSTATEMENT, localCompiledOperatorTypeRENURN}));
     EXPECT_EQ(root->children[0].expression, u"( TRUE)");
     EXPECT_EQ(typesOf(root->children[0].children[0]),
               (std::vector<localCompiledOperatorType>{localCompiledOperatorTypeBREAK}));
@@ -309,9 +304,9 @@ TEST(Compiler, HookReachesEveryNode)
     // its RETURN 0, the final RETURN
     EXPECT_EQ(hookCalls, 15u);
     EXPECT_EQ(hookPositions.front(), 0u);
-    EXPECT_EQ(hookPositions[1], 0u);  // x = 1 starts the text
-    EXPECT_EQ(hookPositions[2], 7u);  // IF
-    EXPECT_EQ(hookPositions[3], 9u);  // the branch: right after IF
+    EXPECT_EQ(hookPositions[1], 0u); // x = 1 starts the text
+    EXPECT_EQ(hookPositions[2], 7u); // IF
+    EXPECT_EQ(hookPositions[3], 9u); // the branch: right after IF
 }
 
 TEST(Compiler, NullNodeIsRefused)
@@ -334,11 +329,9 @@ TEST(Executor, DepthLimitsFailInsteadOfOverflowing)
     EXPECT_NE(recursion.output.find("Превышен"), std::string::npos) << "a line names the limit reached";
 
     std::string nested;
-    for (int i = 0; i < 150; ++i)
-        nested += "IF TRUE THEN ";
+    for (int i = 0; i < 150; ++i) nested += "IF TRUE THEN ";
     nested += "? 1;";
-    for (int i = 0; i < 150; ++i)
-        nested += " ENDIF;";
+    for (int i = 0; i < 150; ++i) nested += " ENDIF;";
     runOutcome blocks = programRun(nested, context.get());
     EXPECT_FALSE(blocks.ok);
     EXPECT_EQ(blocks.state, localReturnStateCodeError);
@@ -373,14 +366,11 @@ TEST(Executor, TreeDump)
         text = masked(capture.str());
     }
     std::string t = trace("COUT") + "\n";
-    EXPECT_EQ(text, "[0]  // start localCompiledOperatorTypeBLOCK with indent=0" + t +
-                        "[0]  X=1; " + t +
+    EXPECT_EQ(text, "[0]  // start localCompiledOperatorTypeBLOCK with indent=0" + t + "[0]  X=1; " + t +
                         "[7]  while ( x < 3) do" + t +
                         "[0]  ..... // start localCompiledOperatorTypeBLOCK with indent=1" + t +
-                        "[22]  ..... X=x + 1; " + t +
-                        "..... // finish localCompiledOperatorTypeBLOCK with indent=1" + t +
-                        "enddo; " + t +
-                        "[0]  localCompiledOperatorTypeRENURN " + t +
+                        "[22]  ..... X=x + 1; " + t + "..... // finish localCompiledOperatorTypeBLOCK with indent=1" +
+                        t + "enddo; " + t + "[0]  localCompiledOperatorTypeRENURN " + t +
                         "// finish localCompiledOperatorTypeBLOCK with indent=0" + t);
 }
 
@@ -391,8 +381,8 @@ TEST(Executor, OlderInterpreterWithoutCompileStep)
     std::string output;
     {
         coutCapture capture;
-        EXPECT_TRUE(localInterpretatorUTF8::textExecVerBefor200331(
-            state, u"a=2+3;\n// note\nb=a*2;ВОЗВРАТ;c=1;", context.get()));
+        EXPECT_TRUE(localInterpretatorUTF8::textExecVerBefor200331(state, u"a=2+3;\n// note\nb=a*2;ВОЗВРАТ;c=1;",
+                                                                   context.get()));
         output = capture.str();
     }
     EXPECT_EQ(state, localReturnStateOk);

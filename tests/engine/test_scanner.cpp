@@ -1,10 +1,10 @@
 // Scanner readers on (text, position): blanks and comments, binary operators, number and
 // string literals, file names and parameter declarations.
-#include <gtest/gtest.h>
+#include "base/localString.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,7 +16,7 @@ struct skipCase {
 TEST(Scanner, SkipVoidCharsPassesBlanksAndLineComments)
 {
     const skipCase cases[] = {
-        {"a // c\n  b", 1, 9}, {"//x", 0, 3}, {" \t\r\f\n", 0, 5}, {"a", 0, 0}, {"\x0B", 0, 0}, {"/ /", 0, 0},
+        {"a // c\n  b", 1, 9},           {"//x", 0, 3}, {" \t\r\f\n", 0, 5}, {"a", 0, 0}, {"\x0B", 0, 0}, {"/ /", 0, 0},
         {"  // one\n// two\n x", 0, 17},
     };
     for (const skipCase& c : cases) {
@@ -35,13 +35,38 @@ struct operatorCase {
 TEST(Scanner, BinaryOperatorsAndWholeWordLetterOperators)
 {
     const operatorCase cases[] = {
-        {"<>", 9, 2}, {"<=", 12, 2}, {">=", 10, 2}, {"< =", 13, 1}, {">", 11, 1}, {"=", 8, 1},
-        {"-", 1, 1}, {"+", 2, 1}, {"/", 3, 1}, {"%", 4, 1}, {"  *", 5, 3}, {"// c\n+", 2, 6},
-        {"and", 7, 3}, {"And x", 7, 3}, {"AND(", 7, 3}, {"or", 14, 2}, {"Or 1", 14, 2},
-        {"ИЛИ", 14, 3}, {"или b", 14, 3}, {"И", 7, 1}, {"и x", 7, 1},
+        {"<>", 9, 2},
+        {"<=", 12, 2},
+        {">=", 10, 2},
+        {"< =", 13, 1},
+        {">", 11, 1},
+        {"=", 8, 1},
+        {"-", 1, 1},
+        {"+", 2, 1},
+        {"/", 3, 1},
+        {"%", 4, 1},
+        {"  *", 5, 3},
+        {"// c\n+", 2, 6},
+        {"and", 7, 3},
+        {"And x", 7, 3},
+        {"AND(", 7, 3},
+        {"or", 14, 2},
+        {"Or 1", 14, 2},
+        {"ИЛИ", 14, 3},
+        {"или b", 14, 3},
+        {"И", 7, 1},
+        {"и x", 7, 1},
         // letter operators stand as whole words: these are names
-        {"AN", 0, 0}, {"Иван", 0, 0}, {"ORDER", 0, 0}, {"ANDY", 0, 0}, {"ИЛИ2", 0, 0}, {"и_", 0, 0},
-        {"x", 0, 0}, {"", 0, 0}, {"  ", 0, 2}, {"?", 0, 0},
+        {"AN", 0, 0},
+        {"Иван", 0, 0},
+        {"ORDER", 0, 0},
+        {"ANDY", 0, 0},
+        {"ИЛИ2", 0, 0},
+        {"и_", 0, 0},
+        {"x", 0, 0},
+        {"", 0, 0},
+        {"  ", 0, 2},
+        {"?", 0, 0},
     };
     for (const operatorCase& c : cases) {
         unsigned position = 0;
@@ -60,9 +85,15 @@ struct numberCase {
 TEST(Scanner, NumberLiterals)
 {
     const numberCase cases[] = {
-        {"12.5.3", true, 12.5, 4}, {"- 5", true, -5, 3}, {"-// c\n2", true, -2, 7},
-        {"1234567890123456", true, 1234567890123456.0, 16}, {"123456789012345.6", false, 0, 17},
-        {"12345678901234567", false, 0, 17}, {".", true, 0, 1}, {"007x", true, 7, 3}, {".5)", true, 0.5, 2},
+        {"12.5.3", true, 12.5, 4},
+        {"- 5", true, -5, 3},
+        {"-// c\n2", true, -2, 7},
+        {"1234567890123456", true, 1234567890123456.0, 16},
+        {"123456789012345.6", false, 0, 17},
+        {"12345678901234567", false, 0, 17},
+        {".", true, 0, 1},
+        {"007x", true, 7, 3},
+        {".5)", true, 0.5, 2},
     };
     for (const numberCase& c : cases) {
         unsigned position = 0;
@@ -96,7 +127,7 @@ TEST(Scanner, StringLiteralsHaveNoEscapes)
 {
     const stringCase cases[] = {
         {"'It''s'", true, "It", 4}, {"\"a'b\" + 1", true, "a'b", 5}, {"'a\nb'", true, "a\nb", 5},
-        {"\"\"", true, "", 2}, {"\"ab", false, "", 3}, {"'", false, "", 1},
+        {"\"\"", true, "", 2},      {"\"ab", false, "", 3},          {"'", false, "", 1},
     };
     for (const stringCase& c : cases) {
         unsigned position = 0;
@@ -121,8 +152,13 @@ struct fileNameCase {
 TEST(Scanner, FileNameTokens)
 {
     const fileNameCase cases[] = {
-        {"my file.prg", "my", 3, 54}, {"\"my file.prg\" x", "my file.prg", 13, 54}, {"\"open", "", 5, 37},
-        {"a\r\nb", "a\r", 3, 54}, {"  ", "", 2, 54}, {"  // c", "", 6, 54}, {"x\ty", "x", 2, 54},
+        {"my file.prg", "my", 3, 54},
+        {"\"my file.prg\" x", "my file.prg", 13, 54},
+        {"\"open", "", 5, 37},
+        {"a\r\nb", "a\r", 3, 54},
+        {"  ", "", 2, 54},
+        {"  // c", "", 6, 54},
+        {"x\ty", "x", 2, 54},
         {" ../a/b.prg", "../a/b.prg", 11, 54},
     };
     for (const fileNameCase& c : cases) {

@@ -6,17 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "values/localValueDescription.h"
 #include "platform/launcher.h"
+#include "values/localValueDescription.h"
 
 using namespace shellTest;
 
 namespace {
 
-std::string trace(const std::string& func)
-{
-    return " func: " + func + " file: ../lib/localInterpretatorUTF8 line: N";
-}
+std::string trace(const std::string& func) { return " func: " + func + " file: ../lib/localInterpretatorUTF8 line: N"; }
 
 // Catches what the launcher would start for the life of the fixture.
 class Shell : public testing::Test {
@@ -60,10 +57,7 @@ std::string textFileRead(const std::string& path)
     return text.str();
 }
 
-std::string helpOutput()
-{
-    return localString::wstringToStdStringMultibyte(localInterpretatorUTF8::helpText()) + "\n";
-}
+std::string helpOutput() { return localString::wstringToStdStringMultibyte(localInterpretatorUTF8::helpText()) + "\n"; }
 
 } // namespace
 
@@ -75,9 +69,9 @@ TEST(ShellWords, AbbreviationTest)
         bool expected;
     };
     const Case cases[] = {
-        {u"DISP", u"DISPLAY", true},  {u"DISPLAY", u"DISPLAY", true}, {u"DIS", u"DISPLAY", false},
-        {u"DISPLAYS", u"DISPLAY", false}, {u"DISX", u"DISPLAY", false}, {u"disp", u"DISPLAY", false},
-        {u"HELP", u"HELP", true},     {u"DIR", u"DIR", false},         {u"", u"HELP", false},
+        {u"DISP", u"DISPLAY", true},      {u"DISPLAY", u"DISPLAY", true}, {u"DIS", u"DISPLAY", false},
+        {u"DISPLAYS", u"DISPLAY", false}, {u"DISX", u"DISPLAY", false},   {u"disp", u"DISPLAY", false},
+        {u"HELP", u"HELP", true},         {u"DIR", u"DIR", false},        {u"", u"HELP", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(localInterpretatorUTF8::wordCorrespondsTo(c.word, c.keyword), c.expected)
@@ -127,7 +121,8 @@ TEST_F(Shell, PrintAndAssignment)
 
     runOutcome bad = statementRun("? 1 +", context.get());
     EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(bad.output, "ERROR!!! " + stateText(localReturnStateSyntax) + trace("scanStringGetOperatorAndExec") + "\n");
+    EXPECT_EQ(bad.output,
+              "ERROR!!! " + stateText(localReturnStateSyntax) + trace("scanStringGetOperatorAndExec") + "\n");
 }
 
 TEST_F(Shell, EmptyAndExpressionStatements)
@@ -149,9 +144,17 @@ TEST_F(Shell, CheckModeMovesOnlyOverShellCommands)
         unsigned int position; // where the check leaves it
     };
     const Case cases[] = {
-        {"? 2+2", 0},         {"x = 1 +", 0},          {"f(1)", 0},           {"  y = 2", 0},
-        {"HELP", 4},          {"CLEAR MEMORY X*", 15}, {"DISPLAY FUNCTION S*", 17},
-        {"QUIT ", 5},         {"exit", 4},             {"DIR", 3},            {"RUN \"ls -l\" ", 11},
+        {"? 2+2", 0},
+        {"x = 1 +", 0},
+        {"f(1)", 0},
+        {"  y = 2", 0},
+        {"HELP", 4},
+        {"CLEAR MEMORY X*", 15},
+        {"DISPLAY FUNCTION S*", 17},
+        {"QUIT ", 5},
+        {"exit", 4},
+        {"DIR", 3},
+        {"RUN \"ls -l\" ", 11},
     };
     for (const Case& c : cases) {
         unsigned int position = 0;
@@ -180,15 +183,13 @@ TEST_F(Shell, ClearMemoryWithAndWithoutMask)
 {
     localContextUTF8* parent = context.get();
     std::unique_ptr<localContextUTF8> child(new localContextUTF8(parent));
-    for (const char* line : {"NU1 = 1", "NUM = 2", "X = 3", "NOT = 4"})
-        statementRun(line, child.get());
+    for (const char* line : {"NU1 = 1", "NUM = 2", "X = 3", "NOT = 4"}) statementRun(line, child.get());
     statementRun("NUPARENT = 5", parent);
     ASSERT_EQ(child->variables.size(), 4u);
 
     EXPECT_TRUE(statementRun("CLEAR MEMORY nu*", child.get()).ok);
     std::vector<std::u16string> left;
-    for (const localVariableDescription& v : child->variables)
-        left.push_back(v.name);
+    for (const localVariableDescription& v : child->variables) left.push_back(v.name);
     EXPECT_EQ(left, (std::vector<std::u16string>{u"X", u"NOT"}));
     EXPECT_NE(parent->varGetPointerOrNULL(u"NUPARENT"), nullptr) << "a parent's variables stay";
 
@@ -204,8 +205,8 @@ TEST_F(Shell, ClearMemoryWithAndWithoutMask)
 
 TEST_F(Shell, OperatingSystemCommandsGoThroughTheLauncher)
 {
-    for (const char* line : {"dir", "DIRE", "DIRECTORY", "RUN notepad main.prg", "RUN \"dir /OG\"",
-                             "RUN \"ls\" + \" -l\"  "})
+    for (const char* line :
+         {"dir", "DIRE", "DIRECTORY", "RUN notepad main.prg", "RUN \"dir /OG\"", "RUN \"ls\" + \" -l\"  "})
         EXPECT_TRUE(statementRun(line, context.get()).ok) << line;
     std::vector<std::vector<std::string>> expected{
         {"ls", "-la"},
@@ -317,7 +318,8 @@ TEST_F(Shell, DoRunsAProgramFile)
 TEST_F(Shell, DoFailures)
 {
     std::string missing = folder + "/missing.prg";
-    std::string report = "Error! \n" + stateText(localReturnStateFileNotFound) + trace("scanStringGetOperatorAndExec") + "\n";
+    std::string report =
+        "Error! \n" + stateText(localReturnStateFileNotFound) + trace("scanStringGetOperatorAndExec") + "\n";
     runOutcome run = statementRun("DO " + missing, context.get());
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.state, localReturnStateFileNotFound);

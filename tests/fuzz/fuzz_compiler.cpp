@@ -11,8 +11,8 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
-#include "values/localValueDescription.h"
 #include "platform/launcher.h"
+#include "values/localValueDescription.h"
 
 namespace {
 
@@ -22,16 +22,15 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-const unsigned int nodeBudget = 5000;       // endless loops end here
-const size_t stringBudget = 1u << 16;       // and so does text that keeps doubling
+const unsigned int nodeBudget = 5000; // endless loops end here
+const size_t stringBudget = 1u << 16; // and so does text that keeps doubling
 unsigned int nodesRun = 0;
 
 bool textTooLong(localContextUTF8* context)
 {
     for (localContextUTF8* c = context; c != nullptr && c != c->parent; c = c->parent)
         for (const localVariableDescription& v : c->variables)
-            if (v.value->wStr.size() > stringBudget)
-                return true;
+            if (v.value->wStr.size() > stringBudget) return true;
     return false;
 }
 
@@ -70,15 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     localOperatorCompiled* rootPointer = root.get();
     localReturnStateType state = localReturnStateOk;
     unsigned int position = 0;
-    bool runnable = localInterpretatorUTF8::textCompile(state, text, position, rootPointer) &&
-                    state == localReturnStateOk;
+    bool runnable =
+        localInterpretatorUTF8::textCompile(state, text, position, rootPointer) && state == localReturnStateOk;
     if (runnable) {
         nodesRun = 0;
         std::vector<localValueDescription*> arguments;
         localValueDescription* result = nullptr;
         root->executeFunction(state, context.get(), root.get(), &arguments, result);
-        if (result)
-            result->linkCounterDec();
+        if (result) result->linkCounterDec();
     }
     context.reset(); // the only holder of the functions the run loaded
     localOperatorCompiled::functionBodyDropAfter(bodiesBefore);

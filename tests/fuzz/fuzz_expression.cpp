@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
 
 namespace {
@@ -27,14 +27,30 @@ localContextUTF8* setUp()
 {
     localInterpretatorUTF8::fileAccessEnabled = false;
     std::cout.setstate(std::ios::badbit); // the messages of failing reads are not wanted here
-    localContextUTF8* global = localContextUTF8::globalContext != nullptr ? localContextUTF8::globalContext
-                                                                         : new localContextUTF8();
+    localContextUTF8* global =
+        localContextUTF8::globalContext != nullptr ? localContextUTF8::globalContext : new localContextUTF8();
     static localOperatorCompiled refused(fileAccessRefused);
-    for (const char16_t* name :
-         {u"CWD", u"КАТАЛОГРАБОЧИЙ", u"FILEDELETE", u"ФАЙЛУДАЛИТЬ", u"FILEEXIST", u"ФАЙЛСУЩЕСТВУЕТ", u"PATHEXIST",
-          u"ПУТЬСУЩЕСТВУЕТ", u"STRINGFROMFILE", u"СТРОКАИЗФАЙЛА", u"STRINGAPPENDTOFILE", u"СТРОКАДОБАВИТЬВФАЙЛ",
-          u"BASE64FROMFILE", u"BASE64APPENDTOFILE", u"LOGWRITE", u"MEMORYDISPLAYDATA", u"ПАМЯТЬПОКАЗАТЬДАННЫЕ",
-          u"MEMORYDISPLAYVARS", u"ПАМЯТЬПОКАЗАТЬПЕРЕМЕННЫЕ", u"MODULELOAD", u"МОДУЛЬЗАГРУЗИТЬ"})
+    for (const char16_t* name : {u"CWD",
+                                 u"КАТАЛОГРАБОЧИЙ",
+                                 u"FILEDELETE",
+                                 u"ФАЙЛУДАЛИТЬ",
+                                 u"FILEEXIST",
+                                 u"ФАЙЛСУЩЕСТВУЕТ",
+                                 u"PATHEXIST",
+                                 u"ПУТЬСУЩЕСТВУЕТ",
+                                 u"STRINGFROMFILE",
+                                 u"СТРОКАИЗФАЙЛА",
+                                 u"STRINGAPPENDTOFILE",
+                                 u"СТРОКАДОБАВИТЬВФАЙЛ",
+                                 u"BASE64FROMFILE",
+                                 u"BASE64APPENDTOFILE",
+                                 u"LOGWRITE",
+                                 u"MEMORYDISPLAYDATA",
+                                 u"ПАМЯТЬПОКАЗАТЬДАННЫЕ",
+                                 u"MEMORYDISPLAYVARS",
+                                 u"ПАМЯТЬПОКАЗАТЬПЕРЕМЕННЫЕ",
+                                 u"MODULELOAD",
+                                 u"МОДУЛЬЗАГРУЗИТЬ"})
         global->funcAddAsOperatorCompiled(name, &refused);
     return global;
 }

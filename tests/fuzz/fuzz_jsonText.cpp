@@ -6,14 +6,14 @@
 #include <iostream>
 #include <string>
 
+#include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "fuzzPoolMark.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
-#include "fuzzPoolMark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ready) {
         localInterpretatorUTF8::fileAccessEnabled = false;
         std::cout.setstate(std::ios::badbit); // the readers' error lines are not wanted here
-        if (localContextUTF8::globalContext == nullptr)
-            new localContextUTF8();
+        if (localContextUTF8::globalContext == nullptr) new localContextUTF8();
         ready = true;
     }
     const std::u16string text =
@@ -33,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unsigned int position = 0;
     localValueDescription* tree = nullptr;
     if (localInterpretatorUTF8::scanStringParseJson(state, text, position, tree) && position > text.size())
-        std::abort(); // success leaves the position inside or right after the text
-    if (tree == nullptr)
-        std::abort(); // the result is handed back also after a failure
+        std::abort();                  // success leaves the position inside or right after the text
+    if (tree == nullptr) std::abort(); // the result is handed back also after a failure
     tree->linkCounterDec();
 
     localValueDescription* table = localMemoryManager::getUnusedValueValueDescription();
@@ -44,7 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     localInterpretatorUTF8::scanStringGetValueTableFromJson(state, text, position, table);
     table->linkCounterDec();
 
-    if (!(poolMark() == before))
-        std::abort(); // a slot, list or table was not released
+    if (!(poolMark() == before)) std::abort(); // a slot, list or table was not released
     return 0;
 }

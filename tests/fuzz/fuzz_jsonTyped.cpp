@@ -7,15 +7,15 @@
 #include <iostream>
 #include <string>
 
-#include "values/localClassDeclaration.h"
+#include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "fuzzPoolMark.h"
+#include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
-#include "fuzzPoolMark.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ bool dump(const localValueDescription& v, std::u16string& out)
     for (unsigned n = 1; n <= list->size(); ++n) {
         const std::u16string p = list->valueGetPresentation(n);
         out += localString::doubleToStdWString(p.size()) + u":" + p + u"=";
-        if (!dump(*list->valueGetAsPointer(n), out))
-            return false;
+        if (!dump(*list->valueGetAsPointer(n), out)) return false;
     }
     out += u"]";
     return true;
@@ -59,14 +58,10 @@ bool rebuild(const std::u16string& text, localValueDescription& value)
     localValueDescription* tree = nullptr;
     bool ok = localInterpretatorUTF8::scanStringParseJson(state, text, position, tree);
     localValueDescription* restored = nullptr;
-    if (ok)
-        ok = localValueDescription::fromJsonValueList(state, context, tree->valueListGet(), restored);
-    if (ok)
-        value.setVal(restored);
-    if (restored)
-        restored->linkCounterDec();
-    if (tree)
-        tree->linkCounterDec();
+    if (ok) ok = localValueDescription::fromJsonValueList(state, context, tree->valueListGet(), restored);
+    if (ok) value.setVal(restored);
+    if (restored) restored->linkCounterDec();
+    if (tree) tree->linkCounterDec();
     return ok;
 }
 
@@ -77,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (context == nullptr) {
         localInterpretatorUTF8::fileAccessEnabled = false;
         std::cout.setstate(std::ios::badbit);
-        context = localContextUTF8::globalContext != nullptr ? localContextUTF8::globalContext
-                                                             : new localContextUTF8();
+        context = localContextUTF8::globalContext != nullptr ? localContextUTF8::globalContext : new localContextUTF8();
     }
     const std::u16string text =
         localString::stdStringMultibyteToStdWstring(std::string(reinterpret_cast<const char*>(data), size));
@@ -92,12 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (first.toJson(state, written)) { // refused only past the writer's nesting limit
                 localValueDescription second;
                 std::u16string after;
-                if (!rebuild(written, second) || !dump(second, after) || after != before)
-                    std::abort();
+                if (!rebuild(written, second) || !dump(second, after) || after != before) std::abort();
             }
         }
     }
-    if (!(poolMark() == before))
-        std::abort(); // a slot, list or table was not released
+    if (!(poolMark() == before)) std::abort(); // a slot, list or table was not released
     return 0;
 }

@@ -17,8 +17,7 @@ class EnvironmentVariable {
 public:
     EnvironmentVariable(const char* name, const char* value) : name(name)
     {
-        if (const char* old = std::getenv(name))
-            saved = old, hadValue = true;
+        if (const char* old = std::getenv(name)) saved = old, hadValue = true;
         if (value)
             setenv(name, value, 1);
         else
@@ -46,10 +45,7 @@ std::string fileRead(const std::string& name)
     return text.str();
 }
 
-std::string tempName(const char* stem)
-{
-    return testing::TempDir() + stem + std::to_string(getpid());
-}
+std::string tempName(const char* stem) { return testing::TempDir() + stem + std::to_string(getpid()); }
 
 } // namespace
 

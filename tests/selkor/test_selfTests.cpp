@@ -7,10 +7,10 @@
 #include <regex>
 #include <unistd.h>
 
-#include "support/test_stringSupport.h"
 #include "engine/builtins/localClassForTest.h"
 #include "engine/localContextUTF8.h"
 #include "selfTests.h"
+#include "support/test_stringSupport.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ struct workingFolder {
     ~workingFolder() { EXPECT_EQ(chdir(old.c_str()), 0); }
 };
 
-template <typename F> std::string printedBy(F f)
+template <typename F>
+std::string printedBy(F f)
 {
     testing::internal::CaptureStdout();
     f();
@@ -44,8 +45,10 @@ TEST(selfTests, interpretersRunTheProgramFile)
     if (!localContextUTF8::globalContext) new localContextUTF8();
     workingFolder here(repository);
     std::string out = printedBy([] { EXPECT_EQ(testInterpretator1(), 1); });
-    EXPECT_TRUE(has(out, "exec file [" + repository + "/prgTest/programm.prg] func: testInterpretator1 file: "
-                         "../selkor/main line: ")) << out;
+    EXPECT_TRUE(has(out, "exec file [" + repository +
+                             "/prgTest/programm.prg] func: testInterpretator1 file: "
+                             "../selkor/main line: "))
+        << out;
     EXPECT_TRUE(has(out, "testInterpretator1 wexpression (с новой строки) ************************************ \n"));
     EXPECT_TRUE(has(out, "testInterpretator1 КОНЕЦ wexpression ************************************ \n"));
     EXPECT_TRUE(std::regex_search(out, std::regex("var \\[ПЕРЕМЕННАЯ4\\] : .*Val: \\[итог: 20!\\]"))) << out;
@@ -90,7 +93,10 @@ TEST(selfTests, filesAreReadByteByByteAndLineByLine)
     EXPECT_EQ(out, "Первая строка в UTF-8\nsecond line\nПервая строка в UTF-8\nsecond line\nEnd of program\n");
 
     std::string name = repository + "/prgTest/cppInUTF8.txt";
-    out = printedBy([&] { EXPECT_EQ(testFileWithInt(&name[0]), 0); std::cout << 255 << std::endl; });
+    out = printedBy([&] {
+        EXPECT_EQ(testFileWithInt(&name[0]), 0);
+        std::cout << 255 << std::endl;
+    });
     EXPECT_EQ(out, "\xD0 d0\n\x9f 9f\n\xD0 d0\n\xB5 b5\n\xD1 d1\n\x80 80\n255\n"); // decimal again afterwards
 }
 
@@ -145,9 +151,10 @@ TEST(selfTests, lettersAndTimes)
     EXPECT_TRUE(has(out, "\n65-d1-91-1105 ")) << out;
 
     out = printedBy([] { EXPECT_EQ(testStdTime1(), 1); });
-    EXPECT_TRUE(std::regex_search(out, std::regex("\n[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \nyear=[0-9]{4} "
-                                                  "month=[0-9]{2} day=[0-9]{2} hh=[0-9]{2} mm=[0-9]{2} ss=[0-9]{2} \n"
-                                                  "[0-9]{14}\n$")))
+    EXPECT_TRUE(
+        std::regex_search(out, std::regex("\n[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} \nyear=[0-9]{4} "
+                                          "month=[0-9]{2} day=[0-9]{2} hh=[0-9]{2} mm=[0-9]{2} ss=[0-9]{2} \n"
+                                          "[0-9]{14}\n$")))
         << out;
     out = printedBy([] { EXPECT_EQ(testStdTime2(), 1); });
     EXPECT_TRUE(std::regex_match(out, std::regex("[0-9]{8}:[0-9]{2}:[0-9]{2}:[0-9]{2} func: testStdTime2 file: "
@@ -160,13 +167,13 @@ TEST(selfTests, selkorCarriesThemAndCallsNone)
     int status = -1;
     const std::string symbols = textTest::commandRun(std::string("nm -C '") + LOCAL_SELKOR_PATH + "'", "", &status);
     if (status != 0) GTEST_SKIP() << "nm is not available";
-    for (const char* name : {"testCyrillic()", "testInterpretatorOOP1()", "CodePageMessage()", "testFileWithInt(char*)"})
+    for (const char* name :
+         {"testCyrillic()", "testInterpretatorOOP1()", "CodePageMessage()", "testFileWithInt(char*)"})
         EXPECT_TRUE(has(symbols, name)) << name;
 
     textTest::tempFolder folder;
-    const std::string out = textTest::commandRun("cd '" + folder.path + "' && LC_ALL=C.UTF-8 '" +
-                                                     std::string(LOCAL_SELKOR_PATH) + "'",
-                                                 "quit\n", &status);
+    const std::string out = textTest::commandRun(
+        "cd '" + folder.path + "' && LC_ALL=C.UTF-8 '" + std::string(LOCAL_SELKOR_PATH) + "'", "quit\n", &status);
     EXPECT_TRUE(has(out, "Good bye!")) << out;
     for (const char* printed : {"wexpression", "End of program", "**** ", "Locale is", "line readed", "val1="})
         EXPECT_FALSE(has(out, printed)) << printed;

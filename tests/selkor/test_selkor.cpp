@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/localInterpretatorUTF8.h"
 #include "base/localString.h"
+#include "engine/localInterpretatorUTF8.h"
 
 namespace {
 
@@ -20,10 +20,7 @@ const std::string prompt = "localInterpretatorUTF8::console # ";
 const std::string banner = "1 0xADDR func: main file: ../selkor/main line: N\n";
 const std::string goodBye = "Good bye!\n";
 
-std::string trace(const std::string& func)
-{
-    return " func: " + func + " file: ../lib/localInterpretatorUTF8 line: N";
-}
+std::string trace(const std::string& func) { return " func: " + func + " file: ../lib/localInterpretatorUTF8 line: N"; }
 
 std::string stateText(localReturnStateType state)
 {
@@ -64,16 +61,14 @@ protected:
     {
         std::string inputName = folder + "/input.txt";
         std::ofstream(inputName, std::ios::binary) << input;
-        std::string command = "cd '" + folder + "' && env -u VISUAL -u EDITOR -u LOCAL_LAUNCH_RECORD " +
-                              environment + " '" + LOCAL_SELKOR_PATH + "' < input.txt 2>/dev/null";
+        std::string command = "cd '" + folder + "' && env -u VISUAL -u EDITOR -u LOCAL_LAUNCH_RECORD " + environment +
+                              " '" + LOCAL_SELKOR_PATH + "' < input.txt 2>/dev/null";
         std::string output;
         std::FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return output;
+        if (pipe == nullptr) return output;
         char buffer[65536];
         size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
         int status = pclose(pipe);
         exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return output;
@@ -165,8 +160,7 @@ TEST_F(Selkor, Cp866Terminal)
     std::string locales = folder + "/locales";
     std::filesystem::create_directory(locales);
     std::string make = "localedef -i ru_RU -f IBM866 '" + locales + "/ru_RU.IBM866' >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
-        GTEST_SKIP() << "this machine cannot make a code-page-866 locale";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "this machine cannot make a code-page-866 locale";
 
     // "? 'Привет, ' + СТРОКА(1)" and "Ё" as typed on such a terminal
     std::string typed = "? '\x8f\xe0\xa8\xa2\xa5\xe2, ' + \x91\x92\x90\x8e\x8a\x80(1)\n? '\xf0\xf1'\nquit\n";

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "base/localString.h"
 
 namespace shellTest {
 
@@ -35,10 +35,7 @@ inline std::string masked(const std::string& text)
     return std::regex_replace(std::regex_replace(text, line, " line: N"), address, "0xADDR");
 }
 
-inline std::u16string w(const std::string& utf8)
-{
-    return localString::stdStringMultibyteToStdWstring(utf8);
-}
+inline std::u16string w(const std::string& utf8) { return localString::stdStringMultibyteToStdWstring(utf8); }
 
 // A fresh context for one case: a child of the global context, which it creates first.
 inline std::unique_ptr<localContextUTF8> contextNew()
@@ -70,7 +67,8 @@ inline runOutcome programRun(const std::string& program, localContextUTF8* conte
 }
 
 // Runs one statement in execute mode (or check mode with a null context).
-inline runOutcome statementRun(const std::string& statement, localContextUTF8* context, unsigned int* position = nullptr)
+inline runOutcome statementRun(const std::string& statement, localContextUTF8* context,
+                               unsigned int* position = nullptr)
 {
     localReturnStateType state = localReturnStateOk;
     unsigned int start = 0;

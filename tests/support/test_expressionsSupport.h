@@ -1,14 +1,14 @@
 // Helpers for the evaluator and built-in tests: evaluate a text in a context and show the
 // outcome as one comparable string ("5", "\"ab\"", "TRUE", "<VALUELIST>", "state 50").
 #pragma once
-#include <gtest/gtest.h>
-#include <string>
-#include "values/localClassDeclaration.h"
+#include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
+#include <gtest/gtest.h>
+#include <string>
 
 namespace expressionTest {
 
@@ -38,7 +38,7 @@ inline outcome evaluate(const std::string& text, localContextUTF8* context, bool
     localValueDescription* result = nullptr;
     testing::internal::CaptureStdout();
     o.ok = localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(o.state, wide, o.position, result, context,
-                                                                       onlyCheck);
+                                                                      onlyCheck);
     o.printed = testing::internal::GetCapturedStdout();
     o.shown = o.ok ? show(*result) : "state " + std::to_string(static_cast<int>(o.state));
     if (result != nullptr) result->linkCounterDec();
@@ -58,8 +58,8 @@ inline void assign(localContextUTF8* context, const std::u16string& name, const 
     localReturnStateType state = localReturnStateOk;
     unsigned position = 0;
     localValueDescription* result = nullptr;
-    ASSERT_TRUE(localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, u16(text), position, result,
-                                                                          context, false))
+    ASSERT_TRUE(
+        localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, u16(text), position, result, context, false))
         << text;
     context->varSetValue(name, result);
     result->linkCounterDec();

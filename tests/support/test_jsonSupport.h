@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 

@@ -1,32 +1,35 @@
 // Test helpers for script values: plain values of each kind, method calls made the
 // way scripts make them (methodExec, null context), and a class that counts "~".
 #pragma once
-#include <gtest/gtest.h>
-#include <cmath>
-#include <string>
-#include <vector>
+#include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
-#include "base/localString.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace valueTest {
 
-inline localValueDescription num(double d) {
+inline localValueDescription num(double d)
+{
     localValueDescription v;
     v.setVal(d);
     return v;
 }
 
-inline localValueDescription str(const std::u16string& s) {
+inline localValueDescription str(const std::u16string& s)
+{
     localValueDescription v;
     v.setValString(s);
     return v;
 }
 
-inline localValueDescription boo(bool b) {
+inline localValueDescription boo(bool b)
+{
     localValueDescription v;
     v.setValBool(b);
     return v;
@@ -41,11 +44,11 @@ struct callResult {
 // Calls a method as the evaluator does and hands back a copy of the result; the
 // pool slot is released here.
 inline callResult call(const localValueDescription& target, const std::u16string& name,
-                       std::vector<localValueDescription> args = {}) {
+                       std::vector<localValueDescription> args = {})
+{
     callResult r;
     std::vector<localValueDescription*> pointers;
-    for (localValueDescription& a : args)
-        pointers.push_back(&a);
+    for (localValueDescription& a : args) pointers.push_back(&a);
     localValueDescription* result = nullptr;
     r.ok = target.methodExec(r.state, nullptr, name, &pointers, result);
     if (result) {
@@ -56,7 +59,8 @@ inline callResult call(const localValueDescription& target, const std::u16string
 }
 
 // A new object of a class through its constructor member.
-inline localValueDescription objectNew(localClassDeclaration* declaration) {
+inline localValueDescription objectNew(localClassDeclaration* declaration)
+{
     localReturnStateType state = localReturnStateOk;
     localValueDescription* result = nullptr;
     bool ok = declaration->methodExec(state, nullptr, nullptr, u"", nullptr, result);
@@ -80,14 +84,16 @@ struct countedObject {
 };
 inline int countedObject::deletes = 0;
 
-inline int countedLinks(void*& object, int delta) {
+inline int countedLinks(void*& object, int delta)
+{
     countedObject* o = static_cast<countedObject*>(object);
     o->links += delta;
     return o->links;
 }
 
 inline bool countedMethods(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string name,
-                           std::vector<localValueDescription*>*, localValueDescription*& result) {
+                           std::vector<localValueDescription*>*, localValueDescription*& result)
+{
     localMemoryManager::resultSlotTake(result, u"countedMethods");
     state = localReturnStateOk;
     if (name == u"~") {
@@ -103,7 +109,8 @@ inline bool countedMethods(localReturnStateType& state, localContextUTF8*, void*
     return false;
 }
 
-inline localClassDeclaration* countedClass() {
+inline localClassDeclaration* countedClass()
+{
     static localClassDeclaration* declaration = nullptr;
     if (!declaration) {
         localClassDeclaration* d = new localClassDeclaration;
@@ -130,7 +137,8 @@ struct methodCase {
 // Runs one row on the target and checks it; `before` is the container's text before the call.
 template <typename contentFunction>
 void methodCaseCheck(const localValueDescription& target, methodCase& c, const std::u16string& before,
-                     contentFunction content) {
+                     contentFunction content)
+{
     testing::internal::CaptureStdout();
     callResult r = call(target, c.name, c.args);
     testing::internal::GetCapturedStdout();

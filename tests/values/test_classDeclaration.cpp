@@ -1,8 +1,8 @@
 // Tests of class descriptors: which function a method or attribute reaches, the
 // states when none is there, member lookup and deletion through "~".
+#include "support/test_valueHelpers.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include "support/test_valueHelpers.h"
 
 using namespace valueTest;
 
@@ -17,7 +17,8 @@ std::u16string calls::last;
 localContextUTF8* calls::context = nullptr;
 
 bool memberExec(localReturnStateType& state, localContextUTF8*, void*&, std::u16string name,
-                std::vector<localValueDescription*>*, localValueDescription*& result) {
+                std::vector<localValueDescription*>*, localValueDescription*& result)
+{
     localMemoryManager::resultSlotTake(result, u"memberExec");
     calls::last = u"member:" + name;
     state = localReturnStateOk;
@@ -25,7 +26,8 @@ bool memberExec(localReturnStateType& state, localContextUTF8*, void*&, std::u16
 }
 
 bool memberExecLater(localReturnStateType& state, localContextUTF8*, void*&, std::u16string name,
-                     std::vector<localValueDescription*>*, localValueDescription*& result) {
+                     std::vector<localValueDescription*>*, localValueDescription*& result)
+{
     localMemoryManager::resultSlotTake(result, u"memberExecLater");
     calls::last = u"later:" + name;
     state = localReturnStateOk;
@@ -33,7 +35,8 @@ bool memberExecLater(localReturnStateType& state, localContextUTF8*, void*&, std
 }
 
 bool classExec(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string name,
-               std::vector<localValueDescription*>*, localValueDescription*& result) {
+               std::vector<localValueDescription*>*, localValueDescription*& result)
+{
     localMemoryManager::resultSlotTake(result, u"classExec");
     calls::last = u"class:" + name;
     object = nullptr; // a change to the copy must not reach the caller
@@ -42,7 +45,8 @@ bool classExec(localReturnStateType& state, localContextUTF8*, void*& object, st
 }
 
 bool memberGet(localReturnStateType& state, localContextUTF8* context, void const*&, std::u16string name,
-               localValueDescription*& result) {
+               localValueDescription*& result)
+{
     localMemoryManager::resultSlotTake(result, u"memberGet");
     calls::last = u"get:" + name;
     calls::context = context;
@@ -51,7 +55,8 @@ bool memberGet(localReturnStateType& state, localContextUTF8* context, void cons
 }
 
 bool classGet(localReturnStateType& state, localContextUTF8*, void const*&, std::u16string name,
-              localValueDescription*& result) {
+              localValueDescription*& result)
+{
     localMemoryManager::resultSlotTake(result, u"classGet");
     calls::last = u"classGet:" + name;
     state = localReturnStateOk;
@@ -59,7 +64,8 @@ bool classGet(localReturnStateType& state, localContextUTF8*, void const*&, std:
 }
 
 bool memberSet(localReturnStateType& state, localContextUTF8*, void const*&, std::u16string name,
-               localValueDescription& value) {
+               localValueDescription& value)
+{
     calls::last = u"set:" + name + u"=" + value.toString();
     state = localReturnStateOk;
     return true;
@@ -68,7 +74,8 @@ bool memberSet(localReturnStateType& state, localContextUTF8*, void const*&, std
 struct dispatchFixture : ::testing::Test {
     localClassDeclaration d;
     int anObject = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         d.memberAdd(u"", memberExec);
         d.memberAdd(u"RUN", memberExec);
         d.memberAdd(u"ATTR", nullptr, memberSet, memberGet);
@@ -78,27 +85,27 @@ struct dispatchFixture : ::testing::Test {
         d.memberAdd(u"ДАННЫЕ", memberExec);
         calls::last.clear();
     }
-    void TearDown() override {
-        for (localClassMember* m : d.members)
-            delete m;
+    void TearDown() override
+    {
+        for (localClassMember* m : d.members) delete m;
     }
     // methodExec with the given object; returns the state, or 54 after a successful call.
-    localReturnStateType run(void* object, const std::u16string& name) {
+    localReturnStateType run(void* object, const std::u16string& name)
+    {
         localReturnStateType state = localReturnStateOk;
         localValueDescription* result = nullptr;
         std::vector<localValueDescription*> noArgs;
         bool ok = d.methodExec(state, nullptr, object, name, &noArgs, result);
-        if (result)
-            result->linkCounterDec();
+        if (result) result->linkCounterDec();
         EXPECT_EQ(ok, state == localReturnStateOk);
         return state;
     }
-    localReturnStateType get(void* object, const std::u16string& name) {
+    localReturnStateType get(void* object, const std::u16string& name)
+    {
         localReturnStateType state = localReturnStateOk;
         localValueDescription* result = nullptr;
         bool ok = d.attrGet(state, nullptr, object, name, result);
-        if (result)
-            result->linkCounterDec();
+        if (result) result->linkCounterDec();
         EXPECT_EQ(ok, state == localReturnStateOk);
         return state;
     }
@@ -106,7 +113,8 @@ struct dispatchFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(dispatchFixture, MethodsReachMemberOrClassFunction) {
+TEST_F(dispatchFixture, MethodsReachMemberOrClassFunction)
+{
     struct row {
         bool withObject;
         bool classFunction;
@@ -121,7 +129,7 @@ TEST_F(dispatchFixture, MethodsReachMemberOrClassFunction) {
         {true, false, u"TWICE", localReturnStateOk, u"later:TWICE"},
         {true, false, u"OTHER", localReturnStateMethodUnknown, u""},
         {true, true, u"OTHER", localReturnStateOk, u"class:OTHER"},
-        {true, true, u"ATTR", localReturnStateOk, u"class:ATTR"}, // member without EXEC
+        {true, true, u"ATTR", localReturnStateOk, u"class:ATTR"},     // member without EXEC
         {false, true, u"OTHER", localReturnStateNoStaticMethod, u""}, // class function not tried
         {false, true, u"ATTR", localReturnStateNoStaticMethod, u""},
     };
@@ -133,7 +141,8 @@ TEST_F(dispatchFixture, MethodsReachMemberOrClassFunction) {
     }
 }
 
-TEST_F(dispatchFixture, ConstructorMissingIsState11) {
+TEST_F(dispatchFixture, ConstructorMissingIsState11)
+{
     localClassDeclaration bare;
     localReturnStateType state = localReturnStateOk;
     localValueDescription* result = nullptr;
@@ -144,7 +153,8 @@ TEST_F(dispatchFixture, ConstructorMissingIsState11) {
     EXPECT_EQ(result, nullptr);
 }
 
-TEST_F(dispatchFixture, AttributesReachReadFunctionsOrFail) {
+TEST_F(dispatchFixture, AttributesReachReadFunctionsOrFail)
+{
     struct row {
         bool withObject;
         bool classFunction;
@@ -169,7 +179,8 @@ TEST_F(dispatchFixture, AttributesReachReadFunctionsOrFail) {
     }
 }
 
-TEST_F(dispatchFixture, AttributeWrites) {
+TEST_F(dispatchFixture, AttributeWrites)
+{
     localReturnStateType state = localReturnStateOk;
     localValueDescription v = num(4);
     EXPECT_TRUE(d.attrSet(state, nullptr, &anObject, u"ATTR", v));
@@ -180,7 +191,8 @@ TEST_F(dispatchFixture, AttributeWrites) {
     EXPECT_EQ(state, localReturnStateAttrUnknown);
 }
 
-TEST(classDeclaration, ObjDeleteWithoutDestructorLeavesTheObject) {
+TEST(classDeclaration, ObjDeleteWithoutDestructorLeavesTheObject)
+{
     localClassDeclaration bare;
     bare.linkCounterFunction = countedLinks;
     countedObject* obj = new countedObject;
@@ -197,7 +209,8 @@ TEST(classDeclaration, ObjDeleteWithoutDestructorLeavesTheObject) {
     delete obj;
 }
 
-TEST(classDeclaration, DefaultsAndCounter) {
+TEST(classDeclaration, DefaultsAndCounter)
+{
     std::uint64_t before = localClassDeclaration::counterStaticTotal;
     {
         localClassDeclaration d;
@@ -211,7 +224,8 @@ TEST(classDeclaration, DefaultsAndCounter) {
     EXPECT_EQ(localClassDeclaration::counterStaticTotal, before);
 }
 
-TEST(classDeclarationDeath, NonNullResultIsFatal) {
+TEST(classDeclarationDeath, NonNullResultIsFatal)
+{
     EXPECT_EXIT(
         {
             dup2(2, 1);

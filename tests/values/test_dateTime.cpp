@@ -1,10 +1,10 @@
 // Tests of points in time: the YYYYMMDD:HH:MM:SS text in local time and the DATE
 // class dispatcher with its states.
-#include <gtest/gtest.h>
+#include "support/test_valueHelpers.h"
+#include "values/localDateTime.h"
 #include <cstdlib>
 #include <ctime>
-#include "values/localDateTime.h"
-#include "support/test_valueHelpers.h"
+#include <gtest/gtest.h>
 
 using namespace valueTest;
 
@@ -14,17 +14,20 @@ namespace {
 struct zoneFixture : ::testing::Test {
     std::string old;
     bool had = false;
-    void SetUp() override {
+    void SetUp() override
+    {
         if (const char* tz = std::getenv("TZ")) {
             had = true;
             old = tz;
         }
     }
-    void zone(const char* tz) {
+    void zone(const char* tz)
+    {
         setenv("TZ", tz, 1);
         tzset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (had)
             setenv("TZ", old.c_str(), 1);
         else
@@ -35,7 +38,8 @@ struct zoneFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(zoneFixture, TextIsLocalTimeWithZeroPadding) {
+TEST_F(zoneFixture, TextIsLocalTimeWithZeroPadding)
+{
     zone("UTC0");
     struct row {
         std::int32_t seconds;
@@ -46,13 +50,13 @@ TEST_F(zoneFixture, TextIsLocalTimeWithZeroPadding) {
         {2147483647, "20380119:03:14:07"},
         {-86400, "19691231:00:00:00"},
     };
-    for (const row& r : rows)
-        EXPECT_EQ(localDateTime(r.seconds).toStdString(), r.text) << r.seconds;
+    for (const row& r : rows) EXPECT_EQ(localDateTime(r.seconds).toStdString(), r.text) << r.seconds;
     zone("MSK-3");
     EXPECT_EQ(localDateTime(0).toStdString(), "19700101:03:00:00");
 }
 
-TEST(dateTime, NowIsTakenAtConstruction) {
+TEST(dateTime, NowIsTakenAtConstruction)
+{
     std::time_t before = std::time(nullptr);
     localDateTime now;
     std::time_t after = std::time(nullptr);
@@ -61,7 +65,8 @@ TEST(dateTime, NowIsTakenAtConstruction) {
     EXPECT_EQ(now.toStdString().size(), 17u);
 }
 
-TEST(dateTime, DateClassDispatch) {
+TEST(dateTime, DateClassDispatch)
+{
     localReturnStateType state = localReturnStateOk;
     localValueDescription* result = nullptr;
     void* none = nullptr;
@@ -94,7 +99,8 @@ TEST(dateTime, DateClassDispatch) {
     EXPECT_EQ(u8s(result->wStr), expected);
     result->linkCounterDec();
     result = nullptr;
-    EXPECT_FALSE(localDateTime::classImplementationMethodFunction(state, nullptr, object, u"TOSTRING", nullptr, result));
+    EXPECT_FALSE(
+        localDateTime::classImplementationMethodFunction(state, nullptr, object, u"TOSTRING", nullptr, result));
     EXPECT_EQ(state, localReturnStateCodeError);
     result->linkCounterDec();
     result = nullptr;

@@ -1,19 +1,20 @@
 // Tests of the dumps: the value line, the pool listing with its counters (also of
 // an untouched pool, in a fresh process), the log form and the class listing.
-#include <gtest/gtest.h>
+#include "base/localStd.h"
+#include "engine/localContextUTF8.h"
+#include "support/test_valueHelpers.h"
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
-#include "engine/localContextUTF8.h"
-#include "base/localStd.h"
-#include "support/test_valueHelpers.h"
 
 using namespace valueTest;
 
 namespace {
 
-std::string pointerText(const void* p) {
+std::string pointerText(const void* p)
+{
     std::ostringstream s;
     s << p;
     return s.str();
@@ -21,7 +22,8 @@ std::string pointerText(const void* p) {
 
 } // namespace
 
-TEST(dumps, ValueLineNamesEveryPart) {
+TEST(dumps, ValueLineNamesEveryPart)
+{
     localValueDescription s = str(std::u16string(40, u'ж'));
     std::string line = u8s(s.coutStdWString());
     std::string forty = u8s(std::u16string(40, u'ж'));
@@ -48,7 +50,8 @@ TEST(dumps, ValueLineNamesEveryPart) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
 }
 
-TEST(dumps, PoolListingShowsTakenSlotsAndCounters) {
+TEST(dumps, PoolListingShowsTakenSlotsAndCounters)
+{
     localValueDescription* plain = localMemoryManager::getUnusedValueValueDescription();
     plain->setValString(u"marker-text");
     localValueDescription* object = localMemoryManager::getUnusedValueValueDescription();
@@ -80,7 +83,8 @@ TEST(dumps, PoolListingShowsTakenSlotsAndCounters) {
     object->linkCounterDec();
 }
 
-TEST(dumps, UntouchedPoolListsNothing) {
+TEST(dumps, UntouchedPoolListsNothing)
+{
     // A fresh process: the pool has made no slot yet.
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -97,7 +101,8 @@ TEST(dumps, UntouchedPoolListsNothing) {
     GTEST_FLAG_SET(death_test_style, style);
 }
 
-TEST(dumps, PoolListingToTheLog) {
+TEST(dumps, PoolListingToTheLog)
+{
     std::string saved = localStd::logFileNameFull;
     std::string log = ::testing::TempDir() + "dumps_log_" + std::to_string(getpid()) + ".log";
     std::remove(log.c_str());
@@ -125,7 +130,8 @@ TEST(dumps, PoolListingToTheLog) {
     localStd::logFileNameFull = saved;
 }
 
-TEST(dumps, ClassListing) {
+TEST(dumps, ClassListing)
+{
     EXPECT_EQ(u8s(localValueList::getClassDeclaration()->coutStdWString()),
               "СПИСОКЗНАЧЕНИЙ (VALUELIST)  - класс СписокЗначений ");
     testing::internal::CaptureStdout();
@@ -142,10 +148,14 @@ TEST(dumps, ClassListing) {
     localClassMember attribute(u"ATTR", nullptr, nullptr, nullptr);
     EXPECT_EQ(u8s(attribute.coutStdWString()), "ATTR : аттрибут ");
     localClassDeclaration d;
-    d.memberAdd(u"RW", nullptr, [](localReturnStateType&, localContextUTF8*, void const*&, std::u16string,
-                                   localValueDescription&) { return true; },
-                [](localReturnStateType&, localContextUTF8*, void const*&, std::u16string,
-                   localValueDescription*&) { return true; });
+    d.memberAdd(
+        u"RW", nullptr,
+        [](localReturnStateType&, localContextUTF8*, void const*&, std::u16string, localValueDescription&) {
+            return true;
+        },
+        [](localReturnStateType&, localContextUTF8*, void const*&, std::u16string, localValueDescription*&) {
+            return true;
+        });
     EXPECT_EQ(u8s(d.members[0]->coutStdWString()), "RW : аттрибут  [readable]  [writeable] ");
     delete d.members[0];
     localClassDeclaration empty;

@@ -1,15 +1,16 @@
 // Tests of the typed JSON form and the plain JSON form: every value kind byte for
 // byte, escaping, nesting, and the writers' refusal of cycles and deep nesting.
-#include <gtest/gtest.h>
-#include <fstream>
-#include <sstream>
 #include "support/test_valueHelpers.h"
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace valueTest;
 
 namespace {
 
-std::u16string fileRead16(const std::string& name) {
+std::u16string fileRead16(const std::string& name)
+{
     std::ifstream f(name, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
@@ -18,23 +19,23 @@ std::u16string fileRead16(const std::string& name) {
 
 } // namespace
 
-TEST(json, EscapesEveryCharacterOfTheTable) {
+TEST(json, EscapesEveryCharacterOfTheTable)
+{
     struct row {
         char16_t c;
         const char16_t* escaped;
     } rows[] = {
-        {u'\'', u"\\'"}, {u'"', u"\\\""}, {u'\\', u"\\\\"}, {u'/', u"\\/"}, {u'\t', u"\\t"},
-        {u'\n', u"\\n"}, {u'\r', u"\\r"}, {u'\f', u"\\f"},  {u'\b', u"\\b"}, {u'[', u"\\["},
-        {u']', u"\\]"},  {u'{', u"\\{"},  {u'}', u"\\}"},   {u'a', u"a"},    {u'ё', u"ё"},
-        {u'\x01', u"\x01"}, {u'\x7f', u"\x7f"},
+        {u'\'', u"\\'"}, {u'"', u"\\\""}, {u'\\', u"\\\\"}, {u'/', u"\\/"},     {u'\t', u"\\t"},    {u'\n', u"\\n"},
+        {u'\r', u"\\r"}, {u'\f', u"\\f"}, {u'\b', u"\\b"},  {u'[', u"\\["},     {u']', u"\\]"},     {u'{', u"\\{"},
+        {u'}', u"\\}"},  {u'a', u"a"},    {u'ё', u"ё"},     {u'\x01', u"\x01"}, {u'\x7f', u"\x7f"},
     };
-    for (const row& r : rows)
-        EXPECT_EQ(localString::wcharToJson(r.c), r.escaped) << int(r.c);
+    for (const row& r : rows) EXPECT_EQ(localString::wcharToJson(r.c), r.escaped) << int(r.c);
     EXPECT_EQ(localString::wstringToJson(u"a\"b\nc"), u"a\\\"b\\nc");
     EXPECT_EQ(localString::wstringToJson(u""), u"");
 }
 
-TEST(json, TypedFormOfEachKind) {
+TEST(json, TypedFormOfEachKind)
+{
     localValueDescription odd;
     odd.type = 9;
     struct row {
@@ -59,7 +60,8 @@ TEST(json, TypedFormOfEachKind) {
     }
 }
 
-TEST(json, ObjectsWithoutToJsonAreWrittenByPresentation) {
+TEST(json, ObjectsWithoutToJsonAreWrittenByPresentation)
+{
     localValueDescription table = tableNew();
     std::u16string presentation = localString::wstringToJson(table.toString());
     EXPECT_EQ(u8s(table.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"VALUETABLE\",\"vP\": \"" + presentation +
@@ -69,7 +71,8 @@ TEST(json, ObjectsWithoutToJsonAreWrittenByPresentation) {
     EXPECT_EQ(u8s(classless.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"\",\"vP\": \"\",\"v\": \"\"}"));
 }
 
-TEST(json, ListFormMatchesTheStoredFile) {
+TEST(json, ListFormMatchesTheStoredFile)
+{
     localValueList l;
     l.valueAdd(42.0, u"count");
     l.valueAdd(-0.1, u"ratio");
@@ -84,7 +87,8 @@ TEST(json, ListFormMatchesTheStoredFile) {
     EXPECT_EQ(u8s(l.toJson()), u8s(expected));
 }
 
-TEST(json, NestedListsAreEmbeddedUnquoted) {
+TEST(json, NestedListsAreEmbeddedUnquoted)
+{
     localValueDescription outer = listNew();
     localValueList* inner = new localValueList;
     inner->valueAdd(std::u16string(u"x"), u"s");
@@ -102,13 +106,13 @@ TEST(json, NestedListsAreEmbeddedUnquoted) {
     EXPECT_EQ(r.value.wStr, expected);
     // The value form of a list object embeds the same array.
     EXPECT_EQ(u8s(outer.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"" +
-                                       localString::wstringToJson(outer.toString()) +
-                                       u"\",\"v\": " + expected + u"}"));
+                                       localString::wstringToJson(outer.toString()) + u"\",\"v\": " + expected + u"}"));
     localValueList empty;
     EXPECT_EQ(empty.toJson(), u"[\n]");
 }
 
-TEST(json, PlainForm) {
+TEST(json, PlainForm)
+{
     localValueList l;
     l.valueAdd(std::u16string(u"x\"y"), u"name");
     l.valueAdd(5.0, u" \tn \n");
@@ -120,16 +124,18 @@ TEST(json, PlainForm) {
     inner->valueAdd(new localValueList, u"");
     l.valueAdd(inner, u"inner");
     unsigned level = 0;
-    EXPECT_EQ(u8s(l.toJsonSimple(level)),
-              u8s(u"{\n\t\"name\":\"x\\\"y\",\n\t\"n\":5,\n\t\"b\":ИСТИНА,\n\t\"inner\":[\n\t\t1,\n\t\t\"s\",\n\t\t[\n\t\t]"
-                  u"\n\t]\n}"));
+    EXPECT_EQ(
+        u8s(l.toJsonSimple(level)),
+        u8s(u"{\n\t\"name\":\"x\\\"y\",\n\t\"n\":5,\n\t\"b\":ИСТИНА,\n\t\"inner\":[\n\t\t1,\n\t\t\"s\",\n\t\t[\n\t\t]"
+            u"\n\t]\n}"));
     localValueList empty;
     EXPECT_EQ(empty.toJsonSimple(level), u"[\n]");
     level = 2;
     EXPECT_EQ(empty.toJsonSimple(level), u"[\n\t\t]");
 }
 
-TEST(json, ListHoldingItselfFailsWithState32) {
+TEST(json, ListHoldingItselfFailsWithState32)
+{
     localValueDescription list = listNew();
     listOf(list)->valueAdd(1.0, u"a");
     ASSERT_TRUE(call(list, u"VALUEADD", {list, str(u"me")}).ok);
@@ -152,7 +158,8 @@ TEST(json, ListHoldingItselfFailsWithState32) {
     EXPECT_TRUE(call(list, u"TOJSON").ok);
 }
 
-TEST(json, CycleThroughAnotherListFails) {
+TEST(json, CycleThroughAnotherListFails)
+{
     localValueDescription a = listNew(), b = listNew();
     listOf(a)->valueAdd(&b, u"b");
     listOf(b)->valueAdd(&a, u"a");
@@ -166,7 +173,8 @@ TEST(json, CycleThroughAnotherListFails) {
     listOf(b)->clear(); // break the cycle so both lists go
 }
 
-TEST(json, SameListTwiceIsNoCycle) {
+TEST(json, SameListTwiceIsNoCycle)
+{
     localValueDescription shared = listNew(), holder = listNew();
     listOf(shared)->valueAdd(1.0, u"x");
     listOf(holder)->valueAdd(&shared, u"first");
@@ -179,7 +187,8 @@ TEST(json, SameListTwiceIsNoCycle) {
 namespace {
 
 // A chain of depth nested lists, each the only element of the one above.
-localValueDescription chain(int depth) {
+localValueDescription chain(int depth)
+{
     localValueDescription top = listNew();
     localValueList* l = listOf(top);
     for (int i = 1; i < depth; ++i) {
@@ -192,7 +201,8 @@ localValueDescription chain(int depth) {
 
 } // namespace
 
-TEST(json, NestingLimitIsAThousandLists) {
+TEST(json, NestingLimitIsAThousandLists)
+{
     localReturnStateType state = localReturnStateOk;
     std::u16string text;
     {

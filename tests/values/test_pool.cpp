@@ -1,17 +1,18 @@
 // Tests of the value pool: lowest free slot first, reset on taking, release rules,
 // the result convention, overflow and second construction (in child processes).
-#include <gtest/gtest.h>
+#include "support/test_valueHelpers.h"
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
-#include "support/test_valueHelpers.h"
 
 using namespace valueTest;
 
 namespace {
 
-std::string fileRead(const std::string& name) {
+std::string fileRead(const std::string& name)
+{
     std::ifstream f(name);
     std::stringstream s;
     s << f.rdbuf();
@@ -20,7 +21,8 @@ std::string fileRead(const std::string& name) {
 
 } // namespace
 
-TEST(pool, LowestFreeSlotIsTakenFirstAndReset) {
+TEST(pool, LowestFreeSlotIsTakenFirstAndReset)
+{
     localValueDescription* a = localMemoryManager::getUnusedValueValueDescription();
     localValueDescription* b = localMemoryManager::getUnusedValueValueDescription();
     localValueDescription* c = localMemoryManager::getUnusedValueValueDescription();
@@ -50,26 +52,25 @@ TEST(pool, LowestFreeSlotIsTakenFirstAndReset) {
     c->linkCounterDec();
 }
 
-TEST(pool, LowestFreeFirstAcrossManyTakenSlots) {
+TEST(pool, LowestFreeFirstAcrossManyTakenSlots)
+{
     // Thousands of slots held: the freed ones come back lowest first, across word boundaries.
     std::vector<localValueDescription*> held;
-    for (int i = 0; i < 9000; ++i)
-        held.push_back(localMemoryManager::getUnusedValueValueDescription());
+    for (int i = 0; i < 9000; ++i) held.push_back(localMemoryManager::getUnusedValueValueDescription());
     for (std::size_t i = 1; i < held.size(); ++i)
         ASSERT_LT(localMemoryManager::slotIndexGet(held[i - 1]), localMemoryManager::slotIndexGet(held[i]));
     const std::size_t freed[] = {8999, 4160, 63, 64, 4095, 4096, 0, 8191};
-    for (std::size_t i : freed)
-        held[i]->linkCounterDec();
+    for (std::size_t i : freed) held[i]->linkCounterDec();
     for (std::size_t i : {0, 63, 64, 4095, 4096, 4160, 8191, 8999})
         EXPECT_EQ(localMemoryManager::getUnusedValueValueDescription(), held[i]) << i;
     localValueDescription* next = localMemoryManager::getUnusedValueValueDescription();
     EXPECT_GT(localMemoryManager::slotIndexGet(next), localMemoryManager::slotIndexGet(held.back()));
     next->linkCounterDec();
-    for (localValueDescription* value : held)
-        value->linkCounterDec();
+    for (localValueDescription* value : held) value->linkCounterDec();
 }
 
-TEST(pool, ReleaseCountsDownAndDropsTheObjectAtTheEnd) {
+TEST(pool, ReleaseCountsDownAndDropsTheObjectAtTheEnd)
+{
     int deletesBefore = countedObject::deletes;
     localValueDescription* slot = localMemoryManager::getUnusedValueValueDescription();
     countedObject* obj = new countedObject;
@@ -85,7 +86,8 @@ TEST(pool, ReleaseCountsDownAndDropsTheObjectAtTheEnd) {
     EXPECT_EQ(countedObject::deletes, deletesBefore + 1);
 }
 
-TEST(pool, FailingMethodStillHandsItsSlotToTheCaller) {
+TEST(pool, FailingMethodStillHandsItsSlotToTheCaller)
+{
     localValueDescription list = listNew();
     std::size_t used = localMemoryManager::slotsUsedCount();
     localReturnStateType state = localReturnStateOk;
@@ -99,7 +101,8 @@ TEST(pool, FailingMethodStillHandsItsSlotToTheCaller) {
     EXPECT_EQ(localMemoryManager::slotsUsedCount(), used);
 }
 
-TEST(poolDeath, ReleasingAFreeSlotStopsWithThePoolReport) {
+TEST(poolDeath, ReleasingAFreeSlotStopsWithThePoolReport)
+{
     EXPECT_EXIT(
         {
             dup2(2, 1);
@@ -110,7 +113,8 @@ TEST(poolDeath, ReleasingAFreeSlotStopsWithThePoolReport) {
         ::testing::ExitedWithCode(1), "Error!!!  Error!!!  linkCounter cannot be negative!(.|\n)*all reserved 102400");
 }
 
-TEST(poolDeath, ResultMustBeNull) {
+TEST(poolDeath, ResultMustBeNull)
+{
     EXPECT_EXIT(
         {
             dup2(2, 1);
@@ -121,7 +125,8 @@ TEST(poolDeath, ResultMustBeNull) {
         ::testing::ExitedWithCode(1), "localValueList::classImplementationMethodFunction\\(\\) result must be NULL!");
 }
 
-TEST(poolDeath, SecondPoolIsFatal) {
+TEST(poolDeath, SecondPoolIsFatal)
+{
     EXPECT_EXIT(
         {
             dup2(2, 1);
@@ -131,13 +136,13 @@ TEST(poolDeath, SecondPoolIsFatal) {
         "Error!!!   func: localMemoryManager file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+");
 }
 
-TEST(poolDeath, FullPoolIsFatal) {
+TEST(poolDeath, FullPoolIsFatal)
+{
     // The report lists every slot, so the child writes to a file read afterwards.
     std::string out = ::testing::TempDir() + "pool_overflow_" + std::to_string(getpid()) + ".txt";
     EXPECT_EXIT(
         {
-            if (!std::freopen(out.c_str(), "w", stdout))
-                std::_Exit(2);
+            if (!std::freopen(out.c_str(), "w", stdout)) std::_Exit(2);
             for (std::size_t i = 0; i <= localMemoryManager::poolSize; ++i)
                 localMemoryManager::getUnusedValueValueDescription();
             std::_Exit(3); // never reached

@@ -1,9 +1,9 @@
 // Tests of script values: reference counting of objects, assignment that survives
 // its own source, conversions, type names and forwarding to the object's class.
+#include "support/test_valueHelpers.h"
 #include <gtest/gtest.h>
 #include <limits>
 #include <unistd.h>
-#include "support/test_valueHelpers.h"
 
 using namespace valueTest;
 
@@ -12,7 +12,8 @@ namespace {
 struct countedFixture : ::testing::Test {
     countedObject* obj = nullptr;
     int deletesBefore = 0;
-    void SetUp() override {
+    void SetUp() override
+    {
         deletesBefore = countedObject::deletes;
         obj = new countedObject;
     }
@@ -21,7 +22,8 @@ struct countedFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(countedFixture, CopiesCountAndLastHolderRunsDestructor) {
+TEST_F(countedFixture, CopiesCountAndLastHolderRunsDestructor)
+{
     {
         localValueDescription a;
         a.setVal(obj, countedClass());
@@ -43,7 +45,8 @@ TEST_F(countedFixture, CopiesCountAndLastHolderRunsDestructor) {
     EXPECT_EQ(deletes(), 1); // the last holder ran "~" once
 }
 
-TEST_F(countedFixture, SameObjectWithAnotherClassOnlyChangesClass) {
+TEST_F(countedFixture, SameObjectWithAnotherClassOnlyChangesClass)
+{
     localClassDeclaration other;
     other.linkCounterFunction = countedLinks;
     localValueDescription a;
@@ -57,7 +60,8 @@ TEST_F(countedFixture, SameObjectWithAnotherClassOnlyChangesClass) {
     EXPECT_EQ(deletes(), 1);
 }
 
-TEST_F(countedFixture, SelfAssignmentKeepsTheOnlyReference) {
+TEST_F(countedFixture, SelfAssignmentKeepsTheOnlyReference)
+{
     localValueDescription a;
     a.setVal(obj, countedClass());
     a.setVal(&a);
@@ -70,7 +74,8 @@ TEST_F(countedFixture, SelfAssignmentKeepsTheOnlyReference) {
     EXPECT_EQ(deletes(), 1);
 }
 
-TEST_F(countedFixture, AssignFromInsideTheReleasedObject) {
+TEST_F(countedFixture, AssignFromInsideTheReleasedObject)
+{
     // a holds the only reference to a list whose element holds the only reference to obj.
     localValueDescription a = listNew();
     localValueDescription held;
@@ -87,7 +92,8 @@ TEST_F(countedFixture, AssignFromInsideTheReleasedObject) {
     EXPECT_EQ(deletes(), 1);
 }
 
-TEST_F(countedFixture, NewObjectHeldOnlyByTheOldOneSurvivesSetVal) {
+TEST_F(countedFixture, NewObjectHeldOnlyByTheOldOneSurvivesSetVal)
+{
     localValueDescription a = listNew();
     localValueDescription held;
     held.setVal(obj, countedClass());
@@ -100,13 +106,13 @@ TEST_F(countedFixture, NewObjectHeldOnlyByTheOldOneSurvivesSetVal) {
     EXPECT_EQ(deletes(), 1);
 }
 
-TEST_F(countedFixture, VectorMovesKeepCountsRight) {
+TEST_F(countedFixture, VectorMovesKeepCountsRight)
+{
     {
         std::vector<localValueDescription> values;
         localValueDescription a;
         a.setVal(obj, countedClass());
-        for (int i = 0; i < 100; ++i)
-            values.push_back(a); // reallocations move the values
+        for (int i = 0; i < 100; ++i) values.push_back(a); // reallocations move the values
         EXPECT_EQ(obj->links, 101);
         values.erase(values.begin(), values.begin() + 50);
         EXPECT_EQ(obj->links, 51);
@@ -114,16 +120,16 @@ TEST_F(countedFixture, VectorMovesKeepCountsRight) {
     EXPECT_EQ(deletes(), 1);
 }
 
-TEST(value, ToNumOfEveryKind) {
+TEST(value, ToNumOfEveryKind)
+{
     struct row {
         localValueDescription v;
         double expected;
     } rows[] = {
-        {num(2.5), 2.5},       {str(u"12abc"), 12},  {str(u"  -3.5e1x"), -35}, {str(u"abc"), 0},
-        {str(u""), 0},         {boo(true), 1},       {boo(false), 0},          {listNew(), 0},
+        {num(2.5), 2.5}, {str(u"12abc"), 12}, {str(u"  -3.5e1x"), -35}, {str(u"abc"), 0},
+        {str(u""), 0},   {boo(true), 1},      {boo(false), 0},          {listNew(), 0},
     };
-    for (const row& r : rows)
-        EXPECT_EQ(r.v.toNum(), r.expected) << u8s(r.v.toString());
+    for (const row& r : rows) EXPECT_EQ(r.v.toNum(), r.expected) << u8s(r.v.toString());
     localValueDescription b;
     b.type = localValueDescription::typeBoolean;
     b.num = std::numeric_limits<double>::quiet_NaN();
@@ -131,7 +137,8 @@ TEST(value, ToNumOfEveryKind) {
     EXPECT_EQ(b.toString(), u"ИСТИНА");
 }
 
-TEST(value, ToStringAndTypeName) {
+TEST(value, ToStringAndTypeName)
+{
     EXPECT_EQ(num(15).toString(), u"15");
     EXPECT_EQ(num(0.1).toString(), u"0.10000000000000000555");
     EXPECT_EQ(boo(true).toString(), u"ИСТИНА");
@@ -151,7 +158,8 @@ TEST(value, ToStringAndTypeName) {
     EXPECT_EQ(classless.getTypeName(), u"ОБЪЕКТ");
 }
 
-TEST(value, ToStringOfObjectWithoutToStringIsEmpty) {
+TEST(value, ToStringOfObjectWithoutToStringIsEmpty)
+{
     localClassDeclaration bare;
     int anObject = 0;
     localValueDescription v;
@@ -166,7 +174,8 @@ TEST(value, ToStringOfObjectWithoutToStringIsEmpty) {
     EXPECT_EQ(localMemoryManager::slotsUsedCount(), used); // the TOSTRING result was released
 }
 
-TEST(value, ValueListAndTableTests) {
+TEST(value, ValueListAndTableTests)
+{
     localValueDescription list = listNew(), table = tableNew();
     EXPECT_TRUE(list.isValueList());
     EXPECT_FALSE(list.isValueTable());
@@ -180,7 +189,8 @@ TEST(value, ValueListAndTableTests) {
     EXPECT_EQ(table.valueListGet(), nullptr);
 }
 
-TEST(value, ToIndexRefusesWhatIsNoIndex) {
+TEST(value, ToIndexRefusesWhatIsNoIndex)
+{
     struct row {
         double d;
         bool ok;
@@ -205,7 +215,8 @@ TEST(value, ToIndexRefusesWhatIsNoIndex) {
     }
 }
 
-TEST(value, ForwardingErrorsAreStates) {
+TEST(value, ForwardingErrorsAreStates)
+{
     localReturnStateType state = localReturnStateOk;
     localValueDescription* result = nullptr;
     std::vector<localValueDescription*> noArgs;
@@ -230,14 +241,16 @@ TEST(value, ForwardingErrorsAreStates) {
     EXPECT_EQ(state, localReturnStateNotObject);
 }
 
-TEST(value, MethodNamesAreUpperCased) {
+TEST(value, MethodNamesAreUpperCased)
+{
     localValueDescription list = listNew();
     callResult r = call(list, u"значениеДобавить", {str(u"a")});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(call(list, u"Size").value.num, 1);
 }
 
-TEST(valueDeath, GetAttrWithResultIsFatal) {
+TEST(valueDeath, GetAttrWithResultIsFatal)
+{
     EXPECT_EXIT(
         {
             dup2(2, 1);

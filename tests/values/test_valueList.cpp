@@ -1,8 +1,8 @@
 // Tests of VALUELIST: its script methods as a table of cases with their error
 // states, the member operations, keys, and lists that hold lists (or themselves).
+#include "support/test_valueHelpers.h"
 #include <gtest/gtest.h>
 #include <limits>
-#include "support/test_valueHelpers.h"
 
 using namespace valueTest;
 
@@ -13,7 +13,8 @@ const double nan_ = std::numeric_limits<double>::quiet_NaN();
 // A list (a 1) (b "x") (c true), held by one script value.
 struct listFixture : ::testing::Test {
     localValueDescription list = listNew();
-    void SetUp() override {
+    void SetUp() override
+    {
         localValueDescription a = num(1), b = str(u"x"), c = boo(true);
         listOf(list)->valueAdd(&a, u"a");
         listOf(list)->valueAdd(&b, u"b");
@@ -21,7 +22,8 @@ struct listFixture : ::testing::Test {
     }
     localValueList* l() { return listOf(list); }
     // "p=v;" for every element.
-    std::u16string content() {
+    std::u16string content()
+    {
         std::u16string s;
         for (unsigned i = 1; i <= l()->size(); ++i)
             s += l()->valueGetPresentation(i) + u"=" + l()->valueGetAsPointer(i)->toString() + u";";
@@ -31,7 +33,8 @@ struct listFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(listFixture, MethodsAndTheirStates) {
+TEST_F(listFixture, MethodsAndTheirStates)
+{
     const char16_t* same = u"a=1;b=x;c=ИСТИНА;";
     std::vector<methodCase> cases = {
         {u"SIZE", {}, localReturnStateOk, u"3", nullptr},
@@ -102,7 +105,8 @@ TEST_F(listFixture, MethodsAndTheirStates) {
     }
 }
 
-TEST_F(listFixture, ResultKindsAndTexts) {
+TEST_F(listFixture, ResultKindsAndTexts)
+{
     EXPECT_EQ(call(list, u"SIZE").value.type, localValueDescription::typeNumber);
     EXPECT_EQ(call(list, u"VALUESET", {num(1), num(2)}).value.type, localValueDescription::typeBoolean);
     EXPECT_EQ(call(list, u"VALUEGETBYPRESENTATION", {str(u"zz")}).value.type, localValueDescription::typeString);
@@ -111,7 +115,8 @@ TEST_F(listFixture, ResultKindsAndTexts) {
     EXPECT_EQ(u8s(text), u8s(expected));
 }
 
-TEST_F(listFixture, RowChooseWritesTheConsoleNotice) {
+TEST_F(listFixture, RowChooseWritesTheConsoleNotice)
+{
     testing::internal::CaptureStdout();
     callResult r = call(list, u"ROWCHOOSE", {str(u"Выбор"), num(2)});
     std::string out = testing::internal::GetCapturedStdout();
@@ -124,7 +129,8 @@ TEST_F(listFixture, RowChooseWritesTheConsoleNotice) {
     EXPECT_NE(out.find(" startRowNumber=[2] func: rowNumberChoose"), std::string::npos);
 }
 
-TEST(valueList, StaticCallsAndMissingArguments) {
+TEST(valueList, StaticCallsAndMissingArguments)
+{
     localReturnStateType state = localReturnStateOk;
     localValueDescription* result = nullptr;
     EXPECT_FALSE(localValueList::getClassDeclaration()->methodExec(state, nullptr, nullptr, u"SIZE", nullptr, result));
@@ -138,7 +144,8 @@ TEST(valueList, StaticCallsAndMissingArguments) {
     result->linkCounterDec();
 }
 
-TEST(valueList, DeclarationNamesAndMembers) {
+TEST(valueList, DeclarationNamesAndMembers)
+{
     localClassDeclaration* d = localValueList::getClassDeclaration();
     EXPECT_EQ(d, localValueList::getClassDeclaration());
     EXPECT_EQ(d->nameLat, u"VALUELIST");
@@ -153,12 +160,13 @@ TEST(valueList, DeclarationNamesAndMembers) {
     EXPECT_EQ(d->getMember(u"СТРОКА"), nullptr);
 }
 
-TEST(valueList, InsertRemoveAndPresentations) {
+TEST(valueList, InsertRemoveAndPresentations)
+{
     localValueList l;
     localValueDescription v = num(1);
-    l.valueInsert(0, &v, u"first");    // 0 counts as 1
+    l.valueInsert(0, &v, u"first"); // 0 counts as 1
     v.setVal(2);
-    l.valueInsert(99, &v, u"last");    // beyond the end appends
+    l.valueInsert(99, &v, u"last"); // beyond the end appends
     v.setVal(3);
     l.valueInsert(1, &v, u"front");
     ASSERT_EQ(l.size(), 3u);
@@ -183,24 +191,24 @@ TEST(valueList, InsertRemoveAndPresentations) {
     EXPECT_EQ(l.valueGetAsPointer(6)->num, 2.5);
 }
 
-TEST(valueList, ElementOfTheListAddedToItself) {
+TEST(valueList, ElementOfTheListAddedToItself)
+{
     localValueDescription list = listNew();
     localValueList* l = listOf(list);
     localValueDescription s = str(u"a string long enough to live on the heap, not inline");
     l->valueAdd(&s, u"0");
     for (int i = 0; i < 100; ++i) // every add may move the elements
         l->valueAdd(l->valueGetAsPointer(1), u"copy");
-    for (int i = 0; i < 50; ++i)
-        l->valueInsert(1, l->valueGetAsPointer(l->size()), u"ins");
+    for (int i = 0; i < 50; ++i) l->valueInsert(1, l->valueGetAsPointer(l->size()), u"ins");
     for (int i = 0; i < 50; ++i)
         l->valueSetByPresentation(l->valueGetAsPointer(1), u"new" + std::u16string(1, char16_t(u'a' + i % 26)) +
-                                                                 std::u16string(1, char16_t(u'a' + i / 26)));
+                                                               std::u16string(1, char16_t(u'a' + i / 26)));
     ASSERT_EQ(l->size(), 201u);
-    for (unsigned i = 1; i <= l->size(); ++i)
-        EXPECT_EQ(l->valueGetAsPointer(i)->wStr, s.wStr) << i;
+    for (unsigned i = 1; i <= l->size(); ++i) EXPECT_EQ(l->valueGetAsPointer(i)->wStr, s.wStr) << i;
 }
 
-TEST(valueList, ClearDeletesNestedListsHeldOnlyByIt) {
+TEST(valueList, ClearDeletesNestedListsHeldOnlyByIt)
+{
     std::uint64_t before = localValueList::counterStaticTotal;
     localValueDescription outer = listNew();
     listOf(outer)->valueAdd(new localValueList, u"inner");
@@ -213,7 +221,8 @@ TEST(valueList, ClearDeletesNestedListsHeldOnlyByIt) {
     EXPECT_EQ(localValueList::counterStaticTotal, before);
 }
 
-TEST(valueList, ListHoldingItselfKeepsWorking) {
+TEST(valueList, ListHoldingItselfKeepsWorking)
+{
     localValueDescription list = listNew();
     localValueList* l = listOf(list);
     ASSERT_TRUE(call(list, u"VALUEADD", {list, str(u"me")}).ok);
@@ -230,7 +239,8 @@ namespace {
 struct keyFixture : ::testing::Test {
     localValueList outer;
     localValueDescription* deep = nullptr;
-    void SetUp() override {
+    void SetUp() override
+    {
         localValueList* a = new localValueList;
         localValueList* second = new localValueList;
         localValueList* innermost = new localValueList;
@@ -247,26 +257,40 @@ struct keyFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(keyFixture, GetByKey) {
+TEST_F(keyFixture, GetByKey)
+{
     struct row {
         const char16_t* key;
         int expected; // 0 null, 1 deep, 2 outer n, 3 outer a, 4 a's first element
     } rows[] = {
-        {u"a:2:2:b", 1}, {u"a : 2", 0},  {u"n", 2},          {u"a", 3},         {u"a:1", 4},
-        {u"2", 2},       {u"n:x", 0},    {u"a:3", 0},        {u"a:0", 0},       {u"", 0},
-        {u"a::1", 0},    {u":a", 0},     {u"a.1", 0},        {u"zz", 0},        {u"1:4294967297", 0},
-        {u"a:000000000001", 4},          {u"a:0000000000001", 0}, // 12 characters at most
+        {u"a:2:2:b", 1},
+        {u"a : 2", 0},
+        {u"n", 2},
+        {u"a", 3},
+        {u"a:1", 4},
+        {u"2", 2},
+        {u"n:x", 0},
+        {u"a:3", 0},
+        {u"a:0", 0},
+        {u"", 0},
+        {u"a::1", 0},
+        {u":a", 0},
+        {u"a.1", 0},
+        {u"zz", 0},
+        {u"1:4294967297", 0},
+        {u"a:000000000001", 4},
+        {u"a:0000000000001", 0}, // 12 characters at most
     };
     localValueList* a = listOf(*outer.valueGetAsPointer(1));
     localValueDescription* targets[] = {nullptr, deep, outer.valueGetAsPointer(2), outer.valueGetAsPointer(1),
                                         a->valueGetAsPointer(1)};
-    for (const row& r : rows)
-        EXPECT_EQ(outer.valueGetByKey(r.key), targets[r.expected]) << u8s(r.key);
+    for (const row& r : rows) EXPECT_EQ(outer.valueGetByKey(r.key), targets[r.expected]) << u8s(r.key);
     EXPECT_EQ(outer.valueGetByKey(u"a:2:2"), a->valueGetAsPointer(2)->valueListGet()->valueGetAsPointer(2));
     EXPECT_EQ(outer.valueGetByKey(u"a:2b"), a->valueGetAsPointer(2)); // a word led by digits is read as its number
 }
 
-TEST_F(keyFixture, SetByKeyMakesTheMissingLists) {
+TEST_F(keyFixture, SetByKeyMakesTheMissingLists)
+{
     localValueDescription v = num(7);
     EXPECT_TRUE(outer.valueSetByKey(&v, u"x:y"));
     EXPECT_EQ(outer.valueGetByKey(u"x:y")->num, 7);

@@ -1,8 +1,8 @@
 // Tests of VALUETABLE: its script methods as a table of cases with their error
 // states, sorting, the current-row attributes and the member operations.
+#include "support/test_valueHelpers.h"
 #include <gtest/gtest.h>
 #include <limits>
-#include "support/test_valueHelpers.h"
 
 using namespace valueTest;
 
@@ -14,7 +14,8 @@ const double nan_ = std::numeric_limits<double>::quiet_NaN();
 struct tableFixture : ::testing::Test {
     localValueDescription table;
     void SetUp() override { fill(); }
-    void fill() {
+    void fill()
+    {
         table = tableNew();
         localValueTable* t = tableOf(table);
         t->columnAdd(u"name");
@@ -30,14 +31,13 @@ struct tableFixture : ::testing::Test {
     }
     localValueTable* t() { return tableOf(table); }
     // "COL,COL|v,v|v,v|" of the whole table.
-    std::u16string content() {
+    std::u16string content()
+    {
         std::u16string s;
-        for (std::size_t c = 0; c < t()->columns.size(); ++c)
-            s += (c ? u"," : u"") + t()->columns[c].name;
+        for (std::size_t c = 0; c < t()->columns.size(); ++c) s += (c ? u"," : u"") + t()->columns[c].name;
         s += u"|";
         for (auto& row : t()->rows) {
-            for (std::size_t c = 0; c < row.size(); ++c)
-                s += (c ? u"," : u"") + row[c].toString();
+            for (std::size_t c = 0; c < row.size(); ++c) s += (c ? u"," : u"") + row[c].toString();
             s += u"|";
         }
         return s;
@@ -46,7 +46,8 @@ struct tableFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(tableFixture, MethodsAndTheirStates) {
+TEST_F(tableFixture, MethodsAndTheirStates)
+{
     const char16_t* same = u"NAME,PRICE|b,2|a,10|c,1|";
     std::vector<methodCase> cases = {
         {u"COLUMNSCOUNT", {}, localReturnStateOk, u"2", nullptr},
@@ -97,13 +98,19 @@ TEST_F(tableFixture, MethodsAndTheirStates) {
         {u"VALUEGET", {num(4), num(1)}, localReturnStateOutOfRange, u"0", nullptr},
         {u"VALUEGET", {num(1), num(3)}, localReturnStateOutOfRange, u"0", nullptr},
         {u"VALUEGET", {num(nan_), num(1)}, localReturnStateOutOfRange, nullptr, nullptr},
-        {u"VALUEGET", {num(1), num(-std::numeric_limits<double>::infinity())}, localReturnStateOutOfRange, nullptr,
+        {u"VALUEGET",
+         {num(1), num(-std::numeric_limits<double>::infinity())},
+         localReturnStateOutOfRange,
+         nullptr,
          nullptr},
         {u"VALUEGET", {num(1), boo(true)}, localReturnStateArgType, nullptr, nullptr},
         {u"VALUEGET", {str(u"1"), num(1)}, localReturnStateArgType, nullptr, nullptr},
         {u"VALUEGET", {num(1)}, localReturnStateArgCount, nullptr, nullptr},
         {u"VALUESET", {num(1), num(2), num(5)}, localReturnStateOk, u"ИСТИНА", u"NAME,PRICE|b,5|a,10|c,1|"},
-        {u"ЗНАЧЕНИЕУСТАНОВИТЬ", {num(3), str(u"NAME"), str(u"z")}, localReturnStateOk, u"ИСТИНА",
+        {u"ЗНАЧЕНИЕУСТАНОВИТЬ",
+         {num(3), str(u"NAME"), str(u"z")},
+         localReturnStateOk,
+         u"ИСТИНА",
          u"NAME,PRICE|b,2|a,10|z,1|"},
         {u"VALUESET", {num(9), num(1), num(5)}, localReturnStateOutOfRange, u"ИСТИНА", nullptr},
         {u"VALUESET", {num(1), num(1)}, localReturnStateArgCount, nullptr, nullptr},
@@ -118,7 +125,8 @@ TEST_F(tableFixture, MethodsAndTheirStates) {
     }
 }
 
-TEST_F(tableFixture, TextsAndConsoleForms) {
+TEST_F(tableFixture, TextsAndConsoleForms)
+{
     std::u16string expected = u"Таблица значений [2:3] adr [" + localString::pointerToStdWString(t()) + u"] ";
     EXPECT_EQ(u8s(call(table, u"TOSTRING").value.wStr), u8s(expected));
     EXPECT_EQ(u8s(call(table, u"СТРОКА").value.wStr), u8s(expected)); // no member, reached through the class
@@ -139,13 +147,15 @@ TEST_F(tableFixture, TextsAndConsoleForms) {
               std::string::npos);
 }
 
-TEST_F(tableFixture, ClearKeepsTheCurrentRowNumber) {
+TEST_F(tableFixture, ClearKeepsTheCurrentRowNumber)
+{
     call(table, u"ROWACTUALSET", {num(2)});
     call(table, u"CLEAR");
     EXPECT_EQ(call(table, u"ROWACTUALGET").value.num, 2);
 }
 
-TEST_F(tableFixture, CurrentRowAttributes) {
+TEST_F(tableFixture, CurrentRowAttributes)
+{
     localReturnStateType state = localReturnStateOk;
     localValueDescription* result = nullptr;
     EXPECT_FALSE(table.getAttr(state, nullptr, u"price", result));
@@ -176,7 +186,8 @@ TEST_F(tableFixture, CurrentRowAttributes) {
     result->linkCounterDec();
 }
 
-TEST_F(tableFixture, SortOrdersAndKeepsEqualRows) {
+TEST_F(tableFixture, SortOrdersAndKeepsEqualRows)
+{
     // A number in the first row compares by toNum, strings in later rows by their leading number.
     t()->rows[1][1].setValString(u"1.5kg");
     localValueDescription v = num(2);
@@ -204,7 +215,8 @@ TEST_F(tableFixture, SortOrdersAndKeepsEqualRows) {
     EXPECT_TRUE(empty.sort(u""));
 }
 
-TEST_F(tableFixture, ValueGetTakesNoExtraSlot) {
+TEST_F(tableFixture, ValueGetTakesNoExtraSlot)
+{
     std::size_t used = localMemoryManager::slotsUsedCount();
     for (int i = 0; i < 100; ++i) {
         call(table, u"VALUEGET", {num(1), num(1)});
@@ -213,7 +225,8 @@ TEST_F(tableFixture, ValueGetTakesNoExtraSlot) {
     EXPECT_EQ(localMemoryManager::slotsUsedCount(), used);
 }
 
-TEST(valueTable, ColumnsAndRowsCopy) {
+TEST(valueTable, ColumnsAndRowsCopy)
+{
     localValueTable source, target;
     source.columnAdd(u"a");
     source.columnAdd(u"b");
@@ -250,7 +263,8 @@ TEST(valueTable, ColumnsAndRowsCopy) {
     EXPECT_EQ(target.rows[11][2].num, 3);
 }
 
-TEST(valueTable, CellOperationsCheckTheirRange) {
+TEST(valueTable, CellOperationsCheckTheirRange)
+{
     localValueTable t;
     t.columnAdd(u"x");
     t.rowNew(0);
@@ -273,7 +287,8 @@ TEST(valueTable, CellOperationsCheckTheirRange) {
     EXPECT_EQ(t.getColumnParameters(2u), u"");
 }
 
-TEST(valueTable, DeclarationAndStaticCalls) {
+TEST(valueTable, DeclarationAndStaticCalls)
+{
     localClassDeclaration* d = localValueTable::getClassDeclaration();
     EXPECT_EQ(d->nameLat, u"VALUETABLE");
     EXPECT_EQ(d->nameRus, u"ТАБЛИЦАЗНАЧЕНИЙ");
@@ -296,7 +311,8 @@ TEST(valueTable, DeclarationAndStaticCalls) {
     result->linkCounterDec();
 }
 
-TEST(valueTable, CellsHoldingTheTableItself) {
+TEST(valueTable, CellsHoldingTheTableItself)
+{
     localValueDescription table = tableNew();
     call(table, u"COLUMNADD", {str(u"self")});
     call(table, u"ROWADD");

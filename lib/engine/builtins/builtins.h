@@ -9,13 +9,13 @@
 // localBuiltinTable::topicAdd at start-up; its names replace the engine's defaults.
 // Declared names (contextClass.cpp) without an implementation answer state 27.
 #pragma once
+#include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
+#include "values/localValueDescription.h"
 #include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "values/localClassDeclaration.h"
-#include "base/localReturnStateType.h"
-#include "values/localValueDescription.h"
 
 class localContextUTF8;
 
@@ -42,8 +42,10 @@ private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;
 };
 
-#define LOCAL_BUILTIN_TOPICS(X) X(Context) X(Message) X(Numbers) X(Strings) \
-    X(Values) X(Json) X(Files) X(Time) X(Classes) X(Diagnostics) X(GuiOnly) X(Modules)
+#define LOCAL_BUILTIN_TOPICS(X)                                                                                        \
+    X(Context)                                                                                                         \
+    X(Message) X(Numbers) X(Strings) X(Values) X(Json) X(Files) X(Time) X(Classes) X(Diagnostics) X(GuiOnly)           \
+        X(Modules)
 #define LOCAL_BUILTIN_TOPIC_DECLARE(topic) void builtinsRegister##topic(localBuiltinTable& table);
 LOCAL_BUILTIN_TOPICS(LOCAL_BUILTIN_TOPIC_DECLARE)
 #undef LOCAL_BUILTIN_TOPIC_DECLARE
@@ -51,16 +53,16 @@ LOCAL_BUILTIN_TOPICS(LOCAL_BUILTIN_TOPIC_DECLARE)
 // The shared argument rules: a wrong count is state 31, a wrong type 33.
 namespace localBuiltins {
 
-inline bool argCountIs(localReturnStateType& state, const std::vector<localValueDescription*>* args,
-                       std::size_t least, std::size_t most)
+inline bool argCountIs(localReturnStateType& state, const std::vector<localValueDescription*>* args, std::size_t least,
+                       std::size_t most)
 {
     if (args->size() >= least && args->size() <= most) return true;
     state = localReturnStateArgCount;
     return false;
 }
 
-inline bool argTypeIs(localReturnStateType& state, const std::vector<localValueDescription*>* args,
-                      std::size_t index, std::int32_t type)
+inline bool argTypeIs(localReturnStateType& state, const std::vector<localValueDescription*>* args, std::size_t index,
+                      std::int32_t type)
 {
     if ((*args)[index]->type == type) return true;
     state = localReturnStateArgType;

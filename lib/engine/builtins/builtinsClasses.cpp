@@ -2,10 +2,10 @@
 // for them, creating objects, and writing classes and their members.
 #include <iostream>
 
+#include "base/localString.h"
 #include "engine/builtins/builtins.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localLoadableClasses.h"
-#include "base/localString.h"
 
 using namespace localBuiltins;
 
@@ -21,8 +21,7 @@ bool oneString(localReturnStateType& state, argsType* args)
 bool classLoadedBuiltin(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                         localValueDescription*& result)
 {
-    if (!oneString(state, args))
-        return false;
+    if (!oneString(state, args)) return false;
     result->setValBool(localContextUTF8::classLoaded(localString::trimL((*args)[0]->wStr)));
     return true;
 }
@@ -31,8 +30,7 @@ bool classLoadedBuiltin(localReturnStateType& state, localContextUTF8*, void*&, 
 bool classLoad(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                localValueDescription*& result)
 {
-    if (!oneString(state, args))
-        return false;
+    if (!oneString(state, args)) return false;
     const std::u16string name = localString::trimL((*args)[0]->wStr);
     if (localContextUTF8::classLoaded(name)) {
         result->setValBool(true);
@@ -40,10 +38,10 @@ bool classLoad(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
     }
     // Each declaration is registered in turn; the last registration's answer counts.
     const std::vector<localClassDeclaration*> declarations =
-        name.empty() ? std::vector<localClassDeclaration*>() : localLoadableClasses::find(localString::wstringToUpper(name));
+        name.empty() ? std::vector<localClassDeclaration*>()
+                     : localLoadableClasses::find(localString::wstringToUpper(name));
     bool registered = false;
-    for (localClassDeclaration* declaration : declarations)
-        registered = localContextUTF8::classReg(declaration);
+    for (localClassDeclaration* declaration : declarations) registered = localContextUTF8::classReg(declaration);
     if (!registered) {
         result->setValBool(false);
         state = localReturnStateClassUnknown;
@@ -57,14 +55,11 @@ bool classLoad(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
 bool createObject(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
                   localValueDescription*& result)
 {
-    if (!oneString(state, args))
-        return false;
+    if (!oneString(state, args)) return false;
     localValueDescription* made = nullptr;
     const bool ok = objectContext(object)->createObj(state, (*args)[0]->wStr, made);
-    if (ok)
-        result->setVal(made);
-    if (made)
-        made->linkCounterDec();
+    if (ok) result->setVal(made);
+    if (made) made->linkCounterDec();
     return ok;
 }
 
@@ -72,8 +67,7 @@ bool createObject(localReturnStateType& state, localContextUTF8*, void*& object,
 bool classDisplay(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                   localValueDescription*& result)
 {
-    if (!oneString(state, args))
-        return false;
+    if (!oneString(state, args)) return false;
     localClassDeclaration* declaration =
         localContextUTF8::getClassDeclarationByName(localString::trimL(localString::trimR((*args)[0]->wStr)));
     if (!declaration) {
@@ -89,7 +83,8 @@ bool classDisplay(localReturnStateType& state, localContextUTF8*, void*&, std::u
 bool classesDisplay(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
                     localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 1) || (args->size() == 1 && !argTypeIs(state, args, 0, localValueDescription::typeString)))
+    if (!argCountIs(state, args, 0, 1) ||
+        (args->size() == 1 && !argTypeIs(state, args, 0, localValueDescription::typeString)))
         return false;
     objectContext(object)->dispClasses(args->empty() ? std::u16string() : (*args)[0]->wStr);
     result->setVal(0.0);

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <iostream>
 
+#include "base/localStd.h"
+#include "base/localString.h"
 #include "engine/builtins/builtins.h"
 #include "engine/localByteCode.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localMemoryManager.h"
-#include "base/localStd.h"
-#include "base/localString.h"
 
 using namespace localBuiltins;
 
@@ -21,8 +21,7 @@ using argsType = std::vector<localValueDescription*>;
 bool logWrite(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
               localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1))
-        return false;
+    if (!argCountIs(state, args, 1, 1)) return false;
     localStd::logWrite(u8((*args)[0]->toString()));
     result->setVal(1.0);
     return true;
@@ -36,28 +35,23 @@ bool optionalStringIs(localReturnStateType& state, argsType* args, std::size_t i
 bool functionsDisplay(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
                       localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 1) || !optionalStringIs(state, args, 0))
-        return false;
+    if (!argCountIs(state, args, 0, 1) || !optionalStringIs(state, args, 0)) return false;
     objectContext(object)->dispFunc(args->empty() ? std::u16string() : (*args)[0]->wStr);
     result->setVal(0.0);
     return true;
 }
 
 // MEMORYDISPLAYVARS ([mask, [mode]]): mode 1 the log file, 2 both, else standard output.
-bool memoryDisplayVars(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string,
-                       argsType* args, localValueDescription*& result)
+bool memoryDisplayVars(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
+                       localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 2) || !optionalStringIs(state, args, 0))
-        return false;
-    if (args->size() == 2 && !argTypeIs(state, args, 1, localValueDescription::typeNumber))
-        return false;
+    if (!argCountIs(state, args, 0, 2) || !optionalStringIs(state, args, 0)) return false;
+    if (args->size() == 2 && !argTypeIs(state, args, 1, localValueDescription::typeNumber)) return false;
     const std::u16string mask = args->empty() ? std::u16string() : (*args)[0]->wStr;
     const double mode = args->size() == 2 ? std::trunc((*args)[1]->num) : 0;
     localContextUTF8* shown = objectContext(object);
-    if (mode != 1)
-        shown->dispMemo(mask);
-    if (mode == 1 || mode == 2)
-        shown->dispMemoToLog(mask);
+    if (mode != 1) shown->dispMemo(mask);
+    if (mode == 1 || mode == 2) shown->dispMemoToLog(mask);
     result->setVal(0.0);
     return true;
 }
@@ -66,15 +60,14 @@ bool memoryDisplayVars(localReturnStateType& state, localContextUTF8*, void*& ob
 bool memoryDisplayData(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                        localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 1) || (args->size() == 1 && !argTypeIs(state, args, 0, localValueDescription::typeNumber)))
+    if (!argCountIs(state, args, 0, 1) ||
+        (args->size() == 1 && !argTypeIs(state, args, 0, localValueDescription::typeNumber)))
         return false;
     const double mode = args->empty() ? 0 : std::trunc((*args)[0]->num);
     result->linkCounterDec();
     result = nullptr;
-    if (mode != 1)
-        localMemoryManager::disp();
-    if (mode == 1 || mode == 2)
-        localMemoryManager::dispToLog();
+    if (mode != 1) localMemoryManager::disp();
+    if (mode == 1 || mode == 2) localMemoryManager::dispToLog();
     result = localMemoryManager::getUnusedValueValueDescription();
     return true;
 }
@@ -82,8 +75,7 @@ bool memoryDisplayData(localReturnStateType& state, localContextUTF8*, void*&, s
 bool memoryDisplay(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                    localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 0))
-        return false;
+    if (!argCountIs(state, args, 0, 0)) return false;
     result->setVal(1.0);
     return true;
 }
@@ -92,8 +84,7 @@ bool memoryDisplay(localReturnStateType& state, localContextUTF8*, void*&, std::
 bool test00001(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString))
-        return false;
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
     std::cout << " метод ___TEST00001()"
               << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
               << std::endl;

@@ -2,10 +2,10 @@
 // reading and appending text, and Base64 files (the Qt build only).
 #include <iostream>
 
-#include "engine/builtins/builtins.h"
-#include "engine/localInterpretatorUTF8.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/builtins/builtins.h"
+#include "engine/localInterpretatorUTF8.h"
 
 using namespace localBuiltins;
 
@@ -15,29 +15,24 @@ using argsType = std::vector<localValueDescription*>;
 
 bool stringArgsAre(localReturnStateType& state, argsType* args, std::size_t least, std::size_t most)
 {
-    if (!argCountIs(state, args, least, most))
-        return false;
+    if (!argCountIs(state, args, least, most)) return false;
     for (std::size_t i = 0; i < args->size(); ++i)
-        if (!argTypeIs(state, args, i, localValueDescription::typeString))
-            return false;
+        if (!argTypeIs(state, args, i, localValueDescription::typeString)) return false;
     return true;
 }
 
 // False (with state 23 when given) while file access is switched off, as in the fuzz targets.
 bool fileAccessAllowed(localReturnStateType* state = nullptr)
 {
-    if (localInterpretatorUTF8::fileAccessEnabled)
-        return true;
-    if (state)
-        *state = localReturnStateFileNotFound;
+    if (localInterpretatorUTF8::fileAccessEnabled) return true;
+    if (state) *state = localReturnStateFileNotFound;
     return false;
 }
 
 bool binaryPath(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                 localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 0))
-        return false;
+    if (!argCountIs(state, args, 0, 0)) return false;
     result->setValString(localStd::binaryPathAsStdWString());
     return true;
 }
@@ -46,8 +41,7 @@ bool binaryPath(localReturnStateType& state, localContextUTF8*, void*&, std::u16
 bool cwd(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
          localValueDescription*& result)
 {
-    if (!stringArgsAre(state, args, 0, 1))
-        return false;
+    if (!stringArgsAre(state, args, 0, 1)) return false;
     if (args->empty())
         result->setValString(localStd::cwdAsStdWString());
     else
@@ -59,8 +53,7 @@ template <bool (*test)(const std::u16string&)>
 bool fileTest(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
               localValueDescription*& result)
 {
-    if (!stringArgsAre(state, args, 1, 1))
-        return false;
+    if (!stringArgsAre(state, args, 1, 1)) return false;
     result->setValBool(fileAccessAllowed() && test((*args)[0]->wStr));
     return true;
 }
@@ -71,8 +64,7 @@ bool pathExistNotEmpty(const std::u16string& path) { return !path.empty() && loc
 bool stringFromFile(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                     localValueDescription*& result)
 {
-    if (!stringArgsAre(state, args, 1, 1))
-        return false;
+    if (!stringArgsAre(state, args, 1, 1)) return false;
     std::u16string text;
     if (!fileAccessAllowed(&state) ||
         !localString::readFromFile(state, (*args)[0]->wStr, text, std::u16string(u"Utf8")))
@@ -86,11 +78,11 @@ bool stringFromFile(localReturnStateType& state, localContextUTF8*, void*&, std:
 bool stringAppendToFile(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                         localValueDescription*& result)
 {
-    if (!stringArgsAre(state, args, 2, 3))
-        return false;
+    if (!stringArgsAre(state, args, 2, 3)) return false;
     localString::possibleCodePage codePage = localString::possibleCodePageUtf8;
     if (args->size() == 3) {
-        const std::u16string name = localString::wstringToUpper(localString::trimL(localString::trimR((*args)[2]->wStr)));
+        const std::u16string name =
+            localString::wstringToUpper(localString::trimL(localString::trimR((*args)[2]->wStr)));
         if (name == u"CP1251")
             codePage = localString::possibleCodePageCp1251;
         else if (name == u"CP866")
@@ -105,8 +97,7 @@ bool stringAppendToFile(localReturnStateType& state, localContextUTF8*, void*&, 
 bool base64FromFile(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                     localValueDescription*& result)
 {
-    if (!stringArgsAre(state, args, 1, 1))
-        return false;
+    if (!stringArgsAre(state, args, 1, 1)) return false;
     std::u16string text;
     if (!fileAccessAllowed(&state) ||
         !localString::readFromFile(state, (*args)[0]->wStr, text, localString::possibleCodePageBase64))
@@ -120,8 +111,7 @@ bool base64FromFile(localReturnStateType& state, localContextUTF8*, void*&, std:
 bool base64AppendToFile(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                         localValueDescription*& result)
 {
-    if (!stringArgsAre(state, args, 2, 2))
-        return false;
+    if (!stringArgsAre(state, args, 2, 2)) return false;
     const bool saved = fileAccessAllowed() &&
                        localString::save(1, localString::possibleCodePageBase64, (*args)[0]->wStr, (*args)[1]->wStr);
 #ifdef LOCAL_QT

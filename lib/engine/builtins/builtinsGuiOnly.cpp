@@ -4,8 +4,8 @@
 // text-window built-ins are declared without an implementation (state 27).
 #include <iostream>
 
-#include "engine/builtins/builtins.h"
 #include "base/localStd.h"
+#include "engine/builtins/builtins.h"
 
 using namespace localBuiltins;
 
@@ -17,7 +17,8 @@ using argsType = std::vector<localValueDescription*>;
 bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                         localValueDescription*&)
 {
-    if (!argCountIs(state, args, 0, 1) || (args->size() == 1 && !argTypeIs(state, args, 0, localValueDescription::typeString)))
+    if (!argCountIs(state, args, 0, 1) ||
+        (args->size() == 1 && !argTypeIs(state, args, 0, localValueDescription::typeString)))
         return false;
     state = localReturnStateGuiOnly;
     return false;

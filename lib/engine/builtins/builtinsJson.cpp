@@ -13,8 +13,7 @@ using argsType = std::vector<localValueDescription*>;
 
 void release(localValueDescription*& v)
 {
-    if (v)
-        v->linkCounterDec();
+    if (v) v->linkCounterDec();
     v = nullptr;
 }
 
@@ -22,11 +21,9 @@ void release(localValueDescription*& v)
 bool valueToJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                  localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1))
-        return false;
+    if (!argCountIs(state, args, 1, 1)) return false;
     std::u16string text;
-    if (!(*args)[0]->toJson(state, text))
-        return false;
+    if (!(*args)[0]->toJson(state, text)) return false;
     result->setValString(text);
     return true;
 }
@@ -34,8 +31,7 @@ bool valueToJson(localReturnStateType& state, localContextUTF8*, void*&, std::u1
 // Parses the one string argument into a tree (held by tree, also after a failure).
 bool jsonArgumentParse(localReturnStateType& state, argsType* args, localValueDescription*& tree)
 {
-    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString))
-        return false;
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
     unsigned pos = 0;
     return localInterpretatorUTF8::scanStringParseJson(state, (*args)[0]->wStr, pos, tree);
 }
@@ -46,8 +42,7 @@ bool parseJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
 {
     localValueDescription* tree = nullptr;
     const bool ok = jsonArgumentParse(state, args, tree);
-    if (ok)
-        result->setVal(tree);
+    if (ok) result->setVal(tree);
     release(tree);
     return ok;
 }
@@ -64,8 +59,7 @@ bool valueFromJson(localReturnStateType& state, localContextUTF8* context, void*
     localValueDescription* restored = nullptr;
     const bool ok = localValueDescription::fromJsonValueList(state, context ? context : objectContext(object),
                                                              tree->valueListGet(), restored);
-    if (ok)
-        result->setVal(restored);
+    if (ok) result->setVal(restored);
     release(restored);
     release(tree);
     return ok;

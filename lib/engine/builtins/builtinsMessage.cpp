@@ -1,8 +1,8 @@
 // Built-in MESSAGE / СООБЩИТЬ: writes a value's text as a line on standard output.
 #include <iostream>
 
-#include "engine/builtins/builtins.h"
 #include "base/localString.h"
+#include "engine/builtins/builtins.h"
 
 namespace {
 
@@ -18,7 +18,4 @@ bool message(localReturnStateType& state, localContextUTF8*, void*&, std::u16str
 
 } // namespace
 
-void builtinsRegisterMessage(localBuiltinTable& table)
-{
-    table.add(u"MESSAGE", u"СООБЩИТЬ", message);
-}
+void builtinsRegisterMessage(localBuiltinTable& table) { table.add(u"MESSAGE", u"СООБЩИТЬ", message); }

@@ -2,10 +2,10 @@
 // context, so the functions it defines stay there.
 #include <iostream>
 
-#include "engine/builtins/builtins.h"
-#include "engine/localInterpretatorUTF8.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/builtins/builtins.h"
+#include "engine/localInterpretatorUTF8.h"
 
 using namespace localBuiltins;
 
@@ -21,11 +21,10 @@ void stateLineWrite(localReturnStateType state, int line)
 
 // MODULELOAD (file): 23 for an empty name or a file that cannot be read; the module's
 // state when it fails or its value is not exactly 1.
-bool moduleLoad(localReturnStateType& state, localContextUTF8* context, void*& object, std::u16string,
-                argsType* args, localValueDescription*& result)
+bool moduleLoad(localReturnStateType& state, localContextUTF8* context, void*& object, std::u16string, argsType* args,
+                localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString))
-        return false;
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
     const std::u16string fileName = localString::trimL(localString::trimR((*args)[0]->wStr));
     if (fileName.empty()) {
         state = localReturnStateFileNotFound;
@@ -50,7 +49,4 @@ bool moduleLoad(localReturnStateType& state, localContextUTF8* context, void*& o
 
 } // namespace
 
-void builtinsRegisterModules(localBuiltinTable& table)
-{
-    table.add(u"MODULELOAD", u"МОДУЛЬЗАГРУЗИТЬ", moduleLoad);
-}
+void builtinsRegisterModules(localBuiltinTable& table) { table.add(u"MODULELOAD", u"МОДУЛЬЗАГРУЗИТЬ", moduleLoad); }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/builtins/builtins.h"
 #include "base/localString.h"
+#include "engine/builtins/builtins.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/builtins/builtins.h"
 #include "base/localString.h"
+#include "engine/builtins/builtins.h"
 
 using namespace localBuiltins;
 
@@ -30,8 +30,7 @@ template <std::u16string (*f)(const std::u16string&)>
 bool stringMap(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString))
-        return false;
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
     result->setValString(f((*args)[0]->wStr));
     return true;
 }
@@ -43,11 +42,9 @@ std::u16string trimAll(const std::u16string& s) { return localString::trimL(loca
 bool chr(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
          localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeNumber))
-        return false;
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeNumber)) return false;
     std::int64_t code = 0;
-    if (!integerGet(state, (*args)[0]->num, code))
-        return false;
+    if (!integerGet(state, (*args)[0]->num, code)) return false;
     if (code < INT32_MIN || code > INT32_MAX) {
         state = localReturnStateArgValue;
         return false;
@@ -66,8 +63,7 @@ bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, std::u16
         !argTypeIs(state, args, 1, localValueDescription::typeNumber))
         return false;
     std::int64_t n = 0;
-    if (!integerGet(state, (*args)[1]->num, n))
-        return false;
+    if (!integerGet(state, (*args)[1]->num, n)) return false;
     const std::u16string& s = (*args)[0]->wStr;
     if (n < 0 || static_cast<std::uint64_t>(n) >= s.size()) {
         result->setValString(s);
@@ -87,8 +83,7 @@ bool find(localReturnStateType& state, localContextUTF8*, void*&, std::u16string
         return false;
     std::int64_t start = 0;
     if (args->size() == 3) {
-        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber))
-            return false;
+        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber)) return false;
         const double d = (*args)[2]->num;
         if (std::isnan(d)) {
             state = localReturnStateArgValue;
@@ -120,8 +115,7 @@ bool stringPartFind(localReturnStateType& state, localContextUTF8*, void*&, std:
     const std::u16string& part = (*args)[1]->wStr;
     size_t from = 0;
     if (args->size() == 3) {
-        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber))
-            return false;
+        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber)) return false;
         const double d = (*args)[2]->num;
         if (std::isnan(d) || d < 0) {
             state = localReturnStateArgValue;
@@ -153,12 +147,10 @@ bool stringPartReplace(localReturnStateType& state, localContextUTF8*, void*&, s
         state = localReturnStateArgValue;
         return false;
     }
-    if (!argTypeIs(state, args, 2, localValueDescription::typeString))
-        return false;
+    if (!argTypeIs(state, args, 2, localValueDescription::typeString)) return false;
     unsigned count = 0;
     if (args->size() == 4) {
-        if (!argTypeIs(state, args, 3, localValueDescription::typeNumber))
-            return false;
+        if (!argTypeIs(state, args, 3, localValueDescription::typeNumber)) return false;
         const double d = std::trunc((*args)[3]->num);
         if (!(d >= 0 && d <= 4294967295.0)) {
             state = localReturnStateArgValue;
@@ -175,8 +167,7 @@ bool stringPartReplace(localReturnStateType& state, localContextUTF8*, void*&, s
 bool format(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
             localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 1, localValueDescription::typeString))
-        return false;
+    if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 1, localValueDescription::typeString)) return false;
     const localValueDescription* v = (*args)[0];
     const std::u16string& picture = (*args)[1]->wStr;
     if (v->type == localValueDescription::typeNumber)
@@ -201,9 +192,7 @@ bool string(localReturnStateType& state, localContextUTF8*, void*&, std::u16stri
 bool stringLen(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
                std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1) ||
-        !argTypeIs(state, args, 0, localValueDescription::typeString))
-        return false;
+    if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
     result->setVal(static_cast<double>((*args)[0]->wStr.size()));
     return true;
 }

@@ -2,10 +2,10 @@
 // seconds since the process started, and the platform test ISWINDOWS.
 #include <ctime>
 
-#include "engine/builtins/builtins.h"
-#include "values/localDateTime.h"
 #include "base/localString.h"
+#include "engine/builtins/builtins.h"
 #include "platform/processClock.h"
+#include "values/localDateTime.h"
 
 using namespace localBuiltins;
 
@@ -13,11 +13,10 @@ namespace {
 
 using argsType = std::vector<localValueDescription*>;
 
-bool dateTimeSystemGetAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
-                               argsType* args, localValueDescription*& result)
+bool dateTimeSystemGetAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                               localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 0))
-        return false;
+    if (!argCountIs(state, args, 0, 0)) return false;
     result->setValString(localString::stdStringMultibyteToStdWstring(localDateTime().toStdString()));
     return true;
 }
@@ -26,8 +25,7 @@ bool dateTimeSystemGetAsString(localReturnStateType& state, localContextUTF8*, v
 bool seconds20000101(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                      localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 0))
-        return false;
+    if (!argCountIs(state, args, 0, 0)) return false;
     std::tm start{};
     start.tm_year = 100;
     start.tm_mon = 0;
@@ -40,8 +38,7 @@ bool seconds20000101(localReturnStateType& state, localContextUTF8*, void*&, std
 bool secondsThisProcess(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                         localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 0))
-        return false;
+    if (!argCountIs(state, args, 0, 0)) return false;
     result->setVal(localProcessClock::millisecondsSinceStart() / 1000);
     return true;
 }
@@ -49,8 +46,7 @@ bool secondsThisProcess(localReturnStateType& state, localContextUTF8*, void*&, 
 bool isWindows(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 0, 0))
-        return false;
+    if (!argCountIs(state, args, 0, 0)) return false;
     result->setValBool(false);
     return true;
 }

@@ -1,7 +1,7 @@
 // Built-in functions on value kinds: the two emptiness tests, the value-list and
 // value-table tests and the type name.
-#include "engine/builtins/builtins.h"
 #include "base/localString.h"
+#include "engine/builtins/builtins.h"
 
 using namespace localBuiltins;
 
@@ -13,8 +13,7 @@ using argsType = std::vector<localValueDescription*>;
 bool isEmptyValue(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                   localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1))
-        return false;
+    if (!argCountIs(state, args, 1, 1)) return false;
     const localValueDescription* v = (*args)[0];
     bool empty = false;
     switch (v->type) {
@@ -32,8 +31,7 @@ bool isEmptyValue(localReturnStateType& state, localContextUTF8*, void*&, std::u
 bool valueIsEmpty(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                   localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1))
-        return false;
+    if (!argCountIs(state, args, 1, 1)) return false;
     const localValueDescription* v = (*args)[0];
     if (v->type == localValueDescription::typeObject) {
         state = localReturnStateArgType;
@@ -48,8 +46,7 @@ template <bool (localValueDescription::*test)() const>
 bool kindTest(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
               localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1))
-        return false;
+    if (!argCountIs(state, args, 1, 1)) return false;
     result->setValBool(((*args)[0]->*test)());
     return true;
 }
@@ -57,8 +54,7 @@ bool kindTest(localReturnStateType& state, localContextUTF8*, void*&, std::u16st
 bool valueTypeAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                        localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 1, 1))
-        return false;
+    if (!argCountIs(state, args, 1, 1)) return false;
     result->setValString((*args)[0]->getTypeName());
     return true;
 }

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <iostream>
 
-#include "values/localClassDeclaration.h"
-#include "values/localMemoryManager.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "values/localClassDeclaration.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 localClassDeclaration* localClassForTest::classDeclaration = nullptr;
@@ -17,10 +17,7 @@ namespace {
 
 void testObjectDelete(void* object) { delete static_cast<localClassForTest*>(object); }
 
-std::string attribIntText(const localClassForTest* obj)
-{
-    return u8(localString::doubleToStdWString(obj->attribInt));
-}
+std::string attribIntText(const localClassForTest* obj) { return u8(localString::doubleToStdWString(obj->attribInt)); }
 
 } // namespace
 
@@ -51,8 +48,8 @@ localClassDeclaration* localClassForTest::createClassDeclaration()
     return d;
 }
 
-bool localClassForTest::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*,
-                                                          void*& object, std::u16string name,
+bool localClassForTest::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*, void*& object,
+                                                          std::u16string name,
                                                           std::vector<localValueDescription*>* args,
                                                           localValueDescription*& result)
 {

@@ -1,10 +1,10 @@
 // localClassForTest: the script class TEST (ТЕСТ), an object with one integer attribute
 // for trying out object-oriented scripting (construction, attributes, methods, SELF).
 #pragma once
+#include "base/localReturnStateType.h"
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "base/localReturnStateType.h"
 
 class localClassDeclaration;
 class localContextUTF8;
@@ -22,9 +22,8 @@ public:
 
     // Constructor (""), TOSTRING, GETINT, GETINTPLUS, GETINTPLUSONE (and their Russian names).
     // States: 29 static call, 31 argument count, 33 argument type, 27 unknown method.
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                  void*& object, std::u16string name,
-                                                  std::vector<localValueDescription*>* args,
+    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
+                                                  std::u16string name, std::vector<localValueDescription*>* args,
                                                   localValueDescription*& result);
     // SELF (the object itself) and ATTRIBINT; state 10 for any other name.
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,

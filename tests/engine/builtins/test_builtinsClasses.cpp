@@ -15,19 +15,30 @@ std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 TEST_F(Builtins, ClassLoadAndCreateObject)
 {
     expectAll({
-        {"CLASSLOAD('VALUELIST')", "TRUE"}, {"КЛАССЗАГРУЗИТЬ('  таблицазначений')", "TRUE"},
-        {"CLASSLOAD('DATABASE')", classUnknown}, {"CLASSLOAD('БАЗАДАННЫХ')", classUnknown},
-        {"CLASSLOAD('TABLEDOCUMENT')", classUnknown}, {"CLASSLOAD('V77')", classUnknown},
-        {"CLASSLOAD('')", classUnknown}, {"CLASSLOAD('NOSUCH')", classUnknown},
-        {"CLASSLOAD(1)", state(localReturnStateArgType)}, {"CLASSLOAD()", state(localReturnStateArgCount)},
-        {"CLASSLOADED(' valuelist')", "TRUE"}, {"КЛАССЗАГРУЖЕН('NOSUCH')", "FALSE"},
-        {"CLASSLOADED('')", "FALSE"}, {"CLASSLOADED(TRUE)", state(localReturnStateArgType)},
-        {"CREATEOBJECT('NOSUCH')", classUnknown}, {"CREATEOBJECT(1)", state(localReturnStateArgType)},
-        {"СОЗДАТЬОБЪЕКТ('списокзначений')", "<VALUELIST>"}, {"CREATEOBJECT('VALUETABLE')", "<VALUETABLE>"},
+        {"CLASSLOAD('VALUELIST')", "TRUE"},
+        {"КЛАССЗАГРУЗИТЬ('  таблицазначений')", "TRUE"},
+        {"CLASSLOAD('DATABASE')", classUnknown},
+        {"CLASSLOAD('БАЗАДАННЫХ')", classUnknown},
+        {"CLASSLOAD('TABLEDOCUMENT')", classUnknown},
+        {"CLASSLOAD('V77')", classUnknown},
+        {"CLASSLOAD('')", classUnknown},
+        {"CLASSLOAD('NOSUCH')", classUnknown},
+        {"CLASSLOAD(1)", state(localReturnStateArgType)},
+        {"CLASSLOAD()", state(localReturnStateArgCount)},
+        {"CLASSLOADED(' valuelist')", "TRUE"},
+        {"КЛАССЗАГРУЖЕН('NOSUCH')", "FALSE"},
+        {"CLASSLOADED('')", "FALSE"},
+        {"CLASSLOADED(TRUE)", state(localReturnStateArgType)},
+        {"CREATEOBJECT('NOSUCH')", classUnknown},
+        {"CREATEOBJECT(1)", state(localReturnStateArgType)},
+        {"СОЗДАТЬОБЪЕКТ('списокзначений')", "<VALUELIST>"},
+        {"CREATEOBJECT('VALUETABLE')", "<VALUETABLE>"},
     });
     // TEST is loaded on request; loading it again is accepted at once.
     expectAll({
-        {"CLASSLOAD('test')", "TRUE"}, {"CLASSLOADED('ТЕСТ')", "TRUE"}, {"CLASSLOAD('ТЕСТ')", "TRUE"},
+        {"CLASSLOAD('test')", "TRUE"},
+        {"CLASSLOADED('ТЕСТ')", "TRUE"},
+        {"CLASSLOAD('ТЕСТ')", "TRUE"},
         {"СОЗДАТЬОБЪЕКТ('тест')", "<TEST>"},
     });
     expressionTest::assign(context.get(), u"T", "CREATEOBJECT('TEST')");
@@ -105,10 +116,17 @@ TEST_F(Builtins, WindowsAndNetworkInTheConsoleBuild)
 {
     const std::string notDone = state(localReturnStateMethodUnknown);
     expectAll({
-        {"MESSAGEBOX('x')", notDone}, {"ПРЕДУПРЕЖДЕНИЕ('x', 3)", notDone}, {"COLOR('red')", notDone},
-        {"ЦВЕТ('red')", notDone}, {"FORMOPEN('f.frm')", notDone}, {"FORMEDIT('f.frm')", notDone},
-        {"STRINGSHOW(1)", notDone}, {"СТРОКАПОКАЗАТЬ(1)", notDone}, {"___TEST(1)", notDone},
-        {"FILES('*')", state(localReturnStateFunctionUnknown)}, {"ФАЙЛЫ('*')", state(localReturnStateFunctionUnknown)},
+        {"MESSAGEBOX('x')", notDone},
+        {"ПРЕДУПРЕЖДЕНИЕ('x', 3)", notDone},
+        {"COLOR('red')", notDone},
+        {"ЦВЕТ('red')", notDone},
+        {"FORMOPEN('f.frm')", notDone},
+        {"FORMEDIT('f.frm')", notDone},
+        {"STRINGSHOW(1)", notDone},
+        {"СТРОКАПОКАЗАТЬ(1)", notDone},
+        {"___TEST(1)", notDone},
+        {"FILES('*')", state(localReturnStateFunctionUnknown)},
+        {"ФАЙЛЫ('*')", state(localReturnStateFunctionUnknown)},
         {"PIXMAPASBASE64SHOW('')", state(localReturnStateFunctionUnknown)},
         {"PIXMAPASBASE64FROMFILEGET('a.png')", state(localReturnStateFunctionUnknown)},
         {"DATECHOOSEASSTRING()", state(localReturnStateGuiOnly)},

@@ -1,8 +1,8 @@
 // Built-in dispatch and the core built-ins: numbers, STRING, STRINGLEN, MESSAGE, CONTEXTGET.
-#include <gtest/gtest.h>
-#include <cstdlib>
-#include <sstream>
 #include "support/test_expressionsSupport.h"
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace expressionTest;
 
@@ -28,28 +28,50 @@ protected:
 TEST_F(BuiltinsCore, Numbers)
 {
     runTable({
-        {"ABS(-2.5)", "2.5"}, {"ABS(2)", "2"}, {"ABS(TRUE)", "state 33"},
-        {"INT(-2.7)", "-2"}, {"INT(2.7)", "2"}, {"ЦЕЛ(1.5)", "1"}, {"INT(2147483647.5)", "2147483647"},
-        {"INT(3000000000)", "state 32"}, {"INT(-2147483649)", "state 32"}, {"INT(\"1\")", "state 33"},
-        {"ROUND(2.5)", "3"}, {"ROUND(-2.5)", "-3"}, {"ROUND(1.2345, 2)", "1.2299999999999999822"}, {"ROUND(1250, -2)", "1300"},
-        {"ОКР(1.26, 1, \"unused\")", "1.3000000000000000444"}, {"ROUND(1.5, \"x\")", "2"}, {"ROUND()", "state 31"},
-        {"ROUND(1, 2, 3, 4)", "state 31"}, {"ROUND(\"1\")", "state 33"},
-        {"SQRT(16)", "4"}, {"SQRT(0)", "0"}, {"SQRT(-1)", "state 32"}, {"КОРЕНЬКВАДРАТНЫЙ(2.25)", "1.5"},
-        {"PI()", "3.141592653589793116"}, {"PI(1)", "state 31"}, {"RAND(1)", "state 31"},
+        {"ABS(-2.5)", "2.5"},
+        {"ABS(2)", "2"},
+        {"ABS(TRUE)", "state 33"},
+        {"INT(-2.7)", "-2"},
+        {"INT(2.7)", "2"},
+        {"ЦЕЛ(1.5)", "1"},
+        {"INT(2147483647.5)", "2147483647"},
+        {"INT(3000000000)", "state 32"},
+        {"INT(-2147483649)", "state 32"},
+        {"INT(\"1\")", "state 33"},
+        {"ROUND(2.5)", "3"},
+        {"ROUND(-2.5)", "-3"},
+        {"ROUND(1.2345, 2)", "1.2299999999999999822"},
+        {"ROUND(1250, -2)", "1300"},
+        {"ОКР(1.26, 1, \"unused\")", "1.3000000000000000444"},
+        {"ROUND(1.5, \"x\")", "2"},
+        {"ROUND()", "state 31"},
+        {"ROUND(1, 2, 3, 4)", "state 31"},
+        {"ROUND(\"1\")", "state 33"},
+        {"SQRT(16)", "4"},
+        {"SQRT(0)", "0"},
+        {"SQRT(-1)", "state 32"},
+        {"КОРЕНЬКВАДРАТНЫЙ(2.25)", "1.5"},
+        {"PI()", "3.141592653589793116"},
+        {"PI(1)", "state 31"},
+        {"RAND(1)", "state 31"},
     });
 }
 
 TEST_F(BuiltinsCore, ChoosingValues)
 {
     runTable({
-        {"MAX(1, 3, 2)", "3"}, {"MIN(2, 1, 3)", "1"}, {"MAX(\"b\", \"a\")", "\"b\""}, {"МИН(\"b\", \"a\")", "\"a\""},
-        {"MAX(1, \"a\")", "state 33"}, {"MIN(TRUE, FALSE)", "FALSE"}, {"МАКС(FALSE, TRUE)", "TRUE"},
-        {"MAX()", "state 31"}, {"MAX(L)", "<VALUELIST>"}, {"MAX(L, L)", "state 33"}, {"MAX(\"x\")", "\"x\""},
-        {"IIF(1, 2, 3)", "state 33"}, {"IIF(TRUE, 2, 3)", "2"}, {"IIF(FALSE, 2, \"x\")", "\"x\""},
-        {"IIF(TRUE, 1)", "state 31"},
-        {"NUMBER(\"  12.5abc\")", "12.5"}, {"NUMBER(\"abc\")", "0"}, {"NUMBER(TRUE)", "1"}, {"NUMBER(FALSE)", "0"},
-        {"ЧИСЛО(\"1e3\")", "1000"}, {"NUMBER(\"\")", "0"}, {"NUMBER(7)", "7"}, {"NUMBER(L)", "state 33"},
-        {"NUMBER()", "state 31"},
+        {"MAX(1, 3, 2)", "3"},          {"MIN(2, 1, 3)", "1"},
+        {"MAX(\"b\", \"a\")", "\"b\""}, {"МИН(\"b\", \"a\")", "\"a\""},
+        {"MAX(1, \"a\")", "state 33"},  {"MIN(TRUE, FALSE)", "FALSE"},
+        {"МАКС(FALSE, TRUE)", "TRUE"},  {"MAX()", "state 31"},
+        {"MAX(L)", "<VALUELIST>"},      {"MAX(L, L)", "state 33"},
+        {"MAX(\"x\")", "\"x\""},        {"IIF(1, 2, 3)", "state 33"},
+        {"IIF(TRUE, 2, 3)", "2"},       {"IIF(FALSE, 2, \"x\")", "\"x\""},
+        {"IIF(TRUE, 1)", "state 31"},   {"NUMBER(\"  12.5abc\")", "12.5"},
+        {"NUMBER(\"abc\")", "0"},       {"NUMBER(TRUE)", "1"},
+        {"NUMBER(FALSE)", "0"},         {"ЧИСЛО(\"1e3\")", "1000"},
+        {"NUMBER(\"\")", "0"},          {"NUMBER(7)", "7"},
+        {"NUMBER(L)", "state 33"},      {"NUMBER()", "state 31"},
     });
 }
 
@@ -62,7 +84,7 @@ TEST_F(BuiltinsCore, RandIsScaledByRandMax)
     unsigned position = 0;
     localValueDescription* result = nullptr;
     ASSERT_TRUE(localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, u"СЛУЧАЙНОЕЧИСЛО()", position, result,
-                                                                          context, false));
+                                                                           context, false));
     EXPECT_EQ(result->num, expected);
     EXPECT_GE(result->num, 0);
     EXPECT_LE(result->num, 1);
@@ -72,10 +94,16 @@ TEST_F(BuiltinsCore, RandIsScaledByRandMax)
 TEST_F(BuiltinsCore, StringAndStringLen)
 {
     runTable({
-        {"STRING(1.5)", "\"1.5\""}, {"STRING(TRUE)", "\"ИСТИНА\""}, {"СТРОКА(\"x\")", "\"x\""},
-        {"STRING(1, 2)", "state 31"}, {"STRING()", "state 31"},
-        {"STRINGLEN(\"abc\")", "3"}, {"STRINGLEN(\"\")", "0"}, {"СТРОКАДЛИНА(\"ёж\")", "2"},
-        {"STRINGLEN(1)", "state 33"}, {"STRINGLEN()", "state 31"},
+        {"STRING(1.5)", "\"1.5\""},
+        {"STRING(TRUE)", "\"ИСТИНА\""},
+        {"СТРОКА(\"x\")", "\"x\""},
+        {"STRING(1, 2)", "state 31"},
+        {"STRING()", "state 31"},
+        {"STRINGLEN(\"abc\")", "3"},
+        {"STRINGLEN(\"\")", "0"},
+        {"СТРОКАДЛИНА(\"ёж\")", "2"},
+        {"STRINGLEN(1)", "state 33"},
+        {"STRINGLEN()", "state 31"},
     });
 }
 
@@ -93,8 +121,10 @@ TEST_F(BuiltinsCore, MessageWritesALine)
 
 TEST_F(BuiltinsCore, DeclaredNamesWithoutImplementationAnswer27)
 {
-    runTable({{"USERDIR()", "state 27"}, {"ПОЛЬЗОВАТЕЛЬКАТАЛОГ()", "state 27"}, {"NOSUCH()", "state 24"},
-               {"V1ALUETOSTRING()", "state 24"}});
+    runTable({{"USERDIR()", "state 27"},
+              {"ПОЛЬЗОВАТЕЛЬКАТАЛОГ()", "state 27"},
+              {"NOSUCH()", "state 24"},
+              {"V1ALUETOSTRING()", "state 24"}});
 }
 
 TEST_F(BuiltinsCore, DispatchWithoutArgumentVectorIsState16)

@@ -26,13 +26,18 @@ TEST_F(Builtins, FilesExistAreReadAndDeleted)
     const std::string file = folder / "a.txt";
     textTest::fileBytesPut(file, "first\r\nвторая\n");
     expectAll({
-        {"FILEEXIST(" + inQuotes(file) + ")", "TRUE"}, {"ФАЙЛСУЩЕСТВУЕТ(" + inQuotes(folder.path) + ")", "FALSE"},
-        {"PATHEXIST(" + inQuotes(folder.path) + ")", "TRUE"}, {"PATHEXIST(" + inQuotes(file) + ")", "TRUE"},
-        {"PATHEXIST('')", "FALSE"}, {"ПУТЬСУЩЕСТВУЕТ(" + inQuotes(folder / "none") + ")", "FALSE"},
+        {"FILEEXIST(" + inQuotes(file) + ")", "TRUE"},
+        {"ФАЙЛСУЩЕСТВУЕТ(" + inQuotes(folder.path) + ")", "FALSE"},
+        {"PATHEXIST(" + inQuotes(folder.path) + ")", "TRUE"},
+        {"PATHEXIST(" + inQuotes(file) + ")", "TRUE"},
+        {"PATHEXIST('')", "FALSE"},
+        {"ПУТЬСУЩЕСТВУЕТ(" + inQuotes(folder / "none") + ")", "FALSE"},
         {"STRINGFROMFILE(" + inQuotes(file) + ")", "\"first\nвторая\""},
         {"STRINGFROMFILE(" + inQuotes(folder / "none") + ")", state(localReturnStateFileNotFound)},
-        {"STRINGFROMFILE(1)", state(localReturnStateArgType)}, {"FILEEXIST()", state(localReturnStateArgCount)},
-        {"FILEDELETE(" + inQuotes(file) + ")", "TRUE"}, {"FILEEXIST(" + inQuotes(file) + ")", "FALSE"},
+        {"STRINGFROMFILE(1)", state(localReturnStateArgType)},
+        {"FILEEXIST()", state(localReturnStateArgCount)},
+        {"FILEDELETE(" + inQuotes(file) + ")", "TRUE"},
+        {"FILEEXIST(" + inQuotes(file) + ")", "FALSE"},
         {"ФАЙЛУДАЛИТЬ(" + inQuotes(file) + ")", "FALSE"},
     });
 }
@@ -41,12 +46,19 @@ TEST_F(Builtins, StringAppendToFileChoosesTheCodePage)
 {
     textTest::tempFolder folder;
     const std::string file = folder / "out.txt";
-    struct row { std::string call; std::string bytes; };
+    struct row {
+        std::string call;
+        std::string bytes;
+    };
     const row rows[] = {
-        {"STRINGAPPENDTOFILE('Жa', " + inQuotes(file) + ")", "\xD0\x96" "a"},
-        {"STRINGAPPENDTOFILE('Жb', " + inQuotes(file) + ", ' cp866 ')", "\x86" "b"},
-        {"СТРОКАДОБАВИТЬВФАЙЛ('Жc', " + inQuotes(file) + ", 'Cp1251')", "\xC6" "c"},
-        {"STRINGAPPENDTOFILE('Жd', " + inQuotes(file) + ", 'CP86')", "\xD0\x96" "d"}, // only whole names count
+        {"STRINGAPPENDTOFILE('Жa', " + inQuotes(file) + ")", "\xD0\x96"
+                                                             "a"},
+        {"STRINGAPPENDTOFILE('Жb', " + inQuotes(file) + ", ' cp866 ')", "\x86"
+                                                                        "b"},
+        {"СТРОКАДОБАВИТЬВФАЙЛ('Жc', " + inQuotes(file) + ", 'Cp1251')", "\xC6"
+                                                                        "c"},
+        {"STRINGAPPENDTOFILE('Жd', " + inQuotes(file) + ", 'CP86')", "\xD0\x96"
+                                                                     "d"}, // only whole names count
     };
     std::string expected;
     for (const row& r : rows) {
@@ -106,7 +118,8 @@ TEST_F(Builtins, WorkingAndProgramFolders)
 TEST_F(Builtins, TimeAndPlatform)
 {
     const expressionTest::outcome now = run("DATETIMESYSTEMGETASSTRING()");
-    EXPECT_TRUE(std::regex_match(now.shown, std::regex("\"20[0-9]{6}:[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\""))) << now.shown;
+    EXPECT_TRUE(std::regex_match(now.shown, std::regex("\"20[0-9]{6}:[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\"")))
+        << now.shown;
 
     std::tm start{};
     start.tm_year = 100;
@@ -120,7 +133,8 @@ TEST_F(Builtins, TimeAndPlatform)
     EXPECT_GE(std::stod(process.shown), 0.0);
 
     expectAll({
-        {"ISWINDOWS()", "FALSE"}, {"ISWINDOWS(1)", state(localReturnStateArgCount)},
+        {"ISWINDOWS()", "FALSE"},
+        {"ISWINDOWS(1)", state(localReturnStateArgCount)},
         {"SECONDS20000101(1)", state(localReturnStateArgCount)},
         {"ДАТАВРЕМЯСИСТЕМНАЯПОЛУЧИТЬКАКСТРОКА(1)", state(localReturnStateArgCount)},
     });

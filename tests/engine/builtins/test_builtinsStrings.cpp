@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "values/localValueList.h"
 #include "support/test_builtinsSupport.h"
+#include "values/localValueList.h"
 
 using namespace builtinsTest;
 
@@ -18,39 +18,70 @@ const std::string outOfRange = state(localReturnStateOutOfRange);
 TEST_F(Builtins, CharactersCaseAndTrimming)
 {
     expectAll({
-        {"CHR(65)", "\"A\""}, {"СИМВОЛ(65.9)", "\"A\""}, {"CHR(1048641)", "\"A\""}, {"CHR(1046)", "\"Ж\""},
-        {"CHR('A')", argType}, {"CHR()", argCount}, {"CHR(1, 2)", argCount}, {"CHR(4294967296)", argValue},
-        {"STRINGTOUPPER('ёлка Zebra é')", "\"ЁЛКА ZEBRA é\""}, {"upper('abc')", "\"ABC\""}, {"ВРЕГ('щи')", "\"ЩИ\""},
+        {"CHR(65)", "\"A\""},
+        {"СИМВОЛ(65.9)", "\"A\""},
+        {"CHR(1048641)", "\"A\""},
+        {"CHR(1046)", "\"Ж\""},
+        {"CHR('A')", argType},
+        {"CHR()", argCount},
+        {"CHR(1, 2)", argCount},
+        {"CHR(4294967296)", argValue},
+        {"STRINGTOUPPER('ёлка Zebra é')", "\"ЁЛКА ZEBRA é\""},
+        {"upper('abc')", "\"ABC\""},
+        {"ВРЕГ('щи')", "\"ЩИ\""},
         {"СТРОКАВВЕРХНИЙРЕГИСТР(1)", argType},
-        {"STRINGTRIMALL('\t a b \n')", "\"a b\""}, {"STRINGTRIML('  a ')", "\"a \""},
-        {"STRINGTRIMR('  a ')", "\"  a\""}, {"СТРОКАСОКРЛП(' x ')", "\"x\""}, {"STRINGTRIML()", argCount},
+        {"STRINGTRIMALL('\t a b \n')", "\"a b\""},
+        {"STRINGTRIML('  a ')", "\"a \""},
+        {"STRINGTRIMR('  a ')", "\"  a\""},
+        {"СТРОКАСОКРЛП(' x ')", "\"x\""},
+        {"STRINGTRIML()", argCount},
     });
 }
 
 TEST_F(Builtins, PartsFindAndReplace)
 {
     expectAll({
-        {"STRINGPARTLEFT('abc', 5)", "\"abc\""}, {"STRINGPARTLEFT('abc', -1)", "\"abc\""},
-        {"STRINGPARTLEFT('abc', 0)", "\"\""}, {"STRINGPARTLEFT('abc', 2.9)", "\"ab\""},
-        {"STRINGPARTRIGHT('abc', 2)", "\"bc\""}, {"СТРОКАЧАСТЬПРАВАЯ('abc', 3)", "\"abc\""},
+        {"STRINGPARTLEFT('abc', 5)", "\"abc\""},
+        {"STRINGPARTLEFT('abc', -1)", "\"abc\""},
+        {"STRINGPARTLEFT('abc', 0)", "\"\""},
+        {"STRINGPARTLEFT('abc', 2.9)", "\"ab\""},
+        {"STRINGPARTRIGHT('abc', 2)", "\"bc\""},
+        {"СТРОКАЧАСТЬПРАВАЯ('abc', 3)", "\"abc\""},
         {"STRINGPARTLEFT('abc', 4294967296)", "\"abc\""}, // never wraps to a small count
-        {"STRINGPARTLEFT('abc')", argCount}, {"STRINGPARTLEFT(1, 1)", argType}, {"STRINGPARTRIGHT('a', 'b')", argType},
+        {"STRINGPARTLEFT('abc')", argCount},
+        {"STRINGPARTLEFT(1, 1)", argType},
+        {"STRINGPARTRIGHT('a', 'b')", argType},
 
-        {"FIND('abcabc', 'c')", "3"}, {"FIND('abcabc', 'c', 3)", "6"}, {"FIND('abc', 'c', 3)", "0"},
-        {"FIND('abc', 'c', -5)", "3"}, {"FIND('', '')", "0"}, {"НАЙТИ('abc', 'x')", "0"},
-        {"FIND('abc', 'c', '1')", argType}, {"FIND('abc')", argCount}, {"FIND('abc', 1)", argType},
+        {"FIND('abcabc', 'c')", "3"},
+        {"FIND('abcabc', 'c', 3)", "6"},
+        {"FIND('abc', 'c', 3)", "0"},
+        {"FIND('abc', 'c', -5)", "3"},
+        {"FIND('', '')", "0"},
+        {"НАЙТИ('abc', 'x')", "0"},
+        {"FIND('abc', 'c', '1')", argType},
+        {"FIND('abc')", argCount},
+        {"FIND('abc', 1)", argType},
 
-        {"STRINGPARTFIND('abcabc', 'c')", "3"}, {"STRINGPARTFIND('abcabc', 'c', 1)", "3"},
-        {"STRINGPARTFIND('abcabc', 'c', 4)", "6"}, {"STRINGPARTFIND('ab', 'abc')", "0"},
-        {"STRINGPARTFIND('abc', '')", "1"}, {"STRINGPARTFIND('abc', 'c', 4)", "0"},
-        {"STRINGPARTFIND('abcabc', 'c', 0.5)", outOfRange}, {"STRINGPARTFIND('abc', 'a', 9)", outOfRange},
-        {"STRINGPARTFIND('abc', 'a', -1)", argValue}, {"STRINGPARTFIND('abc', 'a', TRUE)", argType},
+        {"STRINGPARTFIND('abcabc', 'c')", "3"},
+        {"STRINGPARTFIND('abcabc', 'c', 1)", "3"},
+        {"STRINGPARTFIND('abcabc', 'c', 4)", "6"},
+        {"STRINGPARTFIND('ab', 'abc')", "0"},
+        {"STRINGPARTFIND('abc', '')", "1"},
+        {"STRINGPARTFIND('abc', 'c', 4)", "0"},
+        {"STRINGPARTFIND('abcabc', 'c', 0.5)", outOfRange},
+        {"STRINGPARTFIND('abc', 'a', 9)", outOfRange},
+        {"STRINGPARTFIND('abc', 'a', -1)", argValue},
+        {"STRINGPARTFIND('abc', 'a', TRUE)", argType},
 
-        {"STRINGPARTREPLACE('aaa', 'a', 'b', 2)", "\"bba\""}, {"STRINGPARTREPLACE('aaa', 'a', 'b', 0)", "\"bbb\""},
-        {"STRINGPARTREPLACE('aaa', 'a', 'b')", "\"bbb\""}, {"СТРОКАЧАСТЬЗАМЕНИТЬ('ababab', 'ab', 'x', 2)", "\"xxab\""},
-        {"STRINGPARTREPLACE('aaa', '', 'b')", argValue}, {"STRINGPARTREPLACE('aaa', 'a', 'b', -1)", argValue},
+        {"STRINGPARTREPLACE('aaa', 'a', 'b', 2)", "\"bba\""},
+        {"STRINGPARTREPLACE('aaa', 'a', 'b', 0)", "\"bbb\""},
+        {"STRINGPARTREPLACE('aaa', 'a', 'b')", "\"bbb\""},
+        {"СТРОКАЧАСТЬЗАМЕНИТЬ('ababab', 'ab', 'x', 2)", "\"xxab\""},
+        {"STRINGPARTREPLACE('aaa', '', 'b')", argValue},
+        {"STRINGPARTREPLACE('aaa', 'a', 'b', -1)", argValue},
         {"STRINGPARTREPLACE('aaa', '', 1)", argValue}, // the emptiness test comes before the third type
-        {"STRINGPARTREPLACE('aaa', 1, 'b')", argType}, {"STRINGPARTREPLACE('aaa', 'a', 1)", argType},
+        {"STRINGPARTREPLACE('aaa', 1, 'b')", argType},
+        {"STRINGPARTREPLACE('aaa', 'a', 1)", argType},
         {"STRINGPARTREPLACE('aaa', 'a')", argCount},
         {"STRINGPARTREPLACE('aaa', 'a', 'b', 1, 2)", argCount},
     });
@@ -59,7 +90,11 @@ TEST_F(Builtins, PartsFindAndReplace)
 TEST_F(Builtins, NumbersThatNoIntegerHoldsAreRefused)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-    struct row { std::u16string name; std::vector<localValueDescription> args; std::string shown; };
+    struct row {
+        std::u16string name;
+        std::vector<localValueDescription> args;
+        std::string shown;
+    };
     const row rows[] = {
         {u"CHR", {number(nan)}, argValue},
         {u"CHR", {number(inf)}, argValue},
@@ -79,10 +114,15 @@ TEST_F(Builtins, NumbersThatNoIntegerHoldsAreRefused)
 TEST_F(Builtins, Format)
 {
     expectAll({
-        {"FORMAT(1234.5, 'N10.2')", "\"   1234.50\""}, {"ФОРМАТ(-1234.5, 'N(0)10.2')", "\"-001234.50\""},
-        {"FORMAT(1, 'X10')", "\"#FORMAT ERROR\""}, {"FORMAT(2.5, '')", "\"2.5\""},
-        {"FORMAT('a\"b/c', 'JSON')", "\"a\\\"b\\/c\""}, {"FORMAT('a\"b', 'json')", "\"a\"b\""},
-        {"FORMAT(TRUE, 'N10')", "\"ИСТИНА\""}, {"FORMAT(1, 2)", argType}, {"FORMAT(1)", argCount},
+        {"FORMAT(1234.5, 'N10.2')", "\"   1234.50\""},
+        {"ФОРМАТ(-1234.5, 'N(0)10.2')", "\"-001234.50\""},
+        {"FORMAT(1, 'X10')", "\"#FORMAT ERROR\""},
+        {"FORMAT(2.5, '')", "\"2.5\""},
+        {"FORMAT('a\"b/c', 'JSON')", "\"a\\\"b\\/c\""},
+        {"FORMAT('a\"b', 'json')", "\"a\"b\""},
+        {"FORMAT(TRUE, 'N10')", "\"ИСТИНА\""},
+        {"FORMAT(1, 2)", argType},
+        {"FORMAT(1)", argCount},
     });
 }
 
@@ -91,15 +131,30 @@ TEST_F(Builtins, KindsAndEmptiness)
     expressionTest::assign(context.get(), u"L", "CREATEOBJECT('VALUELIST')");
     expressionTest::assign(context.get(), u"T", "CREATEOBJECT('VALUETABLE')");
     expectAll({
-        {"ISEMPTYVALUE('')", "TRUE"}, {"ISEMPTYVALUE(0)", "TRUE"}, {"ISEMPTYVALUE(' ')", "FALSE"},
-        {"ISEMPTYVALUE(FALSE)", "TRUE"}, {"ISEMPTYVALUE(TRUE)", "FALSE"}, {"ЭТОПУСТОЕЗНАЧЕНИЕ(L)", "FALSE"},
-        {"ISEMPTYVALUE(-0.5)", "FALSE"}, {"ISEMPTYVALUE()", argCount},
-        {"VALUEISEMPTY(' \t')", "TRUE"}, {"VALUEISEMPTY(' x')", "FALSE"}, {"VALUEISEMPTY(0)", "TRUE"},
-        {"VALUEISEMPTY(FALSE)", "TRUE"}, {"ЗНАЧЕНИЕПУСТОЕ(TRUE)", "FALSE"}, {"VALUEISEMPTY(L)", argType},
-        {"ISVALUELIST(L)", "TRUE"}, {"ISVALUELIST(T)", "FALSE"}, {"ISVALUELIST('L')", "FALSE"},
-        {"ISVALUETABLE(T)", "TRUE"}, {"ЭТОТАБЛИЦАЗНАЧЕНИЙ(L)", "FALSE"}, {"ЭТОСПИСОКЗНАЧЕНИЙ(1, 2)", argCount},
-        {"VALUETYPEASSTRING(1)", "\"ЧИСЛО\""}, {"VALUETYPEASSTRING('')", "\"СТРОКА\""},
-        {"VALUETYPEASSTRING(FALSE)", "\"БУЛЕВО\""}, {"ЗНАЧЕНИЕТИППОЛУЧИТЬКАКСТРОКА(L)", "\"СПИСОКЗНАЧЕНИЙ\""},
+        {"ISEMPTYVALUE('')", "TRUE"},
+        {"ISEMPTYVALUE(0)", "TRUE"},
+        {"ISEMPTYVALUE(' ')", "FALSE"},
+        {"ISEMPTYVALUE(FALSE)", "TRUE"},
+        {"ISEMPTYVALUE(TRUE)", "FALSE"},
+        {"ЭТОПУСТОЕЗНАЧЕНИЕ(L)", "FALSE"},
+        {"ISEMPTYVALUE(-0.5)", "FALSE"},
+        {"ISEMPTYVALUE()", argCount},
+        {"VALUEISEMPTY(' \t')", "TRUE"},
+        {"VALUEISEMPTY(' x')", "FALSE"},
+        {"VALUEISEMPTY(0)", "TRUE"},
+        {"VALUEISEMPTY(FALSE)", "TRUE"},
+        {"ЗНАЧЕНИЕПУСТОЕ(TRUE)", "FALSE"},
+        {"VALUEISEMPTY(L)", argType},
+        {"ISVALUELIST(L)", "TRUE"},
+        {"ISVALUELIST(T)", "FALSE"},
+        {"ISVALUELIST('L')", "FALSE"},
+        {"ISVALUETABLE(T)", "TRUE"},
+        {"ЭТОТАБЛИЦАЗНАЧЕНИЙ(L)", "FALSE"},
+        {"ЭТОСПИСОКЗНАЧЕНИЙ(1, 2)", argCount},
+        {"VALUETYPEASSTRING(1)", "\"ЧИСЛО\""},
+        {"VALUETYPEASSTRING('')", "\"СТРОКА\""},
+        {"VALUETYPEASSTRING(FALSE)", "\"БУЛЕВО\""},
+        {"ЗНАЧЕНИЕТИППОЛУЧИТЬКАКСТРОКА(L)", "\"СПИСОКЗНАЧЕНИЙ\""},
         {"VALUETYPEASSTRING(T)", "\"ТАБЛИЦАЗНАЧЕНИЙ\""},
     });
     // An object value without an object is empty for the first test only.

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/localByteCode.h"
-#include "values/localClassDeclaration.h"
 #include "engine/builtins/localClassForTest.h"
+#include "engine/localByteCode.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 
 namespace {
@@ -90,10 +90,19 @@ TEST(localClassForTest, newObjectAnswersItsMethods)
 
 TEST(localClassForTest, attribIntTruncatesAndRefusesWhatNoIntegerHolds)
 {
-    struct row { double set; bool ok; double got; };
+    struct row {
+        double set;
+        bool ok;
+        double got;
+    };
     const row rows[] = {
-        {2.9, true, 2}, {-2.9, true, -2}, {2147483647.0, true, 2147483647.0}, {-2147483648.0, true, -2147483648.0},
-        {2147483648.0, false, -7}, {1e300, false, -7}, {std::numeric_limits<double>::quiet_NaN(), false, -7},
+        {2.9, true, 2},
+        {-2.9, true, -2},
+        {2147483647.0, true, 2147483647.0},
+        {-2147483648.0, true, -2147483648.0},
+        {2147483648.0, false, -7},
+        {1e300, false, -7},
+        {std::numeric_limits<double>::quiet_NaN(), false, -7},
         {std::numeric_limits<double>::infinity(), false, -7},
     };
     for (const row& r : rows) {
@@ -173,7 +182,11 @@ TEST(localClassForTest, failuresKeepTheirStatesAndHandBackASlot)
     std::vector<localValueDescription*> one{&five};
     localReturnStateType state;
 
-    struct row { std::u16string name; bool withArg; localReturnStateType expected; };
+    struct row {
+        std::u16string name;
+        bool withArg;
+        localReturnStateType expected;
+    };
     const row rows[] = {
         {u"TOSTRING", true, localReturnStateArgCount},
         {u"GETINT", true, localReturnStateArgCount},
@@ -191,8 +204,8 @@ TEST(localClassForTest, failuresKeepTheirStatesAndHandBackASlot)
     // Called directly, the function knows the Russian names and refuses static calls.
     void* object = t.value.object;
     localValueDescription* result = nullptr;
-    EXPECT_TRUE(localClassForTest::classImplementationMethodFunction(state, nullptr, object, u"ПОЛУЧИТЬЦЕЛОЕ", &none,
-                                                                    result));
+    EXPECT_TRUE(
+        localClassForTest::classImplementationMethodFunction(state, nullptr, object, u"ПОЛУЧИТЬЦЕЛОЕ", &none, result));
     EXPECT_EQ(result->num, 12121212);
     result->linkCounterDec();
     result = nullptr;
@@ -204,7 +217,8 @@ TEST(localClassForTest, failuresKeepTheirStatesAndHandBackASlot)
 
     result = nullptr;
     const void* constObject = t.value.object;
-    EXPECT_FALSE(localClassForTest::classImplementationAttribGetFunction(state, nullptr, constObject, u"PRICE", result));
+    EXPECT_FALSE(
+        localClassForTest::classImplementationAttribGetFunction(state, nullptr, constObject, u"PRICE", result));
     EXPECT_EQ(state, localReturnStateAttrUnknown);
     EXPECT_EQ(result->wStr, u"localErrorTypeATTRIBUTEunknown");
     result->linkCounterDec();
@@ -251,7 +265,11 @@ TEST(localByteCode, numberLiteralBecomesALoad)
 
 TEST(localByteCode, otherStarts)
 {
-    struct row { std::u16string text; bool ok; localReturnStateType state; };
+    struct row {
+        std::u16string text;
+        bool ok;
+        localReturnStateType state;
+    };
     const row rows[] = {
         {u"name", true, localReturnStateOk},
         {u"'s'", true, localReturnStateOk},
@@ -268,7 +286,8 @@ TEST(localByteCode, otherStarts)
         localByteCode code;
         localReturnStateType state = localReturnStateOk;
         unsigned pos = 0;
-        EXPECT_EQ(localInterpretatorUTF8::scanStringGetExpressionByteCode(state, r.text, pos, code), r.ok) << u8(r.text);
+        EXPECT_EQ(localInterpretatorUTF8::scanStringGetExpressionByteCode(state, r.text, pos, code), r.ok)
+            << u8(r.text);
         EXPECT_EQ(state, r.state) << u8(r.text);
         EXPECT_TRUE(code.code.empty() && code.data.empty()) << u8(r.text);
     }
