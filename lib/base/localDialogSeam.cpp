@@ -176,7 +176,10 @@ localDialogRecorder::localDialogRecorder()
         shown.push_back(request);
         localDialogAnswer answer;
         if (script.empty()) {
-            if (request.kind != localDialogRequest::kindCritical) unscripted.push_back(request);
+            if (request.kind != localDialogRequest::kindCritical) {
+                unscripted.push_back(request);
+                if (onUnscripted) onUnscripted(request);
+            }
             answer = localDialogSeam::answerDefault(request);
         } else {
             localDialogScripted next = std::move(script.front());

@@ -118,6 +118,7 @@ public:
     std::vector<localDialogRequest> shown; // every request but beeps
     std::deque<localDialogScripted> script;
     std::vector<localDialogRequest> unscripted;
+    std::function<void(const localDialogRequest&)> onUnscripted; // called for each, when set
     int beeps = 0;
 
 private:

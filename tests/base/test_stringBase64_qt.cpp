@@ -149,12 +149,14 @@ TEST(localStringQtFiles, saveFailureGoesThroughTheSeam)
 // With no QApplication no box can be shown: the report goes to standard output.
 TEST(localStringQtFiles, saveFailureWithoutDisplayPrints)
 {
+    const localDialogSeam::handler_t previous = localDialogSeam::handlerSet(nullptr); // nobody to answer
     EXPECT_FALSE(localDialogSeam::critical(u"t", u"x"));
     testing::internal::CaptureStdout();
     EXPECT_FALSE(localString::save(0, localString::possibleCodePageUtf8, u"x", u"/dev/full"));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(" Error write file!!! [/dev/full]  func: save"), std::string::npos) << out;
     EXPECT_NE(out.find(" Error: writing to file failed after open!!! [/dev/full]"), std::string::npos) << out;
+    localDialogSeam::handlerSet(previous);
 }
 
 // The Qt build's fatal stop: the trace line, the box "Halt!!! Runtime error."

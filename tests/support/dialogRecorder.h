@@ -1,5 +1,5 @@
-// The dialog seam's recorder for tests: fails the test when a request was not scripted
-// (a critical box and beeps aside).
+// The dialog seam's recorder for tests: a request that was not scripted (a critical box
+// and beeps aside) fails the running test at once.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,9 +8,11 @@
 
 class testDialogRecorder : public localDialogRecorder {
 public:
-    ~testDialogRecorder() override
+    testDialogRecorder()
     {
-        for (const localDialogRequest& r : unscripted)
-            ADD_FAILURE() << "unscripted dialog request, kind " << r.kind << ": " << u8(r.title) << " / " << u8(r.text);
+        onUnscripted = [](const localDialogRequest& r) {
+            ADD_FAILURE() << "unscripted dialog request, kind " << r.kind << ": " << u8(r.title) << " / "
+                          << u8(r.text);
+        };
     }
 };
