@@ -76,14 +76,7 @@ bool attributeRead(computeRun& run, const localValueDescription* current, const 
 {
     if (current == nullptr)
         return localContextUTF8::getClassDeclaration()->attrGet(run.state, run.context, run.context, name, result);
-    if (current->type != localValueDescription::typeObject) {
-        run.state = localReturnStateNotObject;
-        return false;
-    }
-    if (current->objectClass == nullptr) {
-        run.state = localReturnStateClassUnknown;
-        return false;
-    }
+    if (!current->objectClassCheck(run.state)) return false;
     return current->objectClass->attrGet(run.state, run.context, current->object, name, result);
 }
 
@@ -143,17 +136,15 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
         ++run.position;
         return true;
     }
-    if (current != nullptr && current->type != localValueDescription::typeObject) {
-        std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable ["
-                  << localString::wstringToStdStringMultibyte(name) << "] is not OBJECT ) position: " << run.position
-                  << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
+    localReturnStateType classState = localReturnStateOk;
+    if (current != nullptr && !current->objectClassCheck(classState)) {
+        if (classState == localReturnStateNotObject)
+            std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable ["
+                      << localString::wstringToStdStringMultibyte(name)
+                      << "] is not OBJECT ) position: " << run.position
+                      << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
         release(arguments);
-        run.state = localReturnStateNotObject;
-        return false;
-    }
-    if (current != nullptr && current->objectClass == nullptr) {
-        release(arguments);
-        run.state = localReturnStateClassUnknown;
+        run.state = classState;
         return false;
     }
     // A plain call goes through the function list of the context (state 24 for a name found
