@@ -30,9 +30,26 @@ std::shared_ptr<localAxScriptedServer> localAxScriptedServer::child(const QStrin
     return std::make_shared<localAxScriptedServer>(childLabel, log);
 }
 
+namespace {
+
+// The values of a call as the log keeps them.
+QVariantList loggable(const QVariantList& values)
+{
+    QVariantList kept;
+    for (const QVariant& v : values) {
+        const auto* server = dynamic_cast<const localAxScriptedServer*>(localAxServerObject::fromVariant(v));
+        kept.append(server ? QVariant::fromValue(localAxLoggedObject{server->label}) : v);
+    }
+    return kept;
+}
+
+} // namespace
+
 std::string localAxScriptedServer::valueShown(const QVariant& value)
 {
     if (!value.isValid()) return "-";
+    if (value.metaType() == QMetaType::fromType<localAxLoggedObject>())
+        return "<" + value.value<localAxLoggedObject>().label.toStdString() + ">";
     if (const auto* server = dynamic_cast<const localAxScriptedServer*>(localAxServerObject::fromVariant(value)))
         return "<" + server->label.toStdString() + ">";
     switch (value.metaType().id()) {
@@ -63,7 +80,8 @@ std::string localAxScriptedServer::logShown(std::size_t from) const
 
 void localAxScriptedServer::logAdd(const localAxCall& call, bool subObject)
 {
-    log->push_back(logEntry{label, subObject, call.member, call.name, call.property, call.args, call.passed});
+    log->push_back(
+        logEntry{label, subObject, call.member, call.name, call.property, loggable(call.args), loggable(call.passed)});
 }
 
 QVariant localAxScriptedServer::call(const localAxCall& call)

@@ -13,6 +13,13 @@
 #include "platform/localAxCall.h"
 #include "platform/localAxServerObject.h"
 
+// How the log keeps a server object passed as an argument: by label only, so that the
+// log (which every server holds) keeps no server alive.
+struct localAxLoggedObject {
+    QString label;
+};
+Q_DECLARE_METATYPE(localAxLoggedObject)
+
 class localAxScriptedServer : public localAxServerObject {
 public:
     struct logEntry {
@@ -21,7 +28,7 @@ public:
         QByteArray member; // the bytes as passed
         QString name;      // as localAxCall reads them
         bool property;
-        QVariantList args;
+        QVariantList args; // server objects among them as localAxLoggedObject
         QVariantList passed;
     };
     using log_t = std::vector<logEntry>;
@@ -43,7 +50,7 @@ public:
     std::shared_ptr<localAxScriptedServer> child(const QString& childLabel) const;
 
     // A value as the tests compare it: - (invalid), 'text', 7 (int), 1.5d (double),
-    // true/false, <label> (a scripted server object passed with asVariant).
+    // true/false, <label> (a scripted server object passed with asVariant, or its log form).
     static std::string valueShown(const QVariant& value);
     // A log entry: "label name" (a property), "label name(args)", "label sub name(args)".
     static std::string entryShown(const logEntry& entry);
