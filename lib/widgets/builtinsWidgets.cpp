@@ -120,7 +120,8 @@ bool partSizeApply(localReturnStateType& state, argsType* args, std::size_t inde
 }
 
 // PIXMAPASBASE64PARTGET (picture, x, y, [width, [height]]): the part from the corner (x, y)
-// as PNG in Base64; state 32 for a negative value or a corner outside the picture.
+// as PNG in Base64 (empty for an empty part); state 32 for a negative value or a corner
+// outside the picture.
 bool pixmapPartGet(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                    localValueDescription*& result)
 {
@@ -140,6 +141,10 @@ bool pixmapPartGet(localReturnStateType& state, localContextUTF8*, void*&, std::
     }
     int width = picture.width() - x, height = picture.height() - y;
     if (!partSizeApply(state, args, 3, width) || !partSizeApply(state, args, 4, height)) return false;
+    if (width == 0 || height == 0) { // an empty part: Qt's copy would give the whole picture
+        result->setValString(std::u16string());
+        return true;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

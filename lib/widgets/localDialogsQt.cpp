@@ -158,6 +158,5 @@ localDialogAnswer localDialogsQt::headless(const localDialogRequest& request)
     localDialogAnswer answer = localDialogSeam::answerDefault(request);
     if (request.kind == localDialogRequest::kindBeep) return answer;
     std::cout << u8(request.title) << '\n' << u8(request.text) << std::endl;
-    answer.shown = true;
-    return answer;
+    return answer; // not shown: callers may add their own line
 }

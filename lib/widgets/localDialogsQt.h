@@ -12,7 +12,7 @@ bool displayAvailable();
 localDialogAnswer handle(const localDialogRequest& request);
 // Shows the real dialog whatever the platform (tests call it under offscreen).
 localDialogAnswer show(const localDialogRequest& request);
-// Writes the title and the text, one line each, and gives the default answer.
+// Writes the title and the text, one line each, and gives the default answer (not shown).
 localDialogAnswer headless(const localDialogRequest& request);
 
 } // namespace localDialogsQt
