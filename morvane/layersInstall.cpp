@@ -1,0 +1,6 @@
+// The layers that morvane plugs in at start-up: add a layer's install function here.
+#include "layersInstall.h"
+
+#include "widgets/localWidgetsInstall.h"
+
+void layersInstall() { localWidgetsInstall(); }
