@@ -6,12 +6,14 @@
 #include <QEvent>
 #include <QLabel>
 #include <filesystem>
+#include <iostream>
 #include <regex>
 #include <unistd.h>
 
 #include "base/localString.h"
 #include "support/test_stringSupport.h"
 #include "support/widgetTestSupport.h"
+#include "widgets/localCoutBuffer.h"
 #include "widgets/localVCL.h"
 
 using widgetTest::scriptedRecorder;
@@ -230,4 +232,20 @@ TEST(localVclProperties, unsetPointersAreNull)
     qApp->setProperty("localMdiArea", QStringLiteral("no number"));
     EXPECT_EQ(localVCL::mdiAreaGet(), nullptr);
     qApp->setProperty("localMdiArea", QVariant());
+}
+
+// The library's own installer: a buffer for std::cout, published in "localCoutBuffer".
+TEST(localVclCoutBufferInstall, becomesTheBufferOfStandardOutput)
+{
+    std::streambuf* previous = std::cout.rdbuf();
+    localVCL::coutBufferInstall();
+    std::streambuf* installed = std::cout.rdbuf();
+    std::cout.rdbuf(previous);
+    ASSERT_NE(installed, previous);
+    auto* buffer = dynamic_cast<localCoutBuffer*>(installed);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(qApp->property("localCoutBuffer").toLongLong(),
+              static_cast<qlonglong>(reinterpret_cast<quintptr>(buffer)));
+    qApp->setProperty("localCoutBuffer", QVariant());
+    delete buffer; // the programs keep theirs; the test frees it
 }
