@@ -381,12 +381,16 @@ bool localInterpretatorUTF8::textExec(localReturnStateType& state, const std::u1
 }
 
 // Compiles and runs a module whose value must be exactly 1; its functions stay in the context.
+// A module that runs but gives anything else fails with 16 (the call's outcome rule).
 bool localInterpretatorUTF8::textLoad(localReturnStateType& state, const std::u16string& text,
                                       localContextUTF8* context)
 {
     bool exactlyOne = false;
     bool ok = programExec(state, text, context, "textLoad", exactlyOne);
-    if (!ok || state == localReturnStateQuit || !exactlyOne) return false;
-    state = localReturnStateOk;
-    return true;
+    if (state == localReturnStateQuit) return false;
+    if (ok && !exactlyOne) {
+        state = localReturnStateProgramResult;
+        ok = false;
+    }
+    return localContextUTF8::callOutcome(state, ok, localReturnStateOk);
 }

@@ -182,6 +182,7 @@ TEST(Programs, ModuleMustReturnOne)
 
     runOutcome other = programRun("RETURN 2;", context.get(), true);
     EXPECT_FALSE(other.ok);
+    EXPECT_EQ(other.state, localReturnStateCodeError) << "the executor's signals stay inside";
     EXPECT_EQ(other.output, "");
     runOutcome broken = programRun("x = ;", context.get(), true);
     EXPECT_FALSE(broken.ok);
