@@ -97,7 +97,8 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
 }
 
 // A function body: parameters become variables of a new child context holding copies of
-// the arguments. Fewer arguments than parameters: state 31.
+// the arguments, set in order by name as varSetValue does, so of a repeated name the first
+// variable holds the last such argument. Fewer arguments than parameters: state 31.
 bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
@@ -117,8 +118,9 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
     std::unique_ptr<localContextUTF8> local(new localContextUTF8(context));
     local->variables.reserve(node->arguments.size());
     for (size_t i = 0; i < node->arguments.size(); ++i) {
-        localVariableDescription* parameter = local->varCreateInThisContext(node->arguments[i].name);
-        parameter->value->setVal((*arguments)[i]);
+        const std::u16string& name = node->arguments[i].name; // upper-cased by the compiler
+        local->varCreateInThisContext(name);
+        local->varGetPointerOrNullByVarName(name, name)->value->setVal((*arguments)[i]);
     }
     const localOperatorCompiled* program = node;
     local->functionsLoad(program);

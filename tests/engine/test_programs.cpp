@@ -76,6 +76,10 @@ const programCase programCases[] = {
      "FUNCTION first(n) FOR i = 1 TO 10 DO IF (i * i) > n THEN RETURN i; ENDIF; ENDDO; "
      "RETURN 0; ENDFUNCTION; ? first(20);",
      true, returned, "5\n"},
+    {"a repeated parameter name takes the arguments in order, the last one last",
+     "FUNCTION f(a, a) RETURN a; ENDFUNCTION; FUNCTION g(a, b, a) RETURN a + b; ENDFUNCTION; ? f(1, 2); ? g(1, 10, "
+     "100);",
+     true, returned, "2\n110\n"},
     {"extra arguments are ignored", "FUNCTION f(a) RETURN a; ENDFUNCTION; ? f(7, 8, 9);", true, returned, "7\n"},
     {"inner functions vanish with their call",
      "FUNCTION outer() FUNCTION inner() RETURN 7; ENDFUNCTION; RETURN inner(); ENDFUNCTION; ? outer();", true, returned,
