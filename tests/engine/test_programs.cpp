@@ -4,6 +4,7 @@
 
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
+#include "values/localValueList.h"
 
 using namespace shellTest;
 
@@ -347,6 +348,20 @@ TEST(Executor, DepthLimitsFailInsteadOfOverflowing)
                                  context.get());
     EXPECT_TRUE(fine.ok);
     EXPECT_EQ(fine.output, "40\n");
+}
+
+// Structures a script builds deeper than the native stack could unwind are dropped whole,
+// by an assignment and by CLEAR MEMORY alike.
+TEST(Executor, DeepListsAreDroppedByAssignmentAndClearMemory)
+{
+    const std::string build = "L = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 30000 DO "
+                              "M = CREATEOBJECT('VALUELIST'); M.VALUEADD(L); L = M; i = i + 1; ENDDO;";
+    const std::uint64_t lists = localValueList::counterStaticTotal;
+    auto context = contextNew();
+    EXPECT_TRUE(programRun(build + " L = 0; M = 0;", context.get()).ok);
+    EXPECT_EQ(localValueList::counterStaticTotal, lists);
+    EXPECT_TRUE(programRun(build + " CLEAR MEMORY ;", context.get()).ok);
+    EXPECT_EQ(localValueList::counterStaticTotal, lists);
 }
 
 TEST(Executor, FunctionBodiesOfAFailedCompileAreDropped)
