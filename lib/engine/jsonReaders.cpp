@@ -178,7 +178,7 @@ bool jsonParseNested(localReturnStateType& state, const std::u16string& text, un
 
 } // namespace
 
-const unsigned localInterpretatorUTF8::jsonNestingLimit = 1000;
+const unsigned localInterpretatorUTF8::jsonNestingLimit = localValueDescription::jsonNestingLimit;
 
 bool localInterpretatorUTF8::scanStringParseJson(localReturnStateType& state, const std::u16string& text,
                                                  unsigned int& pos, localValueDescription*& result)
