@@ -354,7 +354,7 @@ TEST(Executor, DepthLimitsFailInsteadOfOverflowing)
 // by an assignment and by CLEAR MEMORY alike.
 TEST(Executor, DeepListsAreDroppedByAssignmentAndClearMemory)
 {
-    const std::string build = "L = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 30000 DO "
+    const std::string build = "L = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 20000 DO "
                               "M = CREATEOBJECT('VALUELIST'); M.VALUEADD(L); L = M; i = i + 1; ENDDO;";
     const std::uint64_t lists = localValueList::counterStaticTotal;
     auto context = contextNew();

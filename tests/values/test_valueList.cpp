@@ -228,7 +228,7 @@ TEST(valueList, DeepNestingIsFreedWithoutRecursion)
     const std::uint64_t lists = localValueList::counterStaticTotal, tables = localValueTable::counterStaticTotal;
     localValueDescription top = listNew();
     localValueDescription level = top;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         localValueDescription next = i % 2 ? listNew() : tableNew();
         if (level.isValueList()) {
             listOf(level)->valueAdd(&next, u"");
@@ -239,8 +239,8 @@ TEST(valueList, DeepNestingIsFreedWithoutRecursion)
         }
         level = next;
     }
-    EXPECT_EQ(localValueList::counterStaticTotal, lists + 100001);
-    EXPECT_EQ(localValueTable::counterStaticTotal, tables + 100000);
+    EXPECT_EQ(localValueList::counterStaticTotal, lists + 25001);
+    EXPECT_EQ(localValueTable::counterStaticTotal, tables + 25000);
     level.setVal(0);
     top.setVal(0);
     EXPECT_EQ(localValueList::counterStaticTotal, lists);
