@@ -329,6 +329,11 @@ TEST_F(Shell, DoFailures)
     EXPECT_FALSE(check.ok) << "check mode reads the file too";
     EXPECT_EQ(check.output, report);
 
+    runOutcome device = statementRun("DO /dev/zero", context.get());
+    EXPECT_FALSE(device.ok);
+    EXPECT_EQ(device.state, localReturnStateFileNotFound);
+    EXPECT_EQ(device.output, report) << "a device reads as a missing file";
+
     runOutcome unnamed = statementRun("DO   ", context.get());
     EXPECT_FALSE(unnamed.ok);
     EXPECT_EQ(unnamed.state, localReturnStateSyntax);

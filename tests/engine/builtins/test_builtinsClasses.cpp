@@ -182,6 +182,7 @@ TEST_F(Builtins, ModuleLoad)
         << o.printed;
     expectAll({
         {"MODULELOAD('  ')", state(localReturnStateFileNotFound)},
+        {"MODULELOAD('/dev/zero')", state(localReturnStateFileNotFound)},
         {"MODULELOAD(1)", state(localReturnStateArgType)},
         {"MODULELOAD()", state(localReturnStateArgCount)},
     });
