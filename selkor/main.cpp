@@ -2,6 +2,7 @@
 // On a code-page-866 terminal its output goes through coutMainBufferClass.
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "base/localStd.h"
 #include "cp866Buffer.h"
@@ -22,7 +23,11 @@ int main(int argc, char** argv)
         buffer = std::make_unique<coutMainBufferClass>(old);
         std::cout.rdbuf(buffer.get());
     }
-    localInterpretatorUTF8::console();
+    try {
+        localInterpretatorUTF8::console();
+    } catch (const std::bad_alloc&) { // outside any statement: going on is impossible
+        localStd::exit_FAILURE(u"Недостаточно памяти: работа программы не может быть продолжена");
+    }
     std::cout.flush();
     std::cout.rdbuf(old);
     return 0;

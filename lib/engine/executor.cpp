@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
@@ -325,6 +326,28 @@ bool programExec(localReturnStateType& state, const std::u16string& text, localC
     return ok;
 }
 
+// Runs the node by its type (execute past its checks).
+bool nodeRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    switch (node->type) {
+    case localCompiledOperatorTypeBLOCK:
+        if (node->name.empty()) return blockRun(state, context, node, arguments, result);
+        return functionBodyRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeBREAK: state = localReturnStateBreak; return true;
+    case localCompiledOperatorTypeCONTINUE: state = localReturnStateContinue; return true;
+    case localCompiledOperatorTypeSTATEMENT: return statementRun(state, context, node);
+    case localCompiledOperatorTypeASSIGNMENT: return assignmentRun(state, context, node, result);
+    case localCompiledOperatorTypeIF: return conditionalRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypePRINT: return printRun(state, context, node);
+    case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
+    case localCompiledOperatorTypeWHILE: return loopRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeNONE: break;
+    }
+    interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);
+    return false;
+}
+
 } // namespace
 
 const localExpressionCompiled& localOperatorCompiled::expressionCompiledGet() const
@@ -351,22 +374,11 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
     }
     depthGuard nesting(executeDepth);
     localExpression::variablesChanging();
-    switch (node->type) {
-    case localCompiledOperatorTypeBLOCK:
-        if (node->name.empty()) return blockRun(state, context, node, arguments, result);
-        return functionBodyRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypeBREAK: state = localReturnStateBreak; return true;
-    case localCompiledOperatorTypeCONTINUE: state = localReturnStateContinue; return true;
-    case localCompiledOperatorTypeSTATEMENT: return statementRun(state, context, node);
-    case localCompiledOperatorTypeASSIGNMENT: return assignmentRun(state, context, node, result);
-    case localCompiledOperatorTypeIF: return conditionalRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypePRINT: return printRun(state, context, node);
-    case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
-    case localCompiledOperatorTypeWHILE: return loopRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypeNONE: break;
+    try {
+        return nodeRun(state, context, node, arguments, result);
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
     }
-    interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);
-    return false;
 }
 
 // Compiles and runs a program. True with state 57 when it ended by its final RETURN of 1,

@@ -2,6 +2,8 @@
 // and the state it ends in are compared exactly (source line numbers masked).
 #include "support/shellTestSupport.h"
 
+#include "support/allocationLimit.h"
+
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
@@ -362,6 +364,25 @@ TEST(Executor, DeepListsAreDroppedByAssignmentAndClearMemory)
     EXPECT_EQ(localValueList::counterStaticTotal, lists);
     EXPECT_TRUE(programRun(build + " CLEAR MEMORY ;", context.get()).ok);
     EXPECT_EQ(localValueList::counterStaticTotal, lists);
+}
+
+// A statement that runs out of memory fails with 16 and a line saying so; what was printed
+// stays, the variables stay usable, and the next run goes on.
+TEST(Executor, OutOfMemoryFailsTheStatement)
+{
+    auto context = contextNew();
+    runOutcome grown;
+    {
+        allocationLimit::scope limit(std::size_t(1) << 24);
+        grown = programRun("? 'before'; s = 'x'; WHILE TRUE DO s = s + s; ENDDO; ? 'never';", context.get());
+    }
+    EXPECT_FALSE(grown.ok);
+    EXPECT_EQ(grown.state, localReturnStateCodeError);
+    EXPECT_EQ(grown.output.rfind("before\nНедостаточно памяти для выполнения оператора" + trace("execute") + "\n", 0),
+              0u)
+        << grown.output;
+    EXPECT_EQ(grown.output.find("never"), std::string::npos);
+    EXPECT_EQ(programRun("? STRINGLEN(s) >= 4194304; s = 0;", context.get()).output, "ИСТИНА\n");
 }
 
 TEST(Executor, FunctionBodiesOfAFailedCompileAreDropped)
