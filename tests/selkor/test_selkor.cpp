@@ -189,3 +189,34 @@ TEST_F(Selkor, OutOfMemoryFailsTheStatementAndTheConsoleGoesOn)
                           stateText(localReturnStateCodeError) + trace("scanStringGetOperatorAndExec") + "\nError " +
                           stateText(localReturnStateCodeError) + "\n" + prompt + "ИСТИНА\n" + prompt + goodBye);
 }
+
+// Standard output that cannot be written (full, closed, a broken pipe with SIGPIPE ignored):
+// selkor stops reading, exits with 1 and says why in one line on standard error.
+TEST_F(Selkor, FailedOutputIsExitCodeOneWithOneLine)
+{
+    std::string input = "STRINGAPPENDTOFILE('ran', 'side.txt')\n";
+    for (int i = 0; i < 40; ++i) input += "HELP\n"; // more than a pipe holds
+    input += "quit\n";
+    std::ofstream(folder + "/input.txt", std::ios::binary) << input;
+    struct row {
+        const char* how;
+        std::string redirect;
+        std::string line;
+    };
+    const row rows[] = {
+        {"full", "> /dev/full", "selkor: write error: No space left on device\n"},
+        {"closed", ">&-", "selkor: write error: Bad file descriptor\n"},
+        {"broken pipe", "| true", "selkor: write error: Broken pipe\n"},
+    };
+    for (const row& r : rows) {
+        const std::string command = "cd '" + folder + "' && bash -c \"trap '' PIPE; LC_ALL=C.UTF-8 '" +
+                                    LOCAL_SELKOR_PATH + "' < input.txt 2> error.txt " + r.redirect +
+                                    "; exit \\${PIPESTATUS[0]}\"";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << r.how << " " << status;
+        EXPECT_EQ(fileRead(folder + "/error.txt"), r.line) << r.how;
+        if (r.redirect[0] != '|') { // a pipe may take the banner before it breaks
+            EXPECT_FALSE(std::filesystem::exists(folder + "/side.txt")) << r.how << ": nothing runs past the banner";
+        }
+    }
+}
