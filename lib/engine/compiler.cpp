@@ -472,9 +472,10 @@ bool localInterpretatorUTF8::textCompile(localReturnStateType& state, const std:
         state = localReturnStateCodeError;
         return false;
     }
-    ++compileDepth;
+    struct nesting {
+        nesting() { ++compileDepth; }
+        ~nesting() { --compileDepth; }
+    } compiling;
     compilation reader(state, text, position);
-    bool ok = reader.block(node);
-    --compileDepth;
-    return ok;
+    return reader.block(node);
 }

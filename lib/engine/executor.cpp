@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
@@ -97,7 +98,8 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
 }
 
 // A function body: parameters become variables of a new child context holding copies of
-// the arguments. Fewer arguments than parameters: state 31.
+// the arguments, set in order by name as varSetValue does, so of a repeated name the first
+// variable holds the last such argument. Fewer arguments than parameters: state 31.
 bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
@@ -117,8 +119,9 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
     std::unique_ptr<localContextUTF8> local(new localContextUTF8(context));
     local->variables.reserve(node->arguments.size());
     for (size_t i = 0; i < node->arguments.size(); ++i) {
-        localVariableDescription* parameter = local->varCreateInThisContext(node->arguments[i].name);
-        parameter->value->setVal((*arguments)[i]);
+        const std::u16string& name = node->arguments[i].name; // upper-cased by the compiler
+        local->varCreateInThisContext(name);
+        local->varGetPointerOrNullByVarName(name, name)->value->setVal((*arguments)[i]);
     }
     const localOperatorCompiled* program = node;
     local->functionsLoad(program);
@@ -323,6 +326,28 @@ bool programExec(localReturnStateType& state, const std::u16string& text, localC
     return ok;
 }
 
+// Runs the node by its type (execute past its checks).
+bool nodeRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    switch (node->type) {
+    case localCompiledOperatorTypeBLOCK:
+        if (node->name.empty()) return blockRun(state, context, node, arguments, result);
+        return functionBodyRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeBREAK: state = localReturnStateBreak; return true;
+    case localCompiledOperatorTypeCONTINUE: state = localReturnStateContinue; return true;
+    case localCompiledOperatorTypeSTATEMENT: return statementRun(state, context, node);
+    case localCompiledOperatorTypeASSIGNMENT: return assignmentRun(state, context, node, result);
+    case localCompiledOperatorTypeIF: return conditionalRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypePRINT: return printRun(state, context, node);
+    case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
+    case localCompiledOperatorTypeWHILE: return loopRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeNONE: break;
+    }
+    interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);
+    return false;
+}
+
 } // namespace
 
 const localExpressionCompiled& localOperatorCompiled::expressionCompiledGet() const
@@ -349,22 +374,11 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
     }
     depthGuard nesting(executeDepth);
     localExpression::variablesChanging();
-    switch (node->type) {
-    case localCompiledOperatorTypeBLOCK:
-        if (node->name.empty()) return blockRun(state, context, node, arguments, result);
-        return functionBodyRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypeBREAK: state = localReturnStateBreak; return true;
-    case localCompiledOperatorTypeCONTINUE: state = localReturnStateContinue; return true;
-    case localCompiledOperatorTypeSTATEMENT: return statementRun(state, context, node);
-    case localCompiledOperatorTypeASSIGNMENT: return assignmentRun(state, context, node, result);
-    case localCompiledOperatorTypeIF: return conditionalRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypePRINT: return printRun(state, context, node);
-    case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
-    case localCompiledOperatorTypeWHILE: return loopRun(state, context, node, arguments, result);
-    case localCompiledOperatorTypeNONE: break;
+    try {
+        return nodeRun(state, context, node, arguments, result);
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
     }
-    interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);
-    return false;
 }
 
 // Compiles and runs a program. True with state 57 when it ended by its final RETURN of 1,
@@ -381,12 +395,16 @@ bool localInterpretatorUTF8::textExec(localReturnStateType& state, const std::u1
 }
 
 // Compiles and runs a module whose value must be exactly 1; its functions stay in the context.
+// A module that runs but gives anything else fails with 16 (the call's outcome rule).
 bool localInterpretatorUTF8::textLoad(localReturnStateType& state, const std::u16string& text,
                                       localContextUTF8* context)
 {
     bool exactlyOne = false;
     bool ok = programExec(state, text, context, "textLoad", exactlyOne);
-    if (!ok || state == localReturnStateQuit || !exactlyOne) return false;
-    state = localReturnStateOk;
-    return true;
+    if (state == localReturnStateQuit) return false;
+    if (ok && !exactlyOne) {
+        state = localReturnStateProgramResult;
+        ok = false;
+    }
+    return localContextUTF8::callOutcome(state, ok, localReturnStateOk);
 }

@@ -20,10 +20,22 @@ const char* const component = "localInterpretatorUTF8";
 // The unit at pos, or 0 at and past the end of the text.
 char16_t at(const std::u16string& text, unsigned pos) { return pos < text.size() ? text[pos] : u'\0'; }
 
+// The position text of the parse in progress on this thread, kept for its position: a
+// failure deep inside writes its line at every level with the same position.
+struct positionText {
+    bool kept = false;
+    unsigned pos = 0;
+    std::string about;
+};
+thread_local positionText lastPosition;
+
+// "Json " and the position text, worked out once per parse and position.
 void jsonErrorWrite(const std::u16string& text, unsigned pos, int line)
 {
-    std::cout << "Json " << u8(localString::aboutPosInString(text, pos))
-              << localStd::tracePos("scanStringParseJson", component, line) << std::endl;
+    if (!lastPosition.kept || lastPosition.pos != pos)
+        lastPosition = {true, pos, u8(localString::aboutPosInString(text, pos))};
+    std::cout << "Json " << lastPosition.about << localStd::tracePos("scanStringParseJson", component, line)
+              << std::endl;
 }
 
 bool nestingTooDeep(localReturnStateType& state, const char* func, unsigned depth, int line)
@@ -178,11 +190,12 @@ bool jsonParseNested(localReturnStateType& state, const std::u16string& text, un
 
 } // namespace
 
-const unsigned localInterpretatorUTF8::jsonNestingLimit = 1000;
+const unsigned localInterpretatorUTF8::jsonNestingLimit = localValueDescription::jsonNestingLimit;
 
 bool localInterpretatorUTF8::scanStringParseJson(localReturnStateType& state, const std::u16string& text,
                                                  unsigned int& pos, localValueDescription*& result)
 {
+    lastPosition.kept = false; // a new text
     return jsonParseNested(state, text, pos, result, 1);
 }
 

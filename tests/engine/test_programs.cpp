@@ -2,8 +2,11 @@
 // and the state it ends in are compared exactly (source line numbers masked).
 #include "support/shellTestSupport.h"
 
+#include "support/allocationLimit.h"
+
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
+#include "values/localValueList.h"
 
 using namespace shellTest;
 
@@ -76,6 +79,10 @@ const programCase programCases[] = {
      "FUNCTION first(n) FOR i = 1 TO 10 DO IF (i * i) > n THEN RETURN i; ENDIF; ENDDO; "
      "RETURN 0; ENDFUNCTION; ? first(20);",
      true, returned, "5\n"},
+    {"a repeated parameter name takes the arguments in order, the last one last",
+     "FUNCTION f(a, a) RETURN a; ENDFUNCTION; FUNCTION g(a, b, a) RETURN a + b; ENDFUNCTION; ? f(1, 2); ? g(1, 10, "
+     "100);",
+     true, returned, "2\n110\n"},
     {"extra arguments are ignored", "FUNCTION f(a) RETURN a; ENDFUNCTION; ? f(7, 8, 9);", true, returned, "7\n"},
     {"inner functions vanish with their call",
      "FUNCTION outer() FUNCTION inner() RETURN 7; ENDFUNCTION; RETURN inner(); ENDFUNCTION; ? outer();", true, returned,
@@ -182,6 +189,7 @@ TEST(Programs, ModuleMustReturnOne)
 
     runOutcome other = programRun("RETURN 2;", context.get(), true);
     EXPECT_FALSE(other.ok);
+    EXPECT_EQ(other.state, localReturnStateCodeError) << "the executor's signals stay inside";
     EXPECT_EQ(other.output, "");
     runOutcome broken = programRun("x = ;", context.get(), true);
     EXPECT_FALSE(broken.ok);
@@ -342,6 +350,39 @@ TEST(Executor, DepthLimitsFailInsteadOfOverflowing)
                                  context.get());
     EXPECT_TRUE(fine.ok);
     EXPECT_EQ(fine.output, "40\n");
+}
+
+// Structures a script builds deeper than the native stack could unwind are dropped whole,
+// by an assignment and by CLEAR MEMORY alike.
+TEST(Executor, DeepListsAreDroppedByAssignmentAndClearMemory)
+{
+    const std::string build = "L = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 20000 DO "
+                              "M = CREATEOBJECT('VALUELIST'); M.VALUEADD(L); L = M; i = i + 1; ENDDO;";
+    const std::uint64_t lists = localValueList::counterStaticTotal;
+    auto context = contextNew();
+    EXPECT_TRUE(programRun(build + " L = 0; M = 0;", context.get()).ok);
+    EXPECT_EQ(localValueList::counterStaticTotal, lists);
+    EXPECT_TRUE(programRun(build + " CLEAR MEMORY ;", context.get()).ok);
+    EXPECT_EQ(localValueList::counterStaticTotal, lists);
+}
+
+// A statement that runs out of memory fails with 16 and a line saying so; what was printed
+// stays, the variables stay usable, and the next run goes on.
+TEST(Executor, OutOfMemoryFailsTheStatement)
+{
+    auto context = contextNew();
+    runOutcome grown;
+    {
+        allocationLimit::scope limit(std::size_t(1) << 24);
+        grown = programRun("? 'before'; s = 'x'; WHILE TRUE DO s = s + s; ENDDO; ? 'never';", context.get());
+    }
+    EXPECT_FALSE(grown.ok);
+    EXPECT_EQ(grown.state, localReturnStateCodeError);
+    EXPECT_EQ(grown.output.rfind("before\nНедостаточно памяти для выполнения оператора" + trace("execute") + "\n", 0),
+              0u)
+        << grown.output;
+    EXPECT_EQ(grown.output.find("never"), std::string::npos);
+    EXPECT_EQ(programRun("? STRINGLEN(s) >= 4194304; s = 0;", context.get()).output, "ИСТИНА\n");
 }
 
 TEST(Executor, FunctionBodiesOfAFailedCompileAreDropped)
