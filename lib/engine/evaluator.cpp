@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "base/localStackBudget.h"
 #include "base/localStd.h"
 #include "engine/localContextUTF8.h"
 #include "values/localMemoryManager.h"
@@ -26,6 +27,7 @@ bool fastPaths = true;
 // Nesting of expressions being read or computed on this thread, over every evaluation in
 // progress (a call inside an expression starts its own evaluation on top of it).
 thread_local unsigned int expressionDepth = 0;
+thread_local bool readStackShort = false; // a read stopped at the stack budget
 
 struct depthGuard {
     depthGuard() { ++expressionDepth; }
@@ -48,13 +50,21 @@ std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsi
 
 using readerInterp = localInterpretatorUTF8;
 
-// Nesting deeper than the limit at an operand: reading stops there, computing fails there.
+// Nesting deeper than the limit, or past the stack budget, at an operand: reading stops
+// there, computing fails there.
+bool depthExceeded()
+{
+    return expressionDepth > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+}
+
 std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
 {
-    return errorMake(
-        localReturnStateCodeError, position,
-        "Превышена предельная глубина вложенности выражения: " + number(localInterpretatorUTF8::expressionDepthLimit) +
-            localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
+    const std::string limit = expressionDepth > localInterpretatorUTF8::expressionDepthLimit
+                                  ? "Превышена предельная глубина вложенности выражения: " +
+                                        number(localInterpretatorUTF8::expressionDepthLimit)
+                                  : localString::wstringToStdStringMultibyte(localStackBudget::exceededText());
+    return errorMake(localReturnStateCodeError, position,
+                     limit + localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
 }
 
 // ---- reading ----
@@ -129,7 +139,8 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
 {
     readerInterp::scanStringSkipVoidChars(text, position);
     operand.positionStart = position;
-    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit) {
+    if (depthExceeded()) {
+        readStackShort = readStackShort || expressionDepth <= localInterpretatorUTF8::expressionDepthLimit;
         operand.kind = localOperandParsed::kindError;
         operand.error = depthErrorMake(position);
         return false;
@@ -461,8 +472,7 @@ bool plainNameRead(computeRun& run, const localNameChainParsed& chain, localValu
 bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck)
 {
     // A kept form was read outside any nesting: fail where reading at this depth would have stopped.
-    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit)
-        return run.fail(*depthErrorMake(operand.positionStart));
+    if (depthExceeded()) return run.fail(*depthErrorMake(operand.positionStart));
     switch (operand.kind) {
     case localOperandParsed::kindNumber: result.setVal(operand.number); return true;
     case localOperandParsed::kindString: result.setValString(operand.text); return true;
@@ -942,9 +952,11 @@ std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompil
     compiled->text = expression + u";";
     const unsigned int depthOutside = expressionDepth;
     expressionDepth = 0;
+    readStackShort = false;
     unsigned int position = 0;
     ::expressionRead(compiled->text, position, compiled->parsed);
     expressionDepth = depthOutside;
+    compiled->stackShort = readStackShort;
     const localExpressionParsed& parsed = compiled->parsed;
     if (parsed.prefix == localPossibleUnaryOperationNONE && parsed.first.kind == localOperandParsed::kindChain &&
         !parsed.first.error && isPlainName(*parsed.first.chain) && parsed.tails.size() == 1 &&
