@@ -2,6 +2,7 @@
 // kept as an error for computing to report.
 #include "engine/evaluatorPrivate.h"
 
+#include "base/localStackBudget.h"
 #include "base/localStd.h"
 #include "values/localValueDescription.h"
 
@@ -13,6 +14,7 @@ const char* const component = "localInterpretatorUTF8";
 const char* const chainFunction = "scanStringGetNameTokenAndEvaluete";
 
 thread_local unsigned int expressionDepth = 0;
+thread_local bool readStackShort = false;
 
 std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsigned int position, std::string message)
 {
@@ -23,12 +25,19 @@ std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsi
     return error;
 }
 
+bool depthExceeded()
+{
+    return expressionDepth > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+}
+
 std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
 {
-    return errorMake(
-        localReturnStateCodeError, position,
-        "Превышена предельная глубина вложенности выражения: " + number(localInterpretatorUTF8::expressionDepthLimit) +
-            localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
+    const std::string limit = expressionDepth > localInterpretatorUTF8::expressionDepthLimit
+                                  ? "Превышена предельная глубина вложенности выражения: " +
+                                        number(localInterpretatorUTF8::expressionDepthLimit)
+                                  : localString::wstringToStdStringMultibyte(localStackBudget::exceededText());
+    return errorMake(localReturnStateCodeError, position,
+                     limit + localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
 }
 
 using readerInterp = localInterpretatorUTF8;
@@ -101,7 +110,8 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
 {
     readerInterp::scanStringSkipVoidChars(text, position);
     operand.positionStart = position;
-    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit) {
+    if (depthExceeded()) {
+        readStackShort = readStackShort || expressionDepth <= localInterpretatorUTF8::expressionDepthLimit;
         operand.kind = localOperandParsed::kindError;
         operand.error = depthErrorMake(position);
         return false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "base/localStackBudget.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
@@ -48,15 +49,18 @@ bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled
         unsigned int position = 0;
         return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context, false);
     }
-    return localExpression::expressionEvaluate(state, node->expressionCompiledGet(), value, context, false);
+    std::shared_ptr<const localExpressionCompiled> transient;
+    return localExpression::expressionEvaluate(state, node->expressionCompiledGet(transient), value, context, false);
 }
 
 // Evaluates the node's expression as a condition: holds when its num field is above 0.
 bool conditionHolds(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
                     bool& holds)
 {
-    if (localExpression::fastPathsOn())
-        return localExpression::expressionTruth(state, node->expressionCompiledGet(), context, holds);
+    if (localExpression::fastPathsOn()) {
+        std::shared_ptr<const localExpressionCompiled> transient;
+        return localExpression::expressionTruth(state, node->expressionCompiledGet(transient), context, holds);
+    }
     localValueDescription* value = nullptr;
     const bool ok = expressionEvaluate(state, node, context, value);
     if (ok) holds = value->num > 0;
@@ -146,11 +150,14 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     const bool unread = node->resultUnused && !node->declaration && !node->name.empty();
+    std::shared_ptr<const localExpressionCompiled> transient;
     if (unread && localExpression::fastPathsOn() &&
-        localExpression::expressionAssignFast(node->expressionCompiledGet(), context, node->name, node->variableCache))
+        localExpression::expressionAssignFast(node->expressionCompiledGet(transient), context, node->name,
+                                              node->variableCache))
         return true;
     if (unread && localExpression::fastPathsOn())
-        outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(), context, node->name, result);
+        outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(transient), context, node->name,
+                                                    result);
     if (outcome == localAppendOutcome::appended) return true;
     if (outcome == localAppendOutcome::failed ||
         (outcome == localAppendOutcome::notTaken && !expressionEvaluate(state, node, context, result))) {
@@ -229,8 +236,9 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
     // The last child's result is held while the condition runs: unread unless the condition calls.
+    std::shared_ptr<const localExpressionCompiled> transient;
     const bool lastUnused = node->resultUnused && localExpression::fastPathsOn() &&
-                            localExpression::expressionCallFree(node->expressionCompiledGet().parsed);
+                            localExpression::expressionCallFree(node->expressionCompiledGet(transient).parsed);
     for (;;) {
         bool holds = false;
         bool ok = conditionHolds(state, node, context, holds);
@@ -350,12 +358,19 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
 
 } // namespace
 
-const localExpressionCompiled& localOperatorCompiled::expressionCompiledGet() const
+const localExpressionCompiled&
+localOperatorCompiled::expressionCompiledGet(std::shared_ptr<const localExpressionCompiled>& transient) const
 {
     const localExpressionCompiled* kept = expressionCompiled.get();
-    if (kept == nullptr || kept->text.size() != expression.size() + 1 ||
-        std::memcmp(kept->text.data(), expression.data(), expression.size() * sizeof(char16_t)) != 0)
-        expressionCompiled = localExpression::expressionCompile(expression);
+    if (kept != nullptr && kept->text.size() == expression.size() + 1 &&
+        std::memcmp(kept->text.data(), expression.data(), expression.size() * sizeof(char16_t)) == 0)
+        return *kept;
+    std::shared_ptr<const localExpressionCompiled> read = localExpression::expressionCompile(expression);
+    if (read->stackShort) { // a kept form in use further out is never replaced by it
+        transient = std::move(read);
+        return *transient;
+    }
+    expressionCompiled = std::move(read);
     return *expressionCompiled;
 }
 
@@ -369,6 +384,11 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
         interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
                                    localString::doubleToStdWString(executeDepthLimit),
                                "execute", __LINE__);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    if (!localStackBudget::enough()) {
+        interpretatorLineWrite(localStackBudget::exceededText(), "execute", __LINE__);
         state = localReturnStateCodeError;
         return false;
     }

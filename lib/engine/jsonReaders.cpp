@@ -2,6 +2,7 @@
 // value-list files in the typed form, and a flat JSON object into a key/value table.
 #include <iostream>
 
+#include "base/localStackBudget.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
@@ -38,11 +39,15 @@ void jsonErrorWrite(const std::u16string& text, unsigned pos, int line)
               << std::endl;
 }
 
+// Past the nesting limit or the stack budget: a line naming it, state 34.
 bool nestingTooDeep(localReturnStateType& state, const char* func, unsigned depth, int line)
 {
-    if (depth <= localInterpretatorUTF8::jsonNestingLimit) return false;
-    std::cout << "JSON nesting deeper than " << localInterpretatorUTF8::jsonNestingLimit << " levels"
-              << localStd::tracePos(func, component, line) << std::endl;
+    if (depth <= localInterpretatorUTF8::jsonNestingLimit && localStackBudget::enough()) return false;
+    if (depth > localInterpretatorUTF8::jsonNestingLimit)
+        std::cout << "JSON nesting deeper than " << localInterpretatorUTF8::jsonNestingLimit << " levels";
+    else
+        std::cout << u8(localStackBudget::exceededText());
+    std::cout << localStd::tracePos(func, component, line) << std::endl;
     state = localReturnStateJsonParse;
     return true;
 }

@@ -2,6 +2,7 @@
 // A list reached again while it is being written, or JSON objects and arrays nested
 // deeper than jsonNestingLimit (counted as the reader counts them), stops the whole write
 // (state 32) instead of the stack.
+#include "base/localStackBudget.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
@@ -19,11 +20,12 @@ struct jsonWriteGuard {
 };
 thread_local jsonWriteGuard guard;
 
-// Opens a JSON object or array; false (and the whole write failed) past the limit.
+// Opens a JSON object or array; false (and the whole write failed) past the limit or the
+// stack budget.
 bool levelEnter()
 {
     if (guard.failed) return false;
-    if (guard.depth >= localValueDescription::jsonNestingLimit) {
+    if (guard.depth >= localValueDescription::jsonNestingLimit || !localStackBudget::enough()) {
         guard.failed = true;
         return false;
     }

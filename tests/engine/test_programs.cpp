@@ -4,6 +4,9 @@
 
 #include "support/allocationLimit.h"
 
+#include <functional>
+#include <pthread.h>
+
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
@@ -350,6 +353,58 @@ TEST(Executor, DepthLimitsFailInsteadOfOverflowing)
                                  context.get());
     EXPECT_TRUE(fine.ok);
     EXPECT_EQ(fine.output, "40\n");
+}
+
+// Runs the work on a new thread with a stack of the given size and waits for it.
+void smallStackRun(std::size_t stackSize, const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackSize), 0);
+    pthread_t thread;
+    auto start = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// Recursion through a function whose body nests calls in an expression reaches the call
+// and the expression limits together; wherever the native stack runs short first, the
+// stack budget stops it with 16 and its line instead of an overflow.
+TEST(Executor, StackBudgetStopsNestingBeforeTheStackEnds)
+{
+    const std::string program = "FUNCTION r(n) RETU(N( (R(r(n + 0))))); ENDFUNCTION; x = r(1);";
+    auto context = contextNew();
+    runOutcome plain = programRun(program, context.get());
+    EXPECT_FALSE(plain.ok);
+    EXPECT_EQ(plain.state, localReturnStateCodeError);
+    EXPECT_NE(plain.output.find("Превыш"), std::string::npos) << "a line names the limit reached";
+
+    runOutcome small{};
+    smallStackRun(std::size_t(1) << 20, [&] { small = programRun(program, context.get()); });
+    EXPECT_FALSE(small.ok);
+    EXPECT_EQ(small.state, localReturnStateCodeError);
+    EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 256 КБ func: "),
+              std::string::npos)
+        << small.output.substr(0, 3000);
+}
+
+// An expression first read where the stack ran short fails there, and is read again whole
+// when it runs with stack to spare: what the budget stopped is not kept.
+TEST(Executor, ExpressionReadOnAShortStackIsNotKept)
+{
+    auto context = contextNew();
+    const std::string nested = std::string(600, '(') + "1" + std::string(600, ')');
+    ASSERT_TRUE(programRun("FUNCTION nested() RETURN " + nested + "; ENDFUNCTION;", context.get()).ok);
+    runOutcome small{};
+    smallStackRun(std::size_t(128) << 10, [&] { small = programRun("x = nested();", context.get()); });
+    EXPECT_FALSE(small.ok);
+    EXPECT_NE(small.output.find("Превышен предел использования стека"), std::string::npos);
+    const runOutcome again = programRun("? nested();", context.get());
+    EXPECT_EQ(again.output, "1\n") << again.output.substr(0, 200);
 }
 
 // Structures a script builds deeper than the native stack could unwind are dropped whole,
