@@ -4,13 +4,24 @@
 // whose frames are larger than the depth limits were counted for).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace localStackBudget {
 
+// The lowest frame address that still leaves the reserve free on this thread (1 when the
+// bounds cannot be read); 0 until the thread first asks.
+extern thread_local std::uintptr_t floor;
+std::uintptr_t floorMeasure();
+
 // True while more than the reserve is left below the caller's frame (always true on a
 // thread whose bounds cannot be read).
-bool enough();
+inline bool enough()
+{
+    std::uintptr_t lowest = floor;
+    if (lowest == 0) lowest = floorMeasure();
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > lowest;
+}
 
 // The reserve kept free below the deepest guard, for the work up to the next guard and
 // for the error report: a quarter of the stack, at most 1 MB.

@@ -139,7 +139,7 @@ bool localContextUTF8::classImplementationAttribGetFunction(localReturnStateType
     return attribGetUpperCased(state, object, name, localString::wstringToUpper(name), result);
 }
 
-bool localContextUTF8::nameIsPlain(const std::u16string& name, localNamePlainCache* cache)
+bool localContextUTF8::nameIsPlainLookUp(const std::u16string& name, localNamePlainCache* cache)
 {
     localClassDeclaration* declaration = getClassDeclaration();
     if (declaration->attribGetFunction != classImplementationAttribGetFunction) return false;

@@ -25,6 +25,31 @@ bool localExpression::expressionCompute(localReturnStateType& state, const std::
     return localEvaluator::expressionCompute(run, parsed, result, onlyCheck);
 }
 
+namespace {
+
+void keptMark(localExpressionParsed& parsed);
+
+void keptMark(localOperandParsed& operand)
+{
+    if (operand.inner) keptMark(*operand.inner);
+    if (operand.chain)
+        for (localExpressionParsed& argument : operand.chain->arguments) keptMark(argument);
+}
+
+// Marks the form and every form inside it as kept: their postfix code pays off.
+void keptMark(localExpressionParsed& parsed)
+{
+    parsed.kept = true;
+    keptMark(parsed.first);
+    for (localExpressionParsed::tail_t& tail : parsed.tails) {
+        keptMark(tail.operand);
+        if (tail.whenTrue) keptMark(*tail.whenTrue);
+        if (tail.whenFalse) keptMark(*tail.whenFalse);
+    }
+}
+
+} // namespace
+
 std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompile(const std::u16string& expression)
 {
     auto compiled = std::make_shared<localExpressionCompiled>();
@@ -36,6 +61,7 @@ std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompil
     localEvaluator::expressionRead(compiled->text, position, compiled->parsed);
     expressionDepth = depthOutside;
     compiled->stackShort = readStackShort;
+    keptMark(compiled->parsed);
     const localExpressionParsed& parsed = compiled->parsed;
     if (parsed.prefix == localPossibleUnaryOperationNONE && parsed.first.kind == localOperandParsed::kindChain &&
         !parsed.first.error && isPlainName(*parsed.first.chain) && parsed.tails.size() == 1 &&
@@ -44,14 +70,20 @@ std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompil
     return compiled;
 }
 
-namespace {
-
 // An append in progress: the variable whose copy its computation still owes to its first value.
-struct appendPending {
+struct localEvaluator::appendPending {
     const localValueDescription* variable;
     localValueDescription* snapshot;
 };
-thread_local appendPending* appendInProgress = nullptr;
+thread_local localEvaluator::appendPending* localEvaluator::appendInProgress = nullptr;
+
+void localEvaluator::appendSnapshotTake()
+{
+    appendInProgress->snapshot->setVal(appendInProgress->variable);
+    appendInProgress = nullptr;
+}
+
+namespace {
 
 // name + operand with the copy of the variable made only when something changes variables
 // while the operand is computed; a string operand then goes straight onto the variable.
@@ -85,15 +117,6 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
 } // namespace
 
 void localExpression::fastPathsSet(bool on) { fastPaths = on; }
-
-bool localExpression::fastPathsOn() { return fastPaths; }
-
-void localExpression::variablesChanging()
-{
-    if (appendInProgress == nullptr) return;
-    appendInProgress->snapshot->setVal(appendInProgress->variable);
-    appendInProgress = nullptr;
-}
 
 localExpression::localAppendOutcome localExpression::expressionAppend(localReturnStateType& state,
                                                                       const localExpressionCompiled& compiled,

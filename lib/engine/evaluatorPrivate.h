@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/localValueTemporary.h"
 #include "values/localValueDescription.h"
 
 namespace localEvaluator {
@@ -75,39 +76,93 @@ inline bool isPlainName(const localNameChainParsed& chain)
     return !chain.call && chain.names.size() == 1 && !chain.wordError;
 }
 
-// The result slot is taken first and left to the caller on every outcome.
-bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription*& result, bool onlyCheck);
+// An empty argument list for one call, kept with its capacity for later calls on this thread.
+class argumentListLease {
+public:
+    argumentListLease() : list(listTake()) {}
+    ~argumentListLease()
+    {
+        list.clear();
+        --listsUsed;
+    }
+    argumentListLease(const argumentListLease&) = delete;
+    argumentListLease& operator=(const argumentListLease&) = delete;
+
+    std::vector<localValueDescription*>& list;
+
+private:
+    static std::vector<localValueDescription*>& listTake()
+    {
+        if (listsUsed == lists.size()) lists.emplace_back(new std::vector<localValueDescription*>);
+        return *lists[listsUsed++];
+    }
+    static thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> lists;
+    static thread_local std::size_t listsUsed;
+};
+// The line of a call that failed (its name, where in the text, the state's text).
+void callFailureWrite(const computeRun& run, const std::u16string& name);
+
+// A binary operator on two values; the outcome replaces the left one.
+bool valuesReduceGeneral(computeRun& run, localValueDescription& left, localValueDescription& right,
+                         localPossibleBinaryOperation operation);
+
+// The chain's value into result, written only on success; a call's arguments and value take
+// no pool slot.
+bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& result, bool onlyCheck);
 bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck);
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck);
 
-// A stack of values that never move: made on push and destroyed on pop, as locals would be,
-// in blocks that are kept for the next computation.
+// A stack of values that never move, in blocks kept for the next computations: the values
+// are made once with their block; a push hands one out as a fresh value (the number 0), a pop
+// lets go of what it held, as destroying it would. The engine's own temporaries: not counted
+// among the live values.
 class valueStack {
 public:
+    valueStack() = default;
+    valueStack(const valueStack&) = delete;
+    valueStack& operator=(const valueStack&) = delete;
+    ~valueStack()
+    {
+        for (std::unique_ptr<block>& b : blocks)
+            for (std::size_t i = 0; i < blockSize; ++i) b->at(i)->~localValueTemporary();
+    }
     std::size_t size() const { return used; }
     bool empty() const { return used == 0; }
-    localValueDescription& operator[](std::size_t i) { return *at(i); }
-    localValueDescription& back() { return *at(used - 1); }
-    localValueDescription& push()
+    localValueTemporary& operator[](std::size_t i) { return *places[i]; }
+    localValueTemporary& back() { return *places[used - 1]; }
+    localValueTemporary& push()
     {
-        if (used == places.size()) {
-            blocks.emplace_back(new block);
-            auto* first = reinterpret_cast<localValueDescription*>(blocks.back()->bytes);
-            for (std::size_t i = 0; i < blockSize; ++i) places.push_back(first + i);
-        }
-        return *new (places[used++]) localValueDescription();
+        if (used == places.size()) blockAdd();
+        localValueTemporary& value = *places[used++];
+        value.type = localValueDescription::typeNumber;
+        value.objectClass = nullptr;
+        value.num = 0;
+        value.object = nullptr;
+        value.wStr.clear();
+        return value;
     }
-    void pop_back() { places[--used]->~localValueDescription(); }
+    void pop_back()
+    {
+        localValueTemporary& value = *places[--used];
+        if (value.type == localValueDescription::typeObject) value.linkToObjClearAndSetToNum();
+        if (value.wStr.capacity() > keptTextCapacity) std::u16string().swap(value.wStr);
+    }
 
 private:
     static constexpr std::size_t blockSize = 64;
+    static constexpr std::size_t keptTextCapacity = 1024; // a longer text is freed on pop
     struct block {
-        alignas(localValueDescription) unsigned char bytes[blockSize * sizeof(localValueDescription)];
+        alignas(localValueTemporary) unsigned char bytes[blockSize * sizeof(localValueTemporary)];
+        localValueTemporary* at(std::size_t i) { return reinterpret_cast<localValueTemporary*>(bytes) + i; }
     };
-    localValueDescription* at(std::size_t i) { return places[i]; }
+    void blockAdd()
+    {
+        blocks.emplace_back(new block);
+        for (std::size_t i = 0; i < blockSize; ++i) places.push_back(new (blocks.back()->at(i)) localValueTemporary());
+    }
     std::vector<std::unique_ptr<block>> blocks;
-    std::vector<localValueDescription*> places; // one per value of the blocks
+    std::vector<localValueTemporary*> places; // one per value of the blocks
     std::size_t used = 0;
 };
 
@@ -173,6 +228,13 @@ void plainValueStore(localValueDescription& target, const plainValue& value);
 // The whole expression by the fast path into result (which holds no object); false: nothing
 // done. A pool too full for the general read's slots is left to the general path.
 bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
+
+// ---- the postfix code of kept expressions (evaluatorCode.cpp) ----
+
+// notTaken: the form has no usable code (nothing done); otherwise the expression was computed
+// by its steps (done, result written) or failed as the general computation fails.
+enum class codeOutcome { notTaken, done, failed };
+codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
 
 // ---- operators on numbers and booleans, inline for both paths (on values: evaluatorOperators.cpp) ----
 
@@ -263,6 +325,21 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
         result.setValBool(out != 0);
     else
         result.setVal(out);
+    return true;
+}
+
+// A binary operator on two values; the outcome replaces the left one. Two numbers are the
+// general operator's case computed here.
+inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
+                         localPossibleBinaryOperation operation)
+{
+    if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
+        return valuesReduceGeneral(run, left, right, operation);
+    double out = 0;
+    bool boolean = false;
+    if (!numbersOperate(run.state, operation, left.num, right.num, out, boolean)) return false;
+    if (boolean) left.type = localValueDescription::typeBoolean; // as setValBool on a number
+    left.num = out;
     return true;
 }
 

@@ -89,8 +89,11 @@ bool localInterpretatorUTF8::scanStringGetNameTokenAndEvaluete(localReturnStateT
         depthGuard guard;
         chainRead(text, readPosition, parsed);
     }
+    result = localMemoryManager::getUnusedValueValueDescription(); // the reader's slot comes first
+    localValueTemporary value;
     computeRun run{state, text, position, context};
-    if (!chainCompute(run, parsed, result, onlyCheck)) return false;
+    if (!chainCompute(run, parsed, value, onlyCheck)) return false;
+    *result = std::move(value);
     if (!parsed.call) position = parsed.positionAfterName;
     return true;
 }

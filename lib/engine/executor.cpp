@@ -12,6 +12,7 @@
 #include "engine/localInterpretatorLines.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/localScriptCall.h"
 #include "values/localMemoryManager.h"
 #include "values/localUiHooks.h"
 #include "values/localValueDescription.h"
@@ -51,6 +52,24 @@ bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled
     }
     std::shared_ptr<const localExpressionCompiled> transient;
     return localExpression::expressionEvaluate(state, node->expressionCompiledGet(transient), value, context, false);
+}
+
+// Evaluates the node's expression into target (a value holding no object), written only on
+// success.
+bool expressionEvaluateInto(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
+                            localValueDescription& target)
+{
+    unsigned int position = 0;
+    if (!localExpression::fastPathsOn()) { // read again, as scanStringGetExpressionAndEvaluete reads
+        const std::u16string text = node->expression + u";";
+        localExpressionParsed parsed;
+        unsigned int readPosition = 0;
+        localExpression::expressionRead(text, readPosition, parsed);
+        return localExpression::expressionCompute(state, text, position, parsed, target, context, false);
+    }
+    std::shared_ptr<const localExpressionCompiled> transient;
+    const localExpressionCompiled& compiled = node->expressionCompiledGet(transient);
+    return localExpression::expressionCompute(state, compiled.text, position, compiled.parsed, target, context, false);
 }
 
 // Evaluates the node's expression as a condition: holds when its num field is above 0.
@@ -101,6 +120,20 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
     return childrenRun(state, context, node, arguments, result, node->resultUnused);
 }
 
+// The context of one script call, ended on every way out.
+class callContext {
+public:
+    explicit callContext(localContextUTF8* parent) : context(localContextUTF8::callContextNew(parent)) {}
+    ~callContext() { localContextUTF8::callContextEnd(context); }
+    callContext(const callContext&) = delete;
+    callContext& operator=(const callContext&) = delete;
+    localContextUTF8* get() const { return context; }
+    localContextUTF8* operator->() const { return context; }
+
+private:
+    localContextUTF8* context;
+};
+
 // A function body: parameters become variables of a new child context holding copies of
 // the arguments, set in order by name as varSetValue does, so of a repeated name the first
 // variable holds the last such argument. Fewer arguments than parameters: state 31.
@@ -120,12 +153,15 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
         return false;
     }
     depthGuard call(callDepth);
-    std::unique_ptr<localContextUTF8> local(new localContextUTF8(context));
-    local->variables.reserve(node->arguments.size());
+    callContext local(context);
     for (size_t i = 0; i < node->arguments.size(); ++i) {
         const std::u16string& name = node->arguments[i].name; // upper-cased by the compiler
         local->varCreateInThisContext(name);
-        local->varGetPointerOrNullByVarName(name, name)->value->setVal((*arguments)[i]);
+        for (localVariableDescription& variable : local->variables) // the first of the name
+            if (localString::equal(variable.name, name)) {
+                variable.value->setVal((*arguments)[i]);
+                break;
+            }
     }
     const localOperatorCompiled* program = node;
     local->functionsLoad(program);
@@ -212,23 +248,24 @@ bool printRun(localReturnStateType& state, localContextUTF8* context, const loca
     return ok;
 }
 
+// RETURN: the value goes to the running call's frame, or (in a program, or a body run through
+// another hook) into the result, handing over the slot it was computed in.
 bool returnRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                localValueDescription*& result)
 {
     resultRelease(result);
-    localValueDescription* value = nullptr;
-    bool ok = expressionEvaluate(state, node, context, value);
-    if (ok) {
-        state = localReturnStateReturn;
-        result = localMemoryManager::getUnusedValueValueDescription();
-        if (value->linkCounter == 1) // released below: its value moves
-            *result = std::move(*value);
-        else
-            result->setVal(value);
-    } else if (state != localReturnStateQuit) {
-        interpretatorLineWrite(node->expression, "execute", __LINE__);
+    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
+    bool ok = false;
+    if (frame != nullptr && !frame->returned) {
+        ok = expressionEvaluateInto(state, node, context, *frame->target);
+        frame->returned = ok;
+    } else {
+        ok = expressionEvaluate(state, node, context, result);
     }
-    resultRelease(value);
+    if (ok)
+        state = localReturnStateReturn;
+    else if (state != localReturnStateQuit)
+        interpretatorLineWrite(node->expression, "execute", __LINE__);
     return ok;
 }
 
@@ -313,6 +350,7 @@ bool programRun(localReturnStateType& state, localContextUTF8* context, const lo
                 bool& exactlyOne)
 {
     waitCursor waiting;
+    localScriptCall::frameScope program(nullptr); // its RETURN gives the program's value
     std::vector<localValueDescription*> arguments;
     localValueDescription* result = nullptr;
     bool ok = root->executeFunction(state, context, root, &arguments, result);

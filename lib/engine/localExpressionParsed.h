@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "engine/localScriptCall.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct localNameChainParsed {
     std::u16string nameUpper;          // the last name upper-cased
     mutable localContextUTF8::localNamePlainCache plainCache;   // for a single name read
     mutable localContextUTF8::localVariableCache variableCache; // the variable a single name read found
+    mutable localFunctionCallCache callCache;                   // the function a plain call found
     enum constant_t { constantNone, constantFalse, constantTrue };
     constant_t constant = constantNone;          // the last name is TRUE or FALSE
     std::vector<unsigned int> positionsAfterDot; // one per "." read
@@ -68,6 +70,39 @@ struct localExpressionPlain {
     bool usable = false;
 };
 
+// A kept expression flattened into postfix steps, in the order the general computation takes
+// them: operands left to right (a plain call's arguments before the call), each operator as
+// soon as precedence lets it apply. An operand the steps do not cover (a chain through ".",
+// an error kept by reading) is computed the general way in its place; usable is false for an
+// expression with "?:" or nested too deep to flatten.
+struct localExpressionCode {
+    struct step_t {
+        enum kind_t : unsigned char {
+            kindNumber,   // push the literal number
+            kindString,   // push the literal text
+            kindName,     // push the value of a plain name
+            kindCallOpen, // push the cell a plain call's value goes to (after the nesting check)
+            kindCall,     // call with the `count` cells above its own as arguments
+            kindOperand,  // push an operand computed the general way
+            kindCheck,    // the nesting check of a parenthesis
+            kindUnary,    // the prefix on the top cell
+            kindBinary,   // the operator on the two top cells
+        };
+        kind_t kind = kindNumber;
+        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
+        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
+        unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
+        unsigned int count = 0;    // kindCall: arguments
+        unsigned int position = 0; // where a failure leaves the position, or the operand's start
+        double number = 0;
+        const std::u16string* text = nullptr;
+        const localNameChainParsed* chain = nullptr;
+        const localOperandParsed* operand = nullptr;
+    };
+    std::vector<step_t> steps;
+    bool usable = false;
+};
+
 // expression := [ prefix ] operand { binaryOperator operand | "?" expression ":" expression }
 struct localExpressionParsed {
     struct tail_t {
@@ -83,6 +118,8 @@ struct localExpressionParsed {
     std::vector<tail_t> tails;
     unsigned int positionEnd = 0;                        // after the last construct; trailing blanks stay unread
     mutable std::unique_ptr<localExpressionPlain> plain; // made on the first fast computation
+    mutable std::unique_ptr<localExpressionCode> code;   // made on the first fast computation of a kept form
+    bool kept = false;                                   // part of a form kept for every run
 };
 
 // An expression text (with the ";" that ends it) read once and kept for every run.
@@ -92,6 +129,15 @@ struct localExpressionCompiled {
     std::u16string appendName; // upper case: the expression is appendName + operand, else empty
     bool stackShort = false;   // reading stopped at the stack budget: not to be kept
 };
+
+namespace localEvaluator {
+extern bool fastPaths;
+// An append in progress (evaluatorKeptForm.cpp), and the copy of its variable taken when
+// something is about to change variables.
+struct appendPending;
+extern thread_local appendPending* appendInProgress;
+void appendSnapshotTake();
+} // namespace localEvaluator
 
 namespace localExpression {
 
@@ -120,11 +166,14 @@ localAppendOutcome expressionAppend(localReturnStateType& state, const localExpr
 // in-place appends, conditions off the pool) are on unless switched off; off, every
 // expression is read again on each run and computed the general way. Tests compare the two.
 void fastPathsSet(bool on);
-bool fastPathsOn();
+inline bool fastPathsOn() { return localEvaluator::fastPaths; }
 
 // Called before anything changes script variables or runs script code: an append in
 // progress takes its copy of the variable first.
-void variablesChanging();
+inline void variablesChanging()
+{
+    if (localEvaluator::appendInProgress != nullptr) localEvaluator::appendSnapshotTake();
+}
 
 // expressionEvaluate for a condition: holds is whether the value's num is above 0. The value
 // stays off the pool.

@@ -57,6 +57,9 @@ private:
     // Called by linkCounterDec when a slot becomes free.
     static void slotFreed(const localValueDescription* value);
 
+    static localValueDescription* slotTakeSlowly();
+    // Marks the slot taken and hands it out reset, with use count 1.
+    localValueDescription* slotHandOut(std::size_t index);
     // Marks a slot taken or free in the two bit levels below.
     void slotMark(std::size_t index, bool taken);
     // The lowest slot the bits show free, or values.size() when they show none.

@@ -148,7 +148,10 @@ void localValueDescription::setVal(const localValueDescription* source)
         objectClass = source->objectClass;
         num = source->num;
         object = source->object;
-        wStr = source->wStr;
+        if (source->wStr.empty())
+            wStr.clear();
+        else
+            wStr = source->wStr;
         return;
     }
     // The copy holds its own reference first: the source may live inside the object released below.
