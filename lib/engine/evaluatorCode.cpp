@@ -20,6 +20,23 @@ using step_t = localExpressionCode::step_t;
 const unsigned int codeNestingLimit = 64; // a form nested deeper is computed the general way
 
 bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code);
+bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code);
+
+// An argument or a parenthesis's inside: as expressionCompute computes it, first by the plain
+// path when its form has one, else by its steps.
+bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code)
+{
+    if (!plainGet(parsed).usable) return stepsAdd(parsed, level, code);
+    const std::size_t at = code.steps.size();
+    step_t step;
+    step.kind = step_t::kindPlainTry;
+    step.level = level;
+    step.parsed = &parsed;
+    code.steps.push_back(step);
+    if (!stepsAdd(parsed, level, code)) return false;
+    code.steps[at].count = static_cast<unsigned int>(code.steps.size() - at - 1);
+    return true;
+}
 
 // operand := number | string | nameChain | "(" expression ")", at the nesting level given.
 bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpressionCode& code)
@@ -42,7 +59,7 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
         if (operand.error) break;
         step.kind = step_t::kindCheck;
         code.steps.push_back(step);
-        return stepsAdd(*operand.inner, level + 1, code);
+        return subexpressionAdd(*operand.inner, level + 1, code);
     case localOperandParsed::kindChain: {
         const localNameChainParsed& chain = *operand.chain;
         step.chain = &chain;
@@ -52,7 +69,7 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
             step.kind = step_t::kindCallOpen;
             code.steps.push_back(step);
             for (const localExpressionParsed& argument : chain.arguments)
-                if (!stepsAdd(argument, level + 1, code)) return false;
+                if (!subexpressionAdd(argument, level + 1, code)) return false;
             step.kind = step_t::kindCall;
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose;
@@ -121,12 +138,18 @@ inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int posit
     return run.fail(*depthErrorMake(position));
 }
 
-// A plain name as plainNameRead reads it (the general read where that one declines).
-bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell)
+// A plain name as plainNameRead reads it (the general read, at the nesting given, where that
+// one declines).
+bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell, unsigned int depth)
 {
     const std::u16string& name = chain.names.back();
-    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache))
-        return chainCompute(run, chain, cell, false);
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) {
+        const unsigned int outside = expressionDepth;
+        expressionDepth = depth;
+        const bool ok = chainCompute(run, chain, cell, false);
+        expressionDepth = outside;
+        return ok;
+    }
     run.state = localReturnStateOk;
     if (chain.constant != localNameChainParsed::constantNone) {
         cell.setValBool(chain.constant == localNameChainParsed::constantTrue);
@@ -173,7 +196,9 @@ bool callCompute(computeRun& run, const step_t& step, valueStack& cells)
 bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepth;
-    for (const step_t& step : code.steps) {
+    const std::size_t count = code.steps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const step_t& step = code.steps[i];
         switch (step.kind) {
         case step_t::kindNumber:
             if (!operandCheck(run, base + step.level, step.position)) return false;
@@ -183,12 +208,19 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
             if (!operandCheck(run, base + step.level, step.position)) return false;
             cells.push().setValString(*step.text);
             break;
-        case step_t::kindName: {
-            if (!operandCheck(run, base + step.level, step.position)) return false;
-            expressionDepth = base + step.level;
-            const bool ok = nameCompute(run, *step.chain, cells.push());
+        case step_t::kindName:
+            if (!operandCheck(run, base + step.level, step.position) ||
+                !nameCompute(run, *step.chain, cells.push(), base + step.level))
+                return false;
+            break;
+        case step_t::kindPlainTry: {
+            expressionDepth = base + step.level - 1; // as expressionCompute of the part starts
+            const bool done = plainInto(run.state, run.context, *step.parsed, cells.push());
             expressionDepth = base;
-            if (!ok) return false;
+            if (done)
+                i += step.count;
+            else
+                cells.pop_back();
             break;
         }
         case step_t::kindCallOpen:
@@ -245,7 +277,7 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
     } restore;
     stackFrame frame;
     if (!stepsRun(run, code, frame.stacks.values)) return codeOutcome::failed;
-    result = std::move(frame.stacks.values.back());
+    valueMoveInto(result, frame.stacks.values.back());
     run.position = parsed.positionEnd;
     return codeOutcome::done;
 }

@@ -89,18 +89,6 @@ bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsi
     return true;
 }
 
-const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
-{
-    if (!parsed.plain) {
-        parsed.plain = std::make_unique<localExpressionPlain>();
-        unsigned int height = 0;
-        parsed.plain->usable = true;
-        if (!plainStepsAdd(parsed, 1, height, *parsed.plain)) parsed.plain->usable = false;
-        if (!parsed.plain->usable) parsed.plain->steps.clear();
-    }
-    return *parsed.plain;
-}
-
 // True when no name the steps read is a member of CONTEXT (each is read as a variable).
 bool plainNamesCheck(const localExpressionPlain& plain)
 {
@@ -152,6 +140,18 @@ inline bool plainReduce(plainValue& left, const plainValue& right, localPossible
 }
 
 } // namespace
+
+const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
+{
+    if (!parsed.plain) {
+        parsed.plain = std::make_unique<localExpressionPlain>();
+        unsigned int height = 0;
+        parsed.plain->usable = true;
+        if (!plainStepsAdd(parsed, 1, height, *parsed.plain)) parsed.plain->usable = false;
+        if (!parsed.plain->usable) parsed.plain->steps.clear();
+    }
+    return *parsed.plain;
+}
 
 bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
 {

@@ -1,6 +1,6 @@
 // Evaluator internals shared by its files: reading text into the parsed form, computing it,
 // the call-free path, the operators on numbers and booleans and the readers' conventions.
-// Included only by the engine's evaluator*.cpp files.
+// Included only by the engine's evaluator*.cpp and executor*.cpp files.
 #pragma once
 #include "engine/localExpressionParsed.h"
 
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/localValueTemporary.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 namespace localEvaluator {
@@ -70,6 +71,25 @@ struct computeRun {
 // Releases a pool slot, its value first going to target (when given): moved when the slot has
 // no other holder, copied otherwise.
 void slotTake(localValueDescription* target, localValueDescription* slot);
+
+// Moves source's value into target as move-assignment does, inline for values holding no object.
+inline void valueMoveInto(localValueDescription& target, localValueDescription& source)
+{
+    if (target.type == localValueDescription::typeObject || source.type == localValueDescription::typeObject) {
+        target = std::move(source);
+        return;
+    }
+    target.type = source.type;
+    target.objectClass = source.objectClass;
+    target.num = source.num;
+    target.object = source.object;
+    if (source.wStr.empty())
+        target.wStr.clear();
+    else
+        target.wStr.swap(source.wStr);
+    source.type = localValueDescription::typeNumber;
+    source.num = 0;
+}
 
 inline bool isPlainName(const localNameChainParsed& chain)
 {
@@ -221,6 +241,8 @@ struct plainValue {
     bool boolean;
 };
 
+// The call-free steps of a parsed form, made on first use (usable false when it has anything else).
+const localExpressionPlain& plainGet(const localExpressionParsed& parsed);
 // Runs the steps at the nesting in progress; false (nothing done) where they do not apply.
 bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
 // Writes a plain value over a value holding no object, as copying a computed value would.
@@ -228,6 +250,27 @@ void plainValueStore(localValueDescription& target, const plainValue& value);
 // The whole expression by the fast path into result (which holds no object); false: nothing
 // done. A pool too full for the general read's slots is left to the general path.
 bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
+// plainCompute for a caller that keeps the state itself (the position is not needed).
+inline bool plainInto(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
+                      localValueDescription& result)
+{
+    if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    plainValue value;
+    if (!plainExpressionCompute(context, parsed, value)) return false;
+    if (parsed.plain->readsName) state = localReturnStateOk;
+    plainValueStore(result, value);
+    return true;
+}
+// expressionTruth's call-free part: false when that path does not apply (nothing done).
+inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
+                       bool& holds)
+{
+    plainValue value;
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !plainExpressionCompute(context, parsed, value)) return false;
+    if (parsed.plain->readsName) state = localReturnStateOk;
+    holds = value.num > 0;
+    return true;
+}
 
 // ---- the postfix code of kept expressions (evaluatorCode.cpp) ----
 

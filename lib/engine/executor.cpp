@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/localStackBudget.h"
+#include "engine/executorPrivate.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
@@ -17,12 +18,52 @@
 #include "values/localUiHooks.h"
 #include "values/localValueDescription.h"
 
-namespace {
+namespace localExecutor {
 
-const unsigned int executeDepthLimit = 1000; // nodes running inside one another, calls included
-
+const unsigned int executeDepthLimit = 1000;
 unsigned int executeDepth = 0;
 unsigned int callDepth = 0;
+
+bool nodeEnter(localReturnStateType& state)
+{
+    state = localReturnStateOk;
+    if (executeDepth >= executeDepthLimit) {
+        interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
+                                   localString::doubleToStdWString(executeDepthLimit),
+                               "execute", __LINE__);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    if (!localStackBudget::enough()) {
+        interpretatorLineWrite(localStackBudget::exceededText(), "execute", __LINE__);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    ++executeDepth;
+    localExpression::variablesChanging();
+    return true;
+}
+
+void resultRelease(localValueDescription*& value)
+{
+    if (value) {
+        value->linkCounterDec();
+        value = nullptr;
+    }
+}
+
+void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node)
+{
+    interpretatorLineWrite(u"");
+    interpretatorLineWrite(u">> " + node->name + u"=" + node->expression + u"; ", "execute", __LINE__);
+    interpretatorLineWrite(u"ERROR!!! " + localString::returnStateAsString(state), "execute", __LINE__);
+}
+
+} // namespace localExecutor
+
+using namespace localExecutor;
+
+namespace {
 
 class depthGuard {
 public:
@@ -32,14 +73,6 @@ public:
 private:
     unsigned int& depth;
 };
-
-void resultRelease(localValueDescription*& value)
-{
-    if (value) {
-        value->linkCounterDec();
-        value = nullptr;
-    }
-}
 
 // Evaluates the node's expression in the context into `value`.
 bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
@@ -85,14 +118,6 @@ bool conditionHolds(localReturnStateType& state, const localOperatorCompiled* no
     if (ok) holds = value->num > 0;
     resultRelease(value);
     return ok;
-}
-
-// The diagnostic of a failed assignment or condition.
-void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node)
-{
-    interpretatorLineWrite(u"");
-    interpretatorLineWrite(u">> " + node->name + u"=" + node->expression + u"; ", "execute", __LINE__);
-    interpretatorLineWrite(u"ERROR!!! " + localString::returnStateAsString(state), "execute", __LINE__);
 }
 
 // Runs the children of a block or a loop body in order; stops at a failure, BREAK,
@@ -163,8 +188,12 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
                 break;
             }
     }
-    const localOperatorCompiled* program = node;
-    local->functionsLoad(program);
+    if (!node->functions.empty()) {
+        const localOperatorCompiled* program = node;
+        local->functionsLoad(program);
+    }
+    bool ok = false;
+    if (localExpression::fastPathsOn() && bodyPlanRun(state, local.get(), node, arguments, result, ok)) return ok;
     return childrenRun(state, local.get(), node, arguments, result);
 }
 
@@ -417,21 +446,10 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
                                     localValueDescription*& result)
 {
     if (result != nullptr) localStd::exit_FAILURE(u"localOperatorCompiled::execute() result must be NULL!");
-    state = localReturnStateOk;
-    if (executeDepth >= executeDepthLimit) {
-        interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
-                                   localString::doubleToStdWString(executeDepthLimit),
-                               "execute", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
-    if (!localStackBudget::enough()) {
-        interpretatorLineWrite(localStackBudget::exceededText(), "execute", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
-    depthGuard nesting(executeDepth);
-    localExpression::variablesChanging();
+    if (!nodeEnter(state)) return false;
+    struct leave {
+        ~leave() { nodeLeave(); }
+    } leaving;
     try {
         return nodeRun(state, context, node, arguments, result);
     } catch (const std::bad_alloc&) {

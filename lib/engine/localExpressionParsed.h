@@ -85,6 +85,7 @@ struct localExpressionCode {
             kindCall,     // call with the `count` cells above its own as arguments
             kindOperand,  // push an operand computed the general way
             kindCheck,    // the nesting check of a parenthesis
+            kindPlainTry, // a call-free argument or parenthesis by the plain path, skipping its steps
             kindUnary,    // the prefix on the top cell
             kindBinary,   // the operator on the two top cells
         };
@@ -92,12 +93,13 @@ struct localExpressionCode {
         localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
-        unsigned int count = 0;    // kindCall: arguments
+        unsigned int count = 0;    // kindCall: arguments; kindPlainTry: the steps it stands for
         unsigned int position = 0; // where a failure leaves the position, or the operand's start
         double number = 0;
         const std::u16string* text = nullptr;
         const localNameChainParsed* chain = nullptr;
         const localOperandParsed* operand = nullptr;
+        const localExpressionParsed* parsed = nullptr; // kindPlainTry
     };
     std::vector<step_t> steps;
     bool usable = false;

@@ -42,7 +42,8 @@ struct returnFrame {
     localValueDescription* target;
     bool returned;
 };
-returnFrame* frameCurrent();
+extern thread_local returnFrame* frameRunning;
+inline returnFrame* frameCurrent() { return frameRunning; }
 
 // Sets the frame for the code run while it lives (null: none), restoring the one before.
 class frameScope {

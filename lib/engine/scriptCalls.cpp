@@ -8,8 +8,6 @@
 
 namespace {
 
-thread_local localScriptCall::returnFrame* frameRunning = nullptr;
-
 // Moves a pool slot's value into target and releases the slot.
 void slotInto(localValueDescription& target, localValueDescription* slot)
 {
@@ -22,7 +20,7 @@ void slotInto(localValueDescription& target, localValueDescription* slot)
 
 } // namespace
 
-localScriptCall::returnFrame* localScriptCall::frameCurrent() { return frameRunning; }
+thread_local localScriptCall::returnFrame* localScriptCall::frameRunning = nullptr;
 
 localScriptCall::frameScope::frameScope(returnFrame* frame) : before(frameRunning) { frameRunning = frame; }
 

@@ -1,0 +1,35 @@
+// Executor internals shared by its files: the checks every node passes before it runs, and
+// the compact plans of function bodies. Included only by the engine's executor*.cpp files.
+#pragma once
+#include "engine/localOperatorCompiled.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/localReturnStateType.h"
+
+class localValueDescription;
+struct localExpressionCompiled;
+
+namespace localExecutor {
+
+extern const unsigned int executeDepthLimit; // nodes running inside one another, calls included
+extern unsigned int executeDepth;
+extern unsigned int callDepth;
+
+// What execute() checks before a node runs: the nesting and the stack budget (false with
+// state 16 and a line naming the limit); then the node counts as running until nodeLeave.
+bool nodeEnter(localReturnStateType& state);
+inline void nodeLeave() { --executeDepth; }
+
+void resultRelease(localValueDescription*& value);
+// The diagnostic of a failed assignment or condition.
+void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
+
+// Runs a function body's statements from its plan (fast paths, every hook the standard one):
+// as running them through their hooks would. False: the body has no plan (nothing done).
+bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok);
+
+} // namespace localExecutor
