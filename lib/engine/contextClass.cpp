@@ -245,9 +245,12 @@ bool localContextUTF8::classImplementationMethodFunction(localReturnStateType& s
 
 // ---- the built-in table ----
 
+std::uint64_t localBuiltinTable::generation = 1;
+
 void localBuiltinTable::add(const std::u16string& name, const std::u16string& russianName,
                             localBuiltinFunction function)
 {
+    ++generation;
     byName[name] = function;
     if (!russianName.empty()) byName[russianName] = function;
 }

@@ -26,7 +26,8 @@ bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, l
 // path when its form has one, else by its steps.
 bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code)
 {
-    if (!plainGet(parsed).usable) return stepsAdd(parsed, level, code);
+    const bool single = parsed.tails.empty() && parsed.prefix == localPossibleUnaryOperationNONE; // one operand
+    if (single || !plainGet(parsed).usable) return stepsAdd(parsed, level, code);
     const std::size_t at = code.steps.size();
     step_t step;
     step.kind = step_t::kindPlainTry;
@@ -73,6 +74,15 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
             step.kind = step_t::kindCall;
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose;
+        } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError) {
+            step.kind = step_t::kindMethodOpen;
+            step.count = chain.positionsAfterDot[0]; // where reading the name fails
+            code.steps.push_back(step);
+            for (const localExpressionParsed& argument : chain.arguments)
+                if (!subexpressionAdd(argument, level + 1, code)) return false;
+            step.kind = step_t::kindMethod;
+            step.count = static_cast<unsigned int>(chain.arguments.size());
+            step.position = chain.positionClose;
         }
         break;
     }
@@ -98,6 +108,7 @@ void binaryAdd(localPossibleBinaryOperation operation, unsigned int level, unsig
 bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code)
 {
     if (level > codeNestingLimit) return false;
+    if (level > code.levelMax) code.levelMax = level;
     for (const localExpressionParsed::tail_t& tail : parsed.tails)
         if (tail.conditional) return false;
     if (!operandAdd(parsed.first, level, code)) return false;
@@ -191,25 +202,110 @@ bool callCompute(computeRun& run, const step_t& step, valueStack& cells)
     return false;
 }
 
+// The first name of name.method(...) into the cell, as attributeRead reads it on the context.
+bool valueOpen(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell, unsigned int position)
+{
+    const std::u16string& name = chain.names.front();
+    if (localMemoryManager::slotsFreeAtLeast(2) && localContextUTF8::nameIsPlain(name, &chain.firstPlainCache)) {
+        run.state = localReturnStateOk;
+        if (chain.firstConstant != localNameChainParsed::constantNone) {
+            cell.setValBool(chain.firstConstant == localNameChainParsed::constantTrue);
+            return true;
+        }
+        const localValueDescription* value =
+            run.context->varValueGetCached(name, chain.firstUpper, chain.firstVariableCache);
+        if (value == nullptr) {
+            run.state = localReturnStateAttrUnknown;
+            run.position = position;
+            return false;
+        }
+        cell.setVal(value);
+        return true;
+    }
+    localValueDescription* attribute = nullptr;
+    const bool ok = attributeRead(run, nullptr, name, attribute);
+    if (ok && attribute != nullptr) cell.setVal(attribute);
+    if (attribute != nullptr) attribute->linkCounterDec();
+    if (!ok) run.position = position;
+    return ok;
+}
+
+// The function the value's class runs for the method, as methodExec finds it; null with the
+// state methodExec gives when there is none.
+classImplementationMethodFunction_t methodFind(computeRun& run, const localNameChainParsed& chain,
+                                               const localValueDescription& current)
+{
+    const localClassDeclaration* declaration = current.objectClass;
+    localNameChainParsed::methodCache_t& cache = chain.methodCache;
+    if (cache.declaration != declaration || cache.memberCount != declaration->members.size()) {
+        const localClassMember* member = declaration->getMember(chain.nameUpper);
+        cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr};
+        const classImplementationMethodFunction_t reached =
+            cache.function != nullptr ? cache.function : declaration->methodFunction;
+        if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
+            cache.direct = declaration->methodDirectFind(chain.nameUpper);
+    }
+    if (cache.function != nullptr) return cache.function;
+    if (current.object == nullptr)
+        run.state = chain.names.back().empty() ? localReturnStateNoConstructor : localReturnStateNoStaticMethod;
+    else if (declaration->methodFunction == nullptr)
+        run.state = localReturnStateMethodUnknown;
+    return current.object == nullptr ? nullptr : declaration->methodFunction;
+}
+
+// A call on the value in the cell below the `count` argument cells, the call's cell below it.
+bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
+{
+    const std::size_t first = cells.size() - step.count;
+    const localValueDescription& current = cells[first - 1];
+    const localNameChainParsed& chain = *step.chain;
+    run.position = step.position;
+    bool ok = false;
+    if (objectCheckReported(run, current, chain.names.back())) {
+        if (classImplementationMethodFunction_t function = methodFind(run, chain, current)) {
+            argumentListLease lease;
+            for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
+            void* object = current.object;
+            localValueDescription* called = nullptr;
+            if (chain.methodCache.direct != nullptr && object != nullptr) { // as the method function runs it
+                called = localMemoryManager::getUnusedValueValueDescription();
+                run.state = localReturnStateOk;
+                ok = current.objectClass->methodDirectRun(chain.methodCache.direct, run.state, run.context, object,
+                                                          lease.list, called);
+            } else {
+                ok = function(run.state, run.context, object, chain.nameUpper, &lease.list, called);
+            }
+            if (called != nullptr) slotTake(ok ? &cells[first - 2] : nullptr, called);
+        }
+        if (!ok && run.state != localReturnStateQuit) callFailureWrite(run, chain.names.back());
+    }
+    while (cells.size() >= first) cells.pop_back();
+    if (ok) ++run.position;
+    return ok;
+}
+
 // Runs the steps; expressionDepth is the nesting in progress outside, and each step sees it
-// as the general computation would at its place.
+// as the general computation would at its place. The check before each operand is made once
+// when no step can fail it (the steps run in one frame: the stack left is the same for all).
 bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepth;
+    const bool checks =
+        base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
     const std::size_t count = code.steps.size();
     for (std::size_t i = 0; i < count; ++i) {
         const step_t& step = code.steps[i];
         switch (step.kind) {
         case step_t::kindNumber:
-            if (!operandCheck(run, base + step.level, step.position)) return false;
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
             cells.push().num = step.number;
             break;
         case step_t::kindString:
-            if (!operandCheck(run, base + step.level, step.position)) return false;
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
             cells.push().setValString(*step.text);
             break;
         case step_t::kindName:
-            if (!operandCheck(run, base + step.level, step.position) ||
+            if ((checks && !operandCheck(run, base + step.level, step.position)) ||
                 !nameCompute(run, *step.chain, cells.push(), base + step.level))
                 return false;
             break;
@@ -223,12 +319,24 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
                 cells.pop_back();
             break;
         }
+        case step_t::kindMethodOpen:
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+            cells.push();
+            if (!valueOpen(run, *step.chain, cells.push(), step.count)) return false;
+            break;
+        case step_t::kindMethod: {
+            expressionDepth = base + step.level;
+            const bool ok = methodCompute(run, step, cells);
+            expressionDepth = base;
+            if (!ok) return false;
+            break;
+        }
         case step_t::kindCallOpen:
-            if (!operandCheck(run, base + step.level, step.position)) return false;
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
             cells.push();
             break;
         case step_t::kindCheck:
-            if (!operandCheck(run, base + step.level, step.position)) return false;
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
             break;
         case step_t::kindCall: {
             expressionDepth = base + step.level;

@@ -60,8 +60,8 @@ void slotTake(localValueDescription* target, localValueDescription* slot)
 
 namespace {
 
-// Reads the attribute name of the current object: the context itself at the top of a chain.
-// A current value that is no object gives state 51.
+} // namespace
+
 bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
                    localValueDescription*& result)
 {
@@ -71,7 +71,17 @@ bool attributeRead(computeRun& run, const localValueDescription* current, const 
     return current->objectClass->attrGet(run.state, run.context, current->object, name, result);
 }
 
-} // namespace
+bool objectCheckReported(computeRun& run, const localValueDescription& current, const std::u16string& name)
+{
+    localReturnStateType classState = localReturnStateOk;
+    if (current.objectClassCheck(classState)) return true;
+    if (classState == localReturnStateNotObject)
+        std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable ["
+                  << localString::wstringToStdStringMultibyte(name) << "] is not OBJECT ) position: " << run.position
+                  << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
+    run.state = classState;
+    return false;
+}
 
 bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& result, bool onlyCheck)
 {
@@ -120,16 +130,7 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
         ++run.position;
         return true;
     }
-    localReturnStateType classState = localReturnStateOk;
-    if (current != nullptr && !current->objectClassCheck(classState)) {
-        if (classState == localReturnStateNotObject)
-            std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable ["
-                      << localString::wstringToStdStringMultibyte(name)
-                      << "] is not OBJECT ) position: " << run.position
-                      << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
-        run.state = classState;
-        return false;
-    }
+    if (current != nullptr && !objectCheckReported(run, *current, name)) return false;
     // A plain call goes through the function list of the context (state 24 for a name found
     // nowhere); a call on a value through the value's class.
     bool ok = false;
@@ -233,7 +234,7 @@ bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, loc
         if (tail.conditional) {
             localValueDescription& top = frame.stacks.values.back();
             const bool condition = top.num > 0;
-            localValueDescription whenTrue, whenFalse;
+            localValueTemporary whenTrue, whenFalse;
             if (!expressionCompute(run, *tail.whenTrue, whenTrue, onlyCheck || !condition)) return false;
             if (tail.colonError) return run.fail(*tail.colonError);
             if (!expressionCompute(run, *tail.whenFalse, whenFalse, onlyCheck || condition)) return false;

@@ -140,7 +140,7 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
     localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
     if (target == nullptr || target->value != found) return localAppendOutcome::notTaken;
 
-    localValueDescription value;
+    localValueTemporary value;
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
     bool appended = false;
@@ -208,7 +208,7 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
         holds = plain.num > 0;
         return true;
     }
-    localValueDescription value;
+    localValueTemporary value;
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
     if (!localEvaluator::expressionCompute(run, compiled.parsed, value, false)) return false;

@@ -119,6 +119,14 @@ private:
     static thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> lists;
     static thread_local std::size_t listsUsed;
 };
+// Reads the attribute name of the current object: the context itself at the top of a chain.
+// A current value that is no object gives state 51.
+bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
+                   localValueDescription*& result);
+// True for an object with a class; otherwise false with state 51 (writing the chain's line
+// for a value that is no object) or 14.
+bool objectCheckReported(computeRun& run, const localValueDescription& current, const std::u16string& name);
+
 // The line of a call that failed (its name, where in the text, the state's text).
 void callFailureWrite(const computeRun& run, const std::u16string& name);
 

@@ -74,6 +74,17 @@ bool argumentsRead(const std::u16string& text, unsigned int& position, localName
     return true;
 }
 
+namespace {
+
+localNameChainParsed::constant_t constantOf(const std::u16string& upper)
+{
+    if (upper == u"FALSE" || upper == u"ЛОЖЬ") return localNameChainParsed::constantFalse;
+    if (upper == u"TRUE" || upper == u"ИСТИНА") return localNameChainParsed::constantTrue;
+    return localNameChainParsed::constantNone;
+}
+
+} // namespace
+
 // nameChain := word { "." word } [ "(" argumentList ")" ]   (no blank before "." or "(")
 bool chainRead(const std::u16string& text, unsigned int& position, localNameChainParsed& chain)
 {
@@ -89,8 +100,11 @@ bool chainRead(const std::u16string& text, unsigned int& position, localNameChai
     }
     chain.positionAfterName = position;
     chain.nameUpper = localString::wstringToUpper(chain.names.back());
-    if (chain.nameUpper == u"FALSE" || chain.nameUpper == u"ЛОЖЬ") chain.constant = localNameChainParsed::constantFalse;
-    if (chain.nameUpper == u"TRUE" || chain.nameUpper == u"ИСТИНА") chain.constant = localNameChainParsed::constantTrue;
+    chain.constant = constantOf(chain.nameUpper);
+    if (chain.names.size() > 1) {
+        chain.firstUpper = localString::wstringToUpper(chain.names.front());
+        chain.firstConstant = constantOf(chain.firstUpper);
+    }
     if (position >= text.size() || text[position] != u'(') return true;
     chain.call = true;
     ++position;

@@ -14,6 +14,7 @@
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/localScriptCall.h"
+#include "engine/localValueTemporary.h"
 #include "values/localMemoryManager.h"
 #include "values/localUiHooks.h"
 #include "values/localValueDescription.h"
@@ -74,9 +75,10 @@ private:
     unsigned int& depth;
 };
 
-// Evaluates the node's expression in the context into `value`.
+// Evaluates the node's expression in the context into `value`: its kept form (the one given,
+// or the node's) with the fast paths, its text read again without them.
 bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
-                        localValueDescription*& value)
+                        localValueDescription*& value, const localExpressionCompiled* kept = nullptr)
 {
     if (!localExpression::fastPathsOn()) {
         std::u16string text = node->expression + u";";
@@ -84,13 +86,14 @@ bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled
         return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context, false);
     }
     std::shared_ptr<const localExpressionCompiled> transient;
-    return localExpression::expressionEvaluate(state, node->expressionCompiledGet(transient), value, context, false);
+    return localExpression::expressionEvaluate(state, kept != nullptr ? *kept : node->expressionCompiledGet(transient),
+                                               value, context, false);
 }
 
 // Evaluates the node's expression into target (a value holding no object), written only on
 // success.
 bool expressionEvaluateInto(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
-                            localValueDescription& target)
+                            localValueDescription& target, const localExpressionCompiled* kept = nullptr)
 {
     unsigned int position = 0;
     if (!localExpression::fastPathsOn()) { // read again, as scanStringGetExpressionAndEvaluete reads
@@ -101,7 +104,7 @@ bool expressionEvaluateInto(localReturnStateType& state, const localOperatorComp
         return localExpression::expressionCompute(state, text, position, parsed, target, context, false);
     }
     std::shared_ptr<const localExpressionCompiled> transient;
-    const localExpressionCompiled& compiled = node->expressionCompiledGet(transient);
+    const localExpressionCompiled& compiled = kept != nullptr ? *kept : node->expressionCompiledGet(transient);
     return localExpression::expressionCompute(state, compiled.text, position, compiled.parsed, target, context, false);
 }
 
@@ -209,23 +212,30 @@ bool statementRun(localReturnStateType& state, localContextUTF8* context, const 
     return false;
 }
 
-bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                   localValueDescription*& result)
+} // namespace
+
+bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8* context,
+                                  const localOperatorCompiled* node, localValueDescription*& result,
+                                  const localExpressionCompiled* kept)
 {
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     const bool unread = node->resultUnused && !node->declaration && !node->name.empty();
     std::shared_ptr<const localExpressionCompiled> transient;
+    if (unread && localExpression::fastPathsOn() && kept == nullptr) kept = &node->expressionCompiledGet(transient);
     if (unread && localExpression::fastPathsOn() &&
-        localExpression::expressionAssignFast(node->expressionCompiledGet(transient), context, node->name,
-                                              node->variableCache))
+        localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache))
         return true;
     if (unread && localExpression::fastPathsOn())
-        outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(transient), context, node->name,
-                                                    result);
+        outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
     if (outcome == localAppendOutcome::appended) return true;
+    // A value nobody reads afterwards is computed outside the pool and moved into the variable.
+    localValueTemporary value;
+    const bool intoValue = node->resultUnused && outcome == localAppendOutcome::notTaken;
     if (outcome == localAppendOutcome::failed ||
-        (outcome == localAppendOutcome::notTaken && !expressionEvaluate(state, node, context, result))) {
+        (outcome == localAppendOutcome::notTaken &&
+         !(intoValue ? expressionEvaluateInto(state, node, context, value, kept)
+                     : expressionEvaluate(state, node, context, result, kept)))) {
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
         return false;
     }
@@ -239,9 +249,14 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
         }
         variable = context->varCreateInThisContext(node->name);
     }
-    variable->value->setVal(result);
+    if (intoValue)
+        *variable->value = std::move(value);
+    else
+        variable->value->setVal(result);
     return true;
 }
+
+namespace {
 
 // The truth of a condition: its num field greater than 0.
 bool conditionEvaluate(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
@@ -416,7 +431,11 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
     case localCompiledOperatorTypeIF: return conditionalRun(state, context, node, arguments, result);
     case localCompiledOperatorTypePRINT: return printRun(state, context, node);
     case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
-    case localCompiledOperatorTypeWHILE: return loopRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeWHILE: {
+        bool ok = false;
+        if (localExpression::fastPathsOn() && loopPlanRun(state, context, node, arguments, result, ok)) return ok;
+        return loopRun(state, context, node, arguments, result);
+    }
     case localCompiledOperatorTypeNONE: break;
     }
     interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);

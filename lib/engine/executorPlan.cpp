@@ -14,7 +14,7 @@
 
 // What one node's run needs.
 struct localNodePlan {
-    enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn };
+    enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn, kindAssignment, kindLoop };
     kind_t kind = kindGeneral;
     const localOperatorCompiled* node = nullptr;
     // The kept expression (a RETURN's value, a branch's condition) and the text it was read
@@ -22,7 +22,8 @@ struct localNodePlan {
     std::shared_ptr<const localExpressionCompiled> expression;
     const char16_t* textData = nullptr;
     std::size_t textSize = 0;
-    std::vector<localNodePlan> children; // a block's statements, a conditional's branches
+    std::vector<localNodePlan> children; // a block's statements, a conditional's branches, a loop's body
+    bool conditionCallFree = false;      // a loop's condition calls nothing
 };
 
 namespace localExecutor {
@@ -68,6 +69,14 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
             if (!branch.node->expression.empty() && !expressionTake(*branch.node, branch)) return false;
         return true;
     case localCompiledOperatorTypeRENURN: plan.kind = localNodePlan::kindReturn; return expressionTake(node, plan);
+    case localCompiledOperatorTypeASSIGNMENT:
+        plan.kind = localNodePlan::kindAssignment;
+        return expressionTake(node, plan);
+    case localCompiledOperatorTypeWHILE:
+        plan.kind = localNodePlan::kindLoop;
+        if (!expressionTake(node, plan) || !childrenPlanMake(node, plan)) return false;
+        plan.conditionCallFree = localExpression::expressionCallFree(plan.expression->parsed);
+        return true;
     default: return true;
     }
 }
@@ -161,6 +170,49 @@ bool returnRun(localReturnStateType& state, localContextUTF8* context, const loc
     return ok;
 }
 
+// WHILE, as loopRun: the last statement's result is held while the condition runs, so it is
+// unread only when the condition calls nothing.
+bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
+    const localExpressionCompiled& condition = *plan.expression;
+    for (;;) {
+        bool holds = false;
+        if (!localEvaluator::plainTruth(state, context, condition.parsed, holds) &&
+            !localExpression::expressionTruth(state, condition, context, holds)) {
+            if (state != localReturnStateQuit)
+                interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
+                                           localString::returnStateAsString(state),
+                                       "execute", __LINE__);
+            return false;
+        }
+        if (!holds) return true;
+        if (!statementsRun(state, context, plan.children, arguments, result, lastUnused)) return false;
+        if (state == localReturnStateBreak) {
+            state = localReturnStateOk;
+            return true;
+        }
+        if (state == localReturnStateReturn || state == localReturnStateQuit) return true;
+    }
+}
+
+// The node's run past execute()'s checks.
+bool kindRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    switch (plan.kind) {
+    case localNodePlan::kindBlock:
+        return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
+    case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
+    case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
+    case localNodePlan::kindAssignment: return assignmentRun(state, context, plan.node, result, plan.expression.get());
+    case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
+    case localNodePlan::kindGeneral: break;
+    }
+    return false;
+}
+
 bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
@@ -171,20 +223,26 @@ bool planRun(localReturnStateType& state, localContextUTF8* context, const local
         ~leave() { nodeLeave(); }
     } leaving;
     try {
-        switch (plan.kind) {
-        case localNodePlan::kindBlock:
-            return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
-        case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
-        case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
-        case localNodePlan::kindGeneral: break;
-        }
-        return false;
+        return kindRun(state, context, plan, arguments, result);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);
     }
 }
 
 } // namespace
+
+bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok)
+{
+    if (node->executeFunction != &localOperatorCompiled::execute) return false;
+    if (!node->plan || node->plan->node != node || !textsCurrent(*node->plan)) {
+        auto plan = std::make_shared<localNodePlan>();
+        if (!planMake(*node, *plan)) return false;
+        node->plan = plan;
+    }
+    ok = kindRun(state, context, *node->plan, arguments, result);
+    return true;
+}
 
 bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok)

@@ -27,6 +27,16 @@ void resultRelease(localValueDescription*& value);
 // The diagnostic of a failed assignment or condition.
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
 
+// An assignment, declaration or expression statement; kept: its expression's kept form when
+// the caller has it (fast paths).
+bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                   localValueDescription*& result, const localExpressionCompiled* kept = nullptr);
+
+// Runs a WHILE node (past execute()'s checks) from its plan, as loopRun would. False: no plan
+// can be made now (nothing done).
+bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok);
+
 // Runs a function body's statements from its plan (fast paths, every hook the standard one):
 // as running them through their hooks would. False: the body has no plan (nothing done).
 bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,

@@ -25,8 +25,21 @@ struct localNameChainParsed {
     mutable localContextUTF8::localNamePlainCache plainCache;   // for a single name read
     mutable localContextUTF8::localVariableCache variableCache; // the variable a single name read found
     mutable localFunctionCallCache callCache;                   // the function a plain call found
+    // The first of two names (name.method(...)), as a plain name read finds it.
+    std::u16string firstUpper;
+    mutable localContextUTF8::localNamePlainCache firstPlainCache;
+    mutable localContextUTF8::localVariableCache firstVariableCache;
+    // The function a call on a value found through the value's class (while its members stay).
+    struct methodCache_t {
+        const localClassDeclaration* declaration = nullptr;
+        std::size_t memberCount = 0;
+        classImplementationMethodFunction_t function = nullptr; // the member's
+        const void* direct = nullptr;                           // the class's direct method, for an object
+    };
+    mutable methodCache_t methodCache;
     enum constant_t { constantNone, constantFalse, constantTrue };
     constant_t constant = constantNone;          // the last name is TRUE or FALSE
+    constant_t firstConstant = constantNone;     // the first of several names is
     std::vector<unsigned int> positionsAfterDot; // one per "." read
     unsigned int positionAfterName = 0;          // after the last word
     bool call = false;
@@ -78,16 +91,18 @@ struct localExpressionPlain {
 struct localExpressionCode {
     struct step_t {
         enum kind_t : unsigned char {
-            kindNumber,   // push the literal number
-            kindString,   // push the literal text
-            kindName,     // push the value of a plain name
-            kindCallOpen, // push the cell a plain call's value goes to (after the nesting check)
-            kindCall,     // call with the `count` cells above its own as arguments
-            kindOperand,  // push an operand computed the general way
-            kindCheck,    // the nesting check of a parenthesis
-            kindPlainTry, // a call-free argument or parenthesis by the plain path, skipping its steps
-            kindUnary,    // the prefix on the top cell
-            kindBinary,   // the operator on the two top cells
+            kindNumber,     // push the literal number
+            kindString,     // push the literal text
+            kindName,       // push the value of a plain name
+            kindCallOpen,   // push the cell a plain call's value goes to (after the nesting check)
+            kindCall,       // call with the `count` cells above its own as arguments
+            kindMethodOpen, // push the cell of name.method(...)'s value, then the value of name
+            kindMethod,     // call the method on the cell below the `count` argument cells
+            kindOperand,    // push an operand computed the general way
+            kindCheck,      // the nesting check of a parenthesis
+            kindPlainTry,   // a call-free argument or parenthesis by the plain path, skipping its steps
+            kindUnary,      // the prefix on the top cell
+            kindBinary,     // the operator on the two top cells
         };
         kind_t kind = kindNumber;
         localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
@@ -102,6 +117,7 @@ struct localExpressionCode {
         const localExpressionParsed* parsed = nullptr; // kindPlainTry
     };
     std::vector<step_t> steps;
+    unsigned int levelMax = 0; // the deepest nesting a step is at
     bool usable = false;
 };
 

@@ -18,6 +18,9 @@ struct localFunctionCallCache {
     const localContextUTF8* nearest = nullptr;
     localOperatorCompiled* body = nullptr;
     classImplementationMethodFunction_t method = nullptr;
+    // For a built-in reached through the CONTEXT dispatcher: what the dispatcher would run.
+    classImplementationMethodFunction_t builtin = nullptr;
+    std::uint64_t builtinGeneration = 0;
 };
 
 namespace localScriptCall {

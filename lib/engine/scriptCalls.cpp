@@ -3,7 +3,9 @@
 // leaving the body are 19 and 20).
 #include "engine/localScriptCall.h"
 
+#include "engine/builtins/builtins.h"
 #include "engine/localOperatorCompiled.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 namespace {
@@ -16,6 +18,18 @@ void slotInto(localValueDescription& target, localValueDescription* slot)
     else
         target.setVal(slot);
     slot->linkCounterDec();
+}
+
+// The built-in the CONTEXT dispatcher runs for the call site's entry, when the entry is one of
+// the dispatcher's own (null: the entry's method runs as it is).
+classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, const std::u16string& nameUpper)
+{
+    if (cache.method != &localContextUTF8::classImplementationMethodFunction) return nullptr;
+    if (cache.builtinGeneration != localBuiltinTable::generation) {
+        cache.builtin = localBuiltinTable::get().find(nameUpper);
+        cache.builtinGeneration = localBuiltinTable::generation;
+    }
+    return cache.builtin;
 }
 
 } // namespace
@@ -87,8 +101,16 @@ bool localScriptCall::call(localReturnStateType& state, localContextUTF8* contex
     if (found.body != nullptr) return bodyCall(state, context, found.body, &arguments, target, stateBefore);
     localValueDescription* result = nullptr;
     void* object = context;
-    const bool ok = localContextUTF8::callOutcome(
-        state, found.method(state, context, object, nameUpper, &arguments, result), stateBefore);
+    const classImplementationMethodFunction_t builtin = cache != nullptr ? builtinFound(*cache, nameUpper) : nullptr;
+    bool ok = false;
+    if (builtin != nullptr) { // as the CONTEXT dispatcher runs it, the lookups done
+        result = localMemoryManager::getUnusedValueValueDescription();
+        state = localReturnStateOk;
+        ok = builtin(state, context, object, nameUpper, &arguments, result);
+    } else {
+        ok = found.method(state, context, object, nameUpper, &arguments, result);
+    }
+    ok = localContextUTF8::callOutcome(state, ok, stateBefore);
     if (result != nullptr) {
         if (ok)
             slotInto(target, result);

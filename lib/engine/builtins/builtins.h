@@ -39,6 +39,8 @@ public:
     static const localBuiltinTable& get();
     // Runs a topic of a layer above on the table of the process (start-up, main thread).
     static void topicAdd(void (*topic)(localBuiltinTable& table));
+    // Bumped by every add: what a call site found stays valid while it is unchanged.
+    static std::uint64_t generation;
 
 private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;
