@@ -1,12 +1,13 @@
 // Main of the Qt test binary: a QApplication on the offscreen platform (an 800 x 600
-// screen), the widget set installed, a recorder under every test that fails on any dialog
-// request the test did not script, and the global context.
+// screen), the widget set and the table document installed, a recorder under every test
+// that fails on any dialog request the test did not script, and the global context.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "engine/localContextUTF8.h"
 #include "support/dialogRecorder.h"
+#include "tableDocument/localTableDocumentInstall.h"
 #include "widgets/localWidgetsInstall.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     localWidgetsInstall();
+    localTableDocumentInstall(); // before the global context, which registers TABLEDOCUMENT
     testDialogRecorder recorder; // beneath the recorders that tests install
     localContextUTF8* global = new localContextUTF8();
     const int result = RUN_ALL_TESTS();
