@@ -34,7 +34,7 @@ enum localPossibleBinaryOperation : int {
     localPossibleBinaryOperationOR = 14,
 };
 
-// Unary prefixes of an expression (evaluator.cpp).
+// Unary prefixes of an expression (evaluator*.cpp).
 enum localPossibleUnaryOperation : int {
     localPossibleUnaryOperationNONE = 0,
     localPossibleUnaryOperationMINUS = 1,
@@ -74,7 +74,7 @@ public:
                                              localValueDescription*& result, const std::u16string& functionName,
                                              std::vector<localValueDescription*>* arguments);
 
-    // ---- expression evaluator (evaluator.cpp) ----
+    // ---- expression evaluator (evaluator*.cpp) ----
     // The readers take (state, text, position, result, context, onlyCheck). In check mode the
     // context may be null and names, calls and operations yield the number 1. Results follow
     // the pool convention; on success the position stands right after the construct.

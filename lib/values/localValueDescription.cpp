@@ -261,14 +261,7 @@ bool localValueDescription::methodExec(localReturnStateType& state, localContext
                                        const std::u16string& name, std::vector<localValueDescription*>* args,
                                        localValueDescription*& result) const
 {
-    if (type != typeObject) {
-        state = localReturnStateNotObject;
-        return false;
-    }
-    if (!objectClass) {
-        state = localReturnStateClassUnknown;
-        return false;
-    }
+    if (!objectClassCheck(state)) return false;
     return objectClass->methodExec(state, context, object, localString::wstringToUpper(name), args, result);
 }
 
@@ -276,13 +269,8 @@ bool localValueDescription::getAttr(localReturnStateType& state, localContextUTF
                                     localValueDescription*& result) const
 {
     if (result) localStd::exit_FAILURE(u"localContextUTF8localValueDescription::getAttr() result must be NULL!");
-    if (type != typeObject) {
-        result = localMemoryManager::getUnusedValueValueDescription();
-        state = localReturnStateNotObject;
-        return false;
-    }
-    if (!objectClass) { // an object without class has no attributes to ask for
-        state = localReturnStateClassUnknown;
+    if (!objectClassCheck(state)) {
+        if (type != typeObject) result = localMemoryManager::getUnusedValueValueDescription();
         return false;
     }
     return objectClass->attrGet(state, context, object, localString::wstringToUpper(name), result);
@@ -291,13 +279,6 @@ bool localValueDescription::getAttr(localReturnStateType& state, localContextUTF
 bool localValueDescription::setAttr(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
                                     localValueDescription& value) const
 {
-    if (type != typeObject) {
-        state = localReturnStateNotObject;
-        return false;
-    }
-    if (!objectClass) {
-        state = localReturnStateClassUnknown;
-        return false;
-    }
+    if (!objectClassCheck(state)) return false;
     return objectClass->attrSet(state, context, object, localString::wstringToUpper(name), value);
 }

@@ -80,6 +80,21 @@ public:
     std::u16string coutStdWString() const;
     void COUT() const;
 
+    // True for an object with a class; otherwise false with state 51 (no object) or 14 (an
+    // object without class). Every call or attribute access on a value checks this first.
+    bool objectClassCheck(localReturnStateType& state) const
+    {
+        if (type != typeObject) {
+            state = localReturnStateNotObject;
+            return false;
+        }
+        if (objectClass == nullptr) {
+            state = localReturnStateClassUnknown;
+            return false;
+        }
+        return true;
+    }
+
     // Forwarding to the object's class (names are upper-cased here).
     bool methodExec(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
                     std::vector<localValueDescription*>* args, localValueDescription*& result) const;

@@ -215,30 +215,59 @@ TEST(value, ToIndexRefusesWhatIsNoIndex)
     }
 }
 
+// A method call, attribute read or attribute write on a value that is not an object with a
+// class fails with 51 (no object) or 14 (an object without class); only the read hands back
+// a slot, and only for a value that is no object.
 TEST(value, ForwardingErrorsAreStates)
 {
-    localReturnStateType state = localReturnStateOk;
-    localValueDescription* result = nullptr;
-    std::vector<localValueDescription*> noArgs;
-    EXPECT_FALSE(num(1).methodExec(state, nullptr, u"size", &noArgs, result));
-    EXPECT_EQ(state, localReturnStateNotObject);
-    EXPECT_EQ(result, nullptr);
-
     localValueDescription classless;
     classless.type = localValueDescription::typeObject;
-    EXPECT_FALSE(classless.methodExec(state, nullptr, u"size", &noArgs, result));
-    EXPECT_EQ(state, localReturnStateClassUnknown);
+    localValueDescription boolean;
+    boolean.setValBool(true);
+    struct row {
+        const char* what;
+        localValueDescription value;
+        localReturnStateType state;
+    };
+    const row rows[] = {
+        {"number", num(1), localReturnStateNotObject},
+        {"string", str(u"x"), localReturnStateNotObject},
+        {"boolean", boolean, localReturnStateNotObject},
+        {"object without class", classless, localReturnStateClassUnknown},
+    };
+    std::vector<localValueDescription*> noArgs;
+    for (const row& r : rows) {
+        localReturnStateType state = localReturnStateOk;
+        EXPECT_FALSE(r.value.objectClassCheck(state)) << r.what;
+        EXPECT_EQ(state, r.state) << r.what;
 
-    EXPECT_FALSE(num(1).getAttr(state, nullptr, u"a", result));
-    EXPECT_EQ(state, localReturnStateNotObject);
-    ASSERT_NE(result, nullptr); // a fresh slot with the number 0
-    EXPECT_EQ(result->linkCounter, 1u);
-    EXPECT_EQ(result->type, localValueDescription::typeNumber);
-    result->linkCounterDec();
+        state = localReturnStateOk;
+        localValueDescription* result = nullptr;
+        EXPECT_FALSE(r.value.methodExec(state, nullptr, u"size", &noArgs, result)) << r.what;
+        EXPECT_EQ(state, r.state) << r.what;
+        EXPECT_EQ(result, nullptr) << r.what;
 
-    localValueDescription v = num(3);
-    EXPECT_FALSE(str(u"x").setAttr(state, nullptr, u"a", v));
-    EXPECT_EQ(state, localReturnStateNotObject);
+        state = localReturnStateOk;
+        EXPECT_FALSE(r.value.getAttr(state, nullptr, u"a", result)) << r.what;
+        EXPECT_EQ(state, r.state) << r.what;
+        if (r.state == localReturnStateNotObject) {
+            ASSERT_NE(result, nullptr) << r.what; // a fresh slot with the number 0
+            EXPECT_EQ(result->linkCounter, 1u);
+            EXPECT_EQ(result->type, localValueDescription::typeNumber);
+            result->linkCounterDec();
+        } else {
+            EXPECT_EQ(result, nullptr) << r.what;
+        }
+
+        state = localReturnStateOk;
+        localValueDescription v = num(3);
+        EXPECT_FALSE(r.value.setAttr(state, nullptr, u"a", v)) << r.what;
+        EXPECT_EQ(state, r.state) << r.what;
+    }
+
+    localReturnStateType state = localReturnStateCodeError;
+    EXPECT_TRUE(listNew().objectClassCheck(state));
+    EXPECT_EQ(state, localReturnStateCodeError) << "a pass leaves the state alone";
 }
 
 TEST(value, MethodNamesAreUpperCased)

@@ -1,0 +1,231 @@
+// localNetwork: the synchronous HTTP request behind NETWORKREQUESTEXECSYNC and its test
+// routine. Each call owns a manager, a request and a reply; the wait is bounded by a time
+// limit and a size limit, and runs the calling thread's events without user input.
+#include "connectors/localNetwork.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <iostream>
+
+#include "base/localDialogSeam.h"
+#include "base/localString.h"
+#include "values/localValueList.h"
+
+namespace {
+
+std::atomic<int> timeLimit{30000};
+std::atomic<long long> sizeLimit{64LL * 1024 * 1024};
+
+const char16_t* const failureTitle = u"serviceRequestNotFinish()";
+
+// What the request list contributes: the Content-Type and the body pieces joined.
+struct requestParts {
+    bool contentTypeGiven = false;
+    std::u16string contentType;
+    std::u16string body;
+};
+
+// An element's text: its string, or the text of any other value.
+std::u16string elementText(const localValueDescription& value)
+{
+    return value.type == localValueDescription::typeString ? value.wStr : value.toString();
+}
+
+// Reads "contentTypeHeader" (the last one holds) and "requestText" (joined in order).
+requestParts requestPartsRead(localValueList* list)
+{
+    requestParts parts;
+    if (list == nullptr) return parts;
+    for (const localValueList::listElemtnt_t& element : list->elements) {
+        if (element.presentation == u"contentTypeHeader") {
+            parts.contentTypeGiven = true;
+            parts.contentType = elementText(element.value);
+        } else if (element.presentation == u"requestText") {
+            parts.body += elementText(element.value);
+        }
+    }
+    return parts;
+}
+
+// Stores text as a string under key (replacing or appending); nothing without a list.
+void resultStore(localValueList* list, const std::u16string& key, const std::u16string& text)
+{
+    if (list == nullptr) return;
+    localValueDescription value;
+    value.setValString(text);
+    list->valueSetByKey(&value, key);
+}
+
+QByteArray utf8Bytes(const std::u16string& text)
+{
+    return QByteArray::fromStdString(localString::wstringToStdStringMultibyte(text));
+}
+
+// Qt's reason for an invalid address, without the address (it may hold a password).
+std::u16string urlErrorText(const QUrl& url)
+{
+    const QString text = url.errorString();
+    const qsizetype echo = text.indexOf(QLatin1String("; source was"));
+    return (echo < 0 ? text : text.left(echo)).toStdU16String();
+}
+
+// The reason a request is refused before anything is sent, or "" when it may go.
+std::u16string requestRefusal(const QUrl& url, const requestParts& parts)
+{
+    if (QCoreApplication::instance() == nullptr) return u"No application: the request needs an event loop";
+    if (!url.isValid()) return urlErrorText(url);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return (QStringLiteral("Protocol \"") + url.scheme() + QStringLiteral("\" is unknown")).toStdU16String();
+    static const std::u16string lineBreaks(u"\r\n\0", 3); // a header value holds none: no header injection
+    if (parts.contentType.find_first_of(lineBreaks) != std::u16string::npos)
+        return u"Illegal Content-Type header value";
+    return std::u16string();
+}
+
+// Sends the request: redirects come back as they are; a GET carries no body and no body
+// headers; a POST sends the body as UTF-8 with its own length.
+QNetworkReply* requestSend(QNetworkAccessManager& manager, int method, const QUrl& url, const requestParts& parts)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (method == localNetwork::methodGet) return manager.get(request);
+    if (parts.contentTypeGiven) request.setHeader(QNetworkRequest::ContentTypeHeader, utf8Bytes(parts.contentType));
+    return manager.post(request, utf8Bytes(parts.body));
+}
+
+enum class waitEnd { finished, timedOut, tooLarge };
+
+// Runs this thread's events, user input excluded, until the reply finishes; aborts it when
+// the time limit passes or its body outgrows the size limit. onPass runs before each pass.
+waitEnd replyWait(QNetworkReply* reply, const std::function<void(int)>& onPass = nullptr)
+{
+    waitEnd end = waitEnd::finished;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, reply, [&end, reply] {
+        end = waitEnd::timedOut;
+        reply->abort();
+    });
+    const long long most = sizeLimit;
+    const QMetaObject::Connection progress =
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&end, reply, most](qint64 received, qint64) {
+            if (received <= most || end != waitEnd::finished) return;
+            end = waitEnd::tooLarge;
+            reply->abort();
+        });
+    timer.start(timeLimit);
+    QEventLoop loop;
+    for (int pass = 0; !reply->isFinished(); ++pass) {
+        if (onPass) onPass(pass);
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+    QObject::disconnect(progress);
+    return end;
+}
+
+// True when a whole reply with an HTTP status came back; an error status counts.
+bool replyCameBack(QNetworkReply* reply, waitEnd end)
+{
+    if (end != waitEnd::finished) return false;
+    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return false;
+    const int error = reply->error();
+    const bool fromStatus =
+        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return error == QNetworkReply::NoError || fromStatus;
+}
+
+// "30" for 30000 ms, "0.3" for 300 ms.
+std::u16string secondsText(int milliseconds) { return QString::number(milliseconds / 1000.0).toStdU16String(); }
+
+std::u16string failureText(QNetworkReply* reply, waitEnd end)
+{
+    switch (end) {
+    case waitEnd::timedOut: return u"Timeout: no reply within " + secondsText(timeLimit) + u" s";
+    case waitEnd::tooLarge:
+        return u"Reply too large: more than " + QString::number(sizeLimit).toStdU16String() + u" bytes";
+    case waitEnd::finished: break;
+    }
+    return reply->errorString().toStdU16String();
+}
+
+// The reply body decoded from UTF-8 up to its first zero byte.
+std::u16string replyTextRead(QNetworkReply* reply)
+{
+    const QByteArray bytes = reply->readAll();
+    const qsizetype zero = bytes.indexOf('\0');
+    const qsizetype length = zero < 0 ? bytes.size() : zero;
+    return localString::stdStringMultibyteToStdWstring(std::string(bytes.constData(), static_cast<size_t>(length)));
+}
+
+// Stores the reason under "errorText" and shows it in the failure box; false.
+bool failureReport(localValueList* list, const std::u16string& text)
+{
+    resultStore(list, u"errorText", text);
+    localDialogSeam::critical(failureTitle, text);
+    return false;
+}
+
+// A trace line of the test routine: the number, the routine and our position.
+void testTrace(long long number, int line)
+{
+    std::cout << number << " HttpRequestExecSycTestFunction file: ../lib/localNetwork line: " << line << std::endl;
+}
+
+} // namespace
+
+bool localNetwork::httpRequestExecSync(const std::u16string& method, const std::u16string& url, localValueList* list)
+{
+    const std::u16string name = localString::wstringToUpper(localString::trimR(localString::trimL(method)));
+    if (name == u"GET") return httpRequestExec(methodGet, url, list);
+    if (name == u"POST") return httpRequestExec(methodPost, url, list);
+    resultStore(list, u"errorText", u"Illegal method name \"" + name + u"\"");
+    return false;
+}
+
+bool localNetwork::httpRequestExec(int method, const std::u16string& url, localValueList* list)
+{
+    const QUrl address(QString::fromStdU16String(url));
+    const requestParts parts = requestPartsRead(list);
+    const std::u16string refusal = requestRefusal(address, parts);
+    if (!refusal.empty()) return failureReport(list, refusal);
+    QNetworkAccessManager manager; // the reply is its child and goes with it
+    QNetworkReply* reply = requestSend(manager, method, address, parts);
+    const waitEnd end = replyWait(reply);
+    if (!replyCameBack(reply, end)) return failureReport(list, failureText(reply, end));
+    resultStore(list, u"replyText", replyTextRead(reply));
+    return true;
+}
+
+void localNetwork::timeLimitSet(int milliseconds) { timeLimit = milliseconds > 0 ? milliseconds : 1; }
+
+int localNetwork::timeLimitGet() { return timeLimit; }
+
+void localNetwork::replySizeLimitSet(long long bytes) { sizeLimit = bytes > 0 ? bytes : 0; }
+
+long long localNetwork::replySizeLimitGet() { return sizeLimit; }
+
+bool HttpRequestExecSycTestFunction(const std::u16string& url)
+{
+    const QUrl address(QString::fromStdU16String(url));
+    const std::u16string refusal = requestRefusal(address, requestParts());
+    if (!refusal.empty()) return failureReport(nullptr, refusal);
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = requestSend(manager, localNetwork::methodGet, address, requestParts());
+    const waitEnd end = replyWait(reply, [](int pass) { testTrace(pass, __LINE__); });
+    testTrace(reply->bytesAvailable(), __LINE__);
+    if (!replyCameBack(reply, end)) return failureReport(nullptr, failureText(reply, end));
+    const std::u16string text = replyTextRead(reply);
+    testTrace(static_cast<long long>(text.size()), __LINE__);
+    localDialogSeam::about(u"serviceRequestFinish()", text + reply->errorString().toStdU16String());
+    return true;
+}

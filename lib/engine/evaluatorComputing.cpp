@@ -1,0 +1,284 @@
+// Evaluator, computing: the parsed form computed in a context (or only checked) by
+// operator-precedence reduction, the operator's number being its precedence.
+#include "engine/evaluatorPrivate.h"
+
+#include <iostream>
+#include <memory>
+
+#include "base/localStd.h"
+#include "engine/localContextUTF8.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
+
+namespace localEvaluator {
+
+bool fastPaths = true;
+
+thread_local computeStacksHolder stacksHolder;
+
+bool computeRun::fail(const localExpressionError& error)
+{
+    if (!error.message.empty()) std::cout << error.message << std::flush;
+    state = error.state;
+    position = error.position;
+    return false;
+}
+
+void slotTake(localValueDescription* target, localValueDescription* slot)
+{
+    if (target != nullptr) {
+        if (slot->linkCounter == 1)
+            *target = std::move(*slot);
+        else
+            target->setVal(slot);
+    }
+    slot->linkCounterDec();
+}
+
+namespace {
+
+// An empty argument list for one call, kept with its capacity for later calls on this thread.
+class argumentListLease {
+public:
+    argumentListLease() : list(listTake()) {}
+    ~argumentListLease()
+    {
+        list.clear();
+        --listsUsed;
+    }
+    argumentListLease(const argumentListLease&) = delete;
+    argumentListLease& operator=(const argumentListLease&) = delete;
+
+    std::vector<localValueDescription*>& list;
+
+private:
+    static std::vector<localValueDescription*>& listTake()
+    {
+        if (listsUsed == lists.size()) lists.emplace_back(new std::vector<localValueDescription*>);
+        return *lists[listsUsed++];
+    }
+    static thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> lists;
+    static thread_local std::size_t listsUsed;
+};
+thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> argumentListLease::lists;
+thread_local std::size_t argumentListLease::listsUsed = 0;
+
+void release(std::vector<localValueDescription*>& values)
+{
+    for (localValueDescription* value : values) value->linkCounterDec();
+    values.clear();
+}
+
+// Reads the attribute name of the current object: the context itself at the top of a chain.
+// A current value that is no object gives state 51.
+bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
+                   localValueDescription*& result)
+{
+    if (current == nullptr)
+        return localContextUTF8::getClassDeclaration()->attrGet(run.state, run.context, run.context, name, result);
+    if (!current->objectClassCheck(run.state)) return false;
+    return current->objectClass->attrGet(run.state, run.context, current->object, name, result);
+}
+
+} // namespace
+
+bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription*& result, bool onlyCheck)
+{
+    result = localMemoryManager::getUnusedValueValueDescription();
+    localValueDescription currentValue;
+    const localValueDescription* current = nullptr; // null: the context
+    for (size_t i = 0; i < chain.positionsAfterDot.size(); ++i) {
+        if (onlyCheck) continue;
+        localValueDescription* attribute = nullptr;
+        const bool ok = attributeRead(run, current, chain.names[i], attribute);
+        if (ok && attribute != nullptr) currentValue.setVal(attribute);
+        if (attribute != nullptr) attribute->linkCounterDec();
+        if (!ok) {
+            run.position = chain.positionsAfterDot[i];
+            return false;
+        }
+        current = &currentValue;
+    }
+    if (chain.wordError) return run.fail(*chain.wordError);
+    const std::u16string& name = chain.names.back();
+    if (!chain.call) {
+        if (onlyCheck) {
+            result->setVal(1.0);
+            return true;
+        }
+        localValueDescription* attribute = nullptr;
+        const bool ok = current == nullptr
+                            ? localContextUTF8::nameRead(run.state, run.context, name, chain.nameUpper, attribute)
+                            : attributeRead(run, current, name, attribute);
+        if (attribute != nullptr) slotTake(ok ? result : nullptr, attribute);
+        if (!ok) run.position = chain.positionAfterName;
+        return ok;
+    }
+    argumentListLease lease;
+    std::vector<localValueDescription*>& arguments = lease.list;
+    for (const localExpressionParsed& argument : chain.arguments) {
+        localValueDescription value;
+        if (!expressionCompute(run, argument, value, onlyCheck)) {
+            release(arguments);
+            return false;
+        }
+        arguments.push_back(localMemoryManager::getUnusedValueValueDescription());
+        *arguments.back() = std::move(value);
+    }
+    if (chain.listError) {
+        release(arguments);
+        return run.fail(*chain.listError);
+    }
+    run.position = chain.positionClose;
+    if (onlyCheck) {
+        result->setVal(1.0);
+        release(arguments);
+        ++run.position;
+        return true;
+    }
+    localReturnStateType classState = localReturnStateOk;
+    if (current != nullptr && !current->objectClassCheck(classState)) {
+        if (classState == localReturnStateNotObject)
+            std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable ["
+                      << localString::wstringToStdStringMultibyte(name)
+                      << "] is not OBJECT ) position: " << run.position
+                      << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
+        release(arguments);
+        run.state = classState;
+        return false;
+    }
+    // A plain call goes through the function list of the context (state 24 for a name found
+    // nowhere); a call on a value through the value's class.
+    localValueDescription* called = nullptr;
+    const bool ok =
+        current == nullptr
+            ? run.context->funcExecByNameInUpperCase(run.state, chain.nameUpper, &arguments, called)
+            : current->objectClass->methodExec(run.state, run.context, current->object, name, &arguments, called);
+    if (called != nullptr) slotTake(ok ? result : nullptr, called);
+    release(arguments);
+    if (ok) {
+        ++run.position;
+        return true;
+    }
+    if (run.state == localReturnStateQuit) return false; // QUIT travels up to the console silently
+    const std::string trace = localStd::tracePos(chainFunction, component, __LINE__);
+    std::cout << "\n>> " << localString::wstringToStdStringMultibyte(name) << "() in "
+              << localString::wstringToStdStringMultibyte(localString::aboutPosInString(run.text, run.position))
+              << trace << "\nERROR!!! "
+              << localString::wstringToStdStringMultibyte(localString::returnStateAsString(run.state)) << " "
+              << chainFunction << trace.substr(trace.find(" file: ")) << std::endl;
+    return false;
+}
+
+namespace {
+
+// A plain name read straight into result, as chainCompute reads it but without its two pool
+// slots: false (nothing done) when the general read is needed, for a name of CONTEXT or a pool
+// too full to give both slots (the general read then stops as the pool requires).
+bool plainNameRead(computeRun& run, const localNameChainParsed& chain, localValueDescription& result)
+{
+    if (!fastPaths || !isPlainName(chain)) return false;
+    const std::u16string& name = chain.names.back();
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache))
+        return false;
+    run.state = localReturnStateOk;
+    const localValueDescription* variable = nullptr;
+    bool constant = false;
+    if (!localContextUTF8::attribLookUp(run.state, run.context, name, chain.nameUpper, variable, constant)) {
+        run.position = chain.positionAfterName;
+        return true;
+    }
+    if (variable != nullptr)
+        result.setVal(variable);
+    else
+        result.setValBool(constant);
+    return true;
+}
+
+} // namespace
+
+bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck)
+{
+    // A kept form was read outside any nesting: fail where reading at this depth would have stopped.
+    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit)
+        return run.fail(*depthErrorMake(operand.positionStart));
+    switch (operand.kind) {
+    case localOperandParsed::kindNumber: result.setVal(operand.number); return true;
+    case localOperandParsed::kindString: result.setValString(operand.text); return true;
+    case localOperandParsed::kindParenthesis:
+        if (!expressionCompute(run, *operand.inner, result, onlyCheck)) return false;
+        if (operand.error) return run.fail(*operand.error);
+        return true;
+    case localOperandParsed::kindChain: {
+        if (!onlyCheck && plainNameRead(run, *operand.chain, result)) return run.state == localReturnStateOk;
+        localValueDescription* value = nullptr;
+        const bool ok = chainCompute(run, *operand.chain, value, onlyCheck);
+        slotTake(ok ? &result : nullptr, value);
+        return ok;
+    }
+    case localOperandParsed::kindError: break;
+    }
+    return run.fail(*operand.error);
+}
+
+bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck)
+{
+    const localPossibleBinaryOperation operation = stacks.operations.back();
+    stacks.operations.pop_back();
+    localValueDescription& right = stacks.values.back();
+    localValueDescription& left = stacks.values[stacks.values.size() - 2];
+    bool ok = true;
+    if (onlyCheck)
+        left.setVal(1.0);
+    else if (fastPaths && left.type == localValueDescription::typeNumber &&
+             right.type == localValueDescription::typeNumber) // the general operator's case for two numbers
+        ok = numbersApply(run.state, left, operation, left.num, right.num);
+    else
+        ok = localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
+    stacks.values.pop_back();
+    return ok;
+}
+
+bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
+                       bool onlyCheck)
+{
+    if (fastPaths && !onlyCheck && plainCompute(run, parsed, result)) return true;
+    depthGuard guard;
+    stackFrame frame;
+    if (!operandCompute(run, parsed.first, frame.push(), onlyCheck)) return false;
+    localValueDescription& first = frame.bottom();
+    if (!onlyCheck && parsed.prefix != localPossibleUnaryOperationNONE &&
+        !localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, first, parsed.prefix, first)) {
+        run.position = parsed.first.positionEnd;
+        return false;
+    }
+    for (const localExpressionParsed::tail_t& tail : parsed.tails) {
+        if (tail.conditional) {
+            localValueDescription& top = frame.stacks.values.back();
+            const bool condition = top.num > 0;
+            localValueDescription whenTrue, whenFalse;
+            if (!expressionCompute(run, *tail.whenTrue, whenTrue, onlyCheck || !condition)) return false;
+            if (tail.colonError) return run.fail(*tail.colonError);
+            if (!expressionCompute(run, *tail.whenFalse, whenFalse, onlyCheck || condition)) return false;
+            top = std::move(condition ? whenTrue : whenFalse);
+            continue;
+        }
+        while (!frame.operationsEmpty() && tail.operation <= frame.stacks.operations.back())
+            if (!reduce(run, frame.stacks, onlyCheck)) {
+                run.position = tail.positionAfterOperator;
+                return false;
+            }
+        if (!operandCompute(run, tail.operand, frame.push(), onlyCheck)) return false;
+        frame.stacks.operations.push_back(tail.operation);
+    }
+    while (!frame.operationsEmpty())
+        if (!reduce(run, frame.stacks, onlyCheck)) {
+            run.position = parsed.positionEnd;
+            return false;
+        }
+    result = std::move(first);
+    run.position = parsed.positionEnd;
+    return true;
+}
+
+} // namespace localEvaluator

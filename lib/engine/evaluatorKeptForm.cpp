@@ -1,0 +1,194 @@
+// Evaluator, the kept form: an expression read once and computed again, with the executor's
+// shortcuts (string append in place, assignment and truth by the call-free path).
+#include "engine/evaluatorPrivate.h"
+
+#include <memory>
+
+#include "engine/localContextUTF8.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
+
+using namespace localEvaluator;
+
+// ---- the parsed form ----
+
+void localExpression::expressionRead(const std::u16string& text, unsigned int& position, localExpressionParsed& parsed)
+{
+    localEvaluator::expressionRead(text, position, parsed);
+}
+
+bool localExpression::expressionCompute(localReturnStateType& state, const std::u16string& text, unsigned int& position,
+                                        const localExpressionParsed& parsed, localValueDescription& result,
+                                        localContextUTF8* context, bool onlyCheck)
+{
+    computeRun run{state, text, position, context};
+    return localEvaluator::expressionCompute(run, parsed, result, onlyCheck);
+}
+
+std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompile(const std::u16string& expression)
+{
+    auto compiled = std::make_shared<localExpressionCompiled>();
+    compiled->text = expression + u";";
+    const unsigned int depthOutside = expressionDepth;
+    expressionDepth = 0;
+    unsigned int position = 0;
+    localEvaluator::expressionRead(compiled->text, position, compiled->parsed);
+    expressionDepth = depthOutside;
+    const localExpressionParsed& parsed = compiled->parsed;
+    if (parsed.prefix == localPossibleUnaryOperationNONE && parsed.first.kind == localOperandParsed::kindChain &&
+        !parsed.first.error && isPlainName(*parsed.first.chain) && parsed.tails.size() == 1 &&
+        !parsed.tails[0].conditional && parsed.tails[0].operation == localPossibleBinaryOperationPLUS)
+        compiled->appendName = parsed.first.chain->nameUpper;
+    return compiled;
+}
+
+namespace {
+
+// An append in progress: the variable whose copy its computation still owes to its first value.
+struct appendPending {
+    const localValueDescription* variable;
+    localValueDescription* snapshot;
+};
+thread_local appendPending* appendInProgress = nullptr;
+
+// name + operand with the copy of the variable made only when something changes variables
+// while the operand is computed; a string operand then goes straight onto the variable.
+bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription* variable,
+                   localValueDescription& result, bool& appended)
+{
+    depthGuard guard;
+    stackFrame frame;
+    localValueDescription& first = frame.push();
+    run.state = localReturnStateOk; // as the read of the name sets it
+    appendPending pending{variable, &first};
+    appendInProgress = &pending;
+    const localExpressionParsed::tail_t& tail = parsed.tails[0];
+    const bool ok = operandCompute(run, tail.operand, frame.push(), false);
+    const bool intact = appendInProgress == &pending;
+    if (intact) appendInProgress = nullptr;
+    if (!ok) return false;
+    run.position = parsed.positionEnd;
+    if (intact && frame.stacks.values.back().type == localValueDescription::typeString) {
+        variable->wStr += frame.stacks.values.back().wStr;
+        appended = true;
+        return true;
+    }
+    if (intact) first.setVal(variable);
+    frame.stacks.operations.push_back(tail.operation);
+    if (!reduce(run, frame.stacks, false)) return false;
+    result = std::move(first);
+    return true;
+}
+
+} // namespace
+
+void localExpression::fastPathsSet(bool on) { fastPaths = on; }
+
+bool localExpression::fastPathsOn() { return fastPaths; }
+
+void localExpression::variablesChanging()
+{
+    if (appendInProgress == nullptr) return;
+    appendInProgress->snapshot->setVal(appendInProgress->variable);
+    appendInProgress = nullptr;
+}
+
+localExpression::localAppendOutcome localExpression::expressionAppend(localReturnStateType& state,
+                                                                      const localExpressionCompiled& compiled,
+                                                                      localContextUTF8* context,
+                                                                      const std::u16string& targetName,
+                                                                      localValueDescription*& result)
+{
+    if (compiled.appendName.empty() || !localString::equal(compiled.appendName, targetName) || context == nullptr ||
+        result != nullptr || expressionDepth + 1 > localInterpretatorUTF8::expressionDepthLimit ||
+        appendInProgress != nullptr)
+        return localAppendOutcome::notTaken;
+    const localNameChainParsed& chain = *compiled.parsed.first.chain;
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
+        return localAppendOutcome::notTaken;
+    localReturnStateType lookupState = state;
+    const localValueDescription* found = nullptr;
+    bool constant = false;
+    if (!localContextUTF8::attribLookUp(lookupState, context, chain.names[0], chain.nameUpper, found, constant) ||
+        found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1)
+        return localAppendOutcome::notTaken;
+    localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
+    if (target == nullptr || target->value != found) return localAppendOutcome::notTaken;
+
+    localValueDescription value;
+    unsigned int position = 0;
+    computeRun run{state, compiled.text, position, context};
+    bool appended = false;
+    if (!appendCompute(run, compiled.parsed, target->value, value, appended)) return localAppendOutcome::failed;
+    result = localMemoryManager::getUnusedValueValueDescription();
+    if (appended) return localAppendOutcome::appended;
+    *result = std::move(value);
+    return localAppendOutcome::computed;
+}
+
+bool localExpression::expressionAssignFast(const localExpressionCompiled& compiled, localContextUTF8* context,
+                                           const std::u16string& targetName,
+                                           localContextUTF8::localVariableCache& targetCache)
+{
+    if (!fastPaths || context == nullptr || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    plainValue value;
+    if (!plainExpressionCompute(context, compiled.parsed, value)) return false;
+    localValueDescription* target = context->varValueGetCached(targetName, targetName, targetCache);
+    if (target == nullptr || target->type == localValueDescription::typeObject) return false;
+    plainValueStore(*target, value);
+    return true;
+}
+
+namespace {
+
+bool operandCallFree(const localOperandParsed& operand)
+{
+    switch (operand.kind) {
+    case localOperandParsed::kindChain: // a name of CONTEXT reads through the class: counted as a call
+        return !operand.chain->call && operand.chain->names.size() == 1 &&
+               localContextUTF8::nameIsPlain(operand.chain->names[0], &operand.chain->plainCache);
+    case localOperandParsed::kindParenthesis: return localExpression::expressionCallFree(*operand.inner);
+    default: return true;
+    }
+}
+
+} // namespace
+
+bool localExpression::expressionCallFree(const localExpressionParsed& parsed)
+{
+    if (!operandCallFree(parsed.first)) return false;
+    for (const localExpressionParsed::tail_t& tail : parsed.tails)
+        if (tail.conditional
+                ? !expressionCallFree(*tail.whenTrue) || (tail.whenFalse && !expressionCallFree(*tail.whenFalse))
+                : !operandCallFree(tail.operand))
+            return false;
+    return true;
+}
+
+bool localExpression::expressionEvaluate(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                         localValueDescription*& result, localContextUTF8* context, bool onlyCheck)
+{
+    unsigned int position = 0;
+    return resultCompute(state, compiled.text, position, compiled.parsed, result, context, onlyCheck);
+}
+
+bool localExpression::expressionTruth(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                      localContextUTF8* context, bool& holds)
+{
+    contextCheck(context, false, u"scanStringGetExpressionAndEvaluete");
+    plainValue plain;
+    if (fastPaths && localMemoryManager::slotsFreeAtLeast(2) &&
+        plainExpressionCompute(context, compiled.parsed, plain)) {
+        if (compiled.parsed.plain->readsName) state = localReturnStateOk;
+        holds = plain.num > 0;
+        return true;
+    }
+    localValueDescription value;
+    unsigned int position = 0;
+    computeRun run{state, compiled.text, position, context};
+    if (!localEvaluator::expressionCompute(run, compiled.parsed, value, false)) return false;
+    if (!localMemoryManager::slotsFreeAtLeast(1)) // the slot a result would take: a full pool stops here
+        localMemoryManager::getUnusedValueValueDescription()->linkCounterDec();
+    holds = value.num > 0;
+    return true;
+}

@@ -1,0 +1,214 @@
+// Evaluator, the call-free fast path: numbers and booleans computed on the C++ stack for
+// expressions of literals, plain names holding them, parentheses and operators. False: nothing
+// done here (anything else, or an error); the general path then computes and reports it.
+#include "engine/evaluatorPrivate.h"
+
+#include <memory>
+
+#include "engine/localContextUTF8.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
+
+namespace localEvaluator {
+
+namespace {
+
+bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsigned int& height,
+                   localExpressionPlain& plain);
+
+void plainStepPush(localExpressionPlain& plain, localExpressionPlain::step_t step, unsigned int& height)
+{
+    using step_t = localExpressionPlain::step_t;
+    if (step.kind == step_t::kindBinary && plain.steps.back().kind == step_t::kindNumber) { // the right operand
+        step.kind = step_t::kindBinaryNumber;
+        step.number = plain.steps.back().number;
+        plain.steps.pop_back();
+        --height;
+        plain.steps.push_back(step);
+        return;
+    }
+    if (step.kind == step_t::kindNumber || step.kind == step_t::kindName)
+        ++height;
+    else if (step.kind == step_t::kindBinary)
+        --height;
+    if (height > localExpressionPlain::stackSize) plain.usable = false;
+    plain.steps.push_back(step);
+}
+
+bool plainOperandAdd(const localOperandParsed& operand, unsigned int depth, unsigned int& height,
+                     localExpressionPlain& plain)
+{
+    if (depth > plain.depth) plain.depth = depth;
+    localExpressionPlain::step_t step;
+    switch (operand.kind) {
+    case localOperandParsed::kindNumber: step.number = operand.number; break;
+    case localOperandParsed::kindParenthesis:
+        return !operand.error && plainStepsAdd(*operand.inner, depth + 1, height, plain);
+    case localOperandParsed::kindChain:
+        if (!isPlainName(*operand.chain)) return false;
+        step.kind = localExpressionPlain::step_t::kindName;
+        step.chain = operand.chain.get();
+        plain.readsName = true;
+        break;
+    default: return false;
+    }
+    plainStepPush(plain, step, height);
+    return true;
+}
+
+// The postfix steps of expressionCompute's precedence reduction (depth: the expression's
+// nesting, 1 at the top; height: values on the stack).
+bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsigned int& height,
+                   localExpressionPlain& plain)
+{
+    if (!plainOperandAdd(parsed.first, depth, height, plain)) return false;
+    localExpressionPlain::step_t step;
+    if (parsed.prefix != localPossibleUnaryOperationNONE) {
+        if (parsed.prefix != localPossibleUnaryOperationMINUS && parsed.prefix != localPossibleUnaryOperationNOT)
+            return false;
+        step.kind = localExpressionPlain::step_t::kindUnary;
+        step.unary = parsed.prefix;
+        plainStepPush(plain, step, height);
+    }
+    step.kind = localExpressionPlain::step_t::kindBinary;
+    std::vector<localPossibleBinaryOperation> pending;
+    for (const localExpressionParsed::tail_t& tail : parsed.tails) {
+        if (tail.conditional) return false;
+        while (!pending.empty() && tail.operation <= pending.back()) {
+            step.binary = pending.back();
+            pending.pop_back();
+            plainStepPush(plain, step, height);
+        }
+        if (!plainOperandAdd(tail.operand, depth, height, plain)) return false;
+        pending.push_back(tail.operation);
+    }
+    for (; !pending.empty(); pending.pop_back()) {
+        step.binary = pending.back();
+        plainStepPush(plain, step, height);
+    }
+    return true;
+}
+
+const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
+{
+    if (!parsed.plain) {
+        parsed.plain = std::make_unique<localExpressionPlain>();
+        unsigned int height = 0;
+        parsed.plain->usable = true;
+        if (!plainStepsAdd(parsed, 1, height, *parsed.plain)) parsed.plain->usable = false;
+        if (!parsed.plain->usable) parsed.plain->steps.clear();
+    }
+    return *parsed.plain;
+}
+
+// True when no name the steps read is a member of CONTEXT (each is read as a variable).
+bool plainNamesCheck(const localExpressionPlain& plain)
+{
+    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
+                                                   ? localContextUTF8::classDeclaration
+                                                   : localContextUTF8::getClassDeclaration();
+    localContextUTF8::localNamePlainCache& cache = plain.namesPlain;
+    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
+        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
+        return cache.plain;
+    bool plainNames = true;
+    for (const localExpressionPlain::step_t& step : plain.steps)
+        if (step.kind == localExpressionPlain::step_t::kindName &&
+            !localContextUTF8::nameIsPlain(step.chain->names.back(), &step.chain->plainCache))
+            plainNames = false;
+    cache = {declaration, declaration->members.size(), plainNames};
+    return plainNames;
+}
+
+// A plain name: TRUE or FALSE, or a variable holding a number or boolean and nothing else.
+bool plainNameCompute(localContextUTF8* context, const localNameChainParsed& chain, plainValue& result)
+{
+    if (chain.constant != localNameChainParsed::constantNone) {
+        result.num = chain.constant == localNameChainParsed::constantTrue ? 1 : 0;
+        result.boolean = true;
+        return true;
+    }
+    const localValueDescription* value =
+        context->varValueGetCached(chain.names.back(), chain.nameUpper, chain.variableCache);
+    if (value == nullptr ||
+        (value->type != localValueDescription::typeNumber && value->type != localValueDescription::typeBoolean) ||
+        !value->wStr.empty() || value->object != nullptr || value->objectClass != nullptr)
+        return false;
+    result.num = value->num;
+    result.boolean = value->type == localValueDescription::typeBoolean;
+    return true;
+}
+
+// reduce on plain values: the two top values give way to the outcome of the operator.
+inline bool plainReduce(plainValue& left, const plainValue& right, localPossibleBinaryOperation operation)
+{
+    if (left.boolean != right.boolean) return false;
+    localReturnStateType state = localReturnStateOk;
+    if (!left.boolean) return numbersOperate(state, operation, left.num, right.num, left.num, left.boolean);
+    bool outcome = false;
+    if (!booleansOperate(operation, left.num, right.num, outcome)) return false;
+    left.num = outcome ? 1 : 0;
+    return true;
+}
+
+} // namespace
+
+bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
+{
+    const localExpressionPlain& plain = plainGet(parsed);
+    if (!plain.usable || expressionDepth + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+        (plain.readsName && !plainNamesCheck(plain)))
+        return false;
+    plainValue stack[localExpressionPlain::stackSize];
+    std::size_t top = 0;
+    for (const localExpressionPlain::step_t& step : plain.steps) {
+        switch (step.kind) {
+        case localExpressionPlain::step_t::kindNumber:
+            stack[top].num = step.number;
+            stack[top++].boolean = false;
+            break;
+        case localExpressionPlain::step_t::kindName:
+            if (!plainNameCompute(context, *step.chain, stack[top++])) return false;
+            break;
+        case localExpressionPlain::step_t::kindUnary: {
+            plainValue& operand = stack[top - 1];
+            if (operand.boolean != (step.unary == localPossibleUnaryOperationNOT)) return false;
+            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num : (operand.num > 0 ? 0 : 1);
+            break;
+        }
+        case localExpressionPlain::step_t::kindBinary:
+            --top;
+            if (!plainReduce(stack[top - 1], stack[top], step.binary)) return false;
+            break;
+        case localExpressionPlain::step_t::kindBinaryNumber:
+            if (!plainReduce(stack[top - 1], plainValue{step.number, false}, step.binary)) return false;
+            break;
+        }
+    }
+    result = stack[0];
+    return true;
+}
+
+void plainValueStore(localValueDescription& target, const plainValue& value)
+{
+    target.type = value.boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
+    target.objectClass = nullptr;
+    target.num = value.num;
+    target.object = nullptr;
+    target.wStr.clear();
+}
+
+bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result)
+{
+    if (run.context == nullptr || result.type == localValueDescription::typeObject ||
+        !localMemoryManager::slotsFreeAtLeast(2))
+        return false;
+    plainValue value;
+    if (!plainExpressionCompute(run.context, parsed, value)) return false;
+    if (parsed.plain->readsName) run.state = localReturnStateOk;
+    plainValueStore(result, value);
+    run.position = parsed.positionEnd;
+    return true;
+}
+
+} // namespace localEvaluator

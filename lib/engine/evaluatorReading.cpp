@@ -1,0 +1,235 @@
+// Evaluator, reading: one expression's text into its parsed form, with where reading stopped
+// kept as an error for computing to report.
+#include "engine/evaluatorPrivate.h"
+
+#include "base/localStd.h"
+#include "values/localValueDescription.h"
+
+const unsigned int localInterpretatorUTF8::expressionDepthLimit = 1000;
+
+namespace localEvaluator {
+
+const char* const component = "localInterpretatorUTF8";
+const char* const chainFunction = "scanStringGetNameTokenAndEvaluete";
+
+thread_local unsigned int expressionDepth = 0;
+
+std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsigned int position, std::string message)
+{
+    auto error = std::make_unique<localExpressionError>();
+    error->state = state;
+    error->position = position;
+    error->message = std::move(message);
+    return error;
+}
+
+std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
+{
+    return errorMake(
+        localReturnStateCodeError, position,
+        "Превышена предельная глубина вложенности выражения: " + number(localInterpretatorUTF8::expressionDepthLimit) +
+            localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
+}
+
+using readerInterp = localInterpretatorUTF8;
+
+// argumentList := { expression [ "," ] }, up to ")" or the end of the text (left unread).
+bool argumentsRead(const std::u16string& text, unsigned int& position, localNameChainParsed& chain)
+{
+    bool afterComma = false;
+    bool afterArgument = false;
+    while (position < text.size()) {
+        readerInterp::scanStringSkipVoidChars(text, position);
+        const char16_t c = position < text.size() ? text[position] : 0;
+        if (c == u')') {
+            if (afterComma) {
+                chain.listError = errorMake(localReturnStateSyntax, position,
+                                            "Error scanStringGetNameTokenAndEvaluete() ожидается  параметр в позиции " +
+                                                number(position) + "\n");
+                return false;
+            }
+            break;
+        }
+        if (c == u',' && afterArgument) {
+            ++position;
+            afterComma = true;
+            afterArgument = false;
+            continue;
+        }
+        chain.arguments.emplace_back();
+        if (!expressionRead(text, position, chain.arguments.back())) return false;
+        afterArgument = true;
+        afterComma = false;
+    }
+    chain.positionClose = position;
+    return true;
+}
+
+// nameChain := word { "." word } [ "(" argumentList ")" ]   (no blank before "." or "(")
+bool chainRead(const std::u16string& text, unsigned int& position, localNameChainParsed& chain)
+{
+    for (;;) {
+        std::u16string word = localString::scanStringGetWordToken(text, position);
+        if (word.empty()) {
+            chain.wordError = errorMake(localReturnStateSyntax, position);
+            return false;
+        }
+        chain.names.push_back(std::move(word));
+        if (position >= text.size() || text[position] != u'.') break;
+        chain.positionsAfterDot.push_back(++position);
+    }
+    chain.positionAfterName = position;
+    chain.nameUpper = localString::wstringToUpper(chain.names.back());
+    if (chain.nameUpper == u"FALSE" || chain.nameUpper == u"ЛОЖЬ") chain.constant = localNameChainParsed::constantFalse;
+    if (chain.nameUpper == u"TRUE" || chain.nameUpper == u"ИСТИНА") chain.constant = localNameChainParsed::constantTrue;
+    if (position >= text.size() || text[position] != u'(') return true;
+    chain.call = true;
+    ++position;
+    if (!argumentsRead(text, position, chain)) return false;
+    if (position >= text.size() || text[position] != u')') {
+        chain.listError = errorMake(localReturnStateExpectClose, position,
+                                    "ожидается  ')' в позиции " + number(position) +
+                                        localStd::tracePos(chainFunction, component, __LINE__) + "\n");
+        return false;
+    }
+    chain.positionClose = position++;
+    return true;
+}
+
+// operand := number | string | nameChain | "(" expression ")"
+bool operandRead(const std::u16string& text, unsigned int& position, localOperandParsed& operand)
+{
+    readerInterp::scanStringSkipVoidChars(text, position);
+    operand.positionStart = position;
+    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit) {
+        operand.kind = localOperandParsed::kindError;
+        operand.error = depthErrorMake(position);
+        return false;
+    }
+    const char16_t c = position < text.size() ? text[position] : 0;
+    if ((c >= u'0' && c <= u'9') || c == u'.') {
+        localReturnStateType state = localReturnStateOk;
+        localValueDescription* literal = nullptr;
+        if (!localInterpretatorUTF8::scanStringGetNumberTokenAndEvaluete(state, text, position, literal)) {
+            operand.error = errorMake(state, position);
+            return false;
+        }
+        operand.kind = localOperandParsed::kindNumber;
+        operand.number = literal->num;
+        literal->linkCounterDec();
+    } else if (c == u'"' || c == u'\'') {
+        localValueDescription* literal = nullptr;
+        const bool closed = localInterpretatorUTF8::scanStringGetStringTokenAndEvaluete(text, position, literal);
+        operand.text = literal->wStr;
+        literal->linkCounterDec();
+        if (!closed) {
+            operand.error = errorMake(localReturnStateSyntax, position,
+                                      "ОШИБКА при сборке СТРОКОВОЙ костанты . Ожидается символ '" +
+                                          localString::wstringToStdStringMultibyte(std::u16string(1, c)) + "'\n");
+            return false;
+        }
+        operand.kind = localOperandParsed::kindString;
+    } else if (c == u'(') {
+        operand.kind = localOperandParsed::kindParenthesis;
+        operand.inner = std::make_unique<localExpressionParsed>();
+        ++position;
+        if (!expressionRead(text, position, *operand.inner)) return false;
+        readerInterp::scanStringSkipVoidChars(text, position);
+        if (position >= text.size() || text[position] != u')') {
+            operand.error = errorMake(localReturnStateExpectClose, position);
+            return false;
+        }
+        ++position;
+    } else if (c != 0 && (c < 32 || c >= 64)) {
+        operand.kind = localOperandParsed::kindChain;
+        operand.chain = std::make_unique<localNameChainParsed>();
+        if (!chainRead(text, position, *operand.chain)) return false;
+    } else {
+        operand.error = errorMake(localReturnStateSyntax, position);
+        return false;
+    }
+    operand.positionEnd = position;
+    return true;
+}
+
+namespace {
+
+// A letter word at the position equal to the upper-case word (letters folded by bit 5).
+bool wordAt(const std::u16string& text, unsigned int position, const std::u16string& upper, unsigned int& end)
+{
+    end = position;
+    while (end < text.size() && localInterpretatorUTF8::isWordUnit(text[end])) ++end;
+    if (end - position != upper.size()) return false;
+    for (size_t i = 0; i < upper.size(); ++i)
+        if (static_cast<char16_t>(text[position + i] & 0xFFDF) != upper[i]) return false;
+    return true;
+}
+
+// prefix := "-" | "!" | NOT | НЕ      (the letter prefixes are whole words)
+localPossibleUnaryOperation prefixRead(const std::u16string& text, unsigned int& position)
+{
+    if (position >= text.size()) return localPossibleUnaryOperationNONE;
+    if (text[position] == u'-') {
+        ++position;
+        return localPossibleUnaryOperationMINUS;
+    }
+    if (text[position] == u'!') {
+        ++position;
+        return localPossibleUnaryOperationNOT;
+    }
+    unsigned int end = position;
+    if (wordAt(text, position, u"NOT", end) || wordAt(text, position, u"НЕ", end)) {
+        position = end;
+        return localPossibleUnaryOperationNOT;
+    }
+    return localPossibleUnaryOperationNONE;
+}
+
+} // namespace
+
+bool expressionRead(const std::u16string& text, unsigned int& position, localExpressionParsed& parsed)
+{
+    depthGuard guard;
+    readerInterp::scanStringSkipVoidChars(text, position);
+    parsed.prefix = prefixRead(text, position);
+    if (!operandRead(text, position, parsed.first)) return false;
+    for (;;) {
+        const unsigned int before = position;
+        readerInterp::scanStringSkipVoidChars(text, position);
+        localExpressionParsed::tail_t tail;
+        if (position < text.size() && text[position] == u'?') {
+            ++position;
+            tail.conditional = true;
+            tail.whenTrue = std::make_unique<localExpressionParsed>();
+            bool ok = expressionRead(text, position, *tail.whenTrue);
+            if (ok) {
+                readerInterp::scanStringSkipVoidChars(text, position);
+                if (position >= text.size() || text[position] != u':') {
+                    tail.colonError = errorMake(static_cast<localReturnStateType>(38), position);
+                    ok = false;
+                } else {
+                    ++position;
+                    tail.whenFalse = std::make_unique<localExpressionParsed>();
+                    ok = expressionRead(text, position, *tail.whenFalse);
+                }
+            }
+            parsed.tails.push_back(std::move(tail));
+            if (!ok) return false;
+            continue;
+        }
+        const localPossibleBinaryOperation operation = readerInterp::scanStringGetBinaryOperation(text, position);
+        if (operation == localPossibleBinaryOperationNONE) {
+            position = before;
+            break;
+        }
+        tail.operation = operation;
+        tail.positionAfterOperator = position;
+        const bool ok = operandRead(text, position, tail.operand);
+        parsed.tails.push_back(std::move(tail));
+        if (!ok) return false;
+    }
+    parsed.positionEnd = position;
+    return true;
+}
+
+} // namespace localEvaluator

@@ -1,0 +1,102 @@
+// Loopback HTTP server of the connector tests: reads each request whole (headers, then
+// Content-Length bytes of body), records it and answers from the table.
+#include "support/httpTestServer.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+httpTestServer::httpTestServer(std::map<QByteArray, answer> answers) : table(std::move(answers))
+{
+    start();
+    ready.acquire();
+}
+
+httpTestServer::~httpTestServer()
+{
+    quit();
+    wait();
+}
+
+QString httpTestServer::url(const QString& path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(portNumber).arg(path);
+}
+
+std::vector<QByteArray> httpTestServer::requests() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return seen;
+}
+
+int httpTestServer::connections() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return accepted;
+}
+
+QByteArray httpTestServer::reply(int status, const QByteArray& reason, const QByteArray& body,
+                                 const QByteArray& headers)
+{
+    return "HTTP/1.1 " + QByteArray::number(status) + " " + reason +
+           "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" +
+           body;
+}
+
+QByteArray httpTestServer::header(const QByteArray& request, const QByteArray& name)
+{
+    const qsizetype end = request.indexOf("\r\n\r\n");
+    const QList<QByteArray> lines = request.left(end < 0 ? request.size() : end).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0 && lines[i].left(colon).trimmed().toLower() == name.toLower())
+            return lines[i].mid(colon + 1).trimmed();
+    }
+    return QByteArray();
+}
+
+QByteArray httpTestServer::body(const QByteArray& request)
+{
+    const qsizetype end = request.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArray() : request.mid(end + 4);
+}
+
+// Records the request once it is whole and writes the table's answer for its path.
+void httpTestServer::bytesArrived(QByteArray& buffer, QTcpSocket* socket)
+{
+    buffer += socket->readAll();
+    const qsizetype end = buffer.indexOf("\r\n\r\n");
+    if (end < 0 || buffer.size() < end + 4 + header(buffer, "Content-Length").toLongLong()) return;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        seen.push_back(buffer);
+    }
+    const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+    const auto found = table.find(requestLine.value(1));
+    buffer.clear();
+    if (found != table.end() && found->second.silent) return;
+    socket->write(found != table.end() ? found->second.bytes : reply(404, "Not Found", "not in the table"));
+    socket->disconnectFromHost();
+}
+
+void httpTestServer::run()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    portNumber = server.serverPort();
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                ++accepted;
+            }
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [this, socket, buffer] { bytesArrived(*buffer, socket); });
+        }
+    });
+    ready.release();
+    exec();
+}
