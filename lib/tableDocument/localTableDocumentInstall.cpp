@@ -22,7 +22,7 @@ void valueTableShow(localValueTable& table)
         sheet->cellFontSet(1, c, u"", -1, 1);
     }
     for (std::uint32_t r = 1; r <= table.rowsCount(); ++r)
-        for (std::uint32_t c = 1; c <= table.columnsCount(); ++c)
+        for (std::uint32_t c = 1; c <= table.columnsCount() && c <= table.rows[r - 1].size(); ++c)
             sheet->cellTextSet(r + 1, c, table.valueGetAsPointer(r - 1, c - 1)->toString());
     localSxlWidgetSet::windowShow(sheet, table.toString());
 }

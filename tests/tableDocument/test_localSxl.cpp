@@ -146,7 +146,12 @@ TEST_F(SheetWidget, PaintingOddSizesEnds)
         sheet->rowHeightSet(1, 65535);
         sheet->grab();
     }
-    SUCCEED();
+    // A huge font draws within its cell.
+    sheet->resize(400, 300);
+    sheet->rowHeightSet(1, 20);
+    sheet->cellFontSet(2, 2, u"", 2000000, 1);
+    sheet->cellTextSet(2, 2, u"WWW");
+    EXPECT_EQ(picture(sheet).at(300, 120), 0xFFFFFFu);
 }
 
 TEST_F(SheetWidget, KeyMapInAWindowOfItsOwn)
