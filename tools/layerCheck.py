@@ -18,6 +18,8 @@ ALLOWED = {
     'dbWidgets': {'base', 'values', 'platform', 'engine', 'widgets', 'database', 'dbWidgets'},
     'connectors': {'base', 'values', 'platform', 'engine', 'widgets', 'connectors'},
 }
+# The start-up of the GUI programs sits on every layer.
+ALLOWED['startup'] = set(ALLOWED) | {'startup'}
 BELOW_WIDGETS = {'base', 'platform', 'values', 'engine'}
 QT_ROOTS = ['/usr/include/x86_64-linux-gnu/qt6', '/usr/include/qt6']
 

@@ -1,12 +1,16 @@
-// Widget set start-up: the real dialog handler and the wait cursor.
+// Widget set start-up: the real dialogs behind the seam, the wait cursor, the resources
+// and built-in pictures, the font substitutions and the graphical built-ins.
 #include "widgets/localWidgetsInstall.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QThread>
 
 #include "base/localDialogSeam.h"
+#include "engine/builtins/builtins.h"
 #include "values/localUiHooks.h"
+#include "widgets/builtinsWidgets.h"
+#include "widgets/localDialogsQt.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
@@ -15,29 +19,6 @@ bool onGuiThread()
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     return app != nullptr && QThread::currentThread() == app->thread();
-}
-
-// A person can answer only on the GUI thread on a real display.
-bool guiAvailable()
-{
-    if (!onGuiThread()) return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") &&
-           platform != QLatin1String("minimalegl");
-}
-
-localDialogAnswer boxShow(const localDialogRequest& request)
-{
-    localDialogAnswer answer = localDialogSeam::answerDefault(request);
-    if (request.kind != localDialogRequest::kindCritical || !guiAvailable()) return answer;
-    if (request.arrowCursor) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    QMessageBox box(QMessageBox::Critical, QString::fromStdU16String(request.title),
-                    QString::fromStdU16String(request.text), QMessageBox::NoButton);
-    const int button = box.exec();
-    if (request.arrowCursor) QApplication::restoreOverrideCursor();
-    answer.shown = true;
-    answer.button = button != localDialogSeam::answerNone ? button : localDialogSeam::answerOk;
-    return answer;
 }
 
 // The wait cursor, on the GUI thread only; an "off" matches an earlier "on".
@@ -56,8 +37,15 @@ void waitCursor(bool on)
 
 } // namespace
 
+// Outside any namespace: the macro declares the resource's initialiser where it stands.
+static void resourcesInit() { Q_INIT_RESOURCE(widgets); }
+
 void localWidgetsInstall()
 {
-    localDialogSeam::handlerSet(boxShow);
+    resourcesInit();
+    localVCL::picturesLoad();
+    localVCL::fontSubstitutionsInstall();
+    localDialogSeam::handlerSet(localDialogsQt::handle);
     localUiHooks::get().waitCursor = waitCursor;
+    localBuiltinTable::topicAdd(builtinsRegisterWidgets);
 }

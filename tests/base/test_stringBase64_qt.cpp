@@ -181,11 +181,12 @@ TEST(localStdQtDeathTest, exitFailureShowsTheHaltBox)
         "BOX\\[Halt!!! Runtime error\\.\\|сбой\\|1\\]");
 }
 
-// Offscreen there is nobody to answer: the widget set's handler shows nothing and
-// returns at once (the alarm turns a box that waits into a failure).
+// Offscreen there is nobody to answer: the widget set's handler shows nothing, writes the
+// title and the text, and returns at once (the alarm turns a box that waits into a failure).
 [[noreturn]] static void criticalUnderOffscreenApplication()
 {
     alarm(20);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "test_qt";
@@ -197,5 +198,5 @@ TEST(localStdQtDeathTest, exitFailureShowsTheHaltBox)
 
 TEST(localDialogSeamQtDeathTest, offscreenApplicationShowsNoBox)
 {
-    EXPECT_EXIT(criticalUnderOffscreenApplication(), testing::ExitedWithCode(4), "");
+    EXPECT_EXIT(criticalUnderOffscreenApplication(), testing::ExitedWithCode(4), "^title\ntext\n$");
 }

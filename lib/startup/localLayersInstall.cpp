@@ -1,0 +1,13 @@
+// Start-up of the GUI programs: one install call per layer, lowest first.
+#include "startup/localLayersInstall.h"
+
+#include "connectors/localConnectorsInstall.h"
+#include "tableDocument/localTableDocumentInstall.h"
+#include "widgets/localWidgetsInstall.h"
+
+void localLayersInstall()
+{
+    localWidgetsInstall();
+    localTableDocumentInstall();
+    localConnectorsInstall();
+}

@@ -1,0 +1,190 @@
+// Built-ins of the graphical programs: MESSAGEBOX, STRINGSHOW, COLOR, FILES and the three
+// PIXMAPASBASE64 functions; registered over the engine's defaults by localWidgetsInstall.
+#include "widgets/builtinsWidgets.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QTextEdit>
+#include <climits>
+#include <cmath>
+
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "engine/builtins/builtins.h"
+#include "values/localValueList.h"
+#include "widgets/localVCL.h"
+
+using namespace localBuiltins;
+
+namespace {
+
+using argsType = std::vector<localValueDescription*>;
+
+bool stringArgsAre(localReturnStateType& state, argsType* args, std::size_t least, std::size_t most)
+{
+    if (!argCountIs(state, args, least, most)) return false;
+    for (std::size_t i = 0; i < args->size(); ++i)
+        if (!argTypeIs(state, args, i, localValueDescription::typeString)) return false;
+    return true;
+}
+
+// The number truncated toward zero; false (state 32) for NaN, infinities and values
+// outside int.
+bool intGet(localReturnStateType& state, double number, int& value)
+{
+    if (!std::isfinite(number) || number <= static_cast<double>(INT_MIN) - 1 ||
+        number >= static_cast<double>(INT_MAX) + 1) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+// MESSAGEBOX (text, [seconds]): the timed box titled "Сообщение"; the number 1.
+bool messageBox(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 1, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
+    int seconds = 0;
+    if (args->size() == 2 &&
+        (!argTypeIs(state, args, 1, localValueDescription::typeNumber) || !intGet(state, (*args)[1]->num, seconds)))
+        return false;
+    localVCL::messageBoxTimed((*args)[0]->wStr, u"Сообщение", seconds);
+    result->setVal(1);
+    return true;
+}
+
+// STRINGSHOW (v): the value's text in a plain-text window titled "TE"; the number 1.
+bool stringShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 1, 1)) return false;
+    QTextEdit* edit = new QTextEdit();
+    edit->setAcceptRichText(false);
+    edit->setPlainText(QString::fromStdU16String((*args)[0]->toString()));
+    localVCL::showWidgetTitled(edit, u"TE", false);
+    result->setVal(1);
+    return true;
+}
+
+// COLOR (name): (red × 65536) + (green × 256) + blue, 0 for an unknown name.
+bool color(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+           localValueDescription*& result)
+{
+    if (!stringArgsAre(state, args, 1, 1)) return false;
+    result->setVal(localVCL::colorNameToRgb((*args)[0]->wStr));
+    return true;
+}
+
+// FILES (mask, [folder]): a value list of the matching names in the folder (default ".").
+bool files(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+           localValueDescription*& result)
+{
+    if (!stringArgsAre(state, args, 1, 2)) return false;
+    std::vector<std::u16string> names;
+    filesListGet(names, (*args)[0]->wStr, args->size() == 2 ? (*args)[1]->wStr : std::u16string(u"."));
+    localValueList* list = new localValueList();
+    for (const std::u16string& name : names) list->valueAdd(name, std::u16string());
+    result->setVal(list, localValueList::getClassDeclaration());
+    return true;
+}
+
+// PIXMAPASBASE64FROMFILEGET (file): the picture file as PNG in Base64; state 23 without it.
+bool pixmapFromFileGet(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                       localValueDescription*& result)
+{
+    if (!stringArgsAre(state, args, 1, 1)) return false;
+    if (!localStd::fileExist((*args)[0]->wStr)) {
+        state = localReturnStateFileNotFound;
+        return false;
+    }
+    const QPixmap picture(QString::fromStdU16String((*args)[0]->wStr));
+    result->setValString(localVCL::pixmapToBase64(picture, u"PNG"));
+    return true;
+}
+
+// The size argument at index (width or height of the part): state 32 below 0; it shrinks
+// the size when smaller.
+bool partSizeApply(localReturnStateType& state, argsType* args, std::size_t index, int& size)
+{
+    if (args->size() <= index) return true;
+    const double wanted = (*args)[index]->toNum();
+    if (wanted < 0 || std::isnan(wanted)) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    if (wanted < size) size = static_cast<int>(wanted);
+    return true;
+}
+
+// PIXMAPASBASE64PARTGET (picture, x, y, [width, [height]]): the part from the corner (x, y)
+// as PNG in Base64 (empty for an empty part); state 32 for a negative value or a corner
+// outside the picture.
+bool pixmapPartGet(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                   localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 3, 5) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
+        !argTypeIs(state, args, 1, localValueDescription::typeNumber))
+        return false;
+    int x = 0, y = 0;
+    if (!intGet(state, (*args)[1]->toNum(), x) || !intGet(state, (*args)[2]->toNum(), y)) return false;
+    if (x < 0 || y < 0) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    const QPixmap picture = localVCL::pixmapFromBase64((*args)[0]->wStr);
+    if (x > picture.width() || y > picture.height()) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    int width = picture.width() - x, height = picture.height() - y;
+    if (!partSizeApply(state, args, 3, width) || !partSizeApply(state, args, 4, height)) return false;
+    if (width == 0 || height == 0) { // an empty part: Qt's copy would give the whole picture
+        result->setValString(std::u16string());
+        return true;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.copy(x, y, width, height).save(&buffer, "PNG");
+    result->setValString(localString::byteArrayToBase64StdWString(bytes));
+    return true;
+}
+
+// PIXMAPASBASE64SHOW (picture): the picture in an untitled window; the number 1.
+bool pixmapShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                localValueDescription*& result)
+{
+    if (!stringArgsAre(state, args, 1, 1)) return false;
+    QLabel* label = new QLabel();
+    label->setPixmap(localVCL::pixmapFromBase64((*args)[0]->wStr));
+    localVCL::showWidgetTitled(label, u"", false);
+    result->setVal(1);
+    return true;
+}
+
+} // namespace
+
+void filesListGet(std::vector<std::u16string>& names, const std::u16string& mask, const std::u16string& folder)
+{
+    names.clear();
+    QDir dir(QString::fromStdU16String(folder));
+    if (!dir.exists()) return;
+    dir.setNameFilters(QStringList{QString::fromStdU16String(mask)});
+    dir.setFilter(QDir::AllEntries);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : dir.entryList()) names.push_back(name.toStdU16String());
+}
+
+void builtinsRegisterWidgets(localBuiltinTable& table)
+{
+    table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", messageBox);
+    table.add(u"STRINGSHOW", u"СТРОКАПОКАЗАТЬ", stringShow);
+    table.add(u"COLOR", u"ЦВЕТ", color);
+    table.add(u"FILES", u"ФАЙЛЫ", files);
+    table.add(u"PIXMAPASBASE64FROMFILEGET", u"", pixmapFromFileGet);
+    table.add(u"PIXMAPASBASE64PARTGET", u"", pixmapPartGet);
+    table.add(u"PIXMAPASBASE64SHOW", u"", pixmapShow);
+}

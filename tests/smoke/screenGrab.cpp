@@ -1,0 +1,76 @@
+// screenGrab: waits until the X screen shows what a smoke test expects, grabbing it
+// every 100 ms; the last grab is written to the PNG file either way.
+//   screenGrab drawn   OUT.png SECONDS              a window is drawn (the screen is no longer
+//                                                   one colour) and two grabs agree
+//   screenGrab changed OUT.png SECONDS BASE.png     at least 2000 pixels differ from BASE and
+//                                                   two grabs agree
+//   screenGrab back    OUT.png SECONDS BASE.png     fewer than 50 pixels differ from BASE
+// Exit code 0 when it happened in time, 1 when not, 2 for wrong arguments.
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QImage screenGrab()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+long pixelsDiffering(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return static_cast<long>(a.width()) * a.height();
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) count += p[x] != q[x];
+    }
+    return count;
+}
+
+// More than one colour on the screen: something has been drawn over the root window.
+bool drawn(const QImage& image)
+{
+    const QImage plain(image.size(), QImage::Format_RGB32);
+    QImage filled = plain;
+    filled.fill(image.pixel(0, 0));
+    return pixelsDiffering(image, filled) > 2000;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) return 2;
+    const char* mode = argv[1];
+    const bool needsBase = std::strcmp(mode, "drawn") != 0;
+    if (needsBase && argc < 5) return 2;
+    QGuiApplication application(argc, argv);
+    const QImage base =
+        needsBase ? QImage(QString::fromLocal8Bit(argv[4])).convertToFormat(QImage::Format_RGB32) : QImage();
+    const QDeadlineTimer deadline(static_cast<qint64>(std::atof(argv[3]) * 1000));
+    QImage previous, current;
+    bool done = false;
+    while (!done && !deadline.hasExpired()) {
+        QThread::msleep(100);
+        current = screenGrab();
+        if (std::strcmp(mode, "drawn") == 0)
+            done = drawn(current) && current == previous;
+        else if (std::strcmp(mode, "changed") == 0)
+            done = pixelsDiffering(current, base) >= 2000 && current == previous;
+        else if (std::strcmp(mode, "back") == 0)
+            done = pixelsDiffering(current, base) < 50;
+        else
+            return 2;
+        previous = current;
+    }
+    current.save(QString::fromLocal8Bit(argv[2]));
+    if (!done) std::fprintf(stderr, "screenGrab %s: not seen in %s s; last screen in %s\n", mode, argv[3], argv[2]);
+    return done ? 0 : 1;
+}
