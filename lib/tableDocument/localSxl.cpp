@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "engine/localContextUTF8.h"
-#include "tableDocument/localSxlWidgetSet.h"
 #include "values/localValueDescription.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool isHandle(const void* object) { return (reinterpret_cast<std::uintptr_t>(obj
 localSxl::localSxl(localContextUTF8* creatorContext) : QWidget(nullptr)
 {
     creatorContextSet(creatorContext);
-    setFont(localSxlWidgetSet::sheetFont());
+    setFont(*localVCL::fontGet(1));
     setFocusPolicy(Qt::StrongFocus);
     cellsClear();
 }
@@ -74,7 +74,7 @@ bool localSxl::load(const std::u16string& name)
 
 void localSxl::show(const std::u16string& first, const std::u16string& second, bool)
 {
-    localSxlWidgetSet::windowShow(this, first + u" [" + second + u"]");
+    localVCL::showWidgetTitled(this, first + u" [" + second + u"]", false);
 }
 
 void* localSxl::objectHandleGet()

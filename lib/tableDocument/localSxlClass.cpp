@@ -4,12 +4,12 @@
 
 #include "base/localString.h"
 #include "tableDocument/localSxl.h"
-#include "tableDocument/localSxlWidgetSet.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
+#include "widgets/localVCL.h"
 
 using namespace localClassMethodArgs;
 
@@ -53,7 +53,7 @@ bool intArg(localReturnStateType& state, const localValueDescription* v, int& n,
 bool colorArg(localReturnStateType& state, const localValueDescription* v, int& n)
 {
     if (!isString(v)) return intArg(state, v, n);
-    n = localSxlWidgetSet::colorNameToRgb(v->wStr);
+    n = localVCL::colorNameToRgb(v->wStr);
     return true;
 }
 
@@ -125,7 +125,7 @@ bool pixmapSet(localReturnStateType& state, localSxl& sheet, const args_t& args,
     std::u16string base64;
     if (!countIn(state, args, 3, 3) || !cellArgs(state, args, row, column, false) || !stringArg(state, args[2], base64))
         return false;
-    sheet.cellPixmapSet(row, column, localSxlWidgetSet::pixmapFromBase64(base64));
+    sheet.cellPixmapSet(row, column, localVCL::pixmapFromBase64(base64));
     result->setVal(0);
     return true;
 }

@@ -13,9 +13,10 @@
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "tableDocument/localSxl.h"
-#include "tableDocument/localSxlWidgetSet.h"
+#include "tableDocument/localSxlFindDialog.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ void localSxl::findString()
 {
     QString wanted;
     bool caseSensitive = false;
-    if (!localSxlWidgetSet::findTextAsk(this, wanted, caseSensitive)) return;
+    if (!localSxlFindTextAsk(this, wanted, caseSensitive)) return;
     while (!wanted.isEmpty() && (wanted.back() == u' ' || wanted.back() == u'\t' || wanted.back() == u'\n'))
         wanted.chop(1);
     const Qt::CaseSensitivity sensitivity = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
@@ -192,7 +193,7 @@ void localSxl::findString()
         cellMakeCurrent(cell.row, cell.column, width() / 2, height() / 2);
         return;
     }
-    localSxlWidgetSet::messageBoxTimed(u"Не нашел \"" + wanted.toStdU16String() + u"\"", u"Поиск", 0);
+    localVCL::messageBoxTimed(u"Не нашел \"" + wanted.toStdU16String() + u"\"", u"Поиск", 0);
     traceTimed("Не нашел... [" + wanted.toStdString() + "]", "findString", __LINE__);
 }
 

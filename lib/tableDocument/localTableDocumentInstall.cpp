@@ -6,9 +6,9 @@
 
 #include "engine/localLoadableClasses.h"
 #include "tableDocument/localSxl.h"
-#include "tableDocument/localSxlWidgetSet.h"
 #include "values/localUiHooks.h"
 #include "values/localValueTable.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void valueTableShow(localValueTable& table)
     for (std::uint32_t r = 1; r <= table.rowsCount(); ++r)
         for (std::uint32_t c = 1; c <= table.columnsCount() && c <= table.rows[r - 1].size(); ++c)
             sheet->cellTextSet(r + 1, c, table.valueGetAsPointer(r - 1, c - 1)->toString());
-    localSxlWidgetSet::windowShow(sheet, table.toString());
+    localVCL::showWidgetTitled(sheet, table.toString(), false);
 }
 
 // Sheets that scripts made and never showed have no parent; they go with the event loop.

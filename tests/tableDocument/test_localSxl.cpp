@@ -19,7 +19,7 @@
 #include "support/dialogRecorder.h"
 #include "support/test_expressionsSupport.h"
 #include "tableDocument/localSxl.h"
-#include "tableDocument/localSxlWidgetSet.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
@@ -83,9 +83,13 @@ protected:
     void ownWindowShow()
     {
         sheet->resize(400, 300);
-        localSxlWidgetSet::windowShow(sheet, u"t");
-        sheet->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+        QWidget* window = localVCL::showWidgetTitled(sheet, u"t", false);
+        ASSERT_NE(window, sheet.data());
+        window->resize(window->size() + QSize(400, 300) - sheet->size()); // room for the toolbar
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(sheet->size(), QSize(400, 300));
         sheet->setFocus();
     }
 
@@ -235,13 +239,14 @@ TEST_F(SheetWidget, KeysInAnMdiSubWindowAreHandledOnce)
     main->setCentralWidget(area);
     main->resize(700, 500);
     main->show();
-    QMdiSubWindow* sub = area->addSubWindow(sheet);
-    sub->resize(420, 340);
-    sub->show();
+    qApp->setProperty("localMdiArea", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(area))));
+    sheet->resize(400, 300);
+    QWidget* sub = localVCL::showWidgetTitled(sheet, u"in the area", false);
+    qApp->setProperty("localMdiArea", QVariant());
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(sub) != nullptr);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    area->setActiveSubWindow(sub);
-    sheet->setFocus();
+    QCoreApplication::processEvents();
     ASSERT_EQ(focused(), sheet.data());
 
     QTest::keyClick(focused(), Qt::Key_Down);

@@ -214,7 +214,9 @@ TEST_F(TableDocument, SheetThatIsGoneGivesStateFiftyOne)
 {
     expressionTest::assign(context.get(), u"U", "T");
     expectAll({{"T.SHOW('x')", "TRUE"}});
-    sheet()->window()->close(); // the window deletes the sheet
+    testDialogRecorder recorder;
+    recorder.script.push_back(localDialogScripted::button(localDialogSeam::answerYes)); // "Выход"
+    ASSERT_TRUE(sheet()->window()->close());                                            // the window deletes the sheet
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(sheet(), nullptr);
     const std::string gone = state(localReturnStateNotObject);
