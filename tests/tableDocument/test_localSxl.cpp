@@ -246,17 +246,17 @@ TEST_F(SheetWidget, KeysInAnMdiSubWindowAreHandledOnce)
     ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(sub) != nullptr);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    sub->resize(sub->size() + QSize(400, 300) - sheet->size());
     QCoreApplication::processEvents();
+    ASSERT_EQ(sheet->size(), QSize(400, 300));
     ASSERT_EQ(focused(), sheet.data());
 
     QTest::keyClick(focused(), Qt::Key_Down);
     EXPECT_EQ(sheet->rowCurrentInView, 2u) << "one key, one step";
-    const std::uint32_t n = sheet->rowsFitCount(1, sheet->height() - 21, true);
-    ASSERT_GT(n, 2u);
-    keys(focused(), Qt::Key_Down, static_cast<int>(n) - 1);
-    EXPECT_EQ(view(sheet), std::vector<std::uint32_t>({2, n, 1, 1}));
+    keys(focused(), Qt::Key_Down, 12);
+    EXPECT_EQ(view(sheet), std::vector<std::uint32_t>({2, 13, 1, 1}));
     run([&] { QTest::keyClick(focused(), Qt::Key_Enter); });
-    EXPECT_EQ(variable(creator.get(), u"GOTROW"), n + 1);
+    EXPECT_EQ(variable(creator.get(), u"GOTROW"), 14);
     EXPECT_EQ(variable(creator.get(), u"GOTCOL"), 1);
     delete main;
 }
