@@ -200,6 +200,15 @@ localDbStatement& localDbStatement::value(const localDbValue& v)
     return *this;
 }
 
+localDbStatement& localDbStatement::operator<<(const localDbStatement& other)
+{
+    sentText += other.sentText;
+    shownText += other.shownText;
+    values += other.values;
+    if (refusalText.isEmpty()) refusalText = other.refusalText;
+    return *this;
+}
+
 bool localDbStatement::run(QSqlQuery& query) const
 {
     if (!refusalText.isEmpty()) return false;
@@ -217,16 +226,22 @@ bool localDbQuietExec(const QSqlDatabase& db, const QString& sql)
 
 localDbTransaction::localDbTransaction(const QSqlDatabase& db_) : db(db_)
 {
-    open = localDbQuietExec(db, QStringLiteral("SAVEPOINT localDb"));
+    QSqlQuery query(db);
+    open = query.exec(QStringLiteral("SAVEPOINT localDb"));
+    if (!open) errors = localDbErrors::of(db, query);
 }
 
 localDbTransaction::~localDbTransaction() { rollback(); }
 
-bool localDbTransaction::commit()
+bool localDbTransaction::commit(const QString& title)
 {
     if (!open) return false;
-    if (!localDbQuietExec(db, QStringLiteral("RELEASE localDb"))) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("RELEASE localDb"))) {
+        errors = localDbErrors::of(db, query);
         rollback();
+        localDbBox::critical(title,
+                             QStringLiteral(" Unable to commit a transaction \n") + localDbMessage::errorTexts(errors));
         return false;
     }
     open = false;
@@ -242,4 +257,10 @@ void localDbTransaction::rollback()
         open = false;
     }
     hold.release(false);
+}
+
+void localDbTransaction::failureShow(const QString& title) const
+{
+    localDbBox::critical(title,
+                         QStringLiteral(" Unable to begin a transaction \n") + localDbMessage::errorTexts(errors));
 }

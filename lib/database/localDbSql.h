@@ -33,6 +33,8 @@ public:
     localDbStatement& name(const std::u16string& name);
     // A value: "?" in the sent text, its literal in the shown one.
     localDbStatement& value(const localDbValue& value);
+    // Another statement's text and values, appended.
+    localDbStatement& operator<<(const localDbStatement& other);
 
     const QString& sent() const { return sentText; }
     const QString& shown() const { return shownText; }
@@ -62,14 +64,19 @@ public:
     localDbTransaction(const localDbTransaction&) = delete;
     localDbTransaction& operator=(const localDbTransaction&) = delete;
 
+    // False when the savepoint could not be set: failureShow then tells why.
     bool begun() const { return open; }
-    // Commits; a commit that fails rolls back. True when committed. Held boxes follow.
-    bool commit();
+    // Commits; a commit that fails rolls back and shows a critical box titled title. True when
+    // committed. The held boxes follow.
+    bool commit(const QString& title);
     void rollback();
+    // The critical box of a transaction that could not begin.
+    void failureShow(const QString& title) const;
 
 private:
     QSqlDatabase db;
     localDbBoxHold hold;
+    localDbErrors errors;
     bool open = false;
 };
 

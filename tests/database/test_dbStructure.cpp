@@ -133,7 +133,7 @@ TEST(localDbStructure, failingStatementThenTheCallersWarning)
                                                "Db databaseText   : \n"
                                                "Db driverText     : \n"
                                                "Query databaseText: file is not a database\n"
-                                               "Query  driverText : Unable to execute statement\n");
+                                               "Query  driverText : Unable to fetch row\n");
     EXPECT_EQ(boxes.shown[1].kind, localDialogRequest::kindWarning);
     EXPECT_EQ(masked(u8(boxes.shown[1].text)), "func: dbtFieldsDescriptionsGet\n file: ../lib/localDb\n line: N\n\n"
                                                "Ошибка при выполнении запроса: \n\nPRAGMA  table_info(goods);");

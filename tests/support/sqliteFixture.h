@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <string>
 
@@ -19,6 +20,7 @@ public:
         cli(sql);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(QString::fromStdString(path));
+        if (db.open()) QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=OFF")); // no fsync: tests stay fast
     }
     ~sqliteFixture()
     {
@@ -39,12 +41,20 @@ public:
     std::string cli(const std::string& sql) const
     {
         int status = -1;
-        const std::string out = textTest::commandRun("sqlite3 -batch -bail '" + path + "'", sql, &status);
+        const std::string out =
+            textTest::commandRun("sqlite3 -batch -bail '" + path + "'", "PRAGMA synchronous=OFF;\n" + sql, &status);
         EXPECT_EQ(status, 0) << "sqlite3 failed (is the CLI installed?) on: " << sql;
         return out;
     }
     // The file's whole schema and data, as the CLI dumps it.
     std::string dump() const { return cli(".dump\n"); }
+    // The stored CREATE statement of a table, view, index or trigger, with a line feed.
+    std::string schemaOf(std::string name) const
+    {
+        for (std::size_t at = name.find('\''); at != std::string::npos; at = name.find('\'', at + 2))
+            name.insert(at, 1, '\'');
+        return cli("SELECT sql FROM sqlite_master WHERE name = '" + name + "';");
+    }
 
     textTest::tempFolder folder;
     const std::string path;
