@@ -1,7 +1,8 @@
 // localDb: the database layer's static SQL functions on named Qt SQL connections to
 // SQLite. Query execution in localDbQuery.cpp, names and values in localDbSql.cpp, table
 // structure in localDbStructure.cpp, table operations in localDbTables.cpp and
-// localDbAlter.cpp, records in localDbRecords.cpp. GUI thread (they show boxes).
+// localDbAlter.cpp, records in localDbRecords.cpp, neighbour rows in localDbNeighbours.cpp.
+// GUI thread (they show boxes).
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     // A table, column or index name as it goes into SQL: unchanged when a plain word that is
     // no SQLite keyword, else in double quotes; a qualified name part by part.
     static QString sqlName(const std::u16string& name);
+    // A name qualified by another (an alias, a table): "q.name", each part as sqlName writes
+    // it; the name alone when qualifier is empty. A dot inside name stays part of it.
+    static QString sqlNameQualified(const std::u16string& qualifier, const std::u16string& name);
     // A column of table where an expression may stand: the name alone when plain, else
     // qualified by the table, so that a missing column is an error and not a string.
     static QString sqlColumnRef(const std::u16string& table, const std::u16string& column);
@@ -80,6 +84,41 @@ public:
     static QString sqlStringEscape(const QString& text);
     static QString fieldValueSqlLiteralGet(const fieldValue_t& field);
     static QString fieldDescriptionSqlLiteralGet(const localDbFieldDescription& field);
+    // NULL as a key value or a row's text: one U+0000 (a text of exactly that is read as NULL).
+    static const std::u16string nullMark;
+
+    // Neighbour rows by key.
+    // Each item, a blank and suffix, joined by ", ".
+    static std::u16string wstringVectorJoin(const std::vector<std::u16string>& items, const std::u16string& suffix);
+    static std::u16string fieldValueNamesJoin(const std::vector<fieldValue_t>& values);
+    // The key condition as statements show it: " (F='v')  and (G>'w') ".
+    static std::u16string keyConditionGet(const std::vector<std::u16string>& keyFields,
+                                          const std::vector<std::u16string>& keyValues, std::int32_t equalCount,
+                                          const std::u16string& comparison);
+    // The row source's form: "(a.F=07) and (a.G>'w')", numeric fields by their type.
+    static std::u16string keyConditionForAliasGet(const std::u16string& alias,
+                                                  const std::vector<localDbFieldDescription*>& keyFields,
+                                                  const std::vector<std::u16string>& keyValues, std::int32_t equalCount,
+                                                  const std::u16string& comparison);
+    // Appends (atEnd) or inserts at the front up to maximum rows of an executed query.
+    static void queryRowsAppend(std::vector<std::vector<std::u16string>>& rows, QSqlQuery& query, bool atEnd,
+                                std::int32_t maximum);
+    // The row offset positions after (before, when negative) the key in key order.
+    static std::vector<std::u16string> dbtRecordGetRelativelyByKeyAsVectorOfValues(
+        const std::u16string& connection, const std::u16string& from, const std::vector<std::u16string>& selectFields,
+        const std::vector<std::u16string>& keyFields, std::uint32_t fixedCount,
+        const std::vector<std::u16string>& keyValues, std::int32_t offset, bool strict);
+    static std::vector<std::u16string> dbtRecordGetRelativelyByKeyAsVectorOfValues(
+        const std::u16string& connection, const std::u16string& from, const std::vector<std::u16string>& fields,
+        std::uint32_t fixedCount, const std::vector<std::u16string>& keyValues, std::int32_t offset, bool strict);
+    static std::vector<std::u16string>
+    dbtRecordGetRelativelyByKeyAsVectorOfValues(const std::u16string& connection, const std::u16string& from,
+                                                const std::vector<std::u16string>& fields,
+                                                const std::vector<std::u16string>& keyValues);
+    static std::vector<std::u16string> dbtRecordGetRelativelyByKeyAsVectorOfValues(
+        const std::u16string& connection, const std::u16string& from, const std::vector<std::u16string>& keyValues,
+        const std::vector<std::u16string>& keyFields, const std::vector<std::u16string>& selectFields);
+
     static bool d1btRecordUpdate(const QString& connection, const QString& table,
                                  const std::vector<fieldValue_t>& fields, const std::u16string& keyField);
     static bool dbtRecordUpdate(const std::u16string& connection, const std::u16string& table,

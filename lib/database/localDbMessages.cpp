@@ -34,12 +34,13 @@ QString tr(const char* text) { return QCoreApplication::translate("QObject", tex
 
 } // namespace
 
-QString headBr(const char* func, int line)
+QString locationBr(const char* func, int line)
 {
     return QStringLiteral("func: ") + QString::fromUtf8(func) + QStringLiteral("<BR/> file: ") +
-           QString::fromUtf8(sourcePath) + QStringLiteral("<BR/> line: ") + QString::number(line) +
-           QStringLiteral("<BR/><BR/>");
+           QString::fromUtf8(sourcePath) + QStringLiteral("<BR/> line: ") + QString::number(line);
 }
+
+QString headBr(const char* func, int line) { return locationBr(func, line) + QStringLiteral("<BR/><BR/>"); }
 
 QString headLf(const char* func, int line)
 {

@@ -26,7 +26,9 @@ namespace localDbMessage {
 // Source path that every location names.
 extern const char* const sourcePath; // "../lib/localDb"
 
-// "func: F<BR/> file: ../lib/localDb<BR/> line: L<BR/><BR/>"
+// "func: F<BR/> file: ../lib/localDb<BR/> line: L", the location without its break.
+QString locationBr(const char* func, int line);
+// locationBr, then "<BR/><BR/>"
 QString headBr(const char* func, int line);
 // "func: F\n file: ../lib/localDb\n line: L\n\n"
 QString headLf(const char* func, int line);

@@ -144,10 +144,16 @@ QString localDb::sqlName(const std::u16string& name)
     }
 }
 
+QString localDb::sqlNameQualified(const std::u16string& qualifier, const std::u16string& name)
+{
+    if (qualifier.empty()) return partQuote(name);
+    return sqlName(qualifier) + QStringLiteral(".") + partQuote(name);
+}
+
 QString localDb::sqlColumnRef(const std::u16string& table, const std::u16string& column)
 {
-    if (column.find(u'.') == std::u16string::npos && plainWordIs(column)) return QString::fromStdU16String(column);
-    return sqlName(table) + QStringLiteral(".") + partQuote(column);
+    if (plainWordIs(column)) return QString::fromStdU16String(column);
+    return sqlNameQualified(table, column);
 }
 
 QString localDb::sqlStringEscape(const QString& text)
