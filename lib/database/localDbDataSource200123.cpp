@@ -56,9 +56,9 @@ localDbDataSource200123::localDbDataSource200123(std::u16string dbName_, std::ve
                                                  std::vector<std::u16string> whereConditions_,
                                                  std::u16string defaultIdxName,
                                                  std::vector<std::u16string> keyValuesFixed_)
-    : dbName(std::move(dbName_)), dataBufer(new std::vector<row_t>()), keyValuesFixed(std::move(keyValuesFixed_)),
-      sqlExpressions(std::move(sqlExpressions_)), aliases(std::move(aliases_)),
-      whereConditions(std::move(whereConditions_))
+    : dbName(std::move(dbName_)), dataBufer(new std::vector<row_t>()), prepared(new localDbPreparedStatements()),
+      keyValuesFixed(std::move(keyValuesFixed_)), sqlExpressions(std::move(sqlExpressions_)),
+      aliases(std::move(aliases_)), whereConditions(std::move(whereConditions_))
 {
     const QString title = QStringLiteral("localDbDataSource200123");
     if (aliases.empty() || sqlExpressions.empty()) {
@@ -238,7 +238,6 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
     dataBufer->clear();
     if (n < static_cast<int>(keyValuesFixed.size()) || dataBuferLimit == 0) return;
     const std::vector<localDbKeyColumn> keys = keyColumns();
-    QSqlQuery query;
     for (int k = n;; --k) {
         localDbStatement condition =
             localDbKeyCondition(keys, keyValues, k, QStringLiteral(">"), localDbKeyStyle::source);
@@ -247,11 +246,13 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
         statement << head;
         if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
         statement << tail;
-        if (localDbStatementExec(dbName, statement, query))
-            bufferFillFromQuery(query, true);
-        else
+        if (QSqlQuery* query = prepared->exec(dbName, statement)) {
+            bufferFillFromQuery(*query, true);
+            query->finish();
+        } else {
             localDbBox::warning(QStringLiteral("fillFromKeyVal"),
                                 localDbMessage::queryFailedText("fillFromKeyVal", __LINE__, statement.shown()));
+        }
         if (k <= static_cast<int>(keyValuesFixed.size()) || dataBufer->size() >= dataBuferLimit) break;
     }
 }
@@ -269,6 +270,7 @@ std::vector<std::u16string> localDbDataSource200123::rowsGetRelativelyByKey(std:
     for (const localDbKeyColumn& key : search.keys) search.selectFields.push_back(key.sql);
     search.whereConditions = whereConditions;
     search.fixedCount = static_cast<std::uint32_t>(keyValuesFixed.size());
+    search.prepared = prepared.get();
     return search.run(keyValues, offset, strict);
 }
 
@@ -320,42 +322,55 @@ localDbDataSource200123::row_t localDbDataSource200123::getTmpRowById(std::int64
               << QStringLiteral(" from ") << qs(sqlFromGet()) << QStringLiteral(" where ") << mainIdSql()
               << QStringLiteral("=");
     statement.value(idValue) << QStringLiteral(";");
-    QSqlQuery query;
-    if (!localDbStatementExec(dbName, statement, query)) {
+    QSqlQuery* query = prepared->exec(dbName, statement);
+    if (query == nullptr) {
         localDbBox::warning(QStringLiteral("getTmpRowById"),
                             localDbMessage::queryFailedText("getTmpRowById", __LINE__, statement.shown()));
         return {};
     }
-    return query.next() ? rowFromQueryGet(query) : row_t();
+    const row_t row = query->next() ? rowFromQueryGet(*query) : row_t();
+    query->finish();
+    return row;
 }
 
 bool localDbDataSource200123::bufferFillFromQuery(QSqlQuery& query, bool atEnd)
 {
     const std::size_t room = dataBuferLimit > dataBufer->size() ? dataBuferLimit - dataBufer->size() : 0;
+    const int columns = query.record().count(); // once: a record per row costs more than the row
     std::size_t taken = 0;
     for (;;) {
         const bool advanced = query.next();
         if (!advanced || taken >= room) return advanced;
         if (atEnd)
-            dataBufer->push_back(rowFromQueryGet(query));
+            dataBufer->push_back(rowOfColumnsGet(query, columns));
         else
-            dataBufer->insert(dataBufer->begin(), rowFromQueryGet(query));
+            dataBufer->insert(dataBufer->begin(), rowOfColumnsGet(query, columns));
         ++taken;
     }
 }
 
 localDbDataSource200123::row_t localDbDataSource200123::rowFromQueryGet(const QSqlQuery& query) const
 {
-    const int columns = query.record().count();
+    return rowOfColumnsGet(query, query.record().count());
+}
+
+localDbDataSource200123::row_t localDbDataSource200123::rowOfColumnsGet(const QSqlQuery& query, int columns)
+{
     row_t row;
     row.reserve(static_cast<std::size_t>(columns));
     for (int i = 0; i < columns; ++i) {
-        if (query.isNull(i)) {
-            row.push_back(QString());
-            continue;
+        const QVariant value = query.value(i);
+        switch (value.typeId()) {
+        case QMetaType::QString: row.push_back(*static_cast<const QString*>(value.constData())); break;
+        case QMetaType::LongLong:
+            row.push_back(QString::number(*static_cast<const qlonglong*>(value.constData())));
+            break;
+        default: row.push_back(value.toString()); break;
         }
-        const QString text = query.value(i).toString();
-        row.push_back(text.isNull() ? QStringLiteral("") : text);
+        if (value.isNull())
+            row.back() = QString();
+        else if (row.back().isNull())
+            row.back() = QStringLiteral("");
     }
     return row;
 }

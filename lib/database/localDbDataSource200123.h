@@ -11,6 +11,7 @@
 #include "database/localDbFieldDescription.h"
 
 class QSqlQuery;
+class localDbPreparedStatements;
 struct localDbKeyColumn;
 
 class localDbDataSource200123 {
@@ -35,6 +36,8 @@ public:
 
     std::u16string dbName;
     std::unique_ptr<std::vector<row_t>> dataBufer;
+    // The refills' and searches' statements, kept prepared (declared before what uses them).
+    std::unique_ptr<localDbPreparedStatements> prepared;
     std::uint32_t dataBuferLimit = 256;
     std::vector<std::unique_ptr<idx_t>> idxList;
     std::vector<localDbFieldDescription> dbtFieldsDescriptions; // filled once; never resized after
@@ -83,5 +86,6 @@ private:
     QString selectListSql() const;
     QString mainIdSql() const;
     std::vector<localDbKeyColumn> keyColumns() const;
+    static row_t rowOfColumnsGet(const QSqlQuery& query, int columns);
     bool idxInitWarned = false; // idxInit showed its box for an unknown key column
 };

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
 
 #include "database/localDbMessages.h"
@@ -178,7 +179,9 @@ void localDbWhereConditionsAppend(localDbStatement& condition, const std::vector
 
 // Passes k = count .. fixedCount: the first k keys equal, key k beyond the value in the
 // direction of the offset. Backward, a pass "key k < v" is followed by one for key k's
-// NULL rows, which sort before every value; nothing lies before a NULL value.
+// NULL rows, which sort before every value; nothing lies before a NULL value. The row
+// found is the last one read: the steps-th forward (or the last of fewer), the farthest
+// backward; only it is turned into text.
 std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16string>& values, std::int32_t offset,
                                                   bool strict) const
 {
@@ -194,10 +197,12 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
     for (std::size_t i = 0; i < keys.size(); ++i)
         order += (i == 0 ? QString() : QStringLiteral(", ")) + keys[i].sql + QStringLiteral(" ") +
                  (forward ? QStringLiteral(" asc ") : QStringLiteral(" desc "));
-    std::vector<std::vector<std::u16string>> rows;
-    QSqlQuery query;
+    localDbPreparedStatements fresh;
+    localDbPreparedStatements& statements = prepared != nullptr ? *prepared : fresh;
+    std::int64_t collected = 0;
+    std::vector<QVariant> last;
     auto pass = [&](int k, const QString& comparison) {
-        const std::int64_t limit = steps + 1 - static_cast<std::int64_t>(rows.size());
+        const std::int64_t limit = steps + 1 - collected;
         localDbStatement condition = localDbKeyCondition(keys, values, k, comparison, localDbKeyStyle::search);
         localDbWhereConditionsAppend(condition, whereConditions);
         localDbStatement statement;
@@ -205,14 +210,19 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
         if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
         statement << QStringLiteral(" ") << QStringLiteral(" order by  ") << order << QStringLiteral(" limit ")
                   << QString::number(limit) << QStringLiteral(";");
-        if (!localDbStatementExec(connection, statement, query)) {
+        QSqlQuery* query = statements.exec(connection, statement);
+        if (query == nullptr) {
             localDbBox::warning(QStringLiteral("dbtRecordGetRelativelyByKeyAsVectorOfValues"),
                                 localDbMessage::queryFailedText("dbtRecordGetRelativelyByKeyAsVectorOfValues", __LINE__,
                                                                 statement.shown()));
             return;
         }
-        localDb::queryRowsAppend(rows, query, forward,
-                                 static_cast<std::int32_t>(std::min<std::int64_t>(limit, INT32_MAX)));
+        const int columns = query->record().count();
+        for (std::int64_t taken = 0; query->next() && taken < limit; ++taken, ++collected) {
+            last.resize(static_cast<std::size_t>(columns));
+            for (int i = 0; i < columns; ++i) last[static_cast<std::size_t>(i)] = query->value(i);
+        }
+        query->finish();
     };
     for (int k = count; k >= static_cast<int>(fixedCount); --k) {
         if (k == count || forward) {
@@ -222,7 +232,8 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
             pass(k, localDbKeyIsNull);
         }
     }
-    if (rows.empty() || (strict && static_cast<std::int64_t>(rows.size()) < steps + 1)) return {};
-    if (!forward) return rows.front();
-    return rows[static_cast<std::size_t>(std::min<std::int64_t>(steps, rows.size() - 1))];
+    if (collected == 0 || (strict && collected < steps + 1)) return {};
+    std::vector<std::u16string> row;
+    for (const QVariant& v : last) row.push_back(v.isNull() ? localDb::nullMark : v.toString().toStdU16String());
+    return row;
 }

@@ -55,6 +55,7 @@ struct localDbKeySearch {
     std::vector<localDbKeyColumn> keys;
     std::vector<std::u16string> whereConditions;
     std::uint32_t fixedCount = 0;
+    localDbPreparedStatements* prepared = nullptr; // the caller's kept statements; none: fresh ones
 
     std::vector<std::u16string> run(const std::vector<std::u16string>& values, std::int32_t offset, bool strict) const;
 };

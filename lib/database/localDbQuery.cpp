@@ -9,6 +9,12 @@
 
 namespace {
 
+std::function<void(const QString&)>& statementObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
 // sqlite_ tables belong to SQLite (sequence, statistics), in any letter case.
 bool systemTableIs(const QString& name) { return name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive); }
 
@@ -21,18 +27,17 @@ bool localDb::dbQueryExec(const std::u16string& connection, const std::u16string
     return localDbStatementExec(connection, statement, query);
 }
 
-// Unregistered: warning, query untouched. Else the query is replaced by one on the
-// connection (opened when closed) and the statement run; a failure shows the critical box.
-bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query)
+namespace {
+
+bool connectionCheck(const QString& name)
 {
-    const QString name = QString::fromStdU16String(connection);
-    if (!QSqlDatabase::contains(name)) {
-        localDbBox::warning(QStringLiteral("localDb::dbQueryExec()"), name + QStringLiteral(" not found!"));
-        return false;
-    }
-    QSqlDatabase db = QSqlDatabase::database(name, true);
-    query = QSqlQuery(db);
-    if (statement.run(query)) return true;
+    if (QSqlDatabase::contains(name)) return true;
+    localDbBox::warning(QStringLiteral("localDb::dbQueryExec()"), name + QStringLiteral(" not found!"));
+    return false;
+}
+
+void failureShow(const QSqlDatabase& db, const QSqlQuery& query, const localDbStatement& statement)
+{
     const localDbErrors errors =
         statement.refusal().isEmpty() ? localDbErrors::of(db, query) : localDbErrors::refused(db, statement.refusal());
     localDbBox::critical(QStringLiteral("dbQueryExec"), localDbMessage::headLf("dbQueryExec", __LINE__) +
@@ -40,7 +45,58 @@ bool localDbStatementExec(const std::u16string& connection, const localDbStateme
                                                             QStringLiteral("SQL : ") + statement.shown() +
                                                             QStringLiteral("\n\n") +
                                                             localDbMessage::errorLines(errors) + QStringLiteral("\n"));
+}
+
+void observe(const localDbStatement& statement)
+{
+    if (statementObserver()) statementObserver()(statement.shown());
+}
+
+} // namespace
+
+// Unregistered: warning, query untouched. Else the query is replaced by one on the
+// connection (opened when closed) and the statement run; a failure shows the critical box.
+bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query)
+{
+    const QString name = QString::fromStdU16String(connection);
+    if (!connectionCheck(name)) return false;
+    QSqlDatabase db = QSqlDatabase::database(name, true);
+    query = QSqlQuery(db);
+    observe(statement);
+    if (statement.run(query)) return true;
+    failureShow(db, query, statement);
     return false;
+}
+
+// A kept query is reused while it belongs to the connection's driver; at most 16 are kept.
+QSqlQuery* localDbPreparedStatements::exec(const std::u16string& connection, const localDbStatement& statement)
+{
+    const QString name = QString::fromStdU16String(connection);
+    if (!connectionCheck(name)) return nullptr;
+    QSqlDatabase db = QSqlDatabase::database(name, true);
+    auto found = kept.begin();
+    while (found != kept.end() && !(found->first == statement.sent() && found->second.driver() == db.driver())) ++found;
+    observe(statement);
+    bool ran = false;
+    if (found != kept.end()) {
+        kept.splice(kept.begin(), kept, found);
+        ran = statement.rerun(kept.front().second);
+    } else {
+        kept.emplace_front(statement.sent(), QSqlQuery(db));
+        if (kept.size() > 16) kept.pop_back();
+        QSqlQuery& query = kept.front().second;
+        query.setForwardOnly(true);
+        ran = statement.refusal().isEmpty() && query.prepare(statement.sent()) && statement.rerun(query);
+    }
+    if (ran) return &kept.front().second;
+    failureShow(db, kept.front().second, statement);
+    kept.pop_front(); // a failed statement is prepared afresh next time
+    return nullptr;
+}
+
+void localDbStatementObserverSet(std::function<void(const QString&)> observer)
+{
+    statementObserver() = std::move(observer);
 }
 
 bool localDb::dbTableExist(const std::u16string& connection, const std::u16string& table)

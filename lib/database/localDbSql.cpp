@@ -224,6 +224,13 @@ bool localDbStatement::run(QSqlQuery& query) const
     return query.exec();
 }
 
+bool localDbStatement::rerun(QSqlQuery& query) const
+{
+    if (!refusalText.isEmpty()) return false;
+    for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
+    return query.exec();
+}
+
 bool localDbQuietExec(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);

@@ -3,9 +3,12 @@
 // their column types before binding; the layer's transaction. GUI thread.
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <list>
 #include <string>
 
 #include "database/localDb.h"
@@ -44,6 +47,8 @@ public:
     // Runs on query (its connection): plain exec without values, else prepared and bound.
     // False when a value was refused (nothing sent) or the statement failed.
     bool run(QSqlQuery& query) const;
+    // Binds the values by position to a query already prepared with sent() and runs it.
+    bool rerun(QSqlQuery& query) const;
 
 private:
     QString sentText;
@@ -54,6 +59,21 @@ private:
 
 // localDb::dbQueryExec for a built statement: the same boxes, showing the shown text.
 bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query);
+
+// Statements kept prepared by their sent text, for a caller that sends the same ones again
+// and again (refills, searches): a kept statement is only bound and run. Queries are
+// forward-only; the caller finishes each after reading, so no read transaction stays open.
+class localDbPreparedStatements {
+public:
+    // As localDbStatementExec, on a kept query; null after the same boxes.
+    QSqlQuery* exec(const std::u16string& connection, const localDbStatement& statement);
+
+private:
+    std::list<std::pair<QString, QSqlQuery>> kept; // most recently used first
+};
+// Installs a function that sees the shown text of every statement localDbStatementExec
+// sends (the paging benchmark replays them through the sqlite3 CLI); empty for none.
+void localDbStatementObserverSet(std::function<void(const QString&)> observer);
 
 // The layer's transaction: a savepoint, so that it also nests in a caller's transaction.
 // Holds the layer's boxes back until it ends; ending without commit rolls back.

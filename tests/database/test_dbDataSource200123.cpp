@@ -144,7 +144,10 @@ TEST(localDbDataSource200123, pagingReachesEveryRowOnceInOrder)
                         c.where.empty() ? texts{} : texts{c.where}, c.index, {});
         ASSERT_TRUE(source.indexed());
         ASSERT_EQ(source.dataBufer->size(), 256u);
-        int fills = 1;
+        source.fillFromKeyVal(source.rowAsStdWStringsGet(100)); // its last pass stops before its rows end,
+        db.cli("BEGIN EXCLUSIVE; ROLLBACK;");                   // and leaves no read open on the file
+        source.fillFromKeyVal({});
+        int fills = 3;
         const std::vector<QString> expected = idsOf(db, c.oracle);
         EXPECT_EQ(pagedDown(source, fills), expected);
         EXPECT_EQ(pagedUp(source, fills), expected);
