@@ -2,6 +2,8 @@
 // it stops with the reserve free, after using most of the stack, and never overflows.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <pthread.h>
 
 #include "base/localStackBudget.h"
@@ -30,9 +32,10 @@ __attribute__((noinline)) int descend(int depth)
 probe probeOnThread(std::size_t stackSize)
 {
     probe result;
+    std::unique_ptr<void, void (*)(void*)> stack(std::aligned_alloc(4096, stackSize), std::free); // exactly this size
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, stackSize);
+    pthread_attr_setstack(&attributes, stack.get(), stackSize);
     pthread_t thread;
     auto start = [](void* argument) -> void* {
         probe& p = *static_cast<probe*>(argument);
