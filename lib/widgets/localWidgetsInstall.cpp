@@ -1,5 +1,6 @@
 // Widget set start-up: the real dialogs behind the seam, the wait cursor, the resources
-// and built-in pictures, the font substitutions and the graphical built-ins.
+// and built-in pictures, the font substitutions, the graphical built-ins, the value
+// choosers and the editor of EDIT COMMAND.
 #include "widgets/localWidgetsInstall.h"
 
 #include <QApplication>
@@ -9,8 +10,10 @@
 #include "engine/builtins/builtins.h"
 #include "values/localUiHooks.h"
 #include "widgets/builtinsWidgets.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localDialogsQt.h"
 #include "widgets/localVCL.h"
+#include "widgets/localValueChoosersQt.h"
 
 namespace {
 
@@ -35,6 +38,13 @@ void waitCursor(bool on)
     }
 }
 
+// EDIT COMMAND: the built-in editor on the file in the named code page; it shows itself
+// and belongs to its window.
+void editorOpen(const std::u16string& fileName, const std::u16string& codePage)
+{
+    new localVclWidgetEditor(fileName, localString::codePageByName(codePage));
+}
+
 } // namespace
 
 // Outside any namespace: the macro declares the resource's initialiser where it stands.
@@ -47,5 +57,7 @@ void localWidgetsInstall()
     localVCL::fontSubstitutionsInstall();
     localDialogSeam::handlerSet(localDialogsQt::handle);
     localUiHooks::get().waitCursor = waitCursor;
+    localUiHooks::get().editorOpen = editorOpen;
+    localValueChoosersQt::install();
     localBuiltinTable::topicAdd(builtinsRegisterWidgets);
 }
