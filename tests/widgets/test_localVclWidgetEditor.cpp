@@ -16,6 +16,7 @@
 #include <regex>
 
 #include "base/localStd.h"
+#include "platform/launcher.h"
 #include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
 #include "support/widgetTestSupport.h"
@@ -503,4 +504,45 @@ TEST(localVclWidgetEditor, paintedNumbersCurrentLineAndColours)
     found(
         QRect(column.left(), column.top(), column.width(), editor->fontMetrics().height()),
         [](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; }, "black line number");
+}
+
+TEST(localVclWidgetEditor, editCommandOpensTheEditorModifyCommandTheLauncher)
+{
+    textTest::tempFolder folder;
+    int status = -1;
+    const std::string path = folder / "a.prg";
+    textTest::fileBytesPut(path, textTest::commandRun("iconv -f UTF-8 -t CP866", "Пуск ░\n", &status));
+    ASSERT_EQ(status, 0);
+    std::vector<std::vector<std::string>> launched;
+    localLauncher::hookSet([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    auto context = shellTest::contextNew();
+    // The editor that the statement opened in a window of its own, or null.
+    auto opened = [&](const std::string& statement) -> localVclWidgetEditor* {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        const shellTest::runOutcome o = shellTest::statementRun(statement, context.get());
+        EXPECT_TRUE(o.ok) << statement << "\n" << o.output;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!before.contains(top))
+                if (auto* window = qobject_cast<localMainWindow*>(top))
+                    return qobject_cast<localVclWidgetEditor*>(window->centralWidget());
+        return nullptr;
+    };
+    localVclWidgetEditor* editor = opened("EDIT COMMAND cp866 " + path);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("Пуск ░\n"));
+    EXPECT_EQ(editor->window()->windowTitle(), QString::fromStdString(path));
+    delete editor->window();
+    const std::string created = folder / "new.prg";
+    editor = opened("EDIT COMMAND " + created); // a missing file: made with one line end
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(textTest::fileBytesGet(created), "\n");
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("\n"));
+    delete editor->window();
+    EXPECT_EQ(opened("MODIFY COMMAND " + path), nullptr);
+    localLauncher::hookSet(nullptr);
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].back(), path);
 }
