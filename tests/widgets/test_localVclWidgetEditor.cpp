@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
@@ -545,4 +546,42 @@ TEST(localVclWidgetEditor, editCommandOpensTheEditorModifyCommandTheLauncher)
     localLauncher::hookSet(nullptr);
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back(), path);
+}
+
+TEST(localVclWidgetEditor, controlShiftZGoesToTheWindowsFiltersAltF10Maximizes)
+{
+    // Counts the key events handed to its eventFilter.
+    struct filterWindow : QWidget {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress) ++keys;
+            return false;
+        }
+    };
+    filterWindow top, mdiHolder;
+    QMdiArea* area = new QMdiArea(&mdiHolder);
+    qApp->setProperty("localMdiArea", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(area))));
+    localVclWidgetEditor* editor = new localVclWidgetEditor();
+    editor->setParent(&top);
+    editor->setPlainText(QStringLiteral("a"));
+    editor->moveCursor(QTextCursor::End);
+    editor->insertPlainText(QStringLiteral("b"));
+    editor->undo();
+    const std::string printed =
+        captured([&] { QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); });
+    qApp->setProperty("localMdiArea", QVariant());
+    EXPECT_EQ(printed.rfind("key()= 90 ", 0), 0u) << printed;
+    EXPECT_EQ(top.keys, 1);
+    EXPECT_EQ(mdiHolder.keys, 1);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("a")); // the editor's redo did not run
+
+    localVclWidgetEditor alone; // its own window: no filter to hand the key to, no loop
+    captured([&] { QTest::keyClick(&alone, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); });
+
+    top.show();
+    QTest::keyClick(editor, Qt::Key_F10, Qt::AltModifier);
+    EXPECT_TRUE(top.isMaximized());
+    QTest::keyClick(editor, Qt::Key_F10, Qt::AltModifier);
+    EXPECT_FALSE(top.isMaximized());
 }
