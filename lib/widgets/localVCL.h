@@ -22,6 +22,8 @@ public:
     virtual ~localVCL() = default;
 
     // ---- application properties and functions (localVclApplication.cpp) ----
+    // True on the GUI thread of a QApplication: the only thread that may build widgets.
+    static bool guiThreadIs();
     // The pointers published in "localMdiArea" and "localMessagePanel", or null.
     static QMdiArea* mdiAreaGet();
     static QTextEdit* messagePanelGet();

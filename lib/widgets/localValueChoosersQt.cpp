@@ -6,11 +6,14 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <iostream>
 
 #include "base/localDialogSeam.h"
+#include "base/localString.h"
 #include "values/localUiHooks.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
+#include "widgets/localVCL.h"
 #include "widgets/localVclQStringListGetItemDialog.h"
 
 namespace {
@@ -60,6 +63,15 @@ std::u16string valueText(const localValueDescription& value)
     return u"(" + (known ? value.getTypeName() : std::u16string(u"неизвестный тип")) + u") " + text;
 }
 
+// Off the GUI thread (a program being debugged) no widget may be built: the chooser is
+// answered as cancelled, with its title on standard output as a headless box has it.
+bool offGuiThread(const std::u16string& title)
+{
+    if (localVCL::guiThreadIs()) return false;
+    std::cout << u8(title) << std::endl;
+    return true;
+}
+
 } // namespace
 
 std::u16string localValueChoosersQt::listItemText(localValueList& list, unsigned index)
@@ -78,10 +90,11 @@ std::u16string localValueChoosersQt::listItemText(localValueList& list, unsigned
 
 void localValueChoosersQt::listShow(localValueList& list, const std::u16string& title)
 {
+    const std::u16string shownTitle = title.empty() ? u"Список значений" : title;
+    if (offGuiThread(shownTitle)) return;
     QStringList items;
     for (unsigned i = 0; i < list.size(); ++i) items << qs(listItemText(list, i));
-    localVclQStringListGetItemDialog chooser(nullptr, title.empty() ? QStringLiteral("Список значений") : qs(title),
-                                             items, items.isEmpty() ? -1 : 0);
+    localVclQStringListGetItemDialog chooser(nullptr, qs(shownTitle), items, items.isEmpty() ? -1 : 0);
     chooserSize(chooser);
     while (accepted(chooser, true)) {
         const int row = chooser.currentRowGet();
@@ -96,6 +109,7 @@ void localValueChoosersQt::listShow(localValueList& list, const std::u16string& 
 
 unsigned localValueChoosersQt::listRowNumberChoose(localValueList& list, const std::u16string& title, unsigned startRow)
 {
+    if (offGuiThread(title)) return 0;
     QStringList items;
     for (const localValueList::listElemtnt_t& element : list.elements) items << qs(element.presentation);
     const int start = startRow == 0 || startRow > list.size() ? -1 : static_cast<int>(startRow) - 1;
@@ -108,6 +122,7 @@ unsigned localValueChoosersQt::listRowNumberChoose(localValueList& list, const s
 unsigned localValueChoosersQt::tableRowNumberChoose(localValueTable& table, const std::u16string& columnName,
                                                     const std::u16string& title)
 {
+    if (offGuiThread(title)) return 0;
     const unsigned column = columnName.empty() ? 0 : table.getColumnParameters(columnName);
     QStringList items;
     for (const std::vector<localValueDescription>& row : table.rows) {

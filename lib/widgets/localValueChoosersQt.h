@@ -1,6 +1,7 @@
 // The value-list and value-table choosers of the graphical programs: the list's browse
 // window (SHOW) and the element and row choosers (ROWCHOOSE) on the list chooser, every
-// dialog run through the seam. Installed as the values' UI hooks. GUI thread only.
+// dialog run through the seam. Installed as the values' UI hooks. Off the GUI thread they
+// build nothing and answer as cancelled.
 #pragma once
 #include <string>
 

@@ -7,7 +7,9 @@
 #include <QThread>
 
 #include "base/localDialogSeam.h"
+#include "base/localStd.h"
 #include "engine/builtins/builtins.h"
+#include "platform/launcher.h"
 #include "values/localUiHooks.h"
 #include "widgets/builtinsWidgets.h"
 #include "widgets/editor/localVclWidgetEditor.h"
@@ -17,19 +19,12 @@
 
 namespace {
 
-// True on the GUI thread of a QApplication.
-bool onGuiThread()
-{
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
-
 // The wait cursor, on the GUI thread only; an "off" matches an earlier "on".
 void waitCursor(bool on)
 {
     thread_local int shown = 0;
     if (on) {
-        if (!onGuiThread()) return;
+        if (!localVCL::guiThreadIs()) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ++shown;
     } else if (shown > 0) {
@@ -39,10 +34,14 @@ void waitCursor(bool on)
 }
 
 // EDIT COMMAND: the built-in editor on the file in the named code page; it shows itself
-// and belongs to its window.
+// and belongs to its window. Off the GUI thread (a program being debugged) no widget may
+// be built there: the external editor of the launcher opens the file instead.
 void editorOpen(const std::u16string& fileName, const std::u16string& codePage)
 {
-    new localVclWidgetEditor(fileName, localString::codePageByName(codePage));
+    if (localVCL::guiThreadIs())
+        new localVclWidgetEditor(fileName, localString::codePageByName(codePage));
+    else
+        localLauncher::fileEdit(localStd::fileNameAsStdStringForOsOperations(fileName));
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <thread>
 
 #include "support/shellTestSupport.h"
 #include "support/test_builtinsSupport.h"
 #include "support/widgetTestSupport.h"
+#include "values/localUiHooks.h"
 #include "values/localValueList.h"
+#include "values/localValueTable.h"
 #include "widgets/localVCL.h"
 #include "widgets/localValueChoosersQt.h"
 #include "widgets/localVclQStringListGetItemDialog.h"
@@ -258,4 +261,29 @@ TEST(localVclQStringListGetItemDialog, stringListChooseThroughTheSeam)
         })};
         EXPECT_EQ(localVCL::stringListChoose(nullptr, QStringLiteral("Выбор"), items, 0), r.result) << r.code;
     }
+}
+
+TEST_F(ValueChoosers, offTheGuiThreadNothingIsBuilt)
+{
+    programRun("L.ValueAdd(1, \"a\"); T = CreateObject(\"VALUETABLE\"); T.ColumnAdd(\"NAME\"); T.RowAdd();");
+    testDialogRecorder recorder;
+    const int widgets = QApplication::allWidgets().size();
+    std::string printed;
+    std::vector<unsigned> results;
+    std::thread worker([&] {
+        localUiHooks& hooks = localUiHooks::get();
+        localValueTable table;
+        table.columnAdd(u"NAME");
+        table.rowNew(0);
+        testing::internal::CaptureStdout();
+        hooks.valueListShow(*list, u"");
+        results.push_back(hooks.valueListRowNumberChoose(*list, u"Выбор", 1));
+        results.push_back(hooks.valueTableRowNumberChoose(table, u"NAME", u"Цена"));
+        printed = testing::internal::GetCapturedStdout();
+    });
+    worker.join();
+    EXPECT_EQ(results, (std::vector<unsigned>{0, 0}));
+    EXPECT_EQ(printed, "Список значений\nВыбор\nЦена\n");
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+    EXPECT_TRUE(recorder.shown.empty());
 }

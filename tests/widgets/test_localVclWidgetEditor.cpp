@@ -15,12 +15,14 @@
 #include <QTextBlock>
 #include <memory>
 #include <regex>
+#include <thread>
 
 #include "base/localStd.h"
 #include "platform/launcher.h"
 #include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
 #include "support/widgetTestSupport.h"
+#include "values/localUiHooks.h"
 #include "widgets/editor/localDialogFindString.h"
 #include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localMainWindow.h"
@@ -543,9 +545,15 @@ TEST(localVclWidgetEditor, editCommandOpensTheEditorModifyCommandTheLauncher)
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("\n"));
     delete editor->window();
     EXPECT_EQ(opened("MODIFY COMMAND " + path), nullptr);
-    localLauncher::hookSet(nullptr);
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back(), path);
+    const int widgets = QApplication::allWidgets().size();
+    std::thread worker([&] { localUiHooks::get().editorOpen(u16(path), u"CP866"); }); // a debugged program
+    worker.join();
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets); // no widget off the GUI thread: the launcher
+    localLauncher::hookSet(nullptr);
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[1].back(), path);
 }
 
 TEST(localVclWidgetEditor, controlShiftZGoesToTheWindowsFiltersAltF10Maximizes)
