@@ -169,7 +169,7 @@ void localVclWidgetEditor::textChangedSlot() { window()->setWindowTitle(QStringL
 
 bool localVclWidgetEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) return keyCommand(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress && watched == this) return keyCommand(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::Close && watched == this) {
         const std::string time = timeNow();
         std::cout << "event->type()=" << static_cast<int>(event->type()) << ' ' << time
