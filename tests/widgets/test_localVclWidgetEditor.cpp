@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <memory>
 #include <regex>
+#include <sys/stat.h>
 #include <thread>
 
 #include "base/localStd.h"
@@ -367,6 +368,15 @@ TEST(localVclWidgetEditor, openDialogAndUnreadableFile)
                                               " func: load file: ../lib/localVCL line: N\n");
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("kept"));
     EXPECT_EQ(editor->fileName, u"");
+    const std::string pipe = folder / "pipe.prg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& unreadable : {pipe, folder.path}) { // nothing waits on the pipe
+        scriptedRecorder recorder{localDialogScripted::name(u16(unreadable))};
+        printed = captured([&] { editor->load(u"", localString::possibleCodePageUtf8); });
+        EXPECT_EQ(printed.rfind("Error reading file  [" + unreadable + "] \n", 0), 0u) << printed;
+        EXPECT_EQ(editor->toPlainText(), QStringLiteral("kept"));
+        EXPECT_EQ(editor->fileName, u"");
+    }
     {
         scriptedRecorder recorder{localDialogScripted::name(u16(folder / "a.prg"))};
         QTest::keyClick(editor.get(), Qt::Key_O, Qt::ControlModifier);

@@ -381,12 +381,18 @@ static std::u16string openFolder()
     return QFileInfo(qs(prgTest)).isDir() ? prgTest : cwd;
 }
 
+static QString osName(const std::u16string& name)
+{
+    return QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(name));
+}
+
+static bool regularFileIs(const std::u16string& name) { return QFileInfo(osName(name)).isFile(); }
+
 // True when the file's last byte is a line feed (the same byte in all three code pages).
 static bool finalLineFeedHas(const std::u16string& name)
 {
-    QFile file(QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(name)));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
-        return false;
+    QFile file(osName(name));
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1)) return false;
     char last = 0;
     return file.getChar(&last) && last == '\n';
 }
@@ -400,7 +406,9 @@ void localVclWidgetEditor::load(std::u16string name, const localString::possible
     if (name.empty()) return;
     localReturnStateType state = localReturnStateOk;
     std::u16string text;
-    if (!localString::readFromFile(state, name, text, codePage)) {
+    const bool regular = regularFileIs(name); // a pipe or device would block the window
+    if (!regular) state = localReturnStateFileNotFound;
+    if (!regular || !localString::readFromFile(state, name, text, codePage)) {
         std::cout << "Error reading file  [" << u8(name) << "] " << '\n'
                   << u8(localString::returnStateAsString(state)) << localStd::tracePos("load", component, __LINE__)
                   << std::endl;
