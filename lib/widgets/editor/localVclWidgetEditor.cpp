@@ -44,6 +44,31 @@ int digitsOf(int blockCount)
     return digits;
 }
 
+// The open dialog's folder: the working directory's "prgTest" when it exists, else the
+// working directory.
+std::u16string openFolder()
+{
+    const std::u16string cwd = localStd::cwdAsStdWString();
+    const std::u16string prgTest = cwd + u"/prgTest";
+    return QFileInfo(qs(prgTest)).isDir() ? prgTest : cwd;
+}
+
+QString osName(const std::u16string& name)
+{
+    return QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(name));
+}
+
+bool regularFileIs(const std::u16string& name) { return QFileInfo(osName(name)).isFile(); }
+
+// True when the file's last byte is a line feed (the same byte in all three code pages).
+bool finalLineFeedHas(const std::u16string& name)
+{
+    QFile file(osName(name));
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1)) return false;
+    char last = 0;
+    return file.getChar(&last) && last == '\n';
+}
+
 } // namespace
 
 // ---- the number column ----
@@ -371,31 +396,6 @@ void localVclWidgetEditor::gotoProcedureSlot()
 }
 
 // ---- files ----
-
-// The open dialog's folder: the working directory's "prgTest" when it exists, else the
-// working directory.
-static std::u16string openFolder()
-{
-    const std::u16string cwd = localStd::cwdAsStdWString();
-    const std::u16string prgTest = cwd + u"/prgTest";
-    return QFileInfo(qs(prgTest)).isDir() ? prgTest : cwd;
-}
-
-static QString osName(const std::u16string& name)
-{
-    return QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(name));
-}
-
-static bool regularFileIs(const std::u16string& name) { return QFileInfo(osName(name)).isFile(); }
-
-// True when the file's last byte is a line feed (the same byte in all three code pages).
-static bool finalLineFeedHas(const std::u16string& name)
-{
-    QFile file(osName(name));
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1)) return false;
-    char last = 0;
-    return file.getChar(&last) && last == '\n';
-}
 
 void localVclWidgetEditor::load(std::u16string name, const localString::possibleCodePage& codePage)
 {
