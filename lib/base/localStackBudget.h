@@ -1,7 +1,6 @@
-// The native stack left to the running thread, measured against the thread's real stack
-// bounds: the depth guards of the engine, the readers and the writers ask it, so nesting
-// of any kind stops with a state while a reserve is still free (also under sanitizers,
-// whose frames are larger than the depth limits were counted for).
+// The native stack left to the running thread, measured against its real stack bounds: the
+// depth guards of the engine, readers and writers ask it, so nesting of any kind stops with a
+// state while a reserve is free (also under sanitizers, whose frames are larger).
 #pragma once
 #include <cstddef>
 #include <cstdint>

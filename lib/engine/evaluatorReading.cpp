@@ -4,6 +4,7 @@
 
 #include "base/localStackBudget.h"
 #include "base/localStd.h"
+#include "base/localString.h"
 #include "values/localValueDescription.h"
 
 const unsigned int localInterpretatorUTF8::expressionDepthLimit = 1000;

@@ -4,6 +4,7 @@
 #pragma once
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     virtual ~localVCL() = default;
 
     // ---- application properties and functions (localVclApplication.cpp) ----
+    // True on the GUI thread of a QApplication: the only thread that may build widgets.
+    static bool guiThreadIs();
     // The pointers published in "localMdiArea" and "localMessagePanel", or null.
     static QMdiArea* mdiAreaGet();
     static QTextEdit* messagePanelGet();
@@ -76,6 +79,15 @@ public:
     // Maps the Windows families the system names to DejaVu (once per process).
     static void fontSubstitutionsInstall();
 
+    // ---- list chooser (localVclQStringListGetItemDialog.cpp) ----
+    // Runs a list chooser; the chosen row (-1 for none) when accepted, else -1.
+    static qint64 stringListChoose(QWidget* parent, const QString& title, const QStringList& items,
+                                   const int& currentRow);
+
+    // ---- highlighter test window (editor/localVclPrgTextHighlighter.cpp) ----
+    // "test.prgS" of the working directory (else a sample) highlighted in a window "test".
+    static void highlighterTest();
+
     // ---- pictures (localVclPictures.cpp) ----
     static std::u16string defaultIconAsBase64; // 32 x 32 PNG: the default window icon
     static std::u16string pictureAsBase64;     // 33 x 33 PNG: the built-ins' window icon
@@ -87,6 +99,13 @@ public:
     static std::u16string pixmapToBase64(const QPixmap& pixmap, const std::u16string& format);
     // The 16 x 16 tile at (column, row) of the picture file.
     static QPixmap pixmapTileGet(int row, int column, const std::string& fileName);
+
+    // ---- small dialogs and windows (localCalendar.cpp, localVclPriceFormTest.cpp) ----
+    // The calendar dialog, on the date when the text (yyyyMMdd) is longer than 7
+    // characters, else on today; the date chosen as yyyyMMdd, empty when cancelled.
+    static std::u16string dateChoose(const std::u16string& date);
+    // The demonstration price window, added to the area but not shown.
+    static void priceFormTest(QMdiArea* area);
 };
 
 // The names of the folder's entries matching the mask, folders included, sorted by name
