@@ -266,16 +266,15 @@ bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
             argumentListLease lease;
             for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
             void* object = current.object;
-            localValueDescription* called = nullptr;
-            if (chain.methodCache.direct != nullptr && object != nullptr) { // as the method function runs it
-                called = localMemoryManager::getUnusedValueValueDescription();
-                run.state = localReturnStateOk;
+            if (chain.methodCache.direct != nullptr && object != nullptr) { // as the method function runs it,
+                run.state = localReturnStateOk;                             // its value straight in the cell
                 ok = current.objectClass->methodDirectRun(chain.methodCache.direct, run.state, run.context, object,
-                                                          lease.list, called);
+                                                          lease.list, &cells[first - 2]);
             } else {
+                localValueDescription* called = nullptr;
                 ok = function(run.state, run.context, object, chain.nameUpper, &lease.list, called);
+                if (called != nullptr) slotTake(ok ? &cells[first - 2] : nullptr, called);
             }
-            if (called != nullptr) slotTake(ok ? &cells[first - 2] : nullptr, called);
         }
         if (!ok && run.state != localReturnStateQuit) callFailureWrite(run, chain.names.back());
     }

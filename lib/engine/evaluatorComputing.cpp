@@ -214,12 +214,16 @@ bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck)
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck)
 {
-    if (fastPaths && !onlyCheck) {
-        if (plainCompute(run, parsed, result)) return true;
-        if (parsed.kept) {
-            const codeOutcome outcome = codeCompute(run, parsed, result);
-            if (outcome != codeOutcome::notTaken) return outcome == codeOutcome::done;
-        }
+    if (fastPaths && !onlyCheck && plainCompute(run, parsed, result)) return true;
+    return expressionComputeNotPlain(run, parsed, result, onlyCheck);
+}
+
+bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
+                               bool onlyCheck)
+{
+    if (fastPaths && !onlyCheck && parsed.kept) {
+        const codeOutcome outcome = codeCompute(run, parsed, result);
+        if (outcome != codeOutcome::notTaken) return outcome == codeOutcome::done;
     }
     depthGuard guard;
     stackFrame frame;

@@ -131,11 +131,10 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
         return localAppendOutcome::notTaken;
-    localReturnStateType lookupState = state;
-    const localValueDescription* found = nullptr;
-    bool constant = false;
-    if (!localContextUTF8::attribLookUp(lookupState, context, chain.names[0], chain.nameUpper, found, constant) ||
-        found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1)
+    if (chain.constant != localNameChainParsed::constantNone) return localAppendOutcome::notTaken;
+    const localValueDescription* found =
+        context->varValueGetCached(chain.names[0], chain.nameUpper, chain.variableCache);
+    if (found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1)
         return localAppendOutcome::notTaken;
     localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
     if (target == nullptr || target->value != found) return localAppendOutcome::notTaken;
@@ -208,10 +207,16 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
         holds = plain.num > 0;
         return true;
     }
+    return truthComputed(state, compiled, context, holds);
+}
+
+bool localEvaluator::truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                   localContextUTF8* context, bool& holds)
+{
     localValueTemporary value;
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
-    if (!localEvaluator::expressionCompute(run, compiled.parsed, value, false)) return false;
+    if (!expressionComputeNotPlain(run, compiled.parsed, value, false)) return false;
     if (!localMemoryManager::slotsFreeAtLeast(1)) // the slot a result would take: a full pool stops here
         localMemoryManager::getUnusedValueValueDescription()->linkCounterDec();
     holds = value.num > 0;

@@ -140,6 +140,20 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
 bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck);
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck);
+// expressionCompute once the plain path has declined (its postfix code, else the general way).
+bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
+                               bool onlyCheck);
+// expressionTruth once the plain path has declined.
+bool truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled, localContextUTF8* context,
+                   bool& holds);
+// The kept expression into target once the plain path has declined.
+inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
+                          localContextUTF8* context, localValueDescription& target)
+{
+    unsigned int position = 0;
+    computeRun run{state, compiled.text, position, context};
+    return expressionComputeNotPlain(run, compiled.parsed, target, false);
+}
 
 // A stack of values that never move, in blocks kept for the next computations: the values
 // are made once with their block; a push hands one out as a fresh value (the number 0), a pop

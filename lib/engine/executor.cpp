@@ -182,15 +182,8 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
     }
     depthGuard call(callDepth);
     callContext local(context);
-    for (size_t i = 0; i < node->arguments.size(); ++i) {
-        const std::u16string& name = node->arguments[i].name; // upper-cased by the compiler
-        local->varCreateInThisContext(name);
-        for (localVariableDescription& variable : local->variables) // the first of the name
-            if (localString::equal(variable.name, name)) {
-                variable.value->setVal((*arguments)[i]);
-                break;
-            }
-    }
+    for (size_t i = 0; i < node->arguments.size(); ++i) // names upper-cased by the compiler
+        local->parameterAdd(node->arguments[i].name, (*arguments)[i]);
     if (!node->functions.empty()) {
         const localOperatorCompiled* program = node;
         local->functionsLoad(program);
@@ -240,6 +233,11 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
         return false;
     }
     if (node->name.empty()) return true;
+    if (intoValue && !node->declaration && localExpression::fastPathsOn()) // the variable as the node found it last
+        if (localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache)) {
+            *target = std::move(value);
+            return true;
+        }
     localContextUTF8* found = nullptr;
     localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
     if (node->declaration || variable == nullptr) {

@@ -134,7 +134,7 @@ bool conditionalRun(localReturnStateType& state, localContextUTF8* context, cons
     for (const localNodePlan& branch : plan.children) {
         bool holds = true;
         if (branch.expression && !localEvaluator::plainTruth(state, context, branch.expression->parsed, holds) &&
-            !localExpression::expressionTruth(state, *branch.expression, context, holds)) {
+            !localEvaluator::truthComputed(state, *branch.expression, context, holds)) {
             if (state != localReturnStateQuit) evaluationErrorWrite(state, branch.node);
             return false;
         }
@@ -155,10 +155,8 @@ bool returnRun(localReturnStateType& state, localContextUTF8* context, const loc
     localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
     bool ok = false;
     if (frame != nullptr && !frame->returned) {
-        unsigned int position = 0;
         ok = localEvaluator::plainInto(state, context, compiled.parsed, *frame->target) ||
-             localExpression::expressionCompute(state, compiled.text, position, compiled.parsed, *frame->target,
-                                                context, false);
+             localEvaluator::valueComputed(state, compiled, context, *frame->target);
         frame->returned = ok;
     } else {
         ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
@@ -180,7 +178,7 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
     for (;;) {
         bool holds = false;
         if (!localEvaluator::plainTruth(state, context, condition.parsed, holds) &&
-            !localExpression::expressionTruth(state, condition, context, holds)) {
+            !localEvaluator::truthComputed(state, condition, context, holds)) {
             if (state != localReturnStateQuit)
                 interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
                                            localString::returnStateAsString(state),

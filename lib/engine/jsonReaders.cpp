@@ -272,6 +272,8 @@ private:
     // The unit after void characters (0 at the end).
     char16_t peek()
     {
+        const char16_t c = at(text, pos);
+        if (c > u' ' && c != u'/') return c; // nothing void to skip
         localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
         return at(text, pos);
     }

@@ -182,6 +182,8 @@ void localContextUTF8::callContextEnd(localContextUTF8* context)
         context->caseSensitive = false;
         context->parent = nullptr;
         context->functionsNearestGeneration = 0;
+        for (std::unique_ptr<localValueDescription>& value : context->parameterValues)
+            if (value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
         spares.push_back(context);
         return;
     }
@@ -259,6 +261,27 @@ localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16strin
     ++variablesGeneration;
     variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
     return &variables.back();
+}
+
+void localContextUTF8::parameterAdd(const std::u16string& name, const localValueDescription* value)
+{
+    localExpression::variablesChanging();
+    ++variablesGeneration;
+    const std::size_t index = variables.size();
+    if (parameterValues.size() <= index) parameterValues.emplace_back(new localValueTemporary);
+    localValueDescription* stored = parameterValues[index].get(); // released by the variable as a slot is
+    stored->type = localValueDescription::typeNumber;
+    stored->objectClass = nullptr;
+    stored->num = 0;
+    stored->object = nullptr;
+    stored->wStr.clear();
+    stored->linkCounter = 1;
+    variables.push_back({name, stored});
+    for (localVariableDescription& variable : variables) // the first of the name
+        if (localString::equal(variable.name, name)) {
+            variable.value->setVal(value);
+            return;
+        }
 }
 
 localValueDescription* localContextUTF8::varValueFind(const std::u16string& name, const std::u16string& nameUpper,

@@ -7,6 +7,7 @@
 #include "values/localClassDeclaration.h"
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -91,6 +92,10 @@ public:
         return varValueFind(name, nameUpper, cache);
     }
     localVariableDescription* varCreateInThisContext(std::u16string name);
+    // Adds a parameter of a script call (in order, before any other variable of this call's
+    // context): a variable holding a copy of value, which of a repeated name goes to the first
+    // one. Its value lives with the context's storage, outside the pool.
+    void parameterAdd(const std::u16string& name, const localValueDescription* value);
     void varSetValue(std::u16string name, localValueDescription* value);
     void varSetValueNum(std::u16string name, double value);
     void varSetValueWStr(std::u16string name, std::u16string value);
@@ -193,6 +198,9 @@ private:
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse
+    // The values of the parameters, kept with the storage for the next call (not counted
+    // among the live values).
+    std::vector<std::unique_ptr<localValueDescription>> parameterValues;
     localValueDescription* varValueFind(const std::u16string& name, const std::u16string& nameUpper,
                                         localVariableCache& cache);
     // The first function of a name in this context, or null.

@@ -5,10 +5,14 @@
 
 #include "engine/builtins/builtins.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/localValueTemporary.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 namespace {
+
+// Moves a value held by nobody else into target (holding no object).
+void valueMove(localValueDescription& target, localValueDescription& value) { target = std::move(value); }
 
 // Moves a pool slot's value into target and releases the slot.
 void slotInto(localValueDescription& target, localValueDescription* slot)
@@ -103,14 +107,22 @@ bool localScriptCall::call(localReturnStateType& state, localContextUTF8* contex
     void* object = context;
     const classImplementationMethodFunction_t builtin = cache != nullptr ? builtinFound(*cache, nameUpper) : nullptr;
     bool ok = false;
-    if (builtin != nullptr) { // as the CONTEXT dispatcher runs it, the lookups done
-        result = localMemoryManager::getUnusedValueValueDescription();
+    if (builtin != nullptr) {      // as the CONTEXT dispatcher runs it, the lookups done, its value
+        localValueTemporary value; // in a value of its own held as a pool slot is
+        value.linkCounter = 1;
+        result = &value;
         state = localReturnStateOk;
-        ok = builtin(state, context, object, nameUpper, &arguments, result);
+        ok = localContextUTF8::callOutcome(state, builtin(state, context, object, nameUpper, &arguments, result),
+                                           stateBefore);
+        if (result == &value) { // a built-in may let its value go and take a pool slot instead
+            value.linkCounter = 0;
+            if (ok) valueMove(target, value);
+            return ok;
+        }
     } else {
-        ok = found.method(state, context, object, nameUpper, &arguments, result);
+        ok = localContextUTF8::callOutcome(state, found.method(state, context, object, nameUpper, &arguments, result),
+                                           stateBefore);
     }
-    ok = localContextUTF8::callOutcome(state, ok, stateBefore);
     if (result != nullptr) {
         if (ok)
             slotInto(target, result);

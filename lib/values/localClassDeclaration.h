@@ -28,7 +28,7 @@ typedef const void* (*classObjectAddressFunction_t)(const void* object);
 
 // A method a class resolves once by its upper-case name for a call site (null: none such),
 // and the run of it on an existing object as the class's method function would run it, with
-// the state already 54 and result already a fresh pool value.
+// the state already 54 and result already a fresh value (the number 0, not always a pool slot).
 typedef const void* (*classMethodDirectFind_t)(const std::u16string& nameUpper);
 typedef bool (*classMethodDirectRun_t)(const void* method, localReturnStateType& state, localContextUTF8* context,
                                        void* object, std::vector<localValueDescription*>& args,
