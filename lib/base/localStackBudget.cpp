@@ -39,15 +39,13 @@ const stackBounds& bounds()
 
 } // namespace
 
-thread_local std::uintptr_t localStackBudget::floor = 0;
-
 std::size_t localStackBudget::reserve() { return std::min<std::size_t>(std::size_t(1) << 20, bounds().size / 4); }
 
 std::uintptr_t localStackBudget::floorMeasure()
 {
     const stackBounds& b = bounds();
-    floor = b.low == 0 ? 1 : b.low + reserve();
-    return floor;
+    floorOf() = b.low == 0 ? 1 : b.low + reserve();
+    return floorOf();
 }
 
 std::u16string localStackBudget::exceededText()

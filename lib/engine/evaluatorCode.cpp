@@ -145,7 +145,7 @@ const localExpressionCode& codeGet(const localExpressionParsed& parsed)
 inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int position)
 {
     if (depth <= localInterpretatorUTF8::expressionDepthLimit && localStackBudget::enough()) return true;
-    expressionDepth = depth;
+    expressionDepthOf() = depth;
     return run.fail(*depthErrorMake(position));
 }
 
@@ -155,10 +155,10 @@ bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueD
 {
     const std::u16string& name = chain.names.back();
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) {
-        const unsigned int outside = expressionDepth;
-        expressionDepth = depth;
+        const unsigned int outside = expressionDepthOf();
+        expressionDepthOf() = depth;
         const bool ok = chainCompute(run, chain, cell, false);
-        expressionDepth = outside;
+        expressionDepthOf() = outside;
         return ok;
     }
     run.state = localReturnStateOk;
@@ -283,12 +283,12 @@ bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
     return ok;
 }
 
-// Runs the steps; expressionDepth is the nesting in progress outside, and each step sees it
+// Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
 // as the general computation would at its place. The check before each operand is made once
 // when no step can fail it (the steps run in one frame: the stack left is the same for all).
 bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
-    const unsigned int base = expressionDepth;
+    const unsigned int base = expressionDepthOf();
     const bool checks =
         base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
     const std::size_t count = code.steps.size();
@@ -309,9 +309,9 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
                 return false;
             break;
         case step_t::kindPlainTry: {
-            expressionDepth = base + step.level - 1; // as expressionCompute of the part starts
+            expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
             const bool done = plainInto(run.state, run.context, *step.parsed, cells.push());
-            expressionDepth = base;
+            expressionDepthOf() = base;
             if (done)
                 i += step.count;
             else
@@ -324,9 +324,9 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
             if (!valueOpen(run, *step.chain, cells.push(), step.count)) return false;
             break;
         case step_t::kindMethod: {
-            expressionDepth = base + step.level;
+            expressionDepthOf() = base + step.level;
             const bool ok = methodCompute(run, step, cells);
-            expressionDepth = base;
+            expressionDepthOf() = base;
             if (!ok) return false;
             break;
         }
@@ -338,16 +338,16 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
             if (checks && !operandCheck(run, base + step.level, step.position)) return false;
             break;
         case step_t::kindCall: {
-            expressionDepth = base + step.level;
+            expressionDepthOf() = base + step.level;
             const bool ok = callCompute(run, step, cells);
-            expressionDepth = base;
+            expressionDepthOf() = base;
             if (!ok) return false;
             break;
         }
         case step_t::kindOperand: {
-            expressionDepth = base + step.level;
+            expressionDepthOf() = base + step.level;
             const bool ok = operandCompute(run, *step.operand, cells.push(), false);
-            expressionDepth = base;
+            expressionDepthOf() = base;
             if (!ok) return false;
             break;
         }
@@ -379,8 +379,8 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
     const localExpressionCode& code = codeGet(parsed);
     if (!code.usable) return codeOutcome::notTaken;
     struct depthRestore {
-        const unsigned int outside = expressionDepth;
-        ~depthRestore() { expressionDepth = outside; }
+        const unsigned int outside = expressionDepthOf();
+        ~depthRestore() { expressionDepthOf() = outside; }
     } restore;
     stackFrame frame;
     if (!stepsRun(run, code, frame.stacks.values)) return codeOutcome::failed;

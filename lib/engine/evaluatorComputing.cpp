@@ -15,10 +15,24 @@ namespace localEvaluator {
 
 bool fastPaths = true;
 
-thread_local computeStacksHolder stacksHolder;
+computeStacks* computeStacksMake()
+{
+    struct holder {
+        computeStacks* stacks = new computeStacks;
+        ~holder()
+        {
+            if (stacks->values.empty()) delete stacks;
+        }
+    };
+    thread_local holder made;
+    return made.stacks;
+}
 
-thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> argumentListLease::lists;
-thread_local std::size_t argumentListLease::listsUsed = 0;
+argumentListLease::lists_t& argumentListLease::listsMake()
+{
+    thread_local lists_t made;
+    return made;
+}
 
 void callFailureWrite(const computeRun& run, const std::u16string& name)
 {

@@ -54,12 +54,12 @@ std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompil
 {
     auto compiled = std::make_shared<localExpressionCompiled>();
     compiled->text = expression + u";";
-    const unsigned int depthOutside = expressionDepth;
-    expressionDepth = 0;
+    const unsigned int depthOutside = expressionDepthOf();
+    expressionDepthOf() = 0;
     readStackShort = false;
     unsigned int position = 0;
     localEvaluator::expressionRead(compiled->text, position, compiled->parsed);
-    expressionDepth = depthOutside;
+    expressionDepthOf() = depthOutside;
     compiled->stackShort = readStackShort;
     keptMark(compiled->parsed);
     const localExpressionParsed& parsed = compiled->parsed;
@@ -75,12 +75,11 @@ struct localEvaluator::appendPending {
     const localValueDescription* variable;
     localValueDescription* snapshot;
 };
-thread_local localEvaluator::appendPending* localEvaluator::appendInProgress = nullptr;
 
 void localEvaluator::appendSnapshotTake()
 {
-    appendInProgress->snapshot->setVal(appendInProgress->variable);
-    appendInProgress = nullptr;
+    appendInProgressOf()->snapshot->setVal(appendInProgressOf()->variable);
+    appendInProgressOf() = nullptr;
 }
 
 namespace {
@@ -95,11 +94,11 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
     localValueDescription& first = frame.push();
     run.state = localReturnStateOk; // as the read of the name sets it
     appendPending pending{variable, &first};
-    appendInProgress = &pending;
+    appendInProgressOf() = &pending;
     const localExpressionParsed::tail_t& tail = parsed.tails[0];
     const bool ok = operandCompute(run, tail.operand, frame.push(), false);
-    const bool intact = appendInProgress == &pending;
-    if (intact) appendInProgress = nullptr;
+    const bool intact = appendInProgressOf() == &pending;
+    if (intact) appendInProgressOf() = nullptr;
     if (!ok) return false;
     run.position = parsed.positionEnd;
     if (intact && frame.stacks.values.back().type == localValueDescription::typeString) {
@@ -125,8 +124,8 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
                                                                       localValueDescription*& result)
 {
     if (compiled.appendName.empty() || !localString::equal(compiled.appendName, targetName) || context == nullptr ||
-        result != nullptr || expressionDepth + 1 > localInterpretatorUTF8::expressionDepthLimit ||
-        appendInProgress != nullptr)
+        result != nullptr || expressionDepthOf() + 1 > localInterpretatorUTF8::expressionDepthLimit ||
+        appendInProgressOf() != nullptr)
         return localAppendOutcome::notTaken;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))

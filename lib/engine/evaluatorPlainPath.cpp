@@ -195,7 +195,7 @@ const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
 bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
 {
     const localExpressionPlain& plain = plainGet(parsed);
-    if (!plain.usable || expressionDepth + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+    if (!plain.usable || expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
         (plain.readsName && !plainNamesCheck(plain)))
         return false;
     switch (plain.shape) {

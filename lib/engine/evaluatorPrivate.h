@@ -25,12 +25,17 @@ extern bool fastPaths;
 
 // Nesting of expressions being read or computed on this thread, over every evaluation in
 // progress (a call inside an expression starts its own evaluation on top of it).
-extern thread_local unsigned int expressionDepth;
+// (a function's own thread-local: reached without the wrapper an extern one needs)
+inline unsigned int& expressionDepthOf()
+{
+    static thread_local unsigned int depth = 0;
+    return depth;
+}
 extern thread_local bool readStackShort; // a read stopped at the stack budget
 
 struct depthGuard {
-    depthGuard() { ++expressionDepth; }
-    ~depthGuard() { --expressionDepth; }
+    depthGuard() { ++expressionDepthOf(); }
+    ~depthGuard() { --expressionDepthOf(); }
     depthGuard(const depthGuard&) = delete;
     depthGuard& operator=(const depthGuard&) = delete;
 };
@@ -103,7 +108,7 @@ public:
     ~argumentListLease()
     {
         list.clear();
-        --listsUsed;
+        --lists().used;
     }
     argumentListLease(const argumentListLease&) = delete;
     argumentListLease& operator=(const argumentListLease&) = delete;
@@ -111,13 +116,24 @@ public:
     std::vector<localValueDescription*>& list;
 
 private:
+    // This thread's lists (their count in use first), kept until the thread ends.
+    struct lists_t {
+        std::size_t used = 0;
+        std::vector<std::unique_ptr<std::vector<localValueDescription*>>> kept;
+    };
+    static lists_t& listsMake();
+    static lists_t& lists()
+    {
+        static thread_local lists_t* made = nullptr;
+        if (made == nullptr) made = &listsMake();
+        return *made;
+    }
     static std::vector<localValueDescription*>& listTake()
     {
-        if (listsUsed == lists.size()) lists.emplace_back(new std::vector<localValueDescription*>);
-        return *lists[listsUsed++];
+        lists_t& all = lists();
+        if (all.used == all.kept.size()) all.kept.emplace_back(new std::vector<localValueDescription*>);
+        return *all.kept[all.used++];
     }
-    static thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> lists;
-    static thread_local std::size_t listsUsed;
 };
 // Reads the attribute name of the current object: the context itself at the top of a chain.
 // A current value that is no object gives state 51.
@@ -215,22 +231,20 @@ struct computeStacks {
     std::vector<localPossibleBinaryOperation> operations;
 };
 
-// Frees the stacks when the thread ends, unless a fatal stop left values on them: those stay
-// untouched (no object's "~" runs during the stop).
-struct computeStacksHolder {
-    computeStacks* stacks = new computeStacks;
-    ~computeStacksHolder()
-    {
-        if (stacks->values.empty()) delete stacks;
-    }
-};
-extern thread_local computeStacksHolder stacksHolder;
+// This thread's stacks, made on first use and freed when the thread ends (unless a fatal stop
+// left values on them: those stay untouched, no object's "~" runs during the stop).
+computeStacks* computeStacksMake();
+inline computeStacks& computeStacksOf()
+{
+    static thread_local computeStacks* stacks = nullptr;
+    if (stacks == nullptr) stacks = computeStacksMake();
+    return *stacks;
+}
 
 // One computation's part of the stacks, given back on every way out.
 class stackFrame {
 public:
-    stackFrame()
-        : stacks(*stacksHolder.stacks), valuesBase(stacks.values.size()), operationsBase(stacks.operations.size())
+    stackFrame() : stacks(computeStacksOf()), valuesBase(stacks.values.size()), operationsBase(stacks.operations.size())
     {
     }
     ~stackFrame()

@@ -14,7 +14,6 @@ namespace localEvaluator {
 const char* const component = "localInterpretatorUTF8";
 const char* const chainFunction = "scanStringGetNameTokenAndEvaluete";
 
-thread_local unsigned int expressionDepth = 0;
 thread_local bool readStackShort = false;
 
 std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsigned int position, std::string message)
@@ -28,12 +27,12 @@ std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsi
 
 bool depthExceeded()
 {
-    return expressionDepth > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+    return expressionDepthOf() > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
 }
 
 std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
 {
-    const std::string limit = expressionDepth > localInterpretatorUTF8::expressionDepthLimit
+    const std::string limit = expressionDepthOf() > localInterpretatorUTF8::expressionDepthLimit
                                   ? "Превышена предельная глубина вложенности выражения: " +
                                         number(localInterpretatorUTF8::expressionDepthLimit)
                                   : localString::wstringToStdStringMultibyte(localStackBudget::exceededText());
@@ -126,7 +125,7 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
     readerInterp::scanStringSkipVoidChars(text, position);
     operand.positionStart = position;
     if (depthExceeded()) {
-        readStackShort = readStackShort || expressionDepth <= localInterpretatorUTF8::expressionDepthLimit;
+        readStackShort = readStackShort || expressionDepthOf() <= localInterpretatorUTF8::expressionDepthLimit;
         operand.kind = localOperandParsed::kindError;
         operand.error = depthErrorMake(position);
         return false;

@@ -156,7 +156,11 @@ extern bool fastPaths;
 // An append in progress (evaluatorKeptForm.cpp), and the copy of its variable taken when
 // something is about to change variables.
 struct appendPending;
-extern thread_local appendPending* appendInProgress;
+inline appendPending*& appendInProgressOf()
+{
+    static thread_local appendPending* pending = nullptr;
+    return pending;
+}
 void appendSnapshotTake();
 } // namespace localEvaluator
 
@@ -193,7 +197,7 @@ inline bool fastPathsOn() { return localEvaluator::fastPaths; }
 // progress takes its copy of the variable first.
 inline void variablesChanging()
 {
-    if (localEvaluator::appendInProgress != nullptr) localEvaluator::appendSnapshotTake();
+    if (localEvaluator::appendInProgressOf() != nullptr) localEvaluator::appendSnapshotTake();
 }
 
 // expressionEvaluate for a condition: holds is whether the value's num is above 0. The value

@@ -45,8 +45,12 @@ struct returnFrame {
     localValueDescription* target;
     bool returned;
 };
-extern thread_local returnFrame* frameRunning;
-inline returnFrame* frameCurrent() { return frameRunning; }
+inline returnFrame*& frameRunning()
+{
+    static thread_local returnFrame* running = nullptr;
+    return running;
+}
+inline returnFrame* frameCurrent() { return frameRunning(); }
 
 // Sets the frame for the code run while it lives (null: none), restoring the one before.
 class frameScope {

@@ -38,11 +38,9 @@ classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, 
 
 } // namespace
 
-thread_local localScriptCall::returnFrame* localScriptCall::frameRunning = nullptr;
+localScriptCall::frameScope::frameScope(returnFrame* frame) : before(frameRunning()) { frameRunning() = frame; }
 
-localScriptCall::frameScope::frameScope(returnFrame* frame) : before(frameRunning) { frameRunning = frame; }
-
-localScriptCall::frameScope::~frameScope() { frameRunning = before; }
+localScriptCall::frameScope::~frameScope() { frameRunning() = before; }
 
 bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* context,
                                const localOperatorCompiled* body, std::vector<localValueDescription*>* arguments,

@@ -81,6 +81,7 @@ localValueDescription* localMemoryManager::slotTakeSlowly()
     std::vector<localValueDescription>& values = manager->values;
     if (values.empty()) {
         values.resize(poolSize);
+        manager->reservedCount = poolSize;
         manager->takenBits.assign((poolSize + 63) / 64, 0);
         manager->fullBits.assign((manager->takenBits.size() + 63) / 64, 0);
     }

@@ -42,7 +42,7 @@ public:
     // True when at least count more slots can be taken without a fatal stop.
     static bool slotsFreeAtLeast(std::size_t count)
     {
-        return manager != nullptr && manager->values.size() - manager->usedCount >= count;
+        return manager != nullptr && manager->reservedCount - manager->usedCount >= count;
     }
 
     // Pool listing to out (standard output when null), or appended to the log file.
@@ -69,4 +69,5 @@ private:
     std::vector<std::uint64_t> takenBits; // bit i: slot i taken
     std::vector<std::uint64_t> fullBits;  // bit w: every slot of takenBits[w] taken
     std::size_t usedCount = 0;
+    std::size_t reservedCount = 0; // values.size(), kept to spare the division
 };
