@@ -187,12 +187,12 @@ public:
     }
     std::size_t size() const { return used; }
     bool empty() const { return used == 0; }
-    localValueTemporary& operator[](std::size_t i) { return *places[i]; }
-    localValueTemporary& back() { return *places[used - 1]; }
+    localValueTemporary& operator[](std::size_t i) { return *place[i]; }
+    localValueTemporary& back() { return *place[used - 1]; }
     localValueTemporary& push()
     {
-        if (used == places.size()) blockAdd();
-        localValueTemporary& value = *places[used++];
+        if (used == placeCount) blockAdd();
+        localValueTemporary& value = *place[used++];
         value.type = localValueDescription::typeNumber;
         value.objectClass = nullptr;
         value.num = 0;
@@ -202,7 +202,7 @@ public:
     }
     void pop_back()
     {
-        localValueTemporary& value = *places[--used];
+        localValueTemporary& value = *place[--used];
         if (value.type == localValueDescription::typeObject) value.linkToObjClearAndSetToNum();
         if (value.wStr.capacity() > keptTextCapacity) std::u16string().swap(value.wStr);
     }
@@ -218,9 +218,13 @@ private:
     {
         blocks.emplace_back(new block);
         for (std::size_t i = 0; i < blockSize; ++i) places.push_back(new (blocks.back()->at(i)) localValueTemporary());
+        place = places.data();
+        placeCount = places.size();
     }
     std::vector<std::unique_ptr<block>> blocks;
     std::vector<localValueTemporary*> places; // one per value of the blocks
+    localValueTemporary** place = nullptr;    // places' data and size, read on every push and pop
+    std::size_t placeCount = 0;
     std::size_t used = 0;
 };
 

@@ -25,32 +25,16 @@ const unsigned int executeDepthLimit = 1000;
 unsigned int executeDepth = 0;
 unsigned int callDepth = 0;
 
-bool nodeEnter(localReturnStateType& state)
+bool nodeRefused(localReturnStateType& state)
 {
-    state = localReturnStateOk;
-    if (executeDepth >= executeDepthLimit) {
+    if (executeDepth >= executeDepthLimit)
         interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
                                    localString::doubleToStdWString(executeDepthLimit),
                                "execute", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
-    if (!localStackBudget::enough()) {
+    else
         interpretatorLineWrite(localStackBudget::exceededText(), "execute", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
-    ++executeDepth;
-    localExpression::variablesChanging();
-    return true;
-}
-
-void resultRelease(localValueDescription*& value)
-{
-    if (value) {
-        value->linkCounterDec();
-        value = nullptr;
-    }
+    state = localReturnStateCodeError;
+    return false;
 }
 
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node)

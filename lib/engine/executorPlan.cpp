@@ -10,6 +10,7 @@
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
 #include "engine/localScriptCall.h"
+#include "engine/localValueTemporary.h"
 #include "values/localValueDescription.h"
 
 // What one node's run needs.
@@ -24,6 +25,9 @@ struct localNodePlan {
     std::size_t textSize = 0;
     std::vector<localNodePlan> children; // a block's statements, a conditional's branches, a loop's body
     bool conditionCallFree = false;      // a loop's condition calls nothing
+    // An assignment or expression statement whose expression has no plain form and is no
+    // append to its own variable: the assignment's shortcuts cannot take it.
+    bool stepsOnly = false;
 };
 
 namespace localExecutor {
@@ -71,7 +75,10 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
     case localCompiledOperatorTypeRENURN: plan.kind = localNodePlan::kindReturn; return expressionTake(node, plan);
     case localCompiledOperatorTypeASSIGNMENT:
         plan.kind = localNodePlan::kindAssignment;
-        return expressionTake(node, plan);
+        if (!expressionTake(node, plan)) return false;
+        plan.stepsOnly = !localEvaluator::plainGet(plan.expression->parsed).usable &&
+                         !localString::equal(plan.expression->appendName, node.name);
+        return true;
     case localCompiledOperatorTypeWHILE:
         plan.kind = localNodePlan::kindLoop;
         if (!expressionTake(node, plan) || !childrenPlanMake(node, plan)) return false;
@@ -195,6 +202,23 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
     }
 }
 
+// An assignment or expression statement of stepsOnly whose value nobody reads: what
+// assignmentRun does for it, its shortcuts (which decline it) left out.
+bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan)
+{
+    const localOperatorCompiled* node = plan.node;
+    localValueTemporary value;
+    if (!localEvaluator::valueComputed(state, *plan.expression, context, value)) {
+        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+        return false;
+    }
+    if (node->name.empty()) return true;
+    localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
+    if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
+    *target = std::move(value);
+    return true;
+}
+
 // The node's run past execute()'s checks.
 bool kindRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
@@ -204,7 +228,10 @@ bool kindRun(localReturnStateType& state, localContextUTF8* context, const local
         return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
     case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
     case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
-    case localNodePlan::kindAssignment: return assignmentRun(state, context, plan.node, result, plan.expression.get());
+    case localNodePlan::kindAssignment:
+        if (plan.stepsOnly && plan.node->resultUnused && !plan.node->declaration)
+            return stepsAssignmentRun(state, context, plan);
+        return assignmentRun(state, context, plan.node, result, plan.expression.get());
     case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
     case localNodePlan::kindGeneral: break;
     }

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "base/localReturnStateType.h"
+#include "base/localStackBudget.h"
+#include "engine/localExpressionParsed.h"
+#include "values/localValueDescription.h"
 
 class localValueDescription;
 struct localExpressionCompiled;
@@ -18,12 +21,28 @@ extern const unsigned int executeDepthLimit; // nodes running inside one another
 extern unsigned int executeDepth;
 extern unsigned int callDepth;
 
+// The line and state 16 of a node that may not run: past the nesting limit or the stack budget.
+bool nodeRefused(localReturnStateType& state);
+
 // What execute() checks before a node runs: the nesting and the stack budget (false with
 // state 16 and a line naming the limit); then the node counts as running until nodeLeave.
-bool nodeEnter(localReturnStateType& state);
+inline bool nodeEnter(localReturnStateType& state)
+{
+    state = localReturnStateOk;
+    if (executeDepth >= executeDepthLimit || !localStackBudget::enough()) return nodeRefused(state);
+    ++executeDepth;
+    localExpression::variablesChanging();
+    return true;
+}
 inline void nodeLeave() { --executeDepth; }
 
-void resultRelease(localValueDescription*& value);
+inline void resultRelease(localValueDescription*& value)
+{
+    if (value) {
+        value->linkCounterDec();
+        value = nullptr;
+    }
+}
 // The diagnostic of a failed assignment or condition.
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
 
