@@ -228,14 +228,15 @@ public:
         if (!stringRead(type) || !charTake(u',')) return false;
         const bool object = type == u"OBJ";
         if (object && (!keyTake(u"tN") || !stringRead(className) || !charTake(u','))) return false;
-        if (!keyTake(u"vP") || !stringRead(presentation) || !charTake(u',') || !keyTake(u"v")) return false;
-        if (type == u"NUM" || type == u"STR") {
+        if (!keyTake(u"vP") || !stringSkip() || !charTake(u',') || !keyTake(u"v")) return false;
+        if (type == u"NUM") {
+            double number = 0;
+            if (!numberRead(number)) return false;
+            out.setVal(number);
+        } else if (type == u"STR") {
             std::u16string value;
             if (!stringRead(value)) return false;
-            if (type == u"STR")
-                out.setValString(value);
-            else
-                out.setVal(numberOf(value));
+            out.setValString(value);
         } else if (!object || className != u"VALUELIST" || !listRead(out, depth + 1)) {
             return false;
         }
@@ -272,10 +273,57 @@ private:
     // The unit after void characters (0 at the end).
     char16_t peek()
     {
-        const char16_t c = at(text, pos);
-        if (c > u' ' && c != u'/') return c; // nothing void to skip
+        char16_t c = at(text, pos);
+        while (c == u' ' || c == u'\n') c = at(text, ++pos); // what the writer puts between tokens
+        if (c > u' ' && c != u'/') return c;
         localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
         return at(text, pos);
+    }
+    // Where the JSON string starting at pos ends (its closing quote), when nothing in it is
+    // escaped; npos otherwise.
+    std::size_t plainStringEnd() const
+    {
+        for (std::size_t i = pos; i < text.size(); ++i) {
+            if (text[i] == u'"') return i;
+            if (text[i] == u'\\') break;
+        }
+        return std::u16string::npos;
+    }
+    // A JSON string read and not kept.
+    bool stringSkip()
+    {
+        if (!charTake(u'"')) return false;
+        const std::size_t end = plainStringEnd();
+        if (end == std::u16string::npos) {
+            localString::scanJsonString(text, pos);
+        } else {
+            pos = static_cast<unsigned>(end);
+        }
+        if (at(text, pos) != u'"') return false;
+        ++pos;
+        return true;
+    }
+    // A JSON string's number, as toNum reads the string: its digits read in place when it is a
+    // plain integer.
+    bool numberRead(double& number)
+    {
+        if (peek() != u'"') return false;
+        std::size_t i = pos + 1;
+        const bool negative = at(text, static_cast<unsigned>(i)) == u'-';
+        if (negative) ++i;
+        const std::size_t first = i;
+        std::uint64_t n = 0;
+        for (; i < text.size() && i < first + 15 && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            n = n * 10 + static_cast<std::uint64_t>(text[i] - u'0');
+        if (i > first && i < text.size() && text[i] == u'"') {
+            number = negative ? -static_cast<double>(n) : static_cast<double>(n);
+            pos = static_cast<unsigned>(i + 1);
+            return true;
+        }
+        std::u16string digits;
+        if (!stringRead(digits)) return false;
+        number = numberOf(digits);
+        return true;
     }
     bool charTake(char16_t c)
     {
@@ -297,8 +345,8 @@ private:
     bool stringRead(std::u16string& out)
     {
         if (!charTake(u'"')) return false;
-        const std::size_t end = text.find_first_of(u"\"\\", pos);
-        if (end != std::u16string::npos && text[end] == u'"') { // nothing escaped
+        const std::size_t end = plainStringEnd();
+        if (end != std::u16string::npos) { // nothing escaped
             out.assign(text, pos, end - pos);
             pos = static_cast<unsigned>(end);
         } else {
@@ -324,7 +372,6 @@ private:
     const std::u16string& text;
     localContextUTF8* context;
     unsigned pos = 0;
-    std::u16string presentation; // "vP": read and not kept, as the rebuild does not use it
 };
 
 } // namespace
