@@ -261,7 +261,8 @@ bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
     const localNameChainParsed& chain = *step.chain;
     run.position = step.position;
     bool ok = false;
-    if (objectCheckReported(run, current, chain.names.back())) {
+    if ((current.type == localValueDescription::typeObject && current.objectClass != nullptr) ||
+        objectCheckReported(run, current, chain.names.back())) {
         if (classImplementationMethodFunction_t function = methodFind(run, chain, current)) {
             argumentListLease lease;
             for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);

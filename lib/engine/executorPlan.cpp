@@ -76,8 +76,7 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
     case localCompiledOperatorTypeASSIGNMENT:
         plan.kind = localNodePlan::kindAssignment;
         if (!expressionTake(node, plan)) return false;
-        plan.stepsOnly = !localEvaluator::plainGet(plan.expression->parsed).usable &&
-                         !localString::equal(plan.expression->appendName, node.name);
+        plan.stepsOnly = !localEvaluator::plainGet(plan.expression->parsed).usable;
         return true;
     case localCompiledOperatorTypeWHILE:
         plan.kind = localNodePlan::kindLoop;
@@ -203,10 +202,26 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
 }
 
 // An assignment or expression statement of stepsOnly whose value nobody reads: what
-// assignmentRun does for it, its shortcuts (which decline it) left out.
-bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan)
+// assignmentRun does for it, the plain shortcut (which declines it) left out.
+bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                        localValueDescription*& result)
 {
     const localOperatorCompiled* node = plan.node;
+    using localExpression::localAppendOutcome;
+    localAppendOutcome outcome = localAppendOutcome::notTaken;
+    if (!node->name.empty() && localString::equal(plan.expression->appendName, node->name)) // name = name + ...
+        outcome = localExpression::expressionAppend(state, *plan.expression, context, node->name, result);
+    if (outcome == localAppendOutcome::appended) return true;
+    if (outcome == localAppendOutcome::failed) {
+        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+        return false;
+    }
+    if (outcome == localAppendOutcome::computed) { // the value in result, which stays the statement's
+        localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
+        if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
+        target->setVal(result);
+        return true;
+    }
     localValueTemporary value;
     if (!localEvaluator::valueComputed(state, *plan.expression, context, value)) {
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
@@ -230,7 +245,7 @@ bool kindRun(localReturnStateType& state, localContextUTF8* context, const local
     case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
     case localNodePlan::kindAssignment:
         if (plan.stepsOnly && plan.node->resultUnused && !plan.node->declaration)
-            return stepsAssignmentRun(state, context, plan);
+            return stepsAssignmentRun(state, context, plan, result);
         return assignmentRun(state, context, plan.node, result, plan.expression.get());
     case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
     case localNodePlan::kindGeneral: break;

@@ -410,24 +410,6 @@ bool localContextUTF8::functionBodyExecute(localReturnStateType& state, localCon
     return ok;
 }
 
-bool localContextUTF8::callOutcome(localReturnStateType& state, bool ok, localReturnStateType stateBefore)
-{
-    switch (state) {
-    case localReturnStateBreak: state = localReturnStateBreakOutsideLoop; return false;
-    case localReturnStateContinue: state = localReturnStateContinueOutsideLoop; return false;
-    case localReturnStateOk:
-    case localReturnStateReturn:
-    case localReturnStateProgramResult:
-        if (ok) {
-            state = stateBefore;
-            return true;
-        }
-        state = localReturnStateCodeError;
-        return false;
-    default: return false; // a failure (or QUIT travelling up) keeps its state
-    }
-}
-
 bool localContextUTF8::funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body)
 {
     const std::u16string upper = localString::wstringToUpper(name);

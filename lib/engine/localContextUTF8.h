@@ -122,7 +122,23 @@ public:
     // Where a body's outcome becomes a call's (script functions, built-ins, modules): the
     // executor's signals 55-58 never leave. Success restores stateBefore; BREAK and CONTINUE
     // that left the body are 19 and 20; a failure carrying a signal, or none, is 16.
-    static bool callOutcome(localReturnStateType& state, bool ok, localReturnStateType stateBefore);
+    static bool callOutcome(localReturnStateType& state, bool ok, localReturnStateType stateBefore)
+    {
+        switch (state) {
+        case localReturnStateBreak: state = localReturnStateBreakOutsideLoop; return false;
+        case localReturnStateContinue: state = localReturnStateContinueOutsideLoop; return false;
+        case localReturnStateOk:
+        case localReturnStateReturn:
+        case localReturnStateProgramResult:
+            if (ok) {
+                state = stateBefore;
+                return true;
+            }
+            state = localReturnStateCodeError;
+            return false;
+        default: return false; // a failure (or QUIT travelling up) keeps its state
+        }
+    }
     bool funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body);
     void functionsLoad(localOperatorCompiled const*& program);
 

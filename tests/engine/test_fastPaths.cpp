@@ -252,6 +252,11 @@ const differentialCase callCases[] = {
      "FUNCTION f(v) RETURN 10 / v; ENDFUNCTION; FUNCTION g(v) RETURN f(v) + 1; ENDFUNCTION;"
      "i = 5; WHILE i > 0 - 10 DO ? g(i); i = i - 5; ENDDO;|i = 2; WHILE i > 0 DO ? g(i); i = i - 1; ENDDO;",
      "6\n11\n"},
+    {"appends in a loop of a function body whose operand changes the variable",
+     "FUNCTION f() s = 'zz'; RETURN 'c'; ENDFUNCTION; FUNCTION g() VAR s = 'ab'; VAR i = 0;"
+     " WHILE i < 2 DO i = i + 1; s = s + f(); s = s + STRING(i); ENDDO; RETURN s; ENDFUNCTION; ? g();"
+     "FUNCTION h() VAR s = 'ab'; WHILE TRUE DO s = s + f(); t = s + 1; ENDDO; ENDFUNCTION; x = h();",
+     "abc1c2\n"},
     {"a parameter holding a long text, a list and a boolean, and CLEAR MEMORY of a parameter",
      "FUNCTION f(s, l, b) CLEAR MEMORY S; s = 'again'; RETURN STRING(l.SIZE()) + s + STRING(b); ENDFUNCTION;"
      "t = 'x'; i = 0; WHILE i < 11 DO t = t + t; i = i + 1; ENDDO; l = CREATEOBJECT('VALUELIST');"
