@@ -172,14 +172,7 @@ bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueD
         run.position = chain.positionAfterName;
         return false;
     }
-    if (value->type != localValueDescription::typeObject && value->wStr.empty()) { // the cell is fresh
-        cell.type = value->type;
-        cell.objectClass = value->objectClass;
-        cell.num = value->num;
-        cell.object = value->object;
-    } else {
-        cell.setVal(value);
-    }
+    valueCopyIntoFresh(cell, *value);
     return true;
 }
 
@@ -219,7 +212,7 @@ bool valueOpen(computeRun& run, const localNameChainParsed& chain, localValueDes
             run.position = position;
             return false;
         }
-        cell.setVal(value);
+        valueCopyIntoFresh(cell, *value);
         return true;
     }
     localValueDescription* attribute = nullptr;
@@ -302,7 +295,11 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
             break;
         case step_t::kindString:
             if (checks && !operandCheck(run, base + step.level, step.position)) return false;
-            cells.push().setValString(*step.text);
+            {
+                localValueTemporary& cell = cells.push(); // fresh: setValString on it is this
+                cell.type = localValueDescription::typeString;
+                cell.wStr = *step.text;
+            }
             break;
         case step_t::kindName:
             if ((checks && !operandCheck(run, base + step.level, step.position)) ||

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/localValueTemporary.h"
+#include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -76,6 +77,22 @@ struct computeRun {
 // Releases a pool slot, its value first going to target (when given): moved when the slot has
 // no other holder, copied otherwise.
 void slotTake(localValueDescription* target, localValueDescription* slot);
+
+// Copies source into a fresh cell (the number 0, empty text) as setVal does: an object's
+// reference is taken for the cell.
+inline void valueCopyIntoFresh(localValueDescription& cell, const localValueDescription& source)
+{
+    cell.type = source.type;
+    cell.objectClass = source.objectClass;
+    cell.num = source.num;
+    cell.object = source.object;
+    if (!source.wStr.empty()) cell.wStr = source.wStr;
+    if (cell.type == localValueDescription::typeObject && cell.object != nullptr && cell.objectClass != nullptr &&
+        cell.objectClass->linkCounterFunction != nullptr) {
+        void* counted = cell.object;
+        cell.objectClass->linkCounterFunction(counted, +1);
+    }
+}
 
 // Moves source's value into target as move-assignment does, inline for values holding no object.
 inline void valueMoveInto(localValueDescription& target, localValueDescription& source)
@@ -203,11 +220,26 @@ public:
     void pop_back()
     {
         localValueTemporary& value = *place[--used];
-        if (value.type == localValueDescription::typeObject) value.linkToObjClearAndSetToNum();
+        if (value.type == localValueDescription::typeObject) referenceLetGo(value);
         if (value.wStr.capacity() > keptTextCapacity) std::u16string().swap(value.wStr);
     }
 
 private:
+    // linkToObjClearAndSetToNum, inline while the object has other holders.
+    static void referenceLetGo(localValueTemporary& value)
+    {
+        localClassDeclaration* objectClass = value.objectClass;
+        void* counted = value.object;
+        if (counted != nullptr && objectClass != nullptr && objectClass->linkCounterFunction != nullptr &&
+            static_cast<unsigned>(objectClass->linkCounterFunction(counted, 0)) > 1) {
+            value.type = localValueDescription::typeNumber;
+            value.num = 0;
+            counted = value.object;
+            objectClass->linkCounterFunction(counted, -1);
+            return;
+        }
+        value.linkToObjClearAndSetToNum(); // the last holder lets go: the object goes
+    }
     static constexpr std::size_t blockSize = 64;
     static constexpr std::size_t keptTextCapacity = 1024; // a longer text is freed on pop
     struct block {
