@@ -222,7 +222,7 @@ bool localValueDescription::toJson(localReturnStateType& state, std::u16string& 
 {
     writeScope scope;
     std::u16string out;
-    if (const localValueList* list = valueListGet()) out.reserve(160 + list->elements.size() * 48);
+    if (const localValueList* list = valueListGet()) out.reserve(160 + list->elements.size() * 80);
     if (!valueTypedObjectWrite(*this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;
@@ -243,7 +243,7 @@ bool localValueList::toJson(localReturnStateType& state, std::u16string& text)
 {
     writeScope scope;
     std::u16string out;
-    out.reserve(64 + elements.size() * 48); // about what an element of numbers takes
+    out.reserve(64 + elements.size() * 80); // above what an element of numbers takes (untouched memory is free)
     if (!listTypedWrite(this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;
