@@ -1,6 +1,8 @@
 // JSON readers: JSON text to a tree of value lists, the typed JSON form back to a value,
 // value-list files in the typed form, and a flat JSON object into a key/value table.
+#include <algorithm>
 #include <iostream>
+#include <new>
 
 #include "base/localStackBudget.h"
 #include "base/localStd.h"
@@ -257,6 +259,11 @@ private:
         if (made != nullptr) made->linkCounterDec();
         localValueList* list = created ? out.valueListGet() : nullptr;
         if (list == nullptr) return false;
+        if (depth == 2) // the outermost list: room for as many elements as the text can hold, taken once
+            try {
+                list->elements.reserve(std::min<std::size_t>((text.size() - pos) / 48, std::size_t(1) << 20));
+            } catch (const std::bad_alloc&) { // no room at once: the list grows as it is read
+            }
         if (peek() == u']') return charTake(u']');
         for (;;) {
             std::u16string itemPresentation;
