@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/localDialogSeam.h"
+#include "base/localGuiThread.h"
 #include "base/localString.h"
 
 std::string localStd::pathSeparatorAsStdString = "/";
@@ -151,6 +152,10 @@ void localStd::exit_FAILURE(const std::u16string& text)
         std::_Exit(1);
     }
 #ifdef LOCAL_QT
+    if (!localGuiThread::here()) { // a worker only prints; the GUI thread runs on meanwhile, so no exit handlers
+        std::cout.flush();
+        std::_Exit(1);
+    }
     localDialogSeam::critical(u"Halt!!! Runtime error.", text, true);
 #else
     if (fatalReport()) fatalReport()(); // the pool report

@@ -59,6 +59,9 @@ public:
     classImplementationMethodFunction_t methodFunction = nullptr;       // names without member/EXEC, with an object
     classImplementationAttribGetFunction_t attribGetFunction = nullptr; // names without member, with an object
     std::vector<localClassMember*> members;                             // not owned by the destructor
+    // Methods (the destructor too) and attributes of a class whose objects are widgets or
+    // belong to the GUI thread run there whichever thread calls them (localGuiThread).
+    bool guiThreadOnly = false;
 
     static std::uint64_t counterStaticTotal; // live declarations
 

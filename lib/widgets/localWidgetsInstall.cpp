@@ -1,5 +1,5 @@
-// Widget set start-up: the real dialogs behind the seam, the wait cursor, the resources
-// and built-in pictures, the font substitutions and the graphical built-ins.
+// Widget set start-up: the hand-off to the GUI thread, the real dialogs behind the seam, the
+// wait cursor, the resources and built-in pictures, the font substitutions and the graphical built-ins.
 #include "widgets/localWidgetsInstall.h"
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include "values/localUiHooks.h"
 #include "widgets/builtinsWidgets.h"
 #include "widgets/localDialogsQt.h"
+#include "widgets/localGuiThreadHandOff.h"
 #include "widgets/localVCL.h"
 
 namespace {
@@ -45,6 +46,7 @@ void localWidgetsInstall()
     resourcesInit();
     localVCL::picturesLoad();
     localVCL::fontSubstitutionsInstall();
+    localGuiThreadHandOff::install();
     localDialogSeam::handlerSet(localDialogsQt::handle);
     localUiHooks::get().waitCursor = waitCursor;
     localBuiltinTable::topicAdd(builtinsRegisterWidgets);
