@@ -1,4 +1,5 @@
-// localConsole: the output pane, the input line and start-up of tarvik's console.
+// localConsole: the output pane, the input line, the dispatcher of typed lines and start-up
+// of tarvik's console.
 #include "localConsole.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
+#include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "widgets/localCoutBuffer.h"
 #include "widgets/localVCL.h"
@@ -28,12 +30,55 @@ localConsole::localConsole() : output(new QPlainTextEdit()), line(new QLineEdit(
 
 void localConsole::COUT(const QString& text) { output->appendPlainText(text); }
 
-// Runs the typed line as one statement; QUIT closes the window (which asks first).
+// Return: the typed line goes to cmdExec unless a command is still running.
 void localConsole::lineRun()
 {
-    const std::u16string text = line->text().toStdU16String();
+    if (busy) return;
+    const QString command = line->text().trimmed();
     line->clear();
-    output->appendPlainText(QString::fromStdU16String(text));
+    output->appendPlainText(command);
+    promptModeSet(true);
+    cmdExec(command);
+}
+
+void localConsole::promptModeSet(bool busyNow)
+{
+    busy = busyNow;
+    line->setReadOnly(busyNow);
+    line->setPlaceholderText(busyNow ? QStringLiteral("Wait!!!") : QString());
+}
+
+// The console's words that the step debugger adds; every other line is one statement.
+// DEBUG and STEP match as whole words.
+void localConsole::cmdExec(QString command)
+{
+    const std::u16string w = command.toStdU16String();
+    unsigned position = 0;
+    const std::u16string first =
+        QString::fromStdU16String(localString::scanStringGetWordToken(w, position)).toUpper().toStdU16String();
+    ++position; // past the word and one separating character
+    if (first == u"DEBUG") {
+        const unsigned runsBefore = debugRunsStarted;
+        commandDebug(position < w.size() ? w.substr(position) : std::u16string());
+        if (debugRunsStarted != runsBefore) return; // busy until the worker waits or ends
+    } else if (first == u"STEP") {
+        commandStep(w);
+        if (debugRunning() && busy) return;
+    } else {
+        statementRun(w);
+    }
+    promptModeSet(false);
+}
+
+// One statement in the console's context, only with the engine token: while a debugged
+// program runs the line is refused. QUIT closes the window (which asks first).
+void localConsole::statementRun(const std::u16string& text)
+{
+    localEngineToken::tryHolder entry;
+    if (!entry.taken) {
+        std::cout << "Error! Выполняется отлаживаемая программа: строка не выполнена." << std::endl;
+        return;
+    }
     localReturnStateType state = localReturnStateOk;
     unsigned int position = 0;
     const bool ok = localInterpretatorUTF8::scanStringGetOperatorAndExec(state, text, position, context, false);
