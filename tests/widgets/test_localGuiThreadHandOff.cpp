@@ -18,6 +18,7 @@
 #include "engine/localInterpretatorUTF8.h"
 #include "support/widgetTestSupport.h"
 #include "tableDocument/localSxl.h"
+#include "values/localValueDescription.h"
 
 using widgetTest::scriptedRecorder;
 
@@ -146,4 +147,26 @@ TEST_F(GuiThreadHandOff, FatalStopOnTheWorkerOnlyPrints)
             workerRun([] { localStd::exit_FAILURE(u"stopped on the worker"); });
         },
         testing::ExitedWithCode(1), "");
+}
+
+TEST_F(GuiThreadHandOff, SheetEventsOnlyTryTheToken)
+{
+    // While a worker owns the token the sheet's activation runs nothing; afterwards it runs.
+    localReturnStateType state = localReturnStateOk;
+    ASSERT_TRUE(localInterpretatorUTF8::textExec(
+        state, u"hits = 0; FUNCTION EVENTCELLACTIVATE(t, r, c) hits = hits + 1; ENDFUNCTION;", context.get()));
+    localSxl sheet(context.get());
+    std::atomic<int> phase{0};
+    std::thread worker([&] {
+        localEngineToken::holder running;
+        phase.store(1);
+        while (phase.load() != 2) std::this_thread::yield();
+    });
+    while (phase.load() != 1) std::this_thread::yield();
+    sheet.gridEventCellActivate();
+    phase.store(2);
+    worker.join();
+    EXPECT_EQ(context->varGetPointerOrNULL(u"HITS")->value->num, 0);
+    sheet.gridEventCellActivate();
+    EXPECT_EQ(context->varGetPointerOrNULL(u"HITS")->value->num, 1);
 }
