@@ -7,6 +7,7 @@
 
 #include "MyThread.h"
 #include "base/localString.h"
+#include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
 #include "localConsole.h"
@@ -29,7 +30,11 @@ void errorPrint(const std::string& text, const char* func, int line)
 
 } // namespace
 
-localConsole::~localConsole() { debugThreadEnd(); }
+// A worker that did not end keeps the context it runs in.
+localConsole::~localConsole()
+{
+    if (debugThreadEnd() && context != localContextUTF8::globalContext) delete context;
+}
 
 bool localConsole::debugRunning() const { return debugThread != nullptr && !debugThread->isFinished(); }
 
