@@ -124,6 +124,14 @@ protected:
 
     static void widgetDeletesRun() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
+    // The shown console closed and a new one opened in its place.
+    void consoleReopen()
+    {
+        delete window.data();
+        widgetDeletesRun();
+        consoleOpen();
+    }
+
     // A console as tarvik shows it, its output connected.
     void consoleOpen()
     {
