@@ -54,7 +54,8 @@ localContextUTF8* manualContextGet()
     bool known = false;
     const qlonglong address = qApp->property("localGlobalContext").toLongLong(&known);
     if (known && address != 0) return reinterpret_cast<localContextUTF8*>(static_cast<quintptr>(address));
-    localContextUTF8* context = new localContextUTF8(); // kept for the process
+    static localContextUTF8* context = nullptr; // kept for the process, as the property is
+    context = new localContextUTF8();
     qApp->setProperty("localGlobalContext", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(context))));
     return context;
 }
