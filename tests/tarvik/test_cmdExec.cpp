@@ -217,6 +217,15 @@ TEST_F(CmdExec, editCreatesAMissingFileWithOneLineEnd)
     fileBytesPut(folder / "kept.prg", "? 1;");
     enter(console, QStringLiteral("e1111 command kept.prg"));
     EXPECT_EQ(fileBytesGet(folder / "kept.prg"), "? 1;");
+
+    // A folder or a pipe is no file to edit: said so, nothing waits.
+    ASSERT_EQ(mkdir((folder / "folder.prg").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((folder / "pipe.prg").c_str(), 0644), 0);
+    for (const char* name : {"folder.prg", "pipe.prg"}) {
+        enter(console, QStringLiteral("e111 command ") + QLatin1String(name));
+        linesExpect(linesLast(console, 2),
+                    {"g|Error! Файл не найден. func: commandEdit file: localConsole line: N", promptLine}, name);
+    }
 }
 
 TEST_F(CmdExec, quitSaysGoodByeAndAsksFirst)
