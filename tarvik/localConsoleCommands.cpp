@@ -19,6 +19,7 @@
 #include "localConsole.h"
 #include "programFileRun.h"
 #include "values/localValueDescription.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localVCL.h"
 
 namespace {
@@ -183,8 +184,7 @@ bool localConsole::commandEdit(const std::u16string& word, const std::u16string&
                   << localConsoleTrace("commandEdit", __LINE__) << std::endl;
         return true;
     }
-    (void)codePage;
-    notYetPrint("commandEdit", __LINE__); // the code editor comes with the widget set's editor
+    new localVclWidgetEditor(name, codePage); // shows itself in a window that owns it
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Tests of the console's dispatcher on an offscreen console: typed lines and the last lines
 // of the transcript with their colours; the console words' effects on the context, the
-// pool and files; MANUAL's help program; QUIT's exit question.
+// pool and files; MANUAL's help program; the code editor of E111…DIT; QUIT's question.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -11,6 +11,7 @@
 #include "support/widgetTestSupport.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueList.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 
 using namespace consoleTest;
 using textTest::fileBytesGet;
@@ -210,13 +211,38 @@ TEST_F(CmdExec, manualWithoutTheHelpProgramSaysSo)
     EXPECT_EQ(linesLast(console, 2), std::vector<std::string>({"G|localInterpretatorUTF8> manual", promptLine}));
 }
 
-TEST_F(CmdExec, editCreatesAMissingFileWithOneLineEnd)
+// E111…DIT opens the code editor on the file in the code page named (UTF-8 else), in a
+// window of its own; a missing file is made with one line end first.
+TEST_F(CmdExec, editOpensTheCodeEditorInTheCodePageNamed)
 {
-    enter(console, QStringLiteral("e111 command cp866 new.prg"));
+    int status = -1;
+    fileBytesPut(folder / "dos.prg", textTest::commandRun("iconv -f UTF-8 -t CP866", "? 'Пуск';\n", &status));
+    ASSERT_EQ(status, 0);
+    fileBytesPut(folder / "utf8 name.prg", "? 'Пуск';\n");
+    struct row {
+        std::string typed;
+        std::string file;
+        QString text;
+    };
+    const std::vector<row> rows = {
+        {"e111 command cp866 dos.prg", "dos.prg", QStringLiteral("? 'Пуск';\n")},
+        {"e1111 command \"utf8 name.prg\"", "utf8 name.prg", QStringLiteral("? 'Пуск';\n")},
+        {"E111 COMMAND UTF8 new.prg", "new.prg", QStringLiteral("\n")},
+    };
+    for (const row& r : rows) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        enter(console, QString::fromStdString(r.typed));
+        localVclWidgetEditor* editor = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!before.contains(top) && editor == nullptr) editor = top->findChild<localVclWidgetEditor*>();
+        ASSERT_NE(editor, nullptr) << r.typed;
+        EXPECT_EQ(editor->toPlainText(), r.text) << r.typed;
+        EXPECT_EQ(editor->window()->windowTitle(), QString::fromStdString(r.file)) << r.typed;
+        EXPECT_EQ(linesLast(console, 2),
+                  std::vector<std::string>({"G|localInterpretatorUTF8> " + r.typed, promptLine}));
+        delete editor->window();
+    }
     EXPECT_EQ(fileBytesGet(folder / "new.prg"), "\n");
-    fileBytesPut(folder / "kept.prg", "? 1;");
-    enter(console, QStringLiteral("e1111 command kept.prg"));
-    EXPECT_EQ(fileBytesGet(folder / "kept.prg"), "? 1;");
 
     // A folder or a pipe is no file to edit: said so, nothing waits.
     ASSERT_EQ(mkdir((folder / "folder.prg").c_str(), 0755), 0);
