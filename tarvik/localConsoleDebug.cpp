@@ -1,13 +1,12 @@
 // localConsole's side of the step debugger: DEBUG starts a worker (MyThread) on a program
-// and opens its source window, STEP lets the waiting worker go on, and the worker's reports
-// move the source window's cursor. One run at a time; the console waits for its end.
+// and opens its source window, STEP lets the waiting worker go on, and the console stays
+// busy until the worker waits again or ends. One run at a time; the console joins it.
 #include <QGuiApplication>
 #include <QScreen>
 #include <iostream>
 
 #include "MyThread.h"
 #include "base/localString.h"
-#include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
 #include "localConsole.h"
@@ -18,23 +17,12 @@ namespace {
 
 constexpr int joinMilliseconds = 5000;
 
-std::string traceSuffix(const char* func, int line)
-{
-    return std::string(" func: ") + func + " file: localConsole line: " + std::to_string(line);
-}
-
 void errorPrint(const std::string& text, const char* func, int line)
 {
-    std::cout << "Error! " << std::endl << text << traceSuffix(func, line) << std::endl;
+    std::cout << "Error! " << std::endl << text << localConsoleTrace(func, line) << std::endl;
 }
 
 } // namespace
-
-// A worker that did not end keeps the context it runs in.
-localConsole::~localConsole()
-{
-    if (debugThreadEnd() && context != localContextUTF8::globalContext) delete context;
-}
 
 bool localConsole::debugRunning() const { return debugThread != nullptr && !debugThread->isFinished(); }
 
@@ -44,7 +32,7 @@ bool localConsole::debugThreadEnd()
     debugThread->stop();
     if (!debugThread->join(joinMilliseconds)) {
         std::cout << "Отлаживаемая программа не остановилась; она закончится вместе с процессом."
-                  << traceSuffix("debugThreadEnd", __LINE__) << std::endl;
+                  << localConsoleTrace("debugThreadEnd", __LINE__) << std::endl;
         debugThread = nullptr; // still running: left to the end of the process
         return false;
     }
@@ -92,46 +80,27 @@ void localConsole::commandDebug(std::u16string arguments)
     connect(editor, &QObject::destroyed, run, [run] { run->stop(); }); // its window closed: the run ends
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     editor->resize(screen.width() / 2, screen.height() * 95 / 100);
-    QWidget* window = localVCL::showWidgetTitled(editor, fileName, false);
-    window->move(screen.width() / 2, 10);
+    QWidget* sourceWindow = localVCL::showWidgetTitled(editor, fileName, false);
+    sourceWindow->move(screen.width() / 2, 10);
 
     debugThread->start(QThread::InheritPriority);
     ++debugRunsStarted;
     setFocus(Qt::OtherFocusReason);
-    activateWindow();
+    window()->activateWindow();
 }
 
-// STEP: the waiting worker goes on; the console stays busy until it waits again or ends.
-// Without a waiting worker the step is lost.
-void localConsole::commandStep(const std::u16string& command)
+// STEP: emits the line for the worker; without a waiting worker the step is lost.
+bool localConsole::commandStep(const std::u16string& command)
 {
     const bool released = debugThread != nullptr && debugThread->waiting();
     emit commandToThread(command);
-    if (!released) promptModeSet(false);
+    return released;
 }
 
+// The end of a DEBUG or STEP command: the normal prompt comes back.
 void localConsole::debugWaits()
 {
-    if (busy) promptModeSet(false);
-}
-
-// The source window's cursor to the node's place, nothing selected; a closed window is
-// left alone.
-void localConsole::operChangedSlot(const localOperatorCompiled* node)
-{
-    if (debugEditor.isNull() || node == nullptr) return;
-    QTextCursor cursor = debugEditor->textCursor();
-    cursor.setPosition(static_cast<int>(node->position), QTextCursor::MoveAnchor);
-    debugEditor->setTextCursor(cursor);
-}
-
-void localConsole::fromThread(std::u16string* text)
-{
-    std::cout << u8(*text) << " fromThread" << traceSuffix("fromThread", __LINE__) << std::endl;
-}
-
-void localConsole::fromThreadAsQString(QString text)
-{
-    std::cout << text.toStdString() << " fromThreadAsQString" << traceSuffix("fromThreadAsQString", __LINE__)
-              << std::endl;
+    if (!busy) return;
+    promptModeSet(false);
+    promptInsert(false, std::u16string());
 }
