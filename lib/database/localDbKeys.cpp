@@ -4,7 +4,6 @@
 
 #include <QLocale>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 
 #include "database/localDbMessages.h"
