@@ -160,6 +160,7 @@ void localStd::exit_FAILURE(const std::u16string& text)
     }
 #ifdef LOCAL_QT
     if (!localGuiThread::here()) { // a worker only prints; the GUI thread runs on meanwhile, so no exit handlers
+        std::cerr << "Error!!!  " << text8 << std::endl; // standard output may be a window that is not drawn again
         std::cout.flush();
         std::_Exit(1);
     }

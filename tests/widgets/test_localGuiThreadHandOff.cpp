@@ -146,7 +146,7 @@ TEST_F(GuiThreadHandOff, FatalStopOnTheWorkerOnlyPrints)
             boxes.script.push_back(localDialogScripted::run([](const localDialogRequest&) -> int { std::_Exit(3); }));
             workerRun([] { localStd::exit_FAILURE(u"stopped on the worker"); });
         },
-        testing::ExitedWithCode(1), "");
+        testing::ExitedWithCode(1), "Error!!!  stopped on the worker");
 }
 
 TEST_F(GuiThreadHandOff, SheetEventsOnlyTryTheToken)
