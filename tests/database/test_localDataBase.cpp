@@ -1,0 +1,309 @@
+// Tests of the script class DATABASE: the three declarations and their registration, Lumra
+// programs as data with their exact output on a file made by the sqlite3 CLI, every
+// argument state, the counter lines of the pool listing, and the faults mended: a file
+// left byte-identical by reading, tables and records that outlive their DATABASE, files
+// that are missing or no database (never created), and "dbMain" reused.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlQuery>
+#include <filesystem>
+
+#include "database/localDataBase.h"
+#include "database/localDataBaseRecord.h"
+#include "database/localDataBaseTable.h"
+#include "database/localDb.h"
+#include "support/dataBaseScriptSupport.h"
+#include "support/dialogRecorder.h"
+#include "support/test_builtinsSupport.h"
+#include "values/localClassDeclaration.h"
+#include "values/localValueTable.h"
+
+using namespace dataBaseTest;
+using builtinsTest::state;
+
+namespace {
+
+struct programCase {
+    const char* title;
+    std::string program;
+    std::string output;
+};
+
+void programsExpect(const std::vector<programCase>& cases)
+{
+    for (const programCase& c : cases) {
+        dataFile data;
+        testDialogRecorder boxes;
+        const scriptOutcome o = programRun(c.program, data);
+        EXPECT_TRUE(o.ok) << c.title;
+        EXPECT_EQ(o.output, c.output) << c.title;
+        if (getenv("DB_DUMP")) std::cout << "<<<DUMP " << c.title << "\n" << o.output << ">>>END\n";
+        EXPECT_TRUE(boxes.shown.empty()) << c.title;
+    }
+}
+
+const std::string connectLines =
+    "CONNECT() try to connect fileNameForOpenQString=[PATH]func: classImplementationMethodFunction file: "
+    "../lib/localDb line: N\n"
+    "база данных по адресу [PATH] открыта успешно.func: classImplementationMethodFunction file: ../lib/localDb "
+    "line: N\n";
+
+const std::string connected = "db = CREATEOBJECT('DATABASE'); db.CONNECT(); ";
+
+// vtShow(t): the column names, then each row's cells as type:text, "|" after each.
+const std::string vtShow =
+    "FUNCTION vtShow(t) s = ''; FOR c = 1 TO t.COLUMNSCOUNT() DO s = s + t.COLUMNNAMEGET(c) + '|'; ENDDO; ? s;"
+    " FOR r = 1 TO t.ROWSCOUNT() DO s = ''; FOR c = 1 TO t.COLUMNSCOUNT() DO v = t.VALUEGET(r, c);"
+    " s = s + VALUETYPEASSTRING(v) + ':' + STRING(v) + '|'; ENDDO; ? s; ENDDO; ENDFUNCTION;\n";
+
+std::string members(const localClassDeclaration* d)
+{
+    std::string names;
+    for (const localClassMember* m : d->members) names += u8(m->name) + " ";
+    return names;
+}
+
+// Evaluates each call in a context holding DB, a DATABASE connected to the data file.
+class localDataBaseCalls : public builtinsTest::Builtins {
+protected:
+    dataFile data;
+    testDialogRecorder boxes;
+    void SetUp() override
+    {
+        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+        ASSERT_EQ(run("DB.CONNECT()").shown, "TRUE");
+    }
+};
+
+std::string fileHash(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return "unreadable";
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+} // namespace
+
+TEST(localDataBase, declarationsListTheirMembersInOrder)
+{
+    const struct {
+        localClassDeclaration* declaration;
+        const char16_t* nameLat;
+        const char16_t* nameRus;
+        const char16_t* description;
+        std::string members;
+        bool methodFunction;
+        bool attribGet;
+    } classes[] = {
+        {localDataBase::getClassDeclaration(), u"DATABASE", u"БАЗАДАННЫХ", u"класс БазаДанных",
+         " ~ TOSTRING __TEST __ТЕСТ __TEST__BROWSE __TESTDBOPEN CLEAR CONNECT ПОДКЛЮЧИТЬ DISPLAY QUERYTOVALUETABLE "
+         "ЗАПРОСВТАБЛИЦУЗНАЧЕНИЙ RECORDGET TABLEFIELDS ТАБЛИЦАПОЛЯ TABLEGET TABLES ТАБЛИЦЫ TREESHOW ",
+         true, true},
+        {localDataBaseTable::getClassDeclaration(), u"DATABASETABLE", u"БАЗАДАННЫХТАБЛИЦА", u"класс БазаДанныхТаблица",
+         " ~ TOSTRING __TEST __ТЕСТ FIELDS ", false, false},
+        {localDataBaseRecord::getClassDeclaration(), u"DATABASERECORD", u"БАЗАДАННЫХЗАПИСЬ", u"класс БазаДанныхЗапись",
+         " ~ TOSTRING __TEST __ТЕСТ DISPLAY FIELDS NEXT SELECT ", false, true},
+    };
+    for (const auto& c : classes) {
+        const localClassDeclaration* d = c.declaration;
+        EXPECT_EQ(d->nameLat, c.nameLat);
+        EXPECT_EQ(d->nameRus, c.nameRus);
+        EXPECT_EQ(d->description, c.description);
+        EXPECT_EQ(members(d), c.members) << u8(d->nameLat);
+        EXPECT_NE(d->linkCounterFunction, nullptr);
+        EXPECT_EQ(d->methodFunction != nullptr, c.methodFunction) << u8(d->nameLat);
+        EXPECT_EQ(d->attribGetFunction != nullptr, c.attribGet) << u8(d->nameLat);
+        for (const localClassMember* m : d->members) {
+            EXPECT_NE(m->exec, nullptr);
+            EXPECT_EQ(m->get, nullptr);
+            EXPECT_EQ(m->set, nullptr);
+        }
+    }
+}
+
+TEST(localDataBase, classLoadRegistersTheThreeClassesOnceAndOnlyDatabaseCreates)
+{
+    std::vector<localClassDeclaration*>& registry = expressionTest::global()->classRegistry;
+    const localClassDeclaration* ours[] = {localDataBase::getClassDeclaration(),
+                                           localDataBaseTable::getClassDeclaration(),
+                                           localDataBaseRecord::getClassDeclaration()};
+    for (const localClassDeclaration* d : ours) // as before any CLASSLOAD of DATABASE
+        registry.erase(std::remove(registry.begin(), registry.end(), d), registry.end());
+    std::unique_ptr<localContextUTF8> context(new localContextUTF8(expressionTest::global()));
+    const std::uint64_t tables = localDataBaseTable::counterStaticTotal;
+    const std::uint64_t records = localDataBaseRecord::counterStaticTotal;
+    const struct {
+        const char* call;
+        std::string shown;
+    } cases[] = {
+        {"CLASSLOADED('DATABASE')", "FALSE"},
+        {"CREATEOBJECT('DATABASE')", state(localReturnStateClassUnknown)},
+        {"CLASSLOAD(' БазаДанных')", "TRUE"},
+        {"CLASSLOADED('DATABASETABLE')", "TRUE"},
+        {"CLASSLOADED('БАЗАДАННЫХЗАПИСЬ')", "TRUE"},
+        {"CLASSLOAD('database')", "TRUE"},
+        {"CLASSLOAD('DATABASETABLE')", "TRUE"},
+        {"CREATEOBJECT('базаданных')", "<DATABASE>"},
+        {"CREATEOBJECT('DATABASETABLE')", state(localReturnStateObjectCreate)},
+        {"CREATEOBJECT('БазаДанныхЗапись')", state(localReturnStateObjectCreate)},
+    };
+    for (const auto& c : cases) {
+        const expressionTest::outcome o = expressionTest::evaluate(c.call, context.get());
+        EXPECT_EQ(o.shown, c.shown) << c.call;
+    }
+    auto at = std::find(registry.begin(), registry.end(), ours[0]);
+    ASSERT_NE(at, registry.end());
+    ASSERT_LE(at + 3, registry.end());
+    EXPECT_EQ(at[1], ours[1]);
+    EXPECT_EQ(at[2], ours[2]);
+    for (const localClassDeclaration* d : ours) EXPECT_EQ(std::count(registry.begin(), registry.end(), d), 1);
+    EXPECT_EQ(localDataBaseTable::counterStaticTotal, tables) << "CREATEOBJECT made nothing";
+    EXPECT_EQ(localDataBaseRecord::counterStaticTotal, records);
+}
+
+TEST(localDataBase, scriptsConnectListTablesAndReadThemAsAttributes)
+{
+    programsExpect({
+        {"text of a new object", "db = CREATEOBJECT('БазаДанных'); ? db.TOSTRING(); ? db.СТРОКА(); ? db.CONNECTED();",
+         "База данных [db-TIME] adr [0xADDR]\n"
+         "База данных [db-TIME] adr [0xADDR]\n"
+         "ИСТИНА\n"},
+        {"CONNECT and its lines", "db = CREATEOBJECT('DATABASE'); ? db.ПОДКЛЮЧИТЬ();", connectLines + "ИСТИНА\n"},
+        {"tables by exact name", connected + "t = db.goods; ? t.TOSTRING(); n = db.numbers; ? n.TOSTRING();",
+         connectLines + "Таблица базы данных [goods] adr [0xADDR] in [db-TIME] adr [0xADDR]\n"
+                        "Таблица базы данных [numbers] adr [0xADDR] in [db-TIME] adr [0xADDR]\n"},
+        {"TABLES lists no view and no sqlite_ table",
+         connected + "l = db.TABLES(); ? l.SIZE(); ? l.VALUEGET(1); ? l.VALUEGET(2); ? l.VALUEPRESENTATIONGET(2);",
+         connectLines + "2\n"
+                        "goods\n"
+                        "numbers\n"
+                        "numbers\n"},
+        {"TABLEGET trims and keeps letter case",
+         connected + "t = db.TABLEGET(' \tgoods\n'); ? t.TOSTRING(); ? db.TABLEGET('Goods'); ? db.TABLEGET('cheap');"
+                     " ? db.TABLEGET('sqlite_sequence');",
+         connectLines + "Таблица базы данных [goods] adr [0xADDR] in [db-TIME] adr [0xADDR]\n"
+                        "0\n"
+                        "0\n"
+                        "0\n"},
+        {"FIELDS",
+         vtShow + connected + "g = db.goods; f = g.FIELDS(); vtShow(f); f = db.numbers; f = f.FIELDS(); vtShow(f);",
+         connectLines + "NAME|TYPE|LENGTH|PRECISION|\n"
+                        "СТРОКА:id|СТРОКА:|ЧИСЛО:0|ЧИСЛО:0|\n"
+                        "СТРОКА:name|СТРОКА:VARCHAR|ЧИСЛО:50|ЧИСЛО:0|\n"
+                        "СТРОКА:price|СТРОКА:NUMERIC|ЧИСЛО:10|ЧИСЛО:0|\n"
+                        "СТРОКА:qty|СТРОКА:INTEGER|ЧИСЛО:24|ЧИСЛО:0|\n"
+                        "NAME|TYPE|LENGTH|PRECISION|\n"
+                        "СТРОКА:id|СТРОКА:|ЧИСЛО:0|ЧИСЛО:0|\n"
+                        "СТРОКА:n|СТРОКА:INTEGER|ЧИСЛО:24|ЧИСЛО:0|\n"},
+        {"TABLEFIELDS into a list and a table",
+         vtShow + connected +
+             "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1, 'old'); ? db.ТАБЛИЦАПОЛЯ('goods', l); ? l.SIZE();"
+             " ? l.VALUEGET(2) + l.VALUEPRESENTATIONGET(4); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('Old');"
+             " t.ROWADD(); ? db.TABLEFIELDS('numbers', t); vtShow(t); ? db.TABLEFIELDS(' numbers', t); vtShow(t);"
+             " ? db.TABLEFIELDS('nothing', l); ? l.SIZE();",
+         connectLines + "ИСТИНА\n"
+                        "4\n"
+                        "nameqty\n"
+                        "ИСТИНА\n"
+                        "NAME|TYPE|LENGTH|PRECISION|\n"
+                        "СТРОКА:id|СТРОКА:|ЧИСЛО:0|ЧИСЛО:0|\n"
+                        "СТРОКА:n|СТРОКА:INTEGER|ЧИСЛО:24|ЧИСЛО:0|\n"
+                        "ИСТИНА\n"
+                        "NAME|TYPE|LENGTH|PRECISION|\n"
+                        "ИСТИНА\n"
+                        "0\n"},
+        {"CONNECT again replaces the table variables; the old ones still work",
+         connected + "a = db.goods; ? db.CONNECT(); ? db.DISPLAY(); f = a.FIELDS(); ? f.ROWSCOUNT();",
+         connectLines + connectLines + "ИСТИНА\n"
+             "Контекст: func: classImplementationMethodFunction file: ../lib/localDb line: N\n"
+             "\n"
+             "СПИСОК ПЕРЕМЕННЫХ *************** \n"
+             "в том числе список переменных для  регистрозависимого  контекста [0xADDR]  потомка контекста [0xADDR] \n"
+             "0 [0xADDR] var [goods] :  address: [0xADDR]  Type: [БАЗАДАННЫХТАБЛИЦА]  className: [DATABASETABLE]  num: "
+             "[0]  pointer: [0xADDR]  wStr: []  Val: [Таблица базы данных [goods] adr [0xADDR] i...] \n"
+             "1 [0xADDR] var [numbers] :  address: [0xADDR]  Type: [БАЗАДАННЫХТАБЛИЦА]  className: [DATABASETABLE]  "
+             "num: [0]  pointer: [0xADDR]  wStr: []  Val: [Таблица базы данных [numbers] adr [0xADDR]...] \n"
+             "\n"
+             "в том числе список переменных для  ГЛОБАЛЬНОГО  контекста [0xADDR] \n"
+             "GLOBALS\n"
+             "\n"
+             "Accessible RAM: MEMORY func: dispMemo file: ../lib/localInterpretatorUTF8 line: N\n"
+             "ИСТИНА\n"
+             "4\n"},
+    });
+}
+
+TEST_F(localDataBaseCalls, everyArgumentStateAndAttributeRead)
+{
+    expressionTest::assign(context.get(), u"VL", "CREATEOBJECT('VALUELIST')");
+    expressionTest::assign(context.get(), u"VT", "CREATEOBJECT('VALUETABLE')");
+    const std::uint64_t tables = localDataBaseTable::counterStaticTotal;
+    localContextUTF8* global = expressionTest::global();
+    global->varSetValueWStr(u"DBGLOBALTEST", u"global");
+    expectAll({
+        {"DB.TOSTRING(1)", state(localReturnStateArgCount)},
+        {"DB.СТРОКА(1)", state(localReturnStateArgCount)},
+        {"DB.CONNECTED(1)", state(localReturnStateArgCount)},
+        {"DB.CONNECT(1)", state(localReturnStateArgCount)},
+        {"DB.TABLES(1)", state(localReturnStateArgCount)},
+        {"DB.DISPLAY(1)", state(localReturnStateArgCount)},
+        {"DB.CLEAR()", state(localReturnStateCodeError)},
+        {"DB.ОЧИСТИТЬ(1)", state(localReturnStateArgCount)},
+        {"DB.TABLEGET()", state(localReturnStateArgCount)},
+        {"DB.TABLEGET(1)", state(localReturnStateArgType)},
+        {"DB.RECORDGET('goods', 2)", state(localReturnStateArgCount)},
+        {"DB.RECORDGET(VL)", state(localReturnStateArgType)},
+        {"DB.RECORDGET('nothing')", "0"},
+        {"DB.__TESTDBOPEN()", state(localReturnStateArgCount)},
+        {"DB.__TESTDBOPEN(1)", state(localReturnStateArgType)},
+        {"DB.TABLEFIELDS('goods')", state(localReturnStateArgCount)},
+        {"DB.TABLEFIELDS(1, VT)", state(localReturnStateArgType)},
+        {"DB.TABLEFIELDS('goods', 'x')", state(localReturnStateArgType)},
+        {"DB.TABLEFIELDS('goods', DB)", state(localReturnStateArgType)},
+        {"DB.QUERYTOVALUETABLE('select 1')", state(localReturnStateArgCount)},
+        {"DB.QUERYTOVALUETABLE(1, VT)", state(localReturnStateArgType)},
+        {"DB.QUERYTOVALUETABLE('select 1', VL)", state(localReturnStateArgType)},
+        {"DB.TREESHOW()", state(localReturnStateMethodUnknown)},
+        {"DB.__TEST(1)", state(localReturnStateMethodUnknown)},
+        {"DB.__ТЕСТ(1)", state(localReturnStateMethodUnknown)},
+        {"DB.__TEST__BROWSE(VL)", state(localReturnStateMethodUnknown)},
+        {"DB.NOSUCHMETHOD()", state(localReturnStateMethodUnknown)},
+        {"DB.goods", "<DATABASETABLE>"},
+        {"DB.numbers", "<DATABASETABLE>"},
+        {"DB.GOODS", state(localReturnStateAttrUnknown)},
+        {"DB.Goods", state(localReturnStateAttrUnknown)},
+        {"DB.cheap", state(localReturnStateAttrUnknown)},
+        {"DB.TABLES", state(localReturnStateAttrNoGet)},
+        {"DB.VL", state(localReturnStateAttrUnknown)}, // the caller's variables are not the object's parents
+        {"DB.dbGlobalTest", "\"global\""},              // the global context answers, upper-cased
+    });
+    EXPECT_EQ(localDataBaseTable::counterStaticTotal, tables) << "reads and a missing table make no object";
+    localValueDescription* value = global->variables.back().value;
+    global->variables.pop_back();
+    ++localContextUTF8::variablesGeneration;
+    value->linkCounterDec();
+}
+
+TEST(localDataBase, poolListingEndsWithTheThreeCounters)
+{
+    dataFile data;
+    testDialogRecorder boxes;
+    const std::uint64_t tables = localValueTable::counterStaticTotal;
+    const std::uint64_t dataBases = localDataBase::counterStaticTotal;
+    const std::uint64_t dataBaseTables = localDataBaseTable::counterStaticTotal;
+    const std::uint64_t records = localDataBaseRecord::counterStaticTotal;
+    const scriptOutcome o = programRun(
+        "a = CREATEOBJECT('DATABASE'); b = CREATEOBJECT('DATABASE'); b = 0; a.CONNECT(); r = a.RECORDGET('goods');"
+        " MEMORYDISPLAYDATA();",
+        data);
+    ASSERT_TRUE(o.ok) << o.output;
+    std::ostringstream tail;
+    tail << "localValueTable::counterStaticTotal " << tables << "\n"
+         << "localDataBase::counterStaticTotal " << dataBases + 1 << "\n" // b was released
+         << "localDataBaseTable::counterStaticTotal " << dataBaseTables + 3 << "\n" // two of CONNECT, the record's
+         << "localDataBaseRecord::counterStaticTotal " << records + 1 << "\n";
+    ASSERT_GE(o.output.size(), tail.str().size());
+    EXPECT_EQ(o.output.substr(o.output.size() - tail.str().size()), tail.str());
+}

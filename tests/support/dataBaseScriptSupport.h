@@ -1,0 +1,92 @@
+// Helpers of the database class tests: a data file made by the sqlite3 CLI and published
+// as the application's data file, the database classes registered, and Lumra programs and
+// expressions run in a fresh context with their output masked.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QVariant>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "engine/localContextUTF8.h"
+#include "support/shellTestSupport.h"
+#include "support/sqliteFixture.h"
+#include "support/test_expressionsSupport.h"
+
+namespace dataBaseTest {
+
+// goods with NULLs, a quote and Cyrillic (AUTOINCREMENT, so sqlite_sequence exists); 250
+// numbers; a view.
+inline const char* schema()
+{
+    return "CREATE TABLE goods (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(50), price NUMERIC(10,2),"
+           " qty INTEGER);"
+           "INSERT INTO goods VALUES (1, 'Tea', 12.5, 3), (2, 'O''Brien', NULL, NULL), (3, 'Кофе', 7.25, 10);"
+           "CREATE TABLE numbers (id INTEGER PRIMARY KEY, n INTEGER);"
+           "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 250)"
+           " INSERT INTO numbers SELECT x, x * 2 FROM c;"
+           "CREATE VIEW cheap AS SELECT name FROM goods WHERE price < 10;";
+}
+
+// Besides line numbers and addresses (shellTest::masked), what varies between runs:
+// connection times, timed lines, the machine's memory figure, and the global context's
+// variables in a variable listing (other tests leave theirs).
+inline std::string masked(const std::string& shellMasked)
+{
+    static const std::regex connection("db-[0-9]{8}:[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    static const std::regex time("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    static const std::regex memory("Accessible RAM: *[0-9,]+");
+    static const std::regex globals("(ГЛОБАЛЬНОГО  контекста \\[0xADDR\\] \n)[\\s\\S]*?(\nAccessible RAM)");
+    std::string t = std::regex_replace(shellMasked, connection, "db-TIME");
+    t = std::regex_replace(t, time, "TIME");
+    t = std::regex_replace(t, memory, "Accessible RAM: MEMORY");
+    return std::regex_replace(t, globals, "$1GLOBALS\n$2");
+}
+
+// Registers the three database classes as CLASSLOAD does.
+inline void classesLoad()
+{
+    localContextUTF8* global = expressionTest::global();
+    std::unique_ptr<localContextUTF8> context(new localContextUTF8(global));
+    ASSERT_EQ(expressionTest::evaluate("CLASSLOAD('DATABASE')", context.get()).shown, "TRUE");
+}
+
+// The data file of a test: made from sql, the application's data file while it lives.
+class dataFile {
+public:
+    explicit dataFile(const std::string& sql = schema()) : file(sql, QStringLiteral("dataBaseTestCli"))
+    {
+        previous = qApp->property("dataFileName");
+        qApp->setProperty("dataFileName", QString::fromStdString(file.path));
+        classesLoad();
+    }
+    ~dataFile() { qApp->setProperty("dataFileName", previous); }
+    dataFile(const dataFile&) = delete;
+    dataFile& operator=(const dataFile&) = delete;
+
+    sqliteFixture file;
+
+private:
+    QVariant previous;
+};
+
+struct scriptOutcome {
+    bool ok;
+    localReturnStateType state;
+    std::string output; // masked, the data file's path as PATH
+};
+
+// Runs a program in a fresh child of the global context.
+inline scriptOutcome programRun(const std::string& program, const dataFile& data)
+{
+    std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+    const shellTest::runOutcome o = shellTest::programRun(program, context.get());
+    std::string output = masked(o.output);
+    for (std::size_t at = output.find(data.file.path); at != std::string::npos; at = output.find(data.file.path))
+        output.replace(at, data.file.path.size(), "PATH");
+    return {o.ok, o.state, output};
+}
+
+} // namespace dataBaseTest
