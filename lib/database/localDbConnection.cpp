@@ -84,6 +84,7 @@ bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title)
     } else {
         error = db.lastError();
     }
+    db.setDatabaseName(QString()); // later opens reach no file
     failureShow(title, fileName, error);
     return false;
 }

@@ -29,7 +29,7 @@ QString uriOf(const QString& fileName);
 
 // Opens db on fileName (kept as it is when already open on that file) with the login. A
 // file that does not exist, does not open or is no SQLite database shows the critical box
-// "Ошибка открытия базы" titled title, leaves db closed and gives false.
+// "Ошибка открытия базы" titled title, leaves db closed and without a file, and gives false.
 bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title);
 
 // The connection "dbMain", registered with the QSQLITE driver on first use.

@@ -216,7 +216,8 @@ TEST(localDataBase, scriptsConnectListTablesAndReadThemAsAttributes)
                         "0\n"},
         {"CONNECT again replaces the table variables; the old ones still work",
          connected + "a = db.goods; ? db.CONNECT(); ? db.DISPLAY(); f = a.FIELDS(); ? f.ROWSCOUNT();",
-         connectLines + connectLines + "ИСТИНА\n"
+         connectLines + connectLines +
+             "ИСТИНА\n"
              "Контекст: func: classImplementationMethodFunction file: ../lib/localDb line: N\n"
              "\n"
              "СПИСОК ПЕРЕМЕННЫХ *************** \n"
@@ -277,7 +278,7 @@ TEST_F(localDataBaseCalls, everyArgumentStateAndAttributeRead)
         {"DB.cheap", state(localReturnStateAttrUnknown)},
         {"DB.TABLES", state(localReturnStateAttrNoGet)},
         {"DB.VL", state(localReturnStateAttrUnknown)}, // the caller's variables are not the object's parents
-        {"DB.dbGlobalTest", "\"global\""},              // the global context answers, upper-cased
+        {"DB.dbGlobalTest", "\"global\""},             // the global context answers, upper-cased
     });
     EXPECT_EQ(localDataBaseTable::counterStaticTotal, tables) << "reads and a missing table make no object";
     localValueDescription* value = global->variables.back().value;
@@ -301,9 +302,154 @@ TEST(localDataBase, poolListingEndsWithTheThreeCounters)
     ASSERT_TRUE(o.ok) << o.output;
     std::ostringstream tail;
     tail << "localValueTable::counterStaticTotal " << tables << "\n"
-         << "localDataBase::counterStaticTotal " << dataBases + 1 << "\n" // b was released
+         << "localDataBase::counterStaticTotal " << dataBases + 1 << "\n"           // b was released
          << "localDataBaseTable::counterStaticTotal " << dataBaseTables + 3 << "\n" // two of CONNECT, the record's
          << "localDataBaseRecord::counterStaticTotal " << records + 1 << "\n";
     ASSERT_GE(o.output.size(), tail.str().size());
     EXPECT_EQ(o.output.substr(o.output.size() - tail.str().size()), tail.str());
+}
+
+TEST(localDataBase, readingLeavesTheFileByteIdenticalAndObjectsOutliveTheirDatabase)
+{
+    dataFile data;
+    testDialogRecorder boxes;
+    const std::string before = fileHash(data.file.path);
+    const std::uint64_t dataBases = localDataBase::counterStaticTotal;
+    const scriptOutcome o = programRun(
+        connected +
+            "g = db.goods; r = db.RECORDGET('goods'); l = db.TABLES(); t = CREATEOBJECT('VALUETABLE');"
+            " db.QUERYTOVALUETABLE('select * from numbers', t); db.TABLEFIELDS('goods', t); ? r.SELECT('id > 1');"
+            " ? r.NEXT(); db = 0; ? r.NEXT(); ? r.name; f = g.FIELDS(); ? f.ROWSCOUNT(); ? g.TOSTRING();"
+            " ? r.SELECT(); ? r.NEXT(); ? r.name; MEMORYDISPLAYDATA();",
+        data);
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(o.output.substr(0, o.output.find(" [num]")),
+              connectLines +
+                  "Запись таблицы [goods] adr [0xADDR] classImplementationMethodFunction file: ../lib/localDb"
+                  " line: N\n"
+                  "Запись [Запись таблицы [goods] adr [0xADDR] ] adr [0xADDR] "
+                  "classImplementationMethodFunction file: ../lib/localDb line: N\n"
+                  "ИСТИНА\n"
+                  "ИСТИНА\n"
+                  "ИСТИНА\n"
+                  "Кофе\n"
+                  "4\n"
+                  "Таблица базы данных [goods] adr [0xADDR] in [db-TIME] adr [0xADDR]\n"
+                  "ИСТИНА\n"
+                  "ИСТИНА\n"
+                  "Tea\n");
+    EXPECT_NE(o.output.find("localDataBase::counterStaticTotal " + std::to_string(dataBases) + "\n"), std::string::npos)
+        << "the DATABASE was gone while its table and record worked";
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(fileHash(data.file.path), before);
+}
+
+TEST(localDataBase, connectToAMissingFileOrOneThatIsNoDatabase)
+{
+    dataFile data;
+    const std::string missing = data.file.folder / "missing.sqlite";
+    const std::string text = data.file.folder / "notes.sqlite";
+    textTest::fileBytesPut(text, "these are notes, no database\n");
+    {
+        testDialogRecorder boxes;
+        boxes.script.push_back(localDialogScripted::name(u16(missing))); // the data file asked for
+        qApp->setProperty("dataFileName", QString::fromStdString(missing));
+        std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+        const expressionTest::outcome o = expressionTest::evaluate("DB.CONNECT()", context.get());
+        EXPECT_EQ(o.shown, state(localReturnStateFileNotFound));
+        EXPECT_NE(o.printed.find("CONNECT() file " + missing +
+                                 "not found! func: classImplementationMethodFunction file: "
+                                 "../lib/localDb line: "),
+                  std::string::npos)
+            << o.printed;
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, localDialogRequest::kindFileOpen);
+    }
+    {
+        testDialogRecorder boxes;
+        qApp->setProperty("dataFileName", QString::fromStdString(text));
+        std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+        const expressionTest::outcome o = expressionTest::evaluate("DB.CONNECT()", context.get());
+        EXPECT_EQ(o.shown, "FALSE");
+        EXPECT_EQ(o.printed.find("открыта успешно"), std::string::npos) << o.printed;
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, localDialogRequest::kindCritical);
+        EXPECT_EQ(boxes.shown[0].title, u"classImplementationMethodFunction");
+        EXPECT_EQ(u8(boxes.shown[0].text),
+                  "Ошибка открытия базы\nfileName = " + text +
+                      "\ndatabaseText() = file is not a database\ndriverText()   = Unable to execute statement\n");
+        expressionTest::assign(context.get(), u"L", "DB.TABLES()"); // the file is left: an empty database
+        EXPECT_EQ(expressionTest::evaluate("L.SIZE()", context.get()).shown, "0");
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(textTest::fileBytesGet(text), "these are notes, no database\n");
+}
+
+TEST(localDataBase, testDbOpenMovesTheObjectToDbMainOrFallsBackToTheDataFile)
+{
+    dataFile data;
+    testDialogRecorder boxes;
+    const std::string opened = "fileNameForOpenQString=[PATH]func: testDbSqliteInit file: ../lib/localDb line: N\n"
+                               "localDb::testDbInit выбран файл [PATH]\n"
+                               "func: testDbSqliteInit file: ../lib/localDb line: N\n"
+                               "база данных по адресу [PATH] открыта успешно.\n"
+                               "\n";
+    const scriptOutcome o = programRun("db = CREATEOBJECT('DATABASE'); ? db.__TESTDBOPEN('" + data.file.path +
+                                           "'); ? db.TOSTRING(); l = db.TABLES(); ? l.SIZE();"
+                                           " ? db.__TESTDBOPEN('no such file.sqlite');",
+                                       data);
+    EXPECT_EQ(o.output, opened + "ИСТИНА\nБаза данных [dbMain] adr [0xADDR]\n2\n" + opened + "ИСТИНА\n");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists("no such file.sqlite"));
+}
+
+TEST(localDataBase, testDbOpenWithTheDataFileMissingTooShowsTheBoxAndCreatesNothing)
+{
+    dataFile data;
+    const std::string missing = data.file.folder / "missing.sqlite";
+    const std::string dataMissing = data.file.folder / "data.sqlite";
+    qApp->setProperty("dataFileName", QString::fromStdString(dataMissing));
+    testDialogRecorder boxes;
+    boxes.script.push_back(localDialogScripted::name(u16(dataMissing)));
+    std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+    expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+    const expressionTest::outcome o = expressionTest::evaluate("DB.__TESTDBOPEN('" + missing + "')", context.get());
+    EXPECT_EQ(o.shown, "FALSE");
+    EXPECT_EQ(o.printed.find("открыта успешно"), std::string::npos) << o.printed;
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].kind, localDialogRequest::kindCritical);
+    EXPECT_EQ(boxes.shown[1].title, u"testDbSqliteInit");
+    EXPECT_EQ(u8(boxes.shown[1].text),
+              "Ошибка открытия базы\nfileName = " + dataMissing +
+                  "\ndatabaseText() = unable to open database file\ndriverText()   = Error opening database\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_FALSE(std::filesystem::exists(dataMissing));
+}
+
+TEST(localDataBase, dbMainIsReusedSoEarlierHandlesAndCursorsKeepWorking)
+{
+    dataFile data;
+    sqliteFixture other("CREATE TABLE elsewhere (x); INSERT INTO elsewhere VALUES (42);",
+                        QStringLiteral("dataBaseTestOther"));
+    testDialogRecorder boxes;
+    shellTest::coutCapture quiet;
+    QSqlDatabase first = localDb::testDbInit(u16(data.file.path));
+    ASSERT_TRUE(first.isOpen());
+    QSqlQuery cursor(first);
+    ASSERT_TRUE(cursor.exec(QStringLiteral("SELECT n FROM numbers ORDER BY id")));
+    ASSERT_TRUE(cursor.next());
+    QSqlDatabase again = localDb::testDbInit(u16(data.file.path)); // the same file: kept open
+    ASSERT_TRUE(cursor.next()) << "a cursor of the earlier handle survives";
+    EXPECT_EQ(cursor.value(0).toInt(), 4);
+    cursor.finish();
+    QSqlDatabase moved = localDb::testDbInit(u16(other.path)); // another file: reopened there
+    EXPECT_TRUE(first.isOpen());
+    QSqlQuery read(first);
+    ASSERT_TRUE(read.exec(QStringLiteral("SELECT x FROM elsewhere")));
+    ASSERT_TRUE(read.next());
+    EXPECT_EQ(read.value(0).toInt(), 42);
+    EXPECT_EQ(first.connectionName(), QStringLiteral("dbMain"));
+    EXPECT_TRUE(boxes.shown.empty());
 }
