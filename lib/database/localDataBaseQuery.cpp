@@ -6,6 +6,7 @@
 
 #include "base/localString.h"
 #include "database/localDataBase.h"
+#include "database/localDbConnection.h"
 #include "database/localDbMessages.h"
 #include "values/localValueTable.h"
 
@@ -68,6 +69,7 @@ bool localDataBase::queryExecToValueTable(localValueTable* table, const std::u16
     table->columns.clear();
     if (!connectionOpen()) return false;
     const QString text = QString::fromStdU16String(sql);
+    localDbConnection::schemaRefresh(connection);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!query.exec(text)) {

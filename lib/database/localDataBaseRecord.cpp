@@ -10,6 +10,7 @@
 #include "base/localString.h"
 #include "database/localDataBaseTable.h"
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "engine/localContextUTF8.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
@@ -123,10 +124,12 @@ std::u16string localDataBaseRecord::toString() const
 
 bool localDataBaseRecord::select(const std::u16string* condition)
 {
-    if (!query) {
-        query.reset(new QSqlQuery(QSqlDatabase::database(table->connectionName, true)));
-        query->setForwardOnly(true);
-    }
+    // A query of its own each time (one made before its connection was reopened on another
+    // file must not run again), on the schema as it is now.
+    const QSqlDatabase db = QSqlDatabase::database(table->connectionName, true);
+    localDbConnection::schemaRefresh(db);
+    query.reset(new QSqlQuery(db));
+    query->setForwardOnly(true);
     QString sql = QStringLiteral("select * from ") + localDb::sqlName(table->name);
     if (condition != nullptr) sql += QStringLiteral(" where ") + QString::fromStdU16String(*condition);
     return query->exec(sql + QStringLiteral(" ;"));

@@ -89,6 +89,13 @@ bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title)
     return false;
 }
 
+void schemaRefresh(const QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")); // checks the schema cookie
+}
+
 QSqlDatabase mainGet()
 {
     const QString name = QStringLiteral("dbMain");

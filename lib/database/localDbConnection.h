@@ -32,6 +32,11 @@ QString uriOf(const QString& fileName);
 // "Ошибка открытия базы" titled title, leaves db closed and without a file, and gives false.
 bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title);
 
+// Makes the connection read the schema again when another connection changed it, so that
+// a statement prepared next sees the table's columns as they are now (Qt's driver reads a
+// result's columns wrongly, or crashes, when a column appears between prepare and step).
+void schemaRefresh(const QSqlDatabase& db);
+
 // The connection "dbMain", registered with the QSQLITE driver on first use.
 QSqlDatabase mainGet();
 

@@ -15,7 +15,6 @@
 #include "database/localDataBaseTable.h"
 #include "database/localDb.h"
 #include "support/dataBaseScriptSupport.h"
-#include "support/dialogRecorder.h"
 #include "support/test_builtinsSupport.h"
 #include "values/localClassDeclaration.h"
 #include "values/localValueTable.h"
@@ -24,39 +23,6 @@ using namespace dataBaseTest;
 using builtinsTest::state;
 
 namespace {
-
-struct programCase {
-    const char* title;
-    std::string program;
-    std::string output;
-};
-
-void programsExpect(const std::vector<programCase>& cases)
-{
-    for (const programCase& c : cases) {
-        dataFile data;
-        testDialogRecorder boxes;
-        const scriptOutcome o = programRun(c.program, data);
-        EXPECT_TRUE(o.ok) << c.title;
-        EXPECT_EQ(o.output, c.output) << c.title;
-        if (getenv("DB_DUMP")) std::cout << "<<<DUMP " << c.title << "\n" << o.output << ">>>END\n";
-        EXPECT_TRUE(boxes.shown.empty()) << c.title;
-    }
-}
-
-const std::string connectLines =
-    "CONNECT() try to connect fileNameForOpenQString=[PATH]func: classImplementationMethodFunction file: "
-    "../lib/localDb line: N\n"
-    "база данных по адресу [PATH] открыта успешно.func: classImplementationMethodFunction file: ../lib/localDb "
-    "line: N\n";
-
-const std::string connected = "db = CREATEOBJECT('DATABASE'); db.CONNECT(); ";
-
-// vtShow(t): the column names, then each row's cells as type:text, "|" after each.
-const std::string vtShow =
-    "FUNCTION vtShow(t) s = ''; FOR c = 1 TO t.COLUMNSCOUNT() DO s = s + t.COLUMNNAMEGET(c) + '|'; ENDDO; ? s;"
-    " FOR r = 1 TO t.ROWSCOUNT() DO s = ''; FOR c = 1 TO t.COLUMNSCOUNT() DO v = t.VALUEGET(r, c);"
-    " s = s + VALUETYPEASSTRING(v) + ':' + STRING(v) + '|'; ENDDO; ? s; ENDDO; ENDFUNCTION;\n";
 
 std::string members(const localClassDeclaration* d)
 {

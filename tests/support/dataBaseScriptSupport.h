@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QVariant>
+#include <iostream>
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/localContextUTF8.h"
+#include "support/dialogRecorder.h"
 #include "support/shellTestSupport.h"
 #include "support/sqliteFixture.h"
 #include "support/test_expressionsSupport.h"
@@ -88,5 +91,39 @@ inline scriptOutcome programRun(const std::string& program, const dataFile& data
         output.replace(at, data.file.path.size(), "PATH");
     return {o.ok, o.state, output};
 }
+
+// A program, and its exact output on a fresh data file (no box may be shown).
+struct programCase {
+    const char* title;
+    std::string program;
+    std::string output;
+};
+
+inline void programsExpect(const std::vector<programCase>& cases)
+{
+    for (const programCase& c : cases) {
+        dataFile data;
+        testDialogRecorder boxes;
+        const scriptOutcome o = programRun(c.program, data);
+        EXPECT_TRUE(o.ok) << c.title;
+        EXPECT_EQ(o.output, c.output) << c.title;
+        if (getenv("DB_DUMP")) std::cout << "<<<DUMP " << c.title << "\n" << o.output << ">>>END\n";
+        EXPECT_TRUE(boxes.shown.empty()) << c.title;
+    }
+}
+
+const std::string connectLines =
+    "CONNECT() try to connect fileNameForOpenQString=[PATH]func: classImplementationMethodFunction file: "
+    "../lib/localDb line: N\n"
+    "база данных по адресу [PATH] открыта успешно.func: classImplementationMethodFunction file: ../lib/localDb "
+    "line: N\n";
+
+const std::string connected = "db = CREATEOBJECT('DATABASE'); db.CONNECT(); ";
+
+// vtShow(t): the column names, then each row's cells as type:text, "|" after each.
+const std::string vtShow =
+    "FUNCTION vtShow(t) s = ''; FOR c = 1 TO t.COLUMNSCOUNT() DO s = s + t.COLUMNNAMEGET(c) + '|'; ENDDO; ? s;"
+    " FOR r = 1 TO t.ROWSCOUNT() DO s = ''; FOR c = 1 TO t.COLUMNSCOUNT() DO v = t.VALUEGET(r, c);"
+    " s = s + VALUETYPEASSTRING(v) + ':' + STRING(v) + '|'; ENDDO; ? s; ENDDO; ENDFUNCTION;\n";
 
 } // namespace dataBaseTest
