@@ -1,5 +1,6 @@
-// The record editor of the database widgets: modal, through the dialog seam, keeping
-// nothing between calls; it writes back only what the user changed.
+// The table chooser and the record editor of the database widgets: modal, through the
+// dialog seam, keeping nothing between calls. The editor writes back only what changed.
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -7,6 +8,7 @@
 
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
@@ -65,6 +67,17 @@ void rowsFill(const QSqlRecord& record, std::vector<localDb::fieldEditRow_t>& ro
 }
 
 } // namespace
+
+// The chosen row's table; the chooser preselects the first.
+std::u16string localDb::dbtChooseFromList(const std::u16string& connection)
+{
+    const QString name = QString::fromStdU16String(connection);
+    const QSqlDatabase db = QSqlDatabase::database(name, true);
+    const QStringList tables = db.isOpen() ? userTableNamesGet(db) : QStringList();
+    const qint64 row = localVCL::stringListChoose(nullptr, QObject::tr("Выбор таблицы из БД ") + name, tables, 0);
+    if (row < 0 || row >= tables.size()) return std::u16string();
+    return tables.at(static_cast<int>(row)).toStdU16String();
+}
 
 // Reads the row, shows it, and after OK updates the fields whose text changed (the key
 // column "id" never) in the row of that id. A row that is gone by then changes nothing:
