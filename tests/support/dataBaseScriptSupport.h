@@ -107,7 +107,6 @@ inline void programsExpect(const std::vector<programCase>& cases)
         const scriptOutcome o = programRun(c.program, data);
         EXPECT_TRUE(o.ok) << c.title;
         EXPECT_EQ(o.output, c.output) << c.title;
-        if (getenv("DB_DUMP")) std::cout << "<<<DUMP " << c.title << "\n" << o.output << ">>>END\n";
         EXPECT_TRUE(boxes.shown.empty()) << c.title;
     }
 }
