@@ -122,39 +122,7 @@ TEST_F(localDataBaseRecordCalls, argumentStatesAndAttributesByExactCase)
         {"R.__TEST(1)", state(localReturnStateMethodUnknown)},
         {"R.__ТЕСТ(1)", state(localReturnStateMethodUnknown)},
         {"R.СТРОКА()", state(localReturnStateMethodUnknown)},
-        {
-            "R.id",
-            "\"value of [id]\connectLines + "Запись таблицы[goods] adr[0xADDR] classImplementationMethodFunction
-                file :../
-                lib /
-                localDb line : N\n "
-                                   "Запись [Запись таблицы [goods] adr [0xADDR] ] adr [0xADDR] "
-                                   "classImplementationMethodFunction file: ../lib/localDb line: N\n"
-                                   "Запись таблицы [goods] adr [0xADDR] \n"
-                                   "\n"
-                                   "СПИСОК ПЕРЕМЕННЫХ *************** \n"
-                                   "в том числе список переменных для  регистрозависимого  контекста [0xADDR]  потомка "
-                                   "контекста [0xADDR] \n"
-                                   "0 [0xADDR] var [id] :  address: [0xADDR]  Type: [СТРОКА]  num: [0]  pointer: [0]  "
-                                   "wStr: [3]  Val: [3] \n"
-                                   "1 [0xADDR] var [name] :  address: [0xADDR]  Type: [СТРОКА]  num: [0]  pointer: [0] "
-                                   " wStr: [Кофе]  Val: [Кофе] \n"
-                                   "2 [0xADDR] var [price] :  address: [0xADDR]  Type: [СТРОКА]  num: [0]  pointer: "
-                                   "[0]  wStr: [7.25]  Val: [7.25] \n"
-                                   "3 [0xADDR] var [qty] :  address: [0xADDR]  Type: [СТРОКА]  num: [0]  pointer: [0]  "
-                                   "wStr: [10]  Val: [10] \n"
-                                   "\n"
-                                   "в том числе список переменных для  ГЛОБАЛЬНОГО  контекста [0xADDR] \n"
-                                   "GLOBALS\n"
-                                   "\n"
-                                   "Accessible RAM: MEMORY func: dispMemo file: ../lib/localInterpretatorUTF8 line: N\n"
-                                   "ИСТИНА\n"
-                                   "NAME|TYPE|LENGTH|PRECISION|\n"
-                                   "СТРОКА:id|СТРОКА:|ЧИСЛО:0|ЧИСЛО:0|\n"
-                                   "СТРОКА:name|СТРОКА:VARCHAR|ЧИСЛО:50|ЧИСЛО:0|\n"
-                                   "СТРОКА:price|СТРОКА:NUMERIC|ЧИСЛО:10|ЧИСЛО:0|\n"
-                                   "СТРОКА:qty|СТРОКА:INTEGER|ЧИСЛО:24|ЧИСЛО:0|\n"
-        },
+        {"R.id", "\"value of [id]\""},
         {"R.ID", state(localReturnStateAttrUnknown)},
         {"R.Name", state(localReturnStateAttrUnknown)},
         {"R.NEXT", state(localReturnStateAttrNoGet)},

@@ -81,15 +81,22 @@ struct scriptOutcome {
     std::string output; // masked, the data file's path as PATH
 };
 
-// Runs a program in a fresh child of the global context.
+// Runs a program in a fresh child of the global context. The data file's path becomes PATH
+// before anything else is masked (a temporary folder's name may hold "0x").
 inline scriptOutcome programRun(const std::string& program, const dataFile& data)
 {
     std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
-    const shellTest::runOutcome o = shellTest::programRun(program, context.get());
-    std::string output = masked(o.output);
+    localReturnStateType state = localReturnStateOk;
+    std::string output;
+    bool ok;
+    {
+        shellTest::coutCapture capture;
+        ok = localInterpretatorUTF8::textExec(state, shellTest::w(program), context.get());
+        output = capture.str();
+    }
     for (std::size_t at = output.find(data.file.path); at != std::string::npos; at = output.find(data.file.path))
         output.replace(at, data.file.path.size(), "PATH");
-    return {o.ok, o.state, output};
+    return {ok, state, masked(shellTest::masked(output))};
 }
 
 // A program, and its exact output on a fresh data file (no box may be shown).
