@@ -70,6 +70,13 @@ bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title)
 {
     const QString uri = uriOf(fileName);
     if (db.isOpen() && db.databaseName() == uri) return true;
+    const QFileInfo file(fileName);
+    if (file.exists() && !file.isFile()) { // a pipe or a device would block or feed the driver
+        db.close();
+        db.setDatabaseName(QString());
+        failureShow(title, fileName, QSqlError(QStringLiteral("Not a regular file"), QString()));
+        return false;
+    }
     const login_t l = login();
     db.close();
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));

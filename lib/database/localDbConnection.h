@@ -28,7 +28,8 @@ login_t login();
 QString uriOf(const QString& fileName);
 
 // Opens db on fileName (kept as it is when already open on that file) with the login. A
-// file that does not exist, does not open or is no SQLite database shows the critical box
+// file that does not exist, is no regular file (a pipe, a device, a folder), does not open
+// or is no SQLite database shows the critical box
 // "Ошибка открытия базы" titled title, leaves db closed and without a file, and gives false.
 bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title);
 

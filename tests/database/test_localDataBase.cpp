@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "database/localDataBase.h"
 #include "database/localDataBaseRecord.h"
@@ -348,6 +349,21 @@ TEST(localDataBase, connectToAMissingFileOrOneThatIsNoDatabase)
                       "\ndatabaseText() = file is not a database\ndriverText()   = Unable to execute statement\n");
         expressionTest::assign(context.get(), u"L", "DB.TABLES()"); // the file is left: an empty database
         EXPECT_EQ(expressionTest::evaluate("L.SIZE()", context.get()).shown, "0");
+    }
+    {
+        const std::string fifo = data.file.folder / "pipe.sqlite";
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        testDialogRecorder boxes;
+        for (int asked = 0; asked < 2; ++asked) // a pipe is no data file: asked again each time
+            boxes.script.push_back(localDialogScripted::name(u16(fifo)));
+        qApp->setProperty("dataFileName", QString::fromStdString(fifo));
+        std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+        EXPECT_EQ(expressionTest::evaluate("DB.CONNECT()", context.get()).shown, state(localReturnStateFileNotFound));
+        EXPECT_EQ(expressionTest::evaluate("DB.__TESTDBOPEN('" + fifo + "')", context.get()).shown, "FALSE");
+        ASSERT_EQ(boxes.shown.size(), 3u) << "asked twice, then the box of a file that is no regular file";
+        EXPECT_EQ(u8(boxes.shown[2].text), "Ошибка открытия базы\nfileName = " + fifo +
+                                               "\ndatabaseText() = \ndriverText()   = Not a regular file\n");
     }
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(textTest::fileBytesGet(text), "these are notes, no database\n");

@@ -153,3 +153,17 @@ TEST_F(localDataBaseRecordCalls, nextKeepsItsColumnsInTheRecordWhateverTheCaller
     ++localContextUTF8::variablesGeneration;
     value->linkCounterDec();
 }
+
+TEST(localDataBaseRecord, namesThatNeedQuotesAndColumnsAsWritten)
+{
+    dataFile data("CREATE TABLE \"price list\" (id INTEGER PRIMARY KEY, \"item name\" TEXT, Qty INTEGER);"
+                  "INSERT INTO \"price list\" VALUES (1, 'Чай', 2);");
+    testDialogRecorder boxes;
+    const scriptOutcome o =
+        programRun(connected + "r = db.RECORDGET('price list'); ? r.SELECT('Qty = 2'); ? r.NEXT(); ? r.Qty;"
+                               " t = db.TABLEGET('price list'); f = t.FIELDS(); ? f.VALUEGET(2, 'Name');",
+                   data);
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(o.output.substr(o.output.rfind("line: N\n") + 8), "ИСТИНА\nИСТИНА\n2\nitem name\n");
+    EXPECT_TRUE(boxes.shown.empty());
+}
