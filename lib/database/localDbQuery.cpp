@@ -1,4 +1,5 @@
-// Query execution on named connections: dbQueryExec with its boxes, and the user-table test.
+// Query execution on named connections: dbQueryExec with its boxes, the user-table test and
+// the list of user tables.
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -128,4 +129,12 @@ bool localDb::dbTableExist(const std::u16string& connection, const std::u16strin
     const QString wanted = QString::fromStdU16String(table);
     if (systemTableIs(wanted)) return false;
     return QSqlDatabase::database(name, true).tables(QSql::Tables).contains(wanted, Qt::CaseSensitive);
+}
+
+QStringList localDb::userTableNamesGet(const QSqlDatabase& db)
+{
+    QStringList names;
+    for (const QString& name : db.tables(QSql::Tables))
+        if (!systemTableIs(name)) names.append(name);
+    return names;
 }
