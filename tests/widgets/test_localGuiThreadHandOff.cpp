@@ -209,6 +209,13 @@ TEST_F(GuiThreadHandOff, MembersOfGuiThreadClassesRunOnTheGuiThread)
     probe.memberAdd(u"M", probeMethod);
     probe.memberAdd(u"~", probeMethod);
     probe.memberAdd(u"A", nullptr, probeWrite, probeRead);
+    struct membersFreed { // a declaration does not own its members
+        localClassDeclaration& declaration;
+        ~membersFreed()
+        {
+            for (localClassMember* member : declaration.members) delete member;
+        }
+    } freed{probe};
     int object = 0;
     using member_t = std::function<void()>;
     const std::vector<std::pair<const char*, member_t>> members = {
