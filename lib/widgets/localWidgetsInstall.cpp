@@ -9,6 +9,7 @@
 #include "engine/builtins/builtins.h"
 #include "values/localUiHooks.h"
 #include "widgets/builtinsWidgets.h"
+#include "widgets/grid/valueTableTestWindows.h"
 #include "widgets/localDialogsQt.h"
 #include "widgets/localVCL.h"
 
@@ -47,5 +48,6 @@ void localWidgetsInstall()
     localVCL::fontSubstitutionsInstall();
     localDialogSeam::handlerSet(localDialogsQt::handle);
     localUiHooks::get().waitCursor = waitCursor;
+    valueTableGridsInstall();
     localBuiltinTable::topicAdd(builtinsRegisterWidgets);
 }
