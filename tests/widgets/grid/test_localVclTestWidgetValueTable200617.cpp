@@ -331,6 +331,43 @@ TEST(localValueTableTestWindows, localTestShowsAGridTitledTest)
     widgetTest::deferredDeletesRun();
 }
 
+// The script's table shown by _____LOCAL_TEST is bound to its variable through F12.
+TEST(localValueTableTestWindows, f12BindsTheTestGridToTheScriptsTable)
+{
+    std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+    const shellTest::runOutcome run = shellTest::programRun("t = CREATEOBJECT(\"VALUETABLE\");\n"
+                                                            "t.COLUMNADD(\"name\");\n"
+                                                            "t.ROWADD();\n"
+                                                            "t.VALUESET(1, \"name\", \"apple\");\n"
+                                                            "t.ROWADD();\n"
+                                                            "t.VALUESET(2, \"name\", \"pear\");\n"
+                                                            "t._____LOCAL_TEST();\n",
+                                                            context.get());
+    ASSERT_TRUE(run.ok) << run.output;
+    localVclTestWidgetValueTable200617* grid = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<localMainWindow*>(top))
+            if (auto* g = qobject_cast<localVclTestWidgetValueTable200617*>(main->centralWidget())) grid = g;
+    ASSERT_NE(grid, nullptr);
+    QString offered;
+    scriptedRecorder recorder{localDialogScripted::run([&offered](const localDialogRequest& r) {
+        QPlainTextEdit* editor = static_cast<QDialog*>(r.dialog)->findChild<QPlainTextEdit*>();
+        offered = editor->toPlainText();
+        editor->setPlainText(QString(offered)
+                                 .replace(QStringLiteral("\"varName\":\"\""), QStringLiteral("\"varName\":\"t\""))
+                                 .replace(QStringLiteral("\"id\":\"\""), QStringLiteral("\"id\":\"name\"")));
+        return 1;
+    })};
+    coutCapture quiet;
+    QTest::keyClick(grid, Qt::Key_F12);
+    EXPECT_TRUE(offered.contains(QStringLiteral("\"varName\":\"\""))) << offered.toStdString();
+    EXPECT_EQ(grid->dataSource, context->varGetPointerOrNULL(u"T")->value->object);
+    EXPECT_EQ(grid->dataSourceVarName, u"t");
+    EXPECT_EQ(grid->text(2, 1).toStdString(), "pear");
+    delete grid->window();
+    widgetTest::deferredDeletesRun();
+}
+
 TEST(localValueTableTestWindows, test1ShowsTheOlderGridOverTheTable)
 {
     std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
