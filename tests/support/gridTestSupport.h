@@ -46,17 +46,21 @@ inline void formulaColumnAttach(localVclGrid200123& grid, const std::u16string& 
 }
 
 // Pending paints run first, so that what is printed belongs to the one full paint of grab.
+// With a paint counter given, paints counts the paints made while the picture was taken.
 struct picture {
     QImage image;
     std::string printed;
+    int paints = 0;
 };
-inline picture grabWithOutput(QWidget& widget)
+inline picture grabWithOutput(QWidget& widget, const int* paintCounter = nullptr)
 {
     QCoreApplication::processEvents();
     picture p;
+    const int before = paintCounter != nullptr ? *paintCounter : 0;
     shellTest::coutCapture capture;
     p.image = widget.grab().toImage();
     p.printed = capture.str();
+    p.paints = paintCounter != nullptr ? *paintCounter - before : 0;
     return p;
 }
 

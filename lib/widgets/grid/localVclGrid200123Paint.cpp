@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <iostream>
+#include <vector>
 
 #include "base/localStd.h"
 #include "base/localString.h"
@@ -33,6 +34,7 @@ void localVclGrid200123::paintEvent(QPaintEvent* event)
     const int ex1 = area.left(), ex2 = area.right(), ey1 = area.top(), ey2 = area.bottom();
     const int W = width(), H = height();
     const bool full = area == rect();
+    std::vector<int> slotXs; // the x of every visible slot, from the column pass
     {
         QPainter painter(this);
         const QPalette& colors = palette();
@@ -46,8 +48,10 @@ void localVclGrid200123::paintEvent(QPaintEvent* event)
 
         for (std::size_t i = 0; i < columns->size() && i < leftColumn; ++i) (*columns)[i]->headButton->hide();
         const int slotCount = slotsVisibleCount();
+        slotXs.assign(static_cast<std::size_t>(slotCount), 0);
         int x = 0;
         for (int s = 0; s < slotCount; ++s) {
+            slotXs[static_cast<std::size_t>(s)] = x;
             column_t* column = columnOfSlot(static_cast<unsigned>(s));
             if (column != nullptr && (full || (ex1 <= x && x <= ex2 + 1))) column->headButton->move(x, lineWidth);
             x += columnGap + slotWidth(static_cast<unsigned>(s));
@@ -63,7 +67,7 @@ void localVclGrid200123::paintEvent(QPaintEvent* event)
         }
     }
     const int R = rowsVisibleCount();
-    const int slotCount = slotsVisibleCount();
+    const int slotCount = static_cast<int>(slotXs.size());
     for (int r = 0; r < R; ++r) {
         const int y = r * pitch() + lineWidth;
         rowCalculate(static_cast<unsigned>(r));
@@ -71,7 +75,7 @@ void localVclGrid200123::paintEvent(QPaintEvent* event)
         if (!full && !inside(y) && !inside(y + pitch())) continue;
         for (int s = 0; s < slotCount; ++s)
             if (cellRect(static_cast<unsigned>(r), static_cast<unsigned>(s)).intersects(area))
-                cellPaint(static_cast<unsigned>(r), static_cast<unsigned>(s));
+                cellPaintAt(static_cast<unsigned>(r), static_cast<unsigned>(s), slotXs[static_cast<std::size_t>(s)]);
     }
     if (!findFastText.isEmpty() && R > 0) {
         QPainter painter(this);
@@ -86,12 +90,14 @@ void localVclGrid200123::paintEvent(QPaintEvent* event)
 
 // A header row is left to the buttons; a fixed slot gets its picture and, in slot 0, its
 // text; a column slot its text, the current cell highlighted with a dotted yellow frame.
-void localVclGrid200123::cellPaint(unsigned row, unsigned slot)
+void localVclGrid200123::cellPaint(unsigned row, unsigned slot) { cellPaintAt(row, slot, slotX(slot)); }
+
+void localVclGrid200123::cellPaintAt(unsigned row, unsigned slot, int x)
 {
     if (row == 0) return;
     QPainter painter(this);
     const bool current = slot == currentColumn && row == currentRow;
-    const int x = slotX(slot), w = slotWidth(slot);
+    const int w = slotWidth(slot);
     const int top = static_cast<int>(row) * pitch();
     const QRect textRect(QPoint(x + textPadding, top),
                          QPoint(x + textPadding + w - 2 * textPadding - 1, top + rowHeight - lineWidth - 1));

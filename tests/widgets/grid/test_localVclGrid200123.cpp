@@ -90,10 +90,8 @@ TEST_F(GridTest, formulaReadsTheColumnsComputedBeforeIt)
 TEST_F(GridTest, badFormulaWritesOneLinePerRowAndKeepsTheEarlierValue)
 {
     formulaColumnAttach(grid, u"A", u"(ROWNUMBER");
-    QCoreApplication::processEvents();
-    int paints = grid.paints;
-    const gridTest::picture p = grabWithOutput(grid);
-    paints = grid.paints - paints;
+    const gridTest::picture p = grabWithOutput(grid, &grid.paints);
+    const int paints = p.paints;
     ASSERT_GE(paints, 1);
     EXPECT_EQ(linesWith(p.printed, "func: rowCalculate file: ../lib/localVCL"), paints * grid.rowsVisibleCount());
     EXPECT_EQ(linesWith(p.printed, shellTest::stateText(localReturnStateType(37))), paints * grid.rowsVisibleCount());
@@ -101,12 +99,9 @@ TEST_F(GridTest, badFormulaWritesOneLinePerRowAndKeepsTheEarlierValue)
 
     grid.columnsClear();
     formulaColumnAttach(grid, u"", u"(ROWNUMBER"); // no id: the cell evaluates it and falls back
-    QCoreApplication::processEvents();
-    paints = grid.paints;
-    const gridTest::picture q = grabWithOutput(grid);
-    paints = grid.paints - paints;
+    const gridTest::picture q = grabWithOutput(grid, &grid.paints);
     EXPECT_EQ(shown(1, 1), QStringLiteral(" 1-1"));
-    EXPECT_EQ(linesWith(q.printed, "func: text file: ../lib/localVCL"), paints * (grid.rowsVisibleCount() - 1));
+    EXPECT_EQ(linesWith(q.printed, "func: text file: ../lib/localVCL"), q.paints * (grid.rowsVisibleCount() - 1));
     EXPECT_EQ(linesWith(q.printed, "func: rowCalculate"), 0);
 }
 
