@@ -1,5 +1,6 @@
 // localContextUTF8: an execution context (parent, variables, script functions);
 // the global one also holds the class registry and the built-in functions (class CONTEXT).
+// Owned by the thread that runs the engine (one thread at a time); no locks.
 #pragma once
 #include "base/localReturnStateType.h"
 #include "values/localClassDeclaration.h"

@@ -1,6 +1,6 @@
-// localInterpretatorUTF8: the Lumra engine's static operations (scanner, evaluator,
-// compiler, executor, one-statement interpreter, console, JSON readers).
-// Each section is kept by the file named in its heading.
+// localInterpretatorUTF8: the Lumra engine's static operations (scanner, evaluator, compiler,
+// executor, one-statement interpreter, console, JSON readers), each in the file its heading
+// names. Called only on the thread that runs the engine (one thread at a time); no locks.
 #pragma once
 #include "base/localReturnStateType.h"
 #include "base/localString.h"

@@ -2,10 +2,12 @@
 #include "startup/localLayersInstall.h"
 
 #include "connectors/localConnectorsInstall.h"
+#include "tableDocument/localTableDocumentInstall.h"
 #include "widgets/localWidgetsInstall.h"
 
 void localLayersInstall()
 {
     localWidgetsInstall();
+    localTableDocumentInstall();
     localConnectorsInstall();
 }

@@ -1,5 +1,6 @@
 // Value pool: the process-wide, fixed-size store of script values.
 // Slots are taken lowest-first and never move; a full pool is a fatal stop.
+// Owned by the thread that runs the engine (one thread at a time); no locks.
 #pragma once
 #include "values/localValueDescription.h"
 #include <cstddef>

@@ -1,5 +1,5 @@
 // Value list: the member operations on elements, presentations and keys, and the
-// VALUELIST class declaration with its link counter.
+// VALUELIST link counter (the declaration lives with the method table).
 #include "values/localValueList.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
@@ -170,47 +170,4 @@ int localValueList::classImplementationLinkCounterFunction(void*& object, int de
     localValueList* list = static_cast<localValueList*>(object);
     list->linkCounter += static_cast<std::uint32_t>(delta);
     return static_cast<int>(list->linkCounter);
-}
-
-localClassDeclaration* localValueList::getClassDeclaration()
-{
-    if (classDeclaration) return classDeclaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"VALUELIST";
-    d->nameRus = u"СПИСОКЗНАЧЕНИЙ";
-    d->description = u"класс СписокЗначений";
-    d->linkCounterFunction = classImplementationLinkCounterFunction;
-    for (const char16_t* name : {u"",
-                                 u"~",
-                                 u"TOSTRING",
-                                 u"CLEAR",
-                                 u"ОЧИСТИТЬ",
-                                 u"ROWCHOOSE",
-                                 u"РЯДВЫБРАТЬ",
-                                 u"SHOW",
-                                 u"ПОКАЗАТЬ",
-                                 u"SIZE",
-                                 u"КОЛИЧЕСТВО",
-                                 u"TOJSON",
-                                 u"VALUEADD",
-                                 u"ЗНАЧЕНИЕДОБАВИТЬ",
-                                 u"VALUEGET",
-                                 u"ЗНАЧЕНИЕПОЛУЧИТЬ",
-                                 u"VALUEGETBYPRESENTATION",
-                                 u"ЗНАЧЕНИЕПОЛУЧИТЬПОПРЕДСТАВЛЕНИЮ",
-                                 u"VALUEINSERT",
-                                 u"ЗНАЧЕНИЕВСТАВИТЬ",
-                                 u"VALUEPRESENTATIONGET",
-                                 u"ЗНАЧЕНИЕПРЕДСТАВЛЕНИЕПОЛУЧИТЬ",
-                                 u"VALUEREMOVE",
-                                 u"ЗНАЧЕНИЕУДАЛИТЬ",
-                                 u"VALUESET",
-                                 u"ЗНАЧЕНИЕУСТАНОВИТЬ",
-                                 u"VALUESETBYPRESENTATION",
-                                 u"ЗНАЧЕНИЕУСТАНОВИТЬПОПРЕДСТАВЛЕНИЮ",
-                                 u"VALUESETPRESENTATION",
-                                 u"ЗНАЧЕНИЕУСТАНОВИТЬПРЕДСТАВЛЕНИЕ"})
-        d->memberAdd(name, classImplementationMethodFunction);
-    classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
-    return classDeclaration;
 }

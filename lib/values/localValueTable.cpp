@@ -1,5 +1,5 @@
-// Value table: columns, rows, cells, sorting and the VALUETABLE class declaration
-// with its link counter.
+// Value table: columns, rows, cells, sorting and the VALUETABLE link counter (the
+// declaration lives with the method table).
 #include "values/localValueTable.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
@@ -174,54 +174,4 @@ int localValueTable::classImplementationLinkCounterFunction(void*& object, int d
     localValueTable* table = static_cast<localValueTable*>(object);
     table->linkCounter += static_cast<std::uint32_t>(delta);
     return static_cast<int>(table->linkCounter);
-}
-
-localClassDeclaration* localValueTable::getClassDeclaration()
-{
-    if (classDeclaration) return classDeclaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"VALUETABLE";
-    d->nameRus = u"ТАБЛИЦАЗНАЧЕНИЙ";
-    d->description = u"класс ТаблицаЗначений";
-    d->linkCounterFunction = classImplementationLinkCounterFunction;
-    d->methodFunction = classImplementationMethodFunction;
-    d->attribGetFunction = classImplementationAttribGetFunction;
-    for (const char16_t* name : {u"",
-                                 u"~",
-                                 u"TOSTRING",
-                                 u"_____LOCAL_TEST",
-                                 u"CLEAR",
-                                 u"ОЧИСТИТЬ",
-                                 u"COLUMNADD",
-                                 u"КОЛОНКАДОБАВИТЬ",
-                                 u"COLUMNNAMEGET",
-                                 u"КОЛОНКАИМЯПОЛУЧИТЬ",
-                                 u"COLUMNNUMBERGET",
-                                 u"КОЛОНКАНОМЕРПОЛУЧИТЬ",
-                                 u"COLUMNPARAMETERSGET",
-                                 u"КОЛОНКАПАРАМЕТРЫПОЛУЧИТЬ",
-                                 u"COLUMNSCOUNT",
-                                 u"КОЛОНКИКОЛИЧЕСТВО",
-                                 u"FILLFROMJSON",
-                                 u"ROWACTUALGET",
-                                 u"РЯДТЕКУЩИЙПОЛУЧИТЬ",
-                                 u"ROWACTUALSET",
-                                 u"РЯДТЕКУЩИЙУСТАНОВИТЬ",
-                                 u"ROWADD",
-                                 u"РЯДДОБАВИТЬ",
-                                 u"ROWCHOOSE",
-                                 u"РЯДВЫБРАТЬ",
-                                 u"ROWSCOUNT",
-                                 u"РЯДЫКОЛИЧЕСТВО",
-                                 u"SHOW",
-                                 u"ПОКАЗАТЬ",
-                                 u"SORT",
-                                 u"СОРТИРОВАТЬ",
-                                 u"VALUEGET",
-                                 u"ЗНАЧЕНИЕПОЛУЧИТЬ",
-                                 u"VALUESET",
-                                 u"ЗНАЧЕНИЕУСТАНОВИТЬ"})
-        d->memberAdd(name, classImplementationMethodFunction);
-    classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
-    return classDeclaration;
 }

@@ -183,15 +183,14 @@ TEST(localStdQtDeathTest, exitFailureShowsTheHaltBox)
 
 // Offscreen there is nobody to answer: the widget set's handler shows nothing, writes the
 // title and the text, and returns at once (the alarm turns a box that waits into a failure).
+// The application is the test main's one; a second would leave the first one's colour map behind.
 [[noreturn]] static void criticalUnderOffscreenApplication()
 {
     alarm(20);
     dup2(STDERR_FILENO, STDOUT_FILENO);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "test_qt";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
+        QGuiApplication::platformName() != QLatin1String("offscreen"))
+        std::exit(5);
     localWidgetsInstall();
     std::exit(localDialogSeam::critical(u"title", u"text") ? 3 : 4);
 }

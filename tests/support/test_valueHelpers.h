@@ -151,4 +151,15 @@ void methodCaseCheck(const localValueDescription& target, methodCase& c, const s
     EXPECT_EQ(u8s(content()), u8s(c.after ? std::u16string(c.after) : before));
 }
 
+// The declaration's members are exactly names, in that order, each run by exec.
+inline void membersCheck(const localClassDeclaration* d, const std::vector<std::u16string>& names,
+                         classImplementationMethodFunction_t exec)
+{
+    ASSERT_EQ(d->members.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(u8s(d->members[i]->name), u8s(names[i])) << "member " << i;
+        EXPECT_EQ(d->members[i]->exec, exec) << u8s(names[i]);
+    }
+}
+
 } // namespace valueTest

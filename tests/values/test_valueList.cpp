@@ -153,10 +153,37 @@ TEST(valueList, DeclarationNamesAndMembers)
     EXPECT_EQ(d->description, u"класс СписокЗначений");
     EXPECT_EQ(d->methodFunction, nullptr);
     EXPECT_EQ(d->attribGetFunction, nullptr);
-    ASSERT_EQ(d->members.size(), 30u);
-    EXPECT_EQ(d->members[0]->name, u"");
-    EXPECT_EQ(d->members[1]->name, u"~");
-    EXPECT_EQ(d->members[29]->name, u"ЗНАЧЕНИЕУСТАНОВИТЬПРЕДСТАВЛЕНИЕ");
+    const std::vector<std::u16string> names{u"",
+                                            u"~",
+                                            u"TOSTRING",
+                                            u"CLEAR",
+                                            u"ОЧИСТИТЬ",
+                                            u"ROWCHOOSE",
+                                            u"РЯДВЫБРАТЬ",
+                                            u"SHOW",
+                                            u"ПОКАЗАТЬ",
+                                            u"SIZE",
+                                            u"КОЛИЧЕСТВО",
+                                            u"TOJSON",
+                                            u"VALUEADD",
+                                            u"ЗНАЧЕНИЕДОБАВИТЬ",
+                                            u"VALUEGET",
+                                            u"ЗНАЧЕНИЕПОЛУЧИТЬ",
+                                            u"VALUEGETBYPRESENTATION",
+                                            u"ЗНАЧЕНИЕПОЛУЧИТЬПОПРЕДСТАВЛЕНИЮ",
+                                            u"VALUEINSERT",
+                                            u"ЗНАЧЕНИЕВСТАВИТЬ",
+                                            u"VALUEPRESENTATIONGET",
+                                            u"ЗНАЧЕНИЕПРЕДСТАВЛЕНИЕПОЛУЧИТЬ",
+                                            u"VALUEREMOVE",
+                                            u"ЗНАЧЕНИЕУДАЛИТЬ",
+                                            u"VALUESET",
+                                            u"ЗНАЧЕНИЕУСТАНОВИТЬ",
+                                            u"VALUESETBYPRESENTATION",
+                                            u"ЗНАЧЕНИЕУСТАНОВИТЬПОПРЕДСТАВЛЕНИЮ",
+                                            u"VALUESETPRESENTATION",
+                                            u"ЗНАЧЕНИЕУСТАНОВИТЬПРЕДСТАВЛЕНИЕ"};
+    membersCheck(d, names, localValueList::classImplementationMethodFunction);
     EXPECT_EQ(d->getMember(u"СТРОКА"), nullptr);
 }
 

@@ -293,7 +293,42 @@ TEST(valueTable, DeclarationAndStaticCalls)
     EXPECT_EQ(d->nameLat, u"VALUETABLE");
     EXPECT_EQ(d->nameRus, u"ТАБЛИЦАЗНАЧЕНИЙ");
     EXPECT_EQ(d->description, u"класс ТаблицаЗначений");
-    EXPECT_EQ(d->members.size(), 35u);
+    const std::vector<std::u16string> names{u"",
+                                            u"~",
+                                            u"TOSTRING",
+                                            u"_____LOCAL_TEST",
+                                            u"CLEAR",
+                                            u"ОЧИСТИТЬ",
+                                            u"COLUMNADD",
+                                            u"КОЛОНКАДОБАВИТЬ",
+                                            u"COLUMNNAMEGET",
+                                            u"КОЛОНКАИМЯПОЛУЧИТЬ",
+                                            u"COLUMNNUMBERGET",
+                                            u"КОЛОНКАНОМЕРПОЛУЧИТЬ",
+                                            u"COLUMNPARAMETERSGET",
+                                            u"КОЛОНКАПАРАМЕТРЫПОЛУЧИТЬ",
+                                            u"COLUMNSCOUNT",
+                                            u"КОЛОНКИКОЛИЧЕСТВО",
+                                            u"FILLFROMJSON",
+                                            u"ROWACTUALGET",
+                                            u"РЯДТЕКУЩИЙПОЛУЧИТЬ",
+                                            u"ROWACTUALSET",
+                                            u"РЯДТЕКУЩИЙУСТАНОВИТЬ",
+                                            u"ROWADD",
+                                            u"РЯДДОБАВИТЬ",
+                                            u"ROWCHOOSE",
+                                            u"РЯДВЫБРАТЬ",
+                                            u"ROWSCOUNT",
+                                            u"РЯДЫКОЛИЧЕСТВО",
+                                            u"SHOW",
+                                            u"ПОКАЗАТЬ",
+                                            u"SORT",
+                                            u"СОРТИРОВАТЬ",
+                                            u"VALUEGET",
+                                            u"ЗНАЧЕНИЕПОЛУЧИТЬ",
+                                            u"VALUESET",
+                                            u"ЗНАЧЕНИЕУСТАНОВИТЬ"};
+    membersCheck(d, names, localValueTable::classImplementationMethodFunction);
     EXPECT_NE(d->methodFunction, nullptr);
     EXPECT_NE(d->attribGetFunction, nullptr);
     localReturnStateType state = localReturnStateOk;

@@ -1,4 +1,4 @@
-// localClassForTest: the TEST class's declaration and its method and attribute functions.
+// localClassForTest: the TEST class's declaration, its method table and attribute functions.
 // TEST objects are never counted by values; they are kept until the process ends.
 #include "engine/builtins/localClassForTest.h"
 
@@ -8,6 +8,7 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
+#include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -18,6 +19,89 @@ namespace {
 void testObjectDelete(void* object) { delete static_cast<localClassForTest*>(object); }
 
 std::string attribIntText(const localClassForTest* obj) { return u8(localString::doubleToStdWString(obj->attribInt)); }
+
+typedef std::vector<localValueDescription*> argsType;
+
+// A method on an existing object; result already holds a slot with the number 0. Null args
+// count as none, except for GETINTPLUS.
+typedef bool (*testMethod_t)(localReturnStateType& state, localClassForTest* self, argsType* args,
+                             localValueDescription* result);
+
+bool noArgs(const argsType* args) { return !args || args->empty(); }
+
+bool testToString(localReturnStateType& state, localClassForTest* self, argsType* args, localValueDescription* result)
+{
+    if (!noArgs(args)) {
+        state = localReturnStateArgCount;
+        return false;
+    }
+    result->setValString(u"объект тестового класса [ТЕСТ] c числом " +
+                         localString::doubleToStdWString(self->attribInt));
+    return true;
+}
+
+bool testGetInt(localReturnStateType& state, localClassForTest* self, argsType* args, localValueDescription* result)
+{
+    if (!noArgs(args)) {
+        state = localReturnStateArgCount;
+        return false;
+    }
+    result->setVal(static_cast<double>(self->attribInt));
+    return true;
+}
+
+bool testGetIntPlusOne(localReturnStateType& state, localClassForTest* self, argsType* args,
+                       localValueDescription* result)
+{
+    std::cout << " метод GETINTPLUSONE() thisObj->attribInt=" << attribIntText(self)
+              << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
+              << std::endl;
+    if (!noArgs(args)) {
+        state = localReturnStateArgCount;
+        return false;
+    }
+    result->setVal(static_cast<double>(self->attribInt) + 1);
+    return true;
+}
+
+// GETINTPLUS(number): the attribute plus the number, with two trace lines on the way.
+bool testGetIntPlus(localReturnStateType& state, localClassForTest* self, argsType* args, localValueDescription* result)
+{
+    std::cout << " метод GETINTPLUS() thisObj->attribInt=" << attribIntText(self)
+              << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
+              << std::endl;
+    if (!args) {
+        state = localReturnStateArgCount;
+        return false;
+    }
+    std::cout << " метод GETINTPLUS() количество параметров=" << args->size()
+              << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
+              << std::endl;
+    if (args->size() != 1) {
+        state = localReturnStateArgCount;
+        return false;
+    }
+    const localValueDescription* arg = (*args)[0];
+    if (arg->type != localValueDescription::typeNumber) {
+        state = localReturnStateArgType;
+        return false;
+    }
+    result->setVal(static_cast<double>(self->attribInt) + arg->num);
+    return true;
+}
+
+// The methods, declared by their Latin names only: the Russian ones are reached by a direct
+// call of the method function.
+const localClassMethodTable<testMethod_t>& testMethods()
+{
+    static const localClassMethodTable<testMethod_t> table{
+        {u"TOSTRING", u"СТРОКА", testToString, false},
+        {u"GETINT", u"ПОЛУЧИТЬЦЕЛОЕ", testGetInt, false},
+        {u"GETINTPLUS", u"ПОЛУЧИТЬЦЕЛОЕПЛЮС", testGetIntPlus, false},
+        {u"GETINTPLUSONE", u"ПОЛУЧИТЬЦЕЛОЕПЛЮС1", testGetIntPlusOne, false},
+    };
+    return table;
+}
 
 } // namespace
 
@@ -41,10 +125,7 @@ localClassDeclaration* localClassForTest::createClassDeclaration()
     d->memberAdd(u"", classImplementationMethodFunction);
     d->memberAdd(u"SELF", nullptr, nullptr, classImplementationAttribGetFunction);
     d->memberAdd(u"ATTRIBINT", nullptr, classImplementationAttribSetFunction, classImplementationAttribGetFunction);
-    d->memberAdd(u"TOSTRING", classImplementationMethodFunction);
-    d->memberAdd(u"GETINT", classImplementationMethodFunction);
-    d->memberAdd(u"GETINTPLUS", classImplementationMethodFunction);
-    d->memberAdd(u"GETINTPLUSONE", classImplementationMethodFunction);
+    testMethods().membersAdd(d, classImplementationMethodFunction);
     return d;
 }
 
@@ -67,61 +148,12 @@ bool localClassForTest::classImplementationMethodFunction(localReturnStateType& 
         return true;
     }
 
-    localClassForTest* self = static_cast<localClassForTest*>(object);
-    const bool noArgs = !args || args->empty();
-    if (name == u"TOSTRING" || name == u"СТРОКА") {
-        if (!noArgs) {
-            state = localReturnStateArgCount;
-            return false;
-        }
-        result->setValString(u"объект тестового класса [ТЕСТ] c числом " +
-                             localString::doubleToStdWString(self->attribInt));
-        return true;
+    const testMethod_t run = testMethods().find(name);
+    if (run == nullptr) {
+        state = localReturnStateMethodUnknown;
+        return false;
     }
-    if (name == u"GETINT" || name == u"ПОЛУЧИТЬЦЕЛОЕ") {
-        if (!noArgs) {
-            state = localReturnStateArgCount;
-            return false;
-        }
-        result->setVal(static_cast<double>(self->attribInt));
-        return true;
-    }
-    if (name == u"GETINTPLUSONE" || name == u"ПОЛУЧИТЬЦЕЛОЕПЛЮС1") {
-        std::cout << " метод GETINTPLUSONE() thisObj->attribInt=" << attribIntText(self)
-                  << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
-                  << std::endl;
-        if (!noArgs) {
-            state = localReturnStateArgCount;
-            return false;
-        }
-        result->setVal(static_cast<double>(self->attribInt) + 1);
-        return true;
-    }
-    if (name == u"GETINTPLUS" || name == u"ПОЛУЧИТЬЦЕЛОЕПЛЮС") {
-        std::cout << " метод GETINTPLUS() thisObj->attribInt=" << attribIntText(self)
-                  << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
-                  << std::endl;
-        if (!args) {
-            state = localReturnStateArgCount;
-            return false;
-        }
-        std::cout << " метод GETINTPLUS() количество параметров=" << args->size()
-                  << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
-                  << std::endl;
-        if (args->size() != 1) {
-            state = localReturnStateArgCount;
-            return false;
-        }
-        const localValueDescription* arg = (*args)[0];
-        if (arg->type != localValueDescription::typeNumber) {
-            state = localReturnStateArgType;
-            return false;
-        }
-        result->setVal(static_cast<double>(self->attribInt) + arg->num);
-        return true;
-    }
-    state = localReturnStateMethodUnknown;
-    return false;
+    return run(state, static_cast<localClassForTest*>(object), args, result);
 }
 
 bool localClassForTest::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,

@@ -226,6 +226,33 @@ TEST(localClassForTest, failuresKeepTheirStatesAndHandBackASlot)
     EXPECT_EQ(state, localReturnStateAttrUnknown);
 }
 
+TEST(localClassForTest, declaredMembersInOrder)
+{
+    const localClassDeclaration* d = localClassForTest::getClassDeclaration();
+    struct row {
+        std::u16string name;
+        bool exec, set, get;
+    };
+    const row rows[] = {
+        {u"", true, false, false},
+        {u"SELF", false, false, true},
+        {u"ATTRIBINT", false, true, true},
+        {u"TOSTRING", true, false, false},
+        {u"GETINT", true, false, false},
+        {u"GETINTPLUS", true, false, false},
+        {u"GETINTPLUSONE", true, false, false},
+    };
+    ASSERT_EQ(d->members.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const localClassMember* m = d->members[i];
+        EXPECT_TRUE(m->name == rows[i].name) << "member " << i;
+        EXPECT_EQ(m->exec != nullptr, rows[i].exec) << "member " << i;
+        EXPECT_EQ(m->set != nullptr, rows[i].set) << "member " << i;
+        EXPECT_EQ(m->get != nullptr, rows[i].get) << "member " << i;
+    }
+    EXPECT_EQ(d->methodFunction, nullptr); // the Russian method names are no members
+}
+
 TEST(localClassForTest, declarationIsBuiltOnce)
 {
     localClassDeclaration* d = localClassForTest::getClassDeclaration();

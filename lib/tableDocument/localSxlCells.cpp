@@ -1,0 +1,206 @@
+// Cell sheet model: lookups, find-or-create, the setters, widths, the common row height,
+// the effective format and font, and the texts of positions.
+#include "tableDocument/localSxlCells.h"
+
+#include <algorithm>
+
+namespace {
+
+using cell_t = localSxlCells::cell_t;
+
+bool below(const cell_t& c, std::uint32_t row, std::uint32_t column)
+{
+    return c.row < row || (c.row == row && c.column < column);
+}
+
+// One colour of the effective format: the cell's unless missing or -1, then the default's.
+std::int32_t colorPick(const localSxlCells::cellFormat_t* own, const localSxlCells::cellFormat_t* fallback,
+                       std::int32_t localSxlCells::cellFormat_t::*field)
+{
+    if (own != nullptr && own->*field != -1) return own->*field;
+    if (fallback != nullptr && fallback->*field != -1) return fallback->*field;
+    return 0;
+}
+
+} // namespace
+
+localSxlCells::cell_t::cell_t(const cell_t& other)
+    : row(other.row), column(other.column), details(other.details),
+      fontDescription(other.fontDescription ? std::make_unique<cellFont_t>(*other.fontDescription) : nullptr),
+      font(other.font), format(other.format ? std::make_unique<cellFormat_t>(*other.format) : nullptr),
+      text(other.text), picture(other.picture), pictureImage(other.pictureImage)
+{
+}
+
+localSxlCells::cell_t& localSxlCells::cell_t::operator=(const cell_t& other)
+{
+    if (this != &other) *this = cell_t(other);
+    return *this;
+}
+
+void localSxlCells::cell_t::fontSet(const std::u16string& family, int size, int flags)
+{
+    if (!fontDescription) fontDescription = std::make_unique<cellFont_t>();
+    if (!family.empty()) {
+        fontDescription->family = family;
+        QFont rebuilt(QString::fromStdU16String(family), font.pointSize(), font.weight(),
+                      font.style() != QFont::StyleNormal);
+        rebuilt.setStrikeOut(font.strikeOut());
+        rebuilt.setUnderline(font.underline());
+        font = rebuilt;
+    }
+    if (size > 0) {
+        fontDescription->size = size;
+        font.setPointSize(size);
+    }
+    if (flags >= 0) {
+        fontDescription->flags = flags;
+        font.setWeight((flags & 1) != 0 ? QFont::Bold : QFont::Normal);
+        font.setStyle((flags & 2) != 0 ? QFont::StyleItalic : QFont::StyleNormal);
+        font.setStrikeOut((flags & 4) != 0);
+        font.setUnderline((flags & 8) != 0);
+    }
+}
+
+localSxlCells::cellFormat_t& localSxlCells::cell_t::formatGetOrCreate()
+{
+    if (!format) format = std::make_unique<cellFormat_t>();
+    return *format;
+}
+
+localSxlCells::localSxlCells() { clear(); }
+
+void localSxlCells::clear()
+{
+    cells.clear();
+    columns.clear();
+    rows.clear();
+    cells.emplace_back(0, 0);
+    cells[0].formatGetOrCreate();
+}
+
+std::size_t localSxlCells::cellIndexFind(std::uint32_t row, std::uint32_t column) const
+{
+    const auto it = std::lower_bound(cells.begin(), cells.end(), 0,
+                                     [row, column](const cell_t& c, int) { return below(c, row, column); });
+    return static_cast<std::size_t>(it - cells.begin());
+}
+
+std::size_t localSxlCells::cellGetOrCreate(std::uint32_t row, std::uint32_t column)
+{
+    const std::size_t i = cellIndexFind(row, column);
+    if (i < cells.size() && cells[i].row == row && cells[i].column == column) return i;
+    cells.emplace(cells.begin() + static_cast<std::ptrdiff_t>(i), row, column);
+    return i;
+}
+
+const localSxlCells::cell_t& localSxlCells::cellGet(std::uint32_t row, std::uint32_t column) const
+{
+    if (row == 0 || column == 0) return cells[0];
+    const std::size_t i = cellIndexFind(row, column);
+    if (i < cells.size() && cells[i].row == row && cells[i].column == column) return cells[i];
+    return cells[0];
+}
+
+void localSxlCells::cellTextSet(std::uint32_t row, std::uint32_t column, const std::u16string& text)
+{
+    cells[cellGetOrCreate(row, column)].text = QString::fromStdU16String(text);
+}
+
+void localSxlCells::cellFontSet(std::uint32_t row, std::uint32_t column, const std::u16string& family, int size,
+                                int flags)
+{
+    cells[cellGetOrCreate(row, column)].fontSet(family, size, flags);
+}
+
+void localSxlCells::cellAlignmentSet(std::uint32_t row, std::uint32_t column, int horizontal, int vertical)
+{
+    cell_t& cell = cells[cellGetOrCreate(row, column)];
+    if (horizontal < 0 && vertical < 0) return;
+    cellFormat_t& f = cell.formatGetOrCreate();
+    if (horizontal >= 0) f.alignmentH = horizontal;
+    if (vertical >= 0) f.alignmentV = vertical;
+}
+
+void localSxlCells::cellColorSet(std::uint32_t row, std::uint32_t column, int text, int background, int border,
+                                 int pattern)
+{
+    cellFormat_t& f = cells[cellGetOrCreate(row, column)].formatGetOrCreate();
+    if (text >= 0) f.colorText = text;
+    if (background >= 0) f.colorFon = background;
+    if (border >= 0) f.colorBorder = border;
+    if (pattern >= 0) f.colorPattern = pattern;
+}
+
+void localSxlCells::cellPixmapSet(std::uint32_t row, std::uint32_t column, const QPixmap& pixmap)
+{
+    cell_t& cell = cells[cellGetOrCreate(row, column)];
+    cell.picture = pixmap;
+    cell.pictureImage = pixmap.toImage();
+}
+
+std::size_t localSxlCells::columnIndexFind(std::uint32_t column) const
+{
+    std::size_t i = 0;
+    while (i < columns.size() && columns[i].column < column) ++i;
+    return i;
+}
+
+void localSxlCells::columnWidthSet(std::uint32_t column, int width)
+{
+    std::size_t i = columnIndexFind(column);
+    if (i == columns.size() || columns[i].column != column) columns.emplace(columns.begin() + i, 0, column);
+    columns[i].formatGetOrCreate().width = width;
+}
+
+int localSxlCells::columnWidthGet(std::uint32_t column) const
+{
+    const std::size_t i = columnIndexFind(column);
+    if (i < columns.size() && columns[i].column == column && columns[i].format) return columns[i].format->width;
+    return cells[0].format->width;
+}
+
+int localSxlCells::rowHeightGet(std::uint32_t row) const
+{
+    for (const cell_t& r : rows)
+        if (r.row == row && r.format) return r.format->height;
+    return cells[0].format->height;
+}
+
+void localSxlCells::rowHeightSet(std::uint32_t, int height) { cells[0].format->height = height; }
+
+QString localSxlCells::text(std::uint32_t row, std::uint32_t column) const
+{
+    if (row == 0) return QString::number(column);
+    if (column == 0) return QString::number(row);
+    return cellGet(row, column).text;
+}
+
+localSxlCells::cellFormat_t localSxlCells::cellFormatGet(std::uint32_t row, std::uint32_t column) const
+{
+    cellFormat_t result;
+    const std::size_t i = cellIndexFind(row, column);
+    const bool found = i < cells.size() && cells[i].row == row && cells[i].column == column;
+    const cellFormat_t* own = found ? cells[i].format.get() : nullptr;
+    const cellFormat_t* fallback = cells[0].format.get();
+    result.colorBorder = colorPick(own, fallback, &cellFormat_t::colorBorder);
+    result.colorFon = colorPick(own, fallback, &cellFormat_t::colorFon);
+    result.colorPattern = colorPick(own, fallback, &cellFormat_t::colorPattern);
+    result.colorText = colorPick(own, fallback, &cellFormat_t::colorText);
+    const cellFormat_t* alignment = own != nullptr ? own : fallback;
+    result.alignmentH = alignment != nullptr ? alignment->alignmentH : 0;
+    result.alignmentV = alignment != nullptr ? alignment->alignmentV : 0;
+    if (fallback != nullptr) {
+        result.width = fallback->width;
+        result.height = fallback->height;
+    }
+    return result;
+}
+
+QFont localSxlCells::cellFontGet(std::uint32_t row, std::uint32_t column) const
+{
+    const std::size_t i = cellIndexFind(row, column);
+    const bool found = i < cells.size() && cells[i].row == row && cells[i].column == column;
+    if (found && cells[i].fontDescription && !cells[0].fontDescription) return cells[i].font;
+    return cells[0].font;
+}

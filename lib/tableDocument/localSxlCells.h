@@ -1,0 +1,117 @@
+// Cell sheet model of the table document: the sorted cell list with the default cell
+// first, column and row records, formats, fonts and texts, and the JSON file form.
+// Uses Qt Gui values (fonts, pictures) but no widget; GUI thread only.
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class localValueList;
+
+class localSxlCells {
+public:
+    // A format as a cell, a column record or the default cell carries it; colours are
+    // 24-bit RGB, -1 meaning "not set" in the effective format.
+    struct cellFormat_t {
+        std::int32_t width = 85;
+        std::int32_t height = 20;
+        std::int32_t alignmentH = 1;   // Qt: 1 left, 2 right, 4 centre, 8 justify
+        std::int32_t alignmentV = 128; // Qt: 32 top, 64 bottom, 128 centre
+        std::int32_t colorBorder = 0;
+        std::int32_t colorFon = 0xFFFFFF;
+        std::int32_t colorPattern = 0; // kept and written, never painted
+        std::int32_t colorText = 0;
+    };
+
+    // What was set as a cell's font; the record's QFont is what is drawn.
+    struct cellFont_t {
+        std::u16string family = u"Sans Serif";
+        std::int32_t size = 8;
+        std::int32_t flags = 0; // bit 0 bold, 1 italic, 2 strike-out, 3 underline
+    };
+
+    // One cell record; it owns its format and font description (a copy copies them).
+    struct cell_t {
+        std::uint32_t row = 0;
+        std::uint32_t column = 0;
+        std::u16string details; // stored and written, not shown
+        std::unique_ptr<cellFont_t> fontDescription;
+        QFont font;
+        std::unique_ptr<cellFormat_t> format;
+        QString text;
+        QPixmap picture;
+        QImage pictureImage; // what the painter draws
+
+        cell_t() = default;
+        cell_t(std::uint32_t r, std::uint32_t c) : row(r), column(c) {}
+        cell_t(const cell_t& other);
+        cell_t& operator=(const cell_t& other);
+        cell_t(cell_t&&) noexcept = default;
+        cell_t& operator=(cell_t&&) noexcept = default;
+
+        // Family (when not empty), size (above 0) and flags (0 or more) of the font;
+        // the description is made with its initial values on first use.
+        void fontSet(const std::u16string& family, int size, int flags);
+        // The format, made with its initial values when the record has none.
+        cellFormat_t& formatGetOrCreate();
+    };
+
+    std::vector<cell_t> columns; // column records: column number and format width only
+    std::vector<cell_t> rows;    // row records: nothing adds one, every row has the common height
+    std::vector<cell_t> cells;   // (row, column) order; element 0 is the default cell
+    std::u16string fileName;     // set by a successful save
+
+    // A sheet holding only the default cell.
+    localSxlCells();
+
+    // Drops every record and makes a new default cell.
+    void clear();
+
+    // Lower bound of (row, column) in the cell list, unsigned order; the list size when
+    // every record is below.
+    std::size_t cellIndexFind(std::uint32_t row, std::uint32_t column) const;
+    // Index of the record at (row, column), inserted in order when absent.
+    std::size_t cellGetOrCreate(std::uint32_t row, std::uint32_t column);
+    // The record at (row, column); the default cell for row or column 0 or no record.
+    const cell_t& cellGet(std::uint32_t row, std::uint32_t column) const;
+    const cell_t& defaultCell() const { return cells[0]; }
+
+    void cellTextSet(std::uint32_t row, std::uint32_t column, const std::u16string& text);
+    void cellFontSet(std::uint32_t row, std::uint32_t column, const std::u16string& family, int size, int flags);
+    // Values of 0 or more replace; both negative makes no format.
+    void cellAlignmentSet(std::uint32_t row, std::uint32_t column, int horizontal, int vertical);
+    // The record gets a format even when every value is negative; 0 or more replace.
+    void cellColorSet(std::uint32_t row, std::uint32_t column, int text, int background, int border, int pattern);
+    void cellPixmapSet(std::uint32_t row, std::uint32_t column, const QPixmap& pixmap);
+
+    std::size_t columnIndexFind(std::uint32_t column) const;
+    void columnWidthSet(std::uint32_t column, int width);
+    int columnWidthGet(std::uint32_t column) const;
+    // Every row has the default cell's height; the row number selects nothing.
+    int rowHeightGet(std::uint32_t row) const;
+    void rowHeightSet(std::uint32_t row, int height);
+
+    // Row 0: the column number; column 0: the row number; else the cell's text.
+    QString text(std::uint32_t row, std::uint32_t column) const;
+    // The effective format and font of a position.
+    cellFormat_t cellFormatGet(std::uint32_t row, std::uint32_t column) const;
+    QFont cellFontGet(std::uint32_t row, std::uint32_t column) const;
+
+    // The JSON form (localSxlJson.cpp).
+    std::u16string toJson() const;
+    // Replaces the cells with those of a table-document text, built aside: on false (with
+    // a trace line) nothing changed. Column records go as with clearing; fileName stays.
+    bool fromJson(const std::u16string& json);
+    // A new VALUELIST with the content, owned by the caller.
+    localValueList* toValueList() const;
+    // toJson into the file as UTF-8; on success the file name becomes name.
+    bool save(const std::u16string& name);
+    // fromJson of the file's UTF-8 text; the file name stays.
+    bool load(const std::u16string& name);
+};

@@ -1,0 +1,10 @@
+// The sheet's find dialog: "Искать" with an editable combo box, "Учитывать регистр" and the
+// direction, run through the dialog seam. GUI thread only.
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Runs the dialog over parent; true when accepted (Enter or Return in the combo box),
+// with the typed text and the state of "Учитывать регистр".
+bool localSxlFindTextAsk(QWidget* parent, QString& text, bool& caseSensitive);
