@@ -115,6 +115,7 @@ protected:
     int slotX(unsigned slot) const; // the sum of gap and width of the slots before it
     // cellPaint with the slot's x known (painting keeps the x of every slot).
     void cellPaintAt(unsigned row, unsigned slot, int x);
+    std::vector<int> gridLinesPaint(const QRect& area, bool full);
     // F12 and the right button: edit the layout text, rebuild on true, place and repaint.
     void layoutEditSequence();
     // Parses a layout text into holder (a value list on success); false after printing

@@ -26,66 +26,68 @@ void formulaErrorWrite(localReturnStateType state, const char* func, int line)
 
 } // namespace
 
-// Frame, header and fixed bands, the column pass (buttons placed, paired vertical lines),
-// the row lines, then every visible row computed and its cells inside the event painted.
-void localVclGrid200123::paintEvent(QPaintEvent* event)
+// Frame, header and fixed bands, the column pass (buttons placed, paired vertical lines)
+// and the row lines inside the event rectangle; the x of every visible slot.
+std::vector<int> localVclGrid200123::gridLinesPaint(const QRect& area, bool full)
 {
-    const QRect area = event->rect();
     const int ex1 = area.left(), ex2 = area.right(), ey1 = area.top(), ey2 = area.bottom();
     const int W = width(), H = height();
-    const bool full = area == rect();
-    std::vector<int> slotXs; // the x of every visible slot, from the column pass
-    {
-        QPainter painter(this);
-        const QPalette& colors = palette();
-        painter.setPen(QPen(QBrush(colors.color(QPalette::Active, QPalette::WindowText)), 1, Qt::SolidLine,
-                            Qt::SquareCap, Qt::BevelJoin));
-        painter.setBrush(colors.color(QPalette::Active, QPalette::Base));
-        painter.drawRect(0, 0, W - 2, H - 2);
-        painter.setBrush(colors.color(QPalette::Active, QPalette::Window));
-        painter.drawRect(0, 0, W - 1, static_cast<int>(headerRows) * rowHeight - 1);
-        painter.drawRect(0, 0, static_cast<int>(fixedColumns) * fixedColumnWidth - 1, H - 1);
+    QPainter painter(this);
+    const QPalette& colors = palette();
+    painter.setPen(QPen(QBrush(colors.color(QPalette::Active, QPalette::WindowText)), 1, Qt::SolidLine, Qt::SquareCap,
+                        Qt::BevelJoin));
+    painter.setBrush(colors.color(QPalette::Active, QPalette::Base));
+    painter.drawRect(0, 0, W - 2, H - 2);
+    painter.setBrush(colors.color(QPalette::Active, QPalette::Window));
+    painter.drawRect(0, 0, W - 1, static_cast<int>(headerRows) * rowHeight - 1);
+    painter.drawRect(0, 0, static_cast<int>(fixedColumns) * fixedColumnWidth - 1, H - 1);
 
-        for (std::size_t i = 0; i < columns->size() && i < leftColumn; ++i) (*columns)[i]->headButton->hide();
-        const int slotCount = slotsVisibleCount();
-        slotXs.assign(static_cast<std::size_t>(slotCount), 0);
-        int x = 0;
-        for (int s = 0; s < slotCount; ++s) {
-            slotXs[static_cast<std::size_t>(s)] = x;
-            column_t* column = columnOfSlot(static_cast<unsigned>(s));
-            if (column != nullptr && (full || (ex1 <= x && x <= ex2 + 1))) column->headButton->move(x, lineWidth);
-            x += columnGap + slotWidth(static_cast<unsigned>(s));
-            if (ex1 <= x && x <= ex2 + 1) {
-                painter.drawLine(x - columnGap, 0, x - columnGap, H - 1);
-                painter.drawLine(x, 0, x, H - 1);
-            }
-        }
-        const int R = rowsVisibleCount();
-        for (int k = 1; k <= R; ++k) {
-            const int y = k * pitch() + lineWidth;
-            if (ey1 <= y && y <= ey2 + 1) painter.drawLine(ex1, y, ex2 + 1, y);
+    for (std::size_t i = 0; i < columns->size() && i < leftColumn; ++i) (*columns)[i]->headButton->hide();
+    std::vector<int> slotXs(static_cast<std::size_t>(slotsVisibleCount()), 0);
+    int x = 0;
+    for (std::size_t s = 0; s < slotXs.size(); ++s) {
+        slotXs[s] = x;
+        column_t* column = columnOfSlot(static_cast<unsigned>(s));
+        if (column != nullptr && (full || (ex1 <= x && x <= ex2 + 1))) column->headButton->move(x, lineWidth);
+        x += columnGap + slotWidth(static_cast<unsigned>(s));
+        if (ex1 <= x && x <= ex2 + 1) {
+            painter.drawLine(x - columnGap, 0, x - columnGap, H - 1);
+            painter.drawLine(x, 0, x, H - 1);
         }
     }
     const int R = rowsVisibleCount();
-    const int slotCount = static_cast<int>(slotXs.size());
+    for (int k = 1; k <= R; ++k) {
+        const int y = k * pitch() + lineWidth;
+        if (ey1 <= y && y <= ey2 + 1) painter.drawLine(ex1, y, ex2 + 1, y);
+    }
+    return slotXs;
+}
+
+// The lines, then every visible row computed and its cells inside the event painted, then
+// the search text in a highlighted box at the bottom of the current column.
+void localVclGrid200123::paintEvent(QPaintEvent* event)
+{
+    const QRect area = event->rect();
+    const bool full = area == rect();
+    const std::vector<int> slotXs = gridLinesPaint(area, full);
+    const int R = rowsVisibleCount();
+    const auto inside = [&area](int y) { return area.top() <= y && y <= area.bottom() + 1; };
     for (int r = 0; r < R; ++r) {
         const int y = r * pitch() + lineWidth;
         rowCalculate(static_cast<unsigned>(r));
-        const auto inside = [&](int v) { return ey1 <= v && v <= ey2 + 1; };
         if (!full && !inside(y) && !inside(y + pitch())) continue;
-        for (int s = 0; s < slotCount; ++s)
+        for (std::size_t s = 0; s < slotXs.size(); ++s)
             if (cellRect(static_cast<unsigned>(r), static_cast<unsigned>(s)).intersects(area))
-                cellPaintAt(static_cast<unsigned>(r), static_cast<unsigned>(s), slotXs[static_cast<std::size_t>(s)]);
+                cellPaintAt(static_cast<unsigned>(r), static_cast<unsigned>(s), slotXs[s]);
     }
-    if (!findFastText.isEmpty() && R > 0) {
-        QPainter painter(this);
-        QRect box = cellRect(static_cast<unsigned>(R - 1), currentColumn);
-        box.moveBottom(H - 1);
-        painter.setBrush(palette().brush(QPalette::Active, QPalette::Highlight));
-        painter.drawRect(box);
-        painter.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
-        painter.drawText(box, Qt::AlignVCenter, findFastText);
-    }
+    if (findFastText.isEmpty() || R < 1) return;
+    QPainter painter(this);
+    QRect box = cellRect(static_cast<unsigned>(R - 1), currentColumn);
+    box.moveBottom(height() - 1);
+    painter.setBrush(palette().brush(QPalette::Active, QPalette::Highlight));
+    painter.drawRect(box);
+    painter.setPen(palette().color(QPalette::Active, QPalette::HighlightedText));
+    painter.drawText(box, Qt::AlignVCenter, findFastText);
 }
 
 // A header row is left to the buttons; a fixed slot gets its picture and, in slot 0, its
