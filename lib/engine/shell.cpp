@@ -254,7 +254,9 @@ bool shellStatement::modifyCommand(bool edit)
     if (!named) return false;
     if (onlyCheck) return true;
     std::string osName = localStd::fileNameAsStdStringForOsOperations(name);
-    if (localInterpretatorUTF8::fileAccessEnabled && !localStd::fileExist(name)) {
+    // Only where nothing exists: a pipe would block the open, and an existing file that
+    // cannot be read is not ours to append to.
+    if (localInterpretatorUTF8::fileAccessEnabled && !localStd::pathExist(name)) {
         std::ofstream created(osName, std::ios::app);
         created << '\n';
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/launcher.h"
 #include "support/allocationLimit.h"
@@ -263,6 +264,18 @@ TEST_F(Shell, ModifyCommandCreatesAMissingFileAndStartsTheEditor)
         EXPECT_EQ(outcome.state, localReturnStateSyntax) << line;
     }
     EXPECT_EQ(launched.size(), 3u);
+}
+
+TEST_F(Shell, ModifyCommandCreatesNothingWhereSomethingExists)
+{
+    const std::string pipe = folder + "/pipe.prg", unreadable = fileWrite("locked.prg", "x = 1;");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(unreadable.c_str(), 0200), 0); // unreadable for anyone but root
+    for (const std::string& name : {pipe, unreadable, folder})
+        EXPECT_TRUE(statementRun("MODIFY COMMAND " + name, context.get()).ok) << name; // no wait on the pipe
+    EXPECT_EQ(launched.size(), 3u);
+    chmod(unreadable.c_str(), 0600);
+    EXPECT_EQ(textFileRead(unreadable), "x = 1;"); // nothing appended
 }
 
 TEST_F(Shell, DisplayCommands)
