@@ -13,6 +13,7 @@
 #include "base/localString.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localValueList.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localVCL.h"
 
 namespace {
@@ -21,8 +22,8 @@ const char* const component = "localVCL";
 constexpr int widthMissing = 100;
 constexpr double widthLargest = 1000000; // wider columns are clamped, far below int's range
 
-// The editor of the layout dialog: the one place that names the editor class.
-QPlainTextEdit* layoutEditorCreate() { return new QPlainTextEdit(); }
+// The editor of the layout dialog: the code editor, without parent.
+QPlainTextEdit* layoutEditorCreate() { return new localVclWidgetEditor(); }
 
 // Tabs, line feeds and blanks off both ends.
 std::u16string layoutTrim(const std::u16string& text)
@@ -147,7 +148,7 @@ void localVclGrid200123::columnsFromValueList(localValueList* list)
     }
 }
 
-// The text in an editor inside the dialog "Grid Layout", run through the seam until the
+// The text in a code editor inside the dialog "Grid Layout", run through the seam until the
 // trimmed text is empty or parses; "Error!" with the parser's state between the runs.
 bool localVclGrid200123::layoutEditDialog(std::u16string& text)
 {

@@ -10,6 +10,7 @@
 #include "support/gridTestSupport.h"
 #include "support/widgetTestSupport.h"
 #include "values/localValueList.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 
 using gridTest::formulaColumnAttach;
 using widgetTest::scriptedRecorder;
@@ -41,15 +42,17 @@ void expectColumn(const localVclGrid200123::column_t* c, const columnSeen& e, co
     EXPECT_EQ(c->headButton->width(), e.width + 4) << name;
 }
 
-// An editor answer: the dialog titled "Grid Layout" gets the text typed in and is closed.
+// An editor answer: the code editor in the dialog "Grid Layout" gets the text typed in
+// and the dialog is closed.
 localDialogScripted editorAnswer(const char* typed)
 {
     const QString text = QString::fromUtf8(typed);
     return localDialogScripted::run([text](const localDialogRequest& r) {
         EXPECT_EQ(r.kind, localDialogRequest::kindExec);
+        EXPECT_EQ(r.title, u"Grid Layout");
         auto* dialog = static_cast<QDialog*>(r.dialog);
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Grid Layout"));
-        QPlainTextEdit* editor = dialog->findChild<QPlainTextEdit*>();
+        localVclWidgetEditor* editor = dialog->findChild<localVclWidgetEditor*>();
+        EXPECT_NE(editor, nullptr);
         EXPECT_FALSE(editor->isReadOnly());
         editor->setPlainText(text);
         return 0;
@@ -208,7 +211,9 @@ TEST(localVclGridLayout, f12EditsTheLayoutOfTheGrid)
     const std::u16string before = grid.layoutAsJsonText();
     QString offered;
     scriptedRecorder recorder{localDialogScripted::run([&offered](const localDialogRequest& r) {
-        QPlainTextEdit* editor = static_cast<QDialog*>(r.dialog)->findChild<QPlainTextEdit*>();
+        auto* dialog = static_cast<QDialog*>(r.dialog);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Grid Layout"));
+        QPlainTextEdit* editor = dialog->findChild<localVclWidgetEditor*>();
         offered = editor->toPlainText();
         editor->clear();
         return 0;
