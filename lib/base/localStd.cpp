@@ -9,6 +9,7 @@
 #include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/localDialogSeam.h"
 #include "base/localString.h"
@@ -109,13 +110,19 @@ bool localStd::fileDelete(const std::u16string& name)
     return unlink(fileNameAsStdStringForOsOperations(name).c_str()) == 0;
 }
 
-// The first standard folder that holds the file: the working directory, then its
-// "prgTest" subfolder. Returns the folder without a trailing separator, or empty.
+// The first standard folder that holds the file: the working directory, its "prgTest"
+// subfolder, then the program folder's "prgTest" (what the installation ships, such as the
+// help program). Returns the folder without a trailing separator, or empty.
 std::u16string localStd::fileFindInStandartPath(const std::u16string& fileName)
 {
     const std::u16string cwd = cwdAsStdWString();
-    if (cwd.empty()) return std::u16string();
-    const std::u16string candidates[] = {cwd, cwd + pathSeparatorAsStdWString + u"prgTest"};
+    const std::u16string bin = binaryPathAsStdWString();
+    std::vector<std::u16string> candidates;
+    if (!cwd.empty()) {
+        candidates.push_back(cwd);
+        candidates.push_back(cwd + pathSeparatorAsStdWString + u"prgTest");
+    }
+    if (!bin.empty()) candidates.push_back(bin + pathSeparatorAsStdWString + u"prgTest");
     for (const std::u16string& candidate : candidates) {
         const std::u16string folder = localString::trimL(localString::trimR(candidate));
         if (fileExist(folder + pathSeparatorAsStdWString + fileName)) return folder;
