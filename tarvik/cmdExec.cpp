@@ -6,6 +6,7 @@
 
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
+#include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "localConsole.h"
 #include "values/localValueDescription.h"
@@ -90,6 +91,11 @@ void localConsole::cmdExec(QString command)
         messageOut(QString());
         return;
     }
+    localEngineToken::tryHolder engine; // never waits: a debugged program running refuses the line
+    if (!engine.taken) {
+        messageOut(QStringLiteral("Error! Выполняется отлаживаемая программа: команда не выполнена."));
+        return;
+    }
     if (w.size() == 1) {
         messageOut(QStringLiteral("Syntax ERROR: ") + command);
         return;
@@ -107,7 +113,9 @@ void localConsole::cmdExec(QString command)
         if (!corresponds(wordUpperRead(w, position), u"MEMORY")) return syntaxErrorShow(first);
         commandCleaMemo(rest(w, position));
     } else if (first == u"DEBUG") {
+        const unsigned runsBefore = debugRunsStarted;
         commandDebug(rest(w, position));
+        if (debugRunsStarted != runsBefore) return; // busy until the worker waits or ends
     } else if (corresponds(first, u"D1ISPLAY")) {
         const std::u16string what = wordUpperRead(w, position);
         if (corresponds(what, u"MEMORY"))
@@ -119,7 +127,7 @@ void localConsole::cmdExec(QString command)
     } else if (corresponds(first, u"E1111111111111111111111111111111111111111DIT")) {
         if (!commandEdit(first, w, position)) return;
     } else if (first == u"STEP") {
-        emit commandToThread(w);
+        if (commandStep(w)) return; // busy until the worker waits again or ends
     } else if (first == u"TRACE") {
         commandTrace(rest(w, position));
     } else if (corresponds(first, u"TRYING")) {

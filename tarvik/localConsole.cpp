@@ -60,11 +60,12 @@ localConsole::localConsole(QWidget* parent) : QPlainTextEdit(parent), context(ne
     initFromFile();
 }
 
-// The context goes with the console unless it is the process's global one, which the
-// rest of the program (MANUAL's context, windows the scripts opened) still stands on.
+// The debug run ends first. The context goes with the console unless it is the process's
+// global one, which the rest of the program (MANUAL's context, windows the scripts opened)
+// still stands on, or a worker that did not end still runs in it.
 localConsole::~localConsole()
 {
-    if (context != localContextUTF8::globalContext) delete context;
+    if (debugThreadEnd() && context != localContextUTF8::globalContext) delete context;
 }
 
 // F4 lists the program folder's "prgTest" through RUN: the folder quoted for the shell, the

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class MyThread;
 class coutBufferClass;
 class localContextUTF8;
 class localCoutBuffer;
@@ -75,6 +76,8 @@ public:
     const std::u16string& iniFileNameGet() const { return iniFileName; }
     int promptLengthGet() const { return promptLength; }
     const std::u16string& fKeyCommandGet(int number) const { return fKeyCommands.at(number - 1); }
+    MyThread* debugThreadGet() const { return debugThread; }
+    QPlainTextEdit* debugEditorGet() const { return debugEditor; }
 
 signals:
     // STEP's command for the step debugger's thread.
@@ -85,6 +88,9 @@ public slots:
     void fromThread(std::u16string* text);
     void fromThreadAsQString(QString text);
     void operChangedSlot(const localOperatorCompiled* node);
+
+private slots:
+    void debugWaits(); // the worker waits for a step or has ended: the command is over
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -98,7 +104,9 @@ protected:
 
 private:
     std::unique_ptr<coutBufferClass> coutBuffer;
-    QPointer<QPlainTextEdit> debugEditor; // the editor of the last DEBUG, watched
+    QPointer<QPlainTextEdit> debugEditor; // the source window of the last DEBUG, watched
+    MyThread* debugThread = nullptr;      // the worker of the last DEBUG, owned
+    unsigned debugRunsStarted = 0;
     std::u16string iniFileName;
     localContextUTF8* context;
     bool busy = false;
@@ -124,4 +132,10 @@ private:
     void expressionPrint(const std::u16string& command); // "# " expression
     void syntaxErrorShow(const std::u16string& word);
     void statementRun(const std::u16string& command);
+    // STEP: true when a waiting worker was let go (the console stays busy until it waits again).
+    bool commandStep(const std::u16string& command);
+    bool debugRunning() const; // a debug run has not ended yet
+    // Stops the last run at its next pause, joins its thread and deletes it; false (the
+    // thread left running) when it does not end in time.
+    bool debugThreadEnd();
 };

@@ -188,6 +188,4 @@ bool localConsole::commandEdit(const std::u16string& word, const std::u16string&
     return true;
 }
 
-void localConsole::commandDebug(std::u16string) { notYetPrint("commandDebug", __LINE__); }
-
 void localConsole::commandTrace(std::u16string) { notYetPrint("commandTrace", __LINE__); }

@@ -11,6 +11,7 @@
 
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/localEngineToken.h"
 #include "localConsole.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueList.h"
@@ -47,7 +48,8 @@ void localConsole::initFromFile()
 
 void localConsole::focusOutEvent(QFocusEvent* event)
 {
-    if (event != nullptr) settingsSave();
+    localEngineToken::tryHolder engine; // the list is script values: not while a debugged program runs
+    if (event != nullptr && engine.taken) settingsSave();
 }
 
 // Writes width, height, x and y; the file is replaced only once the new text is complete.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/localDialogSeam.h"
+#include "base/localGuiThread.h"
 #include "base/localString.h"
 
 std::string localStd::pathSeparatorAsStdString = "/";
@@ -158,6 +159,11 @@ void localStd::exit_FAILURE(const std::u16string& text)
         std::_Exit(1);
     }
 #ifdef LOCAL_QT
+    if (!localGuiThread::here()) { // a worker only prints; the GUI thread runs on meanwhile, so no exit handlers
+        std::cerr << "Error!!!  " << text8 << std::endl; // standard output may be a window that is not drawn again
+        std::cout.flush();
+        std::_Exit(1);
+    }
     localDialogSeam::critical(u"Halt!!! Runtime error.", text, true);
 #else
     if (fatalReport()) fatalReport()(); // the pool report
