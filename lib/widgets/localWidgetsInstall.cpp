@@ -13,6 +13,7 @@
 #include "values/localUiHooks.h"
 #include "widgets/builtinsWidgets.h"
 #include "widgets/editor/localVclWidgetEditor.h"
+#include "widgets/grid/valueTableTestWindows.h"
 #include "widgets/localDialogsQt.h"
 #include "widgets/localGuiThreadHandOff.h"
 #include "widgets/localVCL.h"
@@ -60,5 +61,6 @@ void localWidgetsInstall()
     localUiHooks::get().waitCursor = waitCursor;
     localUiHooks::get().editorOpen = editorOpen;
     localValueChoosersQt::install();
+    valueTableGridsInstall();
     localBuiltinTable::topicAdd(builtinsRegisterWidgets);
 }
