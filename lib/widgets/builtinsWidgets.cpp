@@ -1,19 +1,24 @@
-// Built-ins of the graphical programs: MESSAGEBOX, STRINGSHOW, COLOR, FILES and the three
-// PIXMAPASBASE64 functions; registered over the engine's defaults by localWidgetsInstall.
+// Built-ins of the graphical programs: MESSAGEBOX, STRINGSHOW, COLOR, FILES, the three
+// PIXMAPASBASE64 functions, DATECHOOSEASSTRING and the hidden text-browser tests ___TEST and
+// ___TEST__TEXTBROWSER; registered over the engine's defaults by localWidgetsInstall.
 #include "widgets/builtinsWidgets.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTextEdit>
 #include <climits>
 #include <cmath>
+#include <iostream>
 
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/builtins/builtins.h"
 #include "values/localValueList.h"
 #include "widgets/localVCL.h"
+#include "widgets/localVclTextBrowser.h"
 
 using namespace localBuiltins;
 
@@ -165,7 +170,66 @@ bool pixmapShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16
     return true;
 }
 
+// DATECHOOSEASSTRING ([date]): the calendar, on the date when given as yyyyMMdd; the date
+// chosen as yyyyMMdd, empty when the calendar was closed without one.
+bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                        localValueDescription*& result)
+{
+    if (!stringArgsAre(state, args, 0, 1)) return false;
+    result->setValString(dateChooseAsStdWString(args->empty() ? std::u16string() : (*args)[0]->wStr));
+    return true;
+}
+
+// ___TEST (v): the value's text, as plain text, in a text browser titled "textBrowser".
+bool test(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+          localValueDescription*& result)
+{
+    std::cout << " метод ___test()"
+              << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
+              << std::endl;
+    if (!argCountIs(state, args, 1, 1)) return false;
+    localVclTextBrowser* browser = new localVclTextBrowser();
+    browser->setPlainText(QString::fromStdU16String((*args)[0]->toString()));
+    localVCL::showWidgetTitled(browser, u"textBrowser", false);
+    result->setVal(1);
+    return true;
+}
+
+// ___TEST__TEXTBROWSER (list): a help browser over the list's elements (page name the
+// presentation, HTML the value's text), opened on "main.htm", three quarters of the
+// available screen, titled "HELP"; state 33 unless the argument holds a value list.
+bool testTextBrowser(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+                     localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 1, 1)) return false;
+    localValueList* list = (*args)[0]->valueListGet();
+    if (list == nullptr) {
+        state = localReturnStateArgType;
+        return false;
+    }
+    localVclTextBrowser* browser = new localVclTextBrowser();
+    for (unsigned i = 1; i <= list->size(); ++i)
+        browser->pages.push_back(
+            {localString::wstringToUpper(list->valueGetPresentation(i)), list->valueGetAsPointer(i)->toString()});
+    browser->pageOpen(u"main.htm");
+    browser->history = {u"main.htm"};
+    browser->historyIndex = 0;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        browser->resize(static_cast<int>((area.right() - area.left() + 1) * 0.75),
+                        static_cast<int>((area.bottom() - area.top() + 1) * 0.75));
+    }
+    localValueList parameters;
+    parameters.valueAdd(u"HELP", u"title");
+    parameters.valueAdd(localVCL::pictureAsBase64, u"iconAsBase64");
+    localVCL::showWidget(browser, &parameters);
+    result->setVal(1);
+    return true;
+}
+
 } // namespace
+
+std::u16string dateChooseAsStdWString(const std::u16string& date) { return localVCL::dateChoose(date); }
 
 void filesListGet(std::vector<std::u16string>& names, const std::u16string& mask, const std::u16string& folder)
 {
@@ -187,4 +251,7 @@ void builtinsRegisterWidgets(localBuiltinTable& table)
     table.add(u"PIXMAPASBASE64FROMFILEGET", u"", pixmapFromFileGet);
     table.add(u"PIXMAPASBASE64PARTGET", u"", pixmapPartGet);
     table.add(u"PIXMAPASBASE64SHOW", u"", pixmapShow);
+    table.add(u"DATECHOOSEASSTRING", u"ДАТАВЫБРАТЬКАКСТРОКА", dateChooseAsString);
+    table.add(u"___TEST", u"", test);
+    table.add(u"___TEST__TEXTBROWSER", u"", testTextBrowser);
 }

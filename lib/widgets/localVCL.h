@@ -87,6 +87,13 @@ public:
     static std::u16string pixmapToBase64(const QPixmap& pixmap, const std::u16string& format);
     // The 16 x 16 tile at (column, row) of the picture file.
     static QPixmap pixmapTileGet(int row, int column, const std::string& fileName);
+
+    // ---- small dialogs and windows (localCalendar.cpp, localVclPriceFormTest.cpp) ----
+    // The calendar dialog, on the date when the text (yyyyMMdd) is longer than 7
+    // characters, else on today; the date chosen as yyyyMMdd, empty when cancelled.
+    static std::u16string dateChoose(const std::u16string& date);
+    // The demonstration price window, added to the area but not shown.
+    static void priceFormTest(QMdiArea* area);
 };
 
 // The names of the folder's entries matching the mask, folders included, sorted by name

@@ -1,11 +1,18 @@
-// Tests of the graphical built-ins as Lumra calls: the message box through the seam, the
-// text and picture windows, colours, pictures from files and parts, and folder listings.
+// Tests of the graphical built-ins as Lumra calls: the message box and the date chooser
+// through the seam, the text and picture windows, colours, pictures from files and parts,
+// folder listings, and the text-browser tests.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTableView>
+#include <QTest>
 #include <QTextEdit>
 #include <filesystem>
 
@@ -15,6 +22,7 @@
 #include "values/localValueList.h"
 #include "widgets/localMainWindow.h"
 #include "widgets/localVCL.h"
+#include "widgets/localVclTextBrowser.h"
 
 using namespace builtinsTest;
 using widgetTest::scriptedRecorder;
@@ -207,4 +215,86 @@ TEST_F(BuiltinsWidgets, inAnAreaStringShowAndPictureShowOpenSubWindows)
     EXPECT_EQ(label->pixmap().size(), QSize(10, 10));
     expectAll({{"PIXMAPASBASE64SHOW(1)", state(localReturnStateArgType)}});
     qDeleteAll(subs);
+}
+
+namespace {
+
+// The top-level localMainWindow titled so, or null.
+localMainWindow* mainWindowTitled(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<localMainWindow*>(w); m != nullptr && m->windowTitle() == title) return m;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(BuiltinsWidgets, dateChooseAsStringThroughTheSeam)
+{
+    QDate opened;
+    auto answer = [&opened](Qt::Key key) {
+        return localDialogScripted::run([&opened, key](const localDialogRequest& request) {
+            auto* dialog = static_cast<QDialog*>(request.dialog);
+            QCalendarWidget* calendar = dialog->findChild<QCalendarWidget*>();
+            opened = calendar->selectedDate();
+            QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Down);
+            QTest::keyClick(calendar->findChild<QTableView*>(), key);
+            return dialog->result();
+        });
+    };
+    scriptedRecorder recorder{answer(Qt::Key_Return), answer(Qt::Key_Escape)};
+    expectAll({
+        {"ДАТАВЫБРАТЬКАКСТРОКА(\"20210320\")", "\"20210327\""},
+        {"DATECHOOSEASSTRING(\"20210320\")", "\"\""},
+        {"DATECHOOSEASSTRING(1)", state(localReturnStateArgType)},
+        {"DATECHOOSEASSTRING(\"a\", \"b\")", state(localReturnStateArgCount)},
+    });
+    EXPECT_EQ(opened, QDate(2021, 3, 20));
+    EXPECT_EQ(recorder.shown.size(), 2u);
+}
+
+TEST_F(BuiltinsWidgets, testShowsTheTextInATextBrowser)
+{
+    const expressionTest::outcome o = run("___TEST(\"<b>1</b>\")");
+    EXPECT_EQ(o.shown, "1");
+    EXPECT_EQ(o.printed.rfind(" метод ___test() func: classImplementationMethodFunction file: ../lib/", 0), 0u)
+        << o.printed;
+    localMainWindow* window = mainWindowTitled(QStringLiteral("textBrowser"));
+    ASSERT_NE(window, nullptr);
+    auto* browser = qobject_cast<localVclTextBrowser*>(window->centralWidget());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->toPlainText(), QStringLiteral("<b>1</b>")); // plain text, markup shown as written
+    delete window;
+    const expressionTest::outcome none = run("___TEST()");
+    EXPECT_EQ(none.shown, state(localReturnStateArgCount));
+    EXPECT_NE(none.printed.find(" метод ___test()"), std::string::npos); // the line comes first
+}
+
+TEST_F(BuiltinsWidgets, testTextBrowserOpensTheListAsHelp)
+{
+    localValueDescription list;
+    list.setVal(new localValueList, localValueList::getClassDeclaration());
+    list.valueListGet()->valueAdd(u"<p>Главная</p><a href=\"syntax\">s</a>", u"Main.htm");
+    list.valueListGet()->valueAdd(u"<p>Синтаксис</p>", u"syntax");
+    context->varSetValue(u"L", &list);
+    expectAll({{"___TEST__TEXTBROWSER(L)", "1"}});
+    localMainWindow* window = mainWindowTitled(QStringLiteral("HELP"));
+    ASSERT_NE(window, nullptr);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->size(), QSize(available.width() * 3 / 4, available.height() * 3 / 4));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    auto* browser = qobject_cast<localVclTextBrowser*>(window->centralWidget());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->toPlainText(), QStringLiteral("Главная\ns"));
+    ASSERT_EQ(browser->pages.size(), 2u);
+    EXPECT_EQ(browser->pages[0].name, u"MAIN.HTM");
+    EXPECT_EQ(browser->history, std::vector<std::u16string>{u"main.htm"});
+    browser->onAnchorClicked(QUrl(QStringLiteral("syntax")));
+    QTest::keyClick(browser, Qt::Key_Backspace); // back to the start page, which is in the history here
+    EXPECT_EQ(browser->toPlainText(), QStringLiteral("Главная\ns"));
+    delete window;
+    expectAll({
+        {"___TEST__TEXTBROWSER(1)", state(localReturnStateArgType)},
+        {"___TEST__TEXTBROWSER()", state(localReturnStateArgCount)},
+    });
 }

@@ -1,0 +1,191 @@
+// Paging benchmark of the keyed row source: a table made by the sqlite3 CLI is paged from
+// its first fill to the end and back to the start as the browse grid pages; every row must
+// come once and in order. The same statements, values written in, then run through one
+// sqlite3 process. Prints the total, per-page p50 and p99 against the CLI's per-page mean,
+// and the resident memory after the first page and at the end.
+//   benchDbPaging [rows]   (default 1000000)
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "database/localDbDataSource200123.h"
+#include "database/localDbSql.h"
+
+namespace {
+
+typedef std::chrono::steady_clock clock_t_;
+
+double secondsSince(clock_t_::time_point start)
+{
+    return std::chrono::duration<double>(clock_t_::now() - start).count();
+}
+
+// Resident memory in kB, from /proc/self/status.
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Runs a shell command; its wall time in seconds, or -1 when it failed.
+double commandTimed(const std::string& command)
+{
+    const clock_t_::time_point start = clock_t_::now();
+    if (std::system(command.c_str()) != 0) return -1;
+    return secondsSince(start);
+}
+
+bool tableMake(const std::string& path, long rows)
+{
+    const std::string sql = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
+                            " CREATE TABLE goods (id INTEGER PRIMARY KEY, parentid INTEGER, code TEXT, descr TEXT);"
+                            " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            std::to_string(rows) +
+                            ") INSERT INTO goods SELECT i, i / 1000, printf('C%07d', i), 'item ' || i FROM n;"
+                            " CREATE INDEX byParentCode ON goods (parentid, code); COMMIT;";
+    return std::system(("sqlite3 -batch '" + path + "' \"" + sql + "\" >/dev/null").c_str()) == 0;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+struct round_t {
+    std::vector<double> pages; // seconds a page
+    double total = 0;
+    bool downComplete = false;
+    bool upComplete = false;
+};
+
+long idOf(const localDbDataSource200123& source, std::size_t row)
+{
+    const std::vector<std::u16string> key = source.rowAsStdWStringsGet(static_cast<unsigned>(row));
+    return key.size() == 3 ? std::stol(std::string(key[2].begin(), key[2].end())) : -1;
+}
+
+// True when rows from..to of the buffer carry the ids firstId, firstId + 1, ...
+bool idsFollow(const localDbDataSource200123& source, std::size_t from, std::size_t to, long firstId)
+{
+    for (std::size_t r = from; r < to; ++r)
+        if (idOf(source, r) != firstId + static_cast<long>(r - from)) return false;
+    return true;
+}
+
+// From the first fill to the end, each refill from the last buffered key; then back to the
+// start as PageUp does: 128 rows back from the first buffered key, then the refill.
+round_t roundRun(localDbDataSource200123& source, long rows)
+{
+    round_t r;
+    const clock_t_::time_point total = clock_t_::now();
+    source.fillFromKeyVal({});
+    bool ordered = idsFollow(source, 0, source.dataBufer->size(), 1);
+    long seen = static_cast<long>(source.dataBufer->size());
+    while (seen < rows) {
+        const clock_t_::time_point start = clock_t_::now();
+        source.fillFromKeyVal(source.rowAsStdWStringsGet(static_cast<unsigned>(source.dataBufer->size() - 1)));
+        r.pages.push_back(secondsSince(start));
+        if (source.dataBufer->size() < 2 || idOf(source, 0) != seen) break;
+        ordered = ordered && idsFollow(source, 1, source.dataBufer->size(), seen + 1);
+        seen += static_cast<long>(source.dataBufer->size()) - 1;
+    }
+    r.downComplete = seen == rows && ordered;
+    long first = idOf(source, 0);
+    while (first > 1) {
+        const clock_t_::time_point start = clock_t_::now();
+        source.fillFromKeyVal(source.rowsGetRelativelyByKey(source.rowAsStdWStringsGet(0), -128, false));
+        r.pages.push_back(secondsSince(start));
+        const long now = idOf(source, 0);
+        if (now >= first || now < 1) break;
+        ordered = ordered && idsFollow(source, 0, static_cast<std::size_t>(first - now), now);
+        first = now;
+    }
+    r.upComplete = first == 1 && ordered;
+    r.total = secondsSince(total);
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral("paging.sqlite")).toStdString();
+    std::cout << "making " << rows << " rows with the sqlite3 CLI..." << std::endl;
+    if (rows < 1000 || !tableMake(path, rows)) {
+        std::cerr << "the sqlite3 CLI could not make the table (at least 1000 rows)" << std::endl;
+        return 2;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dbBench"));
+        db.setDatabaseName(QString::fromStdString(path));
+    }
+    // Three rounds on one row source: each page is timed as its fastest round (the same page
+    // runs the same statements every round; a busy machine only adds).
+    const std::string script = folder.filePath(QStringLiteral("statements.sql")).toStdString();
+    localDbDataSource200123 source(u"dbBench", {{u"t", u"goods", u""}}, {{u"t.code", u""}, {u"t.descr", u""}}, {},
+                                   u"byParentCode", {});
+    if (!source.indexed() || source.dataBufer->size() != 256 || source.idxCurrent->keyFields.size() != 3) {
+        std::cerr << "the row source could not be set up" << std::endl;
+        return 2;
+    }
+    const long memoryFirst = residentKb();
+    round_t best;
+    bool complete = true;
+    for (int round = 0; round < 3; ++round) {
+        std::ofstream replayed(script);
+        localDbStatementObserverSet([&replayed](const QString& sql) {
+            replayed << sql.toStdString() << (sql.endsWith(QLatin1Char(';')) ? "\n" : ";\n");
+        });
+        round_t r = roundRun(source, rows);
+        localDbStatementObserverSet(nullptr);
+        complete = complete && r.downComplete && r.upComplete && (round == 0 || r.pages.size() == best.pages.size());
+        if (round == 0) {
+            best = r;
+            continue;
+        }
+        best.total = std::min(best.total, r.total);
+        for (std::size_t i = 0; i < best.pages.size() && i < r.pages.size(); ++i)
+            best.pages[i] = std::min(best.pages[i], r.pages[i]);
+    }
+    const long memoryEnd = residentKb();
+    const std::string cli = "sqlite3 -batch '" + path + "'";
+    double startup = 1e9;
+    double replay = 1e9;
+    for (int round = 0; round < 3; ++round) { // the fastest of three, start-up likewise
+        startup = std::min(startup, commandTimed(cli + " </dev/null >/dev/null"));
+        replay = std::min(replay, commandTimed(cli + " <'" + script + "' >/dev/null"));
+    }
+    const double cliPage = (replay - startup) / static_cast<double>(best.pages.size());
+    const double p50 = percentile(best.pages, 0.50);
+    const double p99 = percentile(best.pages, 0.99);
+
+    std::printf("rows %ld, pages %zu a round\n", rows, best.pages.size());
+    std::printf("every row once and in order, down and up, in every round: %s\n", complete ? "yes" : "NO");
+    std::printf("total %.3f s (fastest of 3 rounds); per page (fastest of 3) p50 %.3f ms, p99 %.3f ms\n", best.total,
+                p50 * 1e3, p99 * 1e3);
+    std::printf("sqlite3 CLI: %.3f s for the same statements (start-up %.3f s subtracted), %.3f ms a page\n",
+                replay - startup, startup, cliPage * 1e3);
+    std::printf("ratio to the CLI: p50 %.2f, p99 %.2f (goal <= 2)\n", p50 / cliPage, p99 / cliPage);
+    std::printf("resident memory: %ld kB after the first page, %ld kB at the end (%+ld kB)\n", memoryFirst, memoryEnd,
+                memoryEnd - memoryFirst);
+    const bool goal = p50 <= 2 * cliPage && p99 <= 2 * cliPage && memoryEnd - memoryFirst <= 4096;
+    std::printf("goal %s\n", goal ? "met" : "MISSED");
+    return complete ? 0 : 1;
+}

@@ -1,0 +1,126 @@
+// localDb: the database layer's static SQL functions on named Qt SQL connections to
+// SQLite. Query execution in localDbQuery.cpp, names and values in localDbSql.cpp, table
+// structure in localDbStructure.cpp, table operations in localDbTables.cpp and
+// localDbAlter.cpp, records in localDbRecords.cpp, neighbour rows in localDbNeighbours.cpp.
+// GUI thread (they show boxes).
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/localDbFieldDescription.h"
+
+class QSqlQuery;
+class QSqlRecord;
+
+class localDb {
+public:
+    localDb() = default;
+    virtual ~localDb() = default;
+
+    // One field of a row as the record editor edits it.
+    struct fieldValue_t {
+        std::u16string name;
+        std::u16string type; // CHAR, NUME, unkn, or an own type name
+        std::int32_t len = 0;
+        std::int32_t dec = 0;
+        QString value; // a null QString is NULL
+    };
+
+    // Query execution. Runs sql on the connection into query; false after its box.
+    static bool dbQueryExec(const std::u16string& connection, const std::u16string& sql, QSqlQuery& query);
+    // A user table of exactly that name (views and sqlite_ tables are none).
+    static bool dbTableExist(const std::u16string& connection, const std::u16string& table);
+
+    // A table, column or index name as it goes into SQL: unchanged when a plain word that is
+    // no SQLite keyword, else in double quotes; a qualified name part by part.
+    static QString sqlName(const std::u16string& name);
+    // A name qualified by another (an alias, a table): "q.name", each part as sqlName writes
+    // it; the name alone when qualifier is empty. A dot inside name stays part of it.
+    static QString sqlNameQualified(const std::u16string& qualifier, const std::u16string& name);
+    // A column of table where an expression may stand: the name alone when plain, else
+    // qualified by the table, so that a missing column is an error and not a string.
+    static QString sqlColumnRef(const std::u16string& table, const std::u16string& column);
+
+    // Table structure.
+    static std::vector<localDbFieldDescription> dbtFieldsDescriptionsGet(const std::u16string& connection,
+                                                                         const std::u16string& table);
+    static std::vector<std::u16string> idxKeyFieldNamesGet(const std::u16string& connection,
+                                                           const std::u16string& index);
+    static std::vector<std::u16string> dbtGetIdxNames(const std::u16string& connection, const std::u16string& table);
+    static bool dbtIdxExist(const std::u16string& connection, const std::u16string& table, const std::u16string& index);
+    static std::vector<std::u16string> fieldTypeNamesGet();
+
+    // Tables and indexes.
+    static std::u16string dbtTmpNameGet(const std::u16string& connection, const std::u16string& prefix);
+    static bool dbtCreate(const std::u16string& connection, const std::u16string& table,
+                          const std::vector<localDbFieldDescription>& fds);
+    static bool dbtAlter(const std::u16string& connection, const std::u16string& table,
+                         const std::vector<localDbFieldDescription>& fds);
+    static bool dbtCopy(const std::u16string& connection, const std::u16string& source, const std::u16string& target);
+    static bool dbtAppendFromDbt(const std::u16string& connection, const std::u16string& target,
+                                 const std::u16string& source, const std::u16string& columns);
+    static bool dbtDelete(const std::u16string& connection, const std::u16string& table);
+    static bool dbtDeleteAfterAnswer(const std::u16string& connection, const std::u16string& table);
+    static bool idxDelete(const std::u16string& connection, const std::u16string& index);
+    static bool idxDeleteAfterAnswer(const std::u16string& connection, const std::u16string& index);
+    static bool dbtRename(const std::u16string& connection, const std::u16string& from, const std::u16string& to);
+
+    // Records.
+    static bool dbtRecordGetById(const QString& connection, const QString& table, std::int64_t id, QSqlRecord& record);
+    static bool dbtRecordDelete(const QString& connection, const QString& table, std::int64_t id);
+    static std::int64_t dbtRecordCount(const QString& connection, const QString& table);
+    static std::u16string dbtFieldGetMaxVal(const std::u16string& connection, const std::u16string& table,
+                                            const std::u16string& column);
+    static bool dbtRecordAppend(const QString& connection, const QString& table,
+                                const std::vector<fieldValue_t>& values);
+    static bool dbtRecordAppend(const std::u16string& connection, const std::u16string& table,
+                                const std::vector<localDbFieldDescription>& values);
+    static QString fieldValueSqlLiteralListGet(const std::vector<fieldValue_t>& values);
+    static QString fieldDescriptionSqlLiteralListGet(const std::vector<localDbFieldDescription>& values);
+
+    // Literals and record update.
+    static QString sqlStringEscape(const QString& text);
+    static QString fieldValueSqlLiteralGet(const fieldValue_t& field);
+    static QString fieldDescriptionSqlLiteralGet(const localDbFieldDescription& field);
+    // NULL as a key value or a row's text: one U+0000 (a text of exactly that is read as NULL).
+    static const std::u16string nullMark;
+
+    // Neighbour rows by key.
+    // Each item, a blank and suffix, joined by ", ".
+    static std::u16string wstringVectorJoin(const std::vector<std::u16string>& items, const std::u16string& suffix);
+    static std::u16string fieldValueNamesJoin(const std::vector<fieldValue_t>& values);
+    // The key condition as statements show it: " (F='v')  and (G>'w') ".
+    static std::u16string keyConditionGet(const std::vector<std::u16string>& keyFields,
+                                          const std::vector<std::u16string>& keyValues, std::int32_t equalCount,
+                                          const std::u16string& comparison);
+    // The row source's form: "(a.F=07) and (a.G>'w')", numeric fields by their type.
+    static std::u16string keyConditionForAliasGet(const std::u16string& alias,
+                                                  const std::vector<localDbFieldDescription*>& keyFields,
+                                                  const std::vector<std::u16string>& keyValues, std::int32_t equalCount,
+                                                  const std::u16string& comparison);
+    // Appends (atEnd) or inserts at the front up to maximum rows of an executed query.
+    static void queryRowsAppend(std::vector<std::vector<std::u16string>>& rows, QSqlQuery& query, bool atEnd,
+                                std::int32_t maximum);
+    // The row offset positions after (before, when negative) the key in key order.
+    static std::vector<std::u16string> dbtRecordGetRelativelyByKeyAsVectorOfValues(
+        const std::u16string& connection, const std::u16string& from, const std::vector<std::u16string>& selectFields,
+        const std::vector<std::u16string>& keyFields, std::uint32_t fixedCount,
+        const std::vector<std::u16string>& keyValues, std::int32_t offset, bool strict);
+    static std::vector<std::u16string> dbtRecordGetRelativelyByKeyAsVectorOfValues(
+        const std::u16string& connection, const std::u16string& from, const std::vector<std::u16string>& fields,
+        std::uint32_t fixedCount, const std::vector<std::u16string>& keyValues, std::int32_t offset, bool strict);
+    static std::vector<std::u16string>
+    dbtRecordGetRelativelyByKeyAsVectorOfValues(const std::u16string& connection, const std::u16string& from,
+                                                const std::vector<std::u16string>& fields,
+                                                const std::vector<std::u16string>& keyValues);
+    static std::vector<std::u16string> dbtRecordGetRelativelyByKeyAsVectorOfValues(
+        const std::u16string& connection, const std::u16string& from, const std::vector<std::u16string>& keyValues,
+        const std::vector<std::u16string>& keyFields, const std::vector<std::u16string>& selectFields);
+
+    static bool d1btRecordUpdate(const QString& connection, const QString& table,
+                                 const std::vector<fieldValue_t>& fields, const std::u16string& keyField);
+    static bool dbtRecordUpdate(const std::u16string& connection, const std::u16string& table,
+                                const std::vector<localDbFieldDescription>& fields, const std::u16string& keyField);
+};

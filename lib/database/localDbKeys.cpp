@@ -1,0 +1,239 @@
+// Keys: column kinds by SQLite affinity, key values bound and shown, NULL marks, the key
+// condition, the order of key texts, and the neighbour-row search with its NULL passes.
+#include "database/localDbKeys.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+#include "database/localDbMessages.h"
+
+const std::u16string localDb::nullMark(1, u'\0');
+const QString localDbKeyIsNull = QStringLiteral("IS NULL");
+
+namespace {
+
+bool containsAny(const QString& type, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (type.contains(QLatin1String(w), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// A number as Qt reads one back from SQLite: 7, -3, 1.5, 1e+20.
+bool canonicalNumberIs(const QString& text, QVariant& number)
+{
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok && QString::number(n) == text) {
+        number = n;
+        return true;
+    }
+    const double d = text.toDouble(&ok);
+    if (ok && std::isfinite(d) && QString::number(d, 'g', QLocale::FloatingPointShortest) == text) {
+        number = d;
+        return true;
+    }
+    return false;
+}
+
+// A number typed or read for a numeric column: blanks around allowed, empty as 0.
+bool looseNumberIs(const QString& text, QVariant& number)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        number = qlonglong(0);
+        return true;
+    }
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (ok) {
+        number = n;
+        return true;
+    }
+    const double d = t.toDouble(&ok);
+    if (ok && std::isfinite(d)) {
+        number = d;
+        return true;
+    }
+    return false;
+}
+
+bool numberRead(const QString& text, localDbKeyKind kind, QVariant& number)
+{
+    if (kind == localDbKeyKind::number) return looseNumberIs(text, number);
+    if (kind == localDbKeyKind::any) return canonicalNumberIs(text, number);
+    return false;
+}
+
+localDbValue keyValue(const localDbKeyColumn& key, const std::u16string& value)
+{
+    const QString text = QString::fromStdU16String(value);
+    localDbValue v;
+    v.literal = key.shownAsNumber ? QStringLiteral("0") + text.trimmed()
+                                  : QStringLiteral("'") + localDb::sqlStringEscape(text) + QStringLiteral("'");
+    QVariant number;
+    v.bound = numberRead(text, key.kind, number) ? number : QVariant(text);
+    return v;
+}
+
+int numbersCompare(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+        const qlonglong x = a.toLongLong();
+        const qlonglong y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// UTF-16 in code-point order, as SQLite's BINARY collation orders UTF-8.
+int codePointCompare(const std::u16string& a, const std::u16string& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) continue;
+        auto rank = [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF ? c + 0x2000 : (c >= 0xE000 ? c - 0x800 : c); };
+        return rank(a[i]) < rank(b[i]) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace
+
+localDbKeyKind localDbKeyKindOf(const localDbFieldDescription& fd)
+{
+    const QString type = QString::fromStdU16String(fd.sqlType);
+    if (type.isEmpty()) {
+        if (fd.isNumeric()) return localDbKeyKind::number;                      // the key description
+        return fd.sqlName.empty() ? localDbKeyKind::text : localDbKeyKind::any; // declared without a type
+    }
+    if (containsAny(type, {"INT"})) return localDbKeyKind::number;
+    if (containsAny(type, {"CHAR", "CLOB", "TEXT"})) return localDbKeyKind::text;
+    if (containsAny(type, {"BLOB"})) return localDbKeyKind::any;
+    return localDbKeyKind::number; // REAL, FLOA, DOUB and every other name: numeric affinity
+}
+
+bool localDbKeyIsNullValue(const std::u16string& value) { return value == localDb::nullMark; }
+
+std::u16string localDbKeyText(const QString& cell) { return cell.isNull() ? localDb::nullMark : cell.toStdU16String(); }
+
+QString localDbKeyCell(const std::u16string& text)
+{
+    if (localDbKeyIsNullValue(text)) return QString();
+    return text.empty() ? QStringLiteral("") : QString::fromStdU16String(text);
+}
+
+int localDbKeyCompare(const std::u16string& a, const std::u16string& b, localDbKeyKind kind)
+{
+    const bool aNull = localDbKeyIsNullValue(a);
+    const bool bNull = localDbKeyIsNullValue(b);
+    if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    QVariant x;
+    QVariant y;
+    const bool aNumber = numberRead(QString::fromStdU16String(a), kind, x);
+    const bool bNumber = numberRead(QString::fromStdU16String(b), kind, y);
+    if (aNumber && bNumber) return numbersCompare(x, y);
+    if (aNumber != bNumber) return aNumber ? -1 : 1; // numbers before text
+    return codePointCompare(a, b);
+}
+
+localDbStatement localDbKeyCondition(const std::vector<localDbKeyColumn>& keys,
+                                     const std::vector<std::u16string>& values, int n, const QString& comparison,
+                                     localDbKeyStyle style)
+{
+    const int count = static_cast<int>(std::min(keys.size(), values.size()));
+    const bool search = style == localDbKeyStyle::search;
+    localDbStatement condition;
+    bool first = true;
+    auto term = [&](int i, const QString& op) {
+        condition << (first ? QString(search ? QStringLiteral(" ") : QString()) : QStringLiteral(" and "))
+                  << QStringLiteral("(") << keys[i].sql;
+        first = false;
+        const bool isNull = localDbKeyIsNullValue(values[i]);
+        if (op == localDbKeyIsNull || (isNull && op == QStringLiteral("=")))
+            condition << QStringLiteral(" IS NULL");
+        else if (isNull && op == QStringLiteral(">"))
+            condition << QStringLiteral(" IS NOT NULL");
+        else if (isNull)
+            condition << op << QStringLiteral("NULL");
+        else
+            (condition << op).value(keyValue(keys[i], values[i]));
+        condition << (search ? QStringLiteral(") ") : QStringLiteral(")"));
+    };
+    for (int i = 0; i < n && i < count; ++i) term(i, QStringLiteral("="));
+    if (n >= 0 && n < count) term(n, comparison);
+    return condition;
+}
+
+void localDbWhereConditionsAppend(localDbStatement& condition, const std::vector<std::u16string>& whereConditions)
+{
+    for (std::size_t i = 0; i < whereConditions.size(); ++i) {
+        if (i > 0 || !condition.sent().isEmpty()) condition << QStringLiteral(" and");
+        condition << QStringLiteral(" (") << QString::fromStdU16String(whereConditions[i]) << QStringLiteral(") ");
+    }
+}
+
+// Passes k = count .. fixedCount: the first k keys equal, key k beyond the value in the
+// direction of the offset. Backward, a pass "key k < v" is followed by one for key k's
+// NULL rows, which sort before every value; nothing lies before a NULL value. The row
+// found is the last one read: the steps-th forward (or the last of fewer), the farthest
+// backward; only it is turned into text.
+std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16string>& values, std::int32_t offset,
+                                                  bool strict) const
+{
+    const std::int64_t steps = offset < 0 ? -static_cast<std::int64_t>(offset) : offset;
+    const bool forward = offset >= 0;
+    const int count = static_cast<int>(std::min(keys.size(), values.size()));
+    if (fixedCount >= static_cast<std::uint32_t>(count) + 1) return {};
+    QString prefix = QStringLiteral("select ");
+    for (std::size_t i = 0; i < selectFields.size(); ++i)
+        prefix += (i == 0 ? QString() : QStringLiteral(", ")) + selectFields[i] + QStringLiteral(" ");
+    prefix += QStringLiteral(" from ") + from;
+    QString order;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order += (i == 0 ? QString() : QStringLiteral(", ")) + keys[i].sql + QStringLiteral(" ") +
+                 (forward ? QStringLiteral(" asc ") : QStringLiteral(" desc "));
+    localDbPreparedStatements fresh;
+    localDbPreparedStatements& statements = prepared != nullptr ? *prepared : fresh;
+    std::int64_t collected = 0;
+    std::vector<QVariant> last;
+    auto pass = [&](int k, const QString& comparison) {
+        const std::int64_t limit = steps + 1 - collected;
+        localDbStatement condition = localDbKeyCondition(keys, values, k, comparison, localDbKeyStyle::search);
+        localDbWhereConditionsAppend(condition, whereConditions);
+        localDbStatement statement;
+        statement << prefix;
+        if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
+        statement << QStringLiteral(" ") << QStringLiteral(" order by  ") << order << QStringLiteral(" limit ")
+                  << QString::number(limit) << QStringLiteral(";");
+        QSqlQuery* query = statements.exec(connection, statement);
+        if (query == nullptr) {
+            localDbBox::warning(QStringLiteral("dbtRecordGetRelativelyByKeyAsVectorOfValues"),
+                                localDbMessage::queryFailedText("dbtRecordGetRelativelyByKeyAsVectorOfValues", __LINE__,
+                                                                statement.shown()));
+            return;
+        }
+        const int columns = query->record().count();
+        for (std::int64_t taken = 0; query->next() && taken < limit; ++taken, ++collected) {
+            last.resize(static_cast<std::size_t>(columns));
+            for (int i = 0; i < columns; ++i) last[static_cast<std::size_t>(i)] = query->value(i);
+        }
+        query->finish();
+    };
+    for (int k = count; k >= static_cast<int>(fixedCount); --k) {
+        if (k == count || forward) {
+            pass(k, forward ? QStringLiteral(">") : QStringLiteral("<"));
+        } else if (!localDbKeyIsNullValue(values[k])) {
+            pass(k, QStringLiteral("<"));
+            pass(k, localDbKeyIsNull);
+        }
+    }
+    if (collected == 0 || (strict && collected < steps + 1)) return {};
+    std::vector<std::u16string> row;
+    for (const QVariant& v : last) row.push_back(v.isNull() ? localDb::nullMark : v.toString().toStdU16String());
+    return row;
+}

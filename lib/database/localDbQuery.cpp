@@ -1,0 +1,113 @@
+// Query execution on named connections: dbQueryExec with its boxes, and the user-table test.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include "database/localDb.h"
+#include "database/localDbMessages.h"
+#include "database/localDbSql.h"
+
+namespace {
+
+std::function<void(const QString&)>& statementObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+// sqlite_ tables belong to SQLite (sequence, statistics), in any letter case.
+bool systemTableIs(const QString& name) { return name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive); }
+
+} // namespace
+
+bool localDb::dbQueryExec(const std::u16string& connection, const std::u16string& sql, QSqlQuery& query)
+{
+    localDbStatement statement;
+    statement << QString::fromStdU16String(sql);
+    return localDbStatementExec(connection, statement, query);
+}
+
+namespace {
+
+bool connectionCheck(const QString& name)
+{
+    if (QSqlDatabase::contains(name)) return true;
+    localDbBox::warning(QStringLiteral("localDb::dbQueryExec()"), name + QStringLiteral(" not found!"));
+    return false;
+}
+
+void failureShow(const QSqlDatabase& db, const QSqlQuery& query, const localDbStatement& statement)
+{
+    const localDbErrors errors =
+        statement.refusal().isEmpty() ? localDbErrors::of(db, query) : localDbErrors::refused(db, statement.refusal());
+    localDbBox::critical(QStringLiteral("dbQueryExec"), localDbMessage::headLf("dbQueryExec", __LINE__) +
+                                                            QStringLiteral("Unable to execute query \n") +
+                                                            QStringLiteral("SQL : ") + statement.shown() +
+                                                            QStringLiteral("\n\n") +
+                                                            localDbMessage::errorLines(errors) + QStringLiteral("\n"));
+}
+
+void observe(const localDbStatement& statement)
+{
+    if (statementObserver()) statementObserver()(statement.shown());
+}
+
+} // namespace
+
+// Unregistered: warning, query untouched. Else the query is replaced by one on the
+// connection (opened when closed) and the statement run; a failure shows the critical box.
+bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query)
+{
+    const QString name = QString::fromStdU16String(connection);
+    if (!connectionCheck(name)) return false;
+    QSqlDatabase db = QSqlDatabase::database(name, true);
+    query = QSqlQuery(db);
+    observe(statement);
+    if (statement.run(query)) return true;
+    failureShow(db, query, statement);
+    return false;
+}
+
+// A kept query is reused while it belongs to the connection's driver; at most 16 are kept.
+QSqlQuery* localDbPreparedStatements::exec(const std::u16string& connection, const localDbStatement& statement)
+{
+    const QString name = QString::fromStdU16String(connection);
+    if (!connectionCheck(name)) return nullptr;
+    QSqlDatabase db = QSqlDatabase::database(name, true);
+    auto found = kept.begin();
+    while (found != kept.end() && !(found->first == statement.sent() && found->second.driver() == db.driver())) ++found;
+    observe(statement);
+    bool ran = false;
+    if (found != kept.end()) {
+        kept.splice(kept.begin(), kept, found);
+        ran = statement.rerun(kept.front().second);
+    } else {
+        kept.emplace_front(statement.sent(), QSqlQuery(db));
+        if (kept.size() > 16) kept.pop_back();
+        QSqlQuery& query = kept.front().second;
+        query.setForwardOnly(true);
+        ran = statement.refusal().isEmpty() && query.prepare(statement.sent()) && statement.rerun(query);
+    }
+    if (ran) return &kept.front().second;
+    failureShow(db, kept.front().second, statement);
+    kept.pop_front(); // a failed statement is prepared afresh next time
+    return nullptr;
+}
+
+void localDbStatementObserverSet(std::function<void(const QString&)> observer)
+{
+    statementObserver() = std::move(observer);
+}
+
+bool localDb::dbTableExist(const std::u16string& connection, const std::u16string& table)
+{
+    const QString name = QString::fromStdU16String(connection);
+    if (!QSqlDatabase::contains(name)) {
+        localDbBox::warning(QStringLiteral("localDb::dbTableExist"),
+                            QStringLiteral("Db '") + name + QStringLiteral("' not found!"));
+        return false;
+    }
+    const QString wanted = QString::fromStdU16String(table);
+    if (systemTableIs(wanted)) return false;
+    return QSqlDatabase::database(name, true).tables(QSql::Tables).contains(wanted, Qt::CaseSensitive);
+}
