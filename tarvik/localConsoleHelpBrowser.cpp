@@ -86,16 +86,21 @@ int localConsoleHelpBrowser::pageRowFind(const std::u16string& key)
     return -1;
 }
 
+void localConsoleHelpBrowser::cellSet(int row, pageColumn column, const std::u16string& text)
+{
+    localValueDescription value;
+    value.setValString(text);
+    pages->setValueByIdx(static_cast<unsigned>(row), column, value);
+}
+
 void localConsoleHelpBrowser::pageRowPut(const pageRow& row)
 {
     int found = pageRowFind(row.key);
     if (found < 0) found = static_cast<int>(pages->rowNew(0)) - 1;
-    localValueDescription text;
-    const std::u16string* cells[] = {&row.key, &row.html, &row.nameEn, &row.nameRu};
-    for (unsigned column = 0; column < 4; ++column) {
-        text.setValString(*cells[column]);
-        pages->setValueByIdx(static_cast<unsigned>(found), column, text);
-    }
+    cellSet(found, pageKey, row.key);
+    cellSet(found, pageHtml, row.html);
+    cellSet(found, pageNameEn, row.nameEn);
+    cellSet(found, pageNameRu, row.nameRu);
 }
 
 std::u16string localConsoleHelpBrowser::pageHtmlGet(std::u16string key)
@@ -107,16 +112,11 @@ std::u16string localConsoleHelpBrowser::pageHtmlGet(std::u16string key)
 void localConsoleHelpBrowser::pageDisplay(std::u16string key, std::u16string html)
 {
     setHtml(QString::fromStdU16String(html));
-    int row = pageRowFind(key);
-    if (row < 0) {
-        row = static_cast<int>(pages->rowNew(0)) - 1;
-        localValueDescription text;
-        text.setValString(key);
-        pages->setValueByIdx(static_cast<unsigned>(row), pageKey, text);
-    }
-    localValueDescription text;
-    text.setValString(html);
-    pages->setValueByIdx(static_cast<unsigned>(row), pageHtml, text);
+    const int row = pageRowFind(key);
+    if (row < 0)
+        pageRowPut({key, html, std::u16string(), std::u16string()});
+    else
+        cellSet(row, pageHtml, html);
     pageHistory.push_back(key);
 }
 

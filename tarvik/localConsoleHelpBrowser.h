@@ -55,6 +55,7 @@ private:
     // Stores the row under its key: the first row so keyed is replaced, else it is appended.
     void pageRowPut(const pageRow& row);
     std::u16string cell(int row, pageColumn column);
+    void cellSet(int row, pageColumn column, const std::u16string& text);
     void classPagesAdd(const std::u16string& className, const localValueDescription& description);
     pageRow methodPageMake(const std::u16string& className, const std::u16string& methodKey,
                            const localValueDescription& description);

@@ -92,11 +92,7 @@ bool hookRun(localReturnStateType& state, const localOperatorCompiled& node, loc
 
 } // namespace
 
-localProcess::localProcess()
-{
-    std::cout << "process init ["
-              << "] " << ::trace("localProcess", __LINE__) << std::endl;
-}
+localProcess::localProcess() { std::cout << "process init [] " << ::trace("localProcess", __LINE__) << std::endl; }
 
 localProcess::~localProcess() = default;
 
@@ -111,6 +107,8 @@ localProcess* localProcess::runningGet() { return running; }
 // Reads the file, shows it, compiles it and runs it, as the header says.
 bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
 {
+    operatorStack.clear(); // it names the tree of an earlier trace, which goes now
+    root.reset();
     unsigned int position = 0;
     localInterpretatorUTF8::scanStringSkipVoidChars(arguments, position);
     state = localReturnStateOk;

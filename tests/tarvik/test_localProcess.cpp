@@ -340,6 +340,11 @@ TEST_F(Trace, StepShowsTheCurrentOperatorAndSurvivesAClosedWindow)
     EXPECT_EQ(shellTest::masked(out.str()), line + line);
     process.operatorStack.back().childNumber = 99;
     EXPECT_FALSE(process.step());
+
+    // Tracing again drops the earlier tree and what named it.
+    EXPECT_FALSE(process.trace(programFile("x = ;\n", "bad.prg"), context.get()));
+    EXPECT_TRUE(process.operatorStack.empty());
+    EXPECT_FALSE(process.step());
 }
 
 // The walker evaluates the statements of a tree without assigning them; branches and loop
