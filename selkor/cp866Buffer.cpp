@@ -17,10 +17,11 @@ int coutMainBufferClass::overflow(int c)
         if (!held.empty()) {
             std::string recoded =
                 localString::wstringToStdStringCp866(localString::stdStringMultibyteToStdWstring(held));
-            target->sputn(recoded.data(), static_cast<std::streamsize>(recoded.size()));
             held.clear();
+            const std::streamsize size = static_cast<std::streamsize>(recoded.size());
+            if (target->sputn(recoded.data(), size) != size) return traits_type::eof();
         }
-        target->sputc(lastChar);
+        if (traits_type::eq_int_type(target->sputc(lastChar), traits_type::eof())) return traits_type::eof();
     } else {
         held += lastChar;
     }

@@ -1,29 +1,43 @@
 // selkor: the console program; runs the interpreter's read-eval loop on standard input.
-// On a code-page-866 terminal its output goes through coutMainBufferClass.
+// Its output goes through stdoutBuffer (and on a code-page-866 terminal through
+// coutMainBufferClass first); output that could not be written makes the exit code 1.
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include "base/localStd.h"
 #include "cp866Buffer.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "platform/consoleEncoding.h"
 #include "platform/launcher.h"
+#include "stdoutBuffer.h"
 
 int main(int argc, char** argv)
 {
     localStd::argv0set(argv[0]);
+    stdoutBuffer output;
+    std::streambuf* old = std::cout.rdbuf(&output);
     std::cout << argc << ' ' << static_cast<const void*>(argv) << " func: main file: ../selkor/main line: " << __LINE__
               << std::endl;
 
     localLauncher::foregroundSet(true);
     std::unique_ptr<coutMainBufferClass> buffer;
-    std::streambuf* old = std::cout.rdbuf();
     if (localConsoleEncoding::terminalIsCp866()) {
-        buffer = std::make_unique<coutMainBufferClass>(old);
+        buffer = std::make_unique<coutMainBufferClass>(&output);
         std::cout.rdbuf(buffer.get());
     }
-    localInterpretatorUTF8::console();
+    try {
+        localInterpretatorUTF8::console();
+    } catch (const std::bad_alloc&) { // outside any statement: going on is impossible
+        localStd::exit_FAILURE(u"Недостаточно памяти: работа программы не может быть продолжена");
+    }
     std::cout.flush();
     std::cout.rdbuf(old);
+    if (output.pubsync() != 0) {
+        std::fprintf(stderr, "selkor: write error: %s\n", std::strerror(output.error()));
+        return 1;
+    }
     return 0;
 }

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "base/localDialogSeam.h"
 #include "base/localStd.h"
 
@@ -19,11 +23,19 @@ const char* const component = "localInterpretatorUTF8";
 
 std::string trace(const char* func, int line) { return localStd::tracePos(func, component, line); }
 
-// All bytes of the file; false when it cannot be opened or read (a folder, say).
+// All bytes of the file; false when it cannot be opened or read, or is no regular file
+// (a folder, a device, a pipe: nothing streams in without end, and opening never blocks).
 bool fileBytesRead(const std::string& osName, std::string& bytes)
 {
-    std::FILE* f = std::fopen(osName.c_str(), "rb");
-    if (f == nullptr) return false;
+    const int fd = open(osName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    std::FILE* f = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0) f = fdopen(fd, "rb");
+    if (f == nullptr) {
+        close(fd);
+        return false;
+    }
     char buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);

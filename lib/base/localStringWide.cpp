@@ -71,15 +71,11 @@ int localString::getLineNumberByPos(const std::u16string& text, const unsigned& 
     if (text.empty()) return 1;
     const size_t p = pos < text.size() ? pos : text.size() - 1;
     int line = 1;
-    size_t from = 0;
-    for (;;) {
-        const size_t lf = text.find(u'\n', from);
-        if (lf == std::u16string::npos || lf > p) break;
-        from = lf + 1;
-        lineStart = static_cast<unsigned>(from);
-        ++line;
-        if (from >= text.size()) break;
-    }
+    for (size_t i = 0; i <= p; ++i) // the text past the position is never read
+        if (text[i] == u'\n') {
+            lineStart = static_cast<unsigned>(i + 1);
+            ++line;
+        }
     return line;
 }
 

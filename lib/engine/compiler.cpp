@@ -3,6 +3,7 @@
 // handed to the one-statement interpreter in check mode and become shell-statement nodes.
 #include <memory>
 
+#include "base/localStackBudget.h"
 #include "engine/localInterpretatorLines.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
@@ -465,16 +466,19 @@ bool localInterpretatorUTF8::textCompile(localReturnStateType& state, const std:
         state = localReturnStateCodeError;
         return false;
     }
-    if (compileDepth >= localOperatorCompiled::blockDepthLimit) {
-        interpretatorLineWrite(u"Превышен предел вложенности блоков программы: " +
-                                   localString::doubleToStdWString(localOperatorCompiled::blockDepthLimit),
+    if (compileDepth >= localOperatorCompiled::blockDepthLimit || !localStackBudget::enough()) {
+        interpretatorLineWrite(compileDepth >= localOperatorCompiled::blockDepthLimit
+                                   ? u"Превышен предел вложенности блоков программы: " +
+                                         localString::doubleToStdWString(localOperatorCompiled::blockDepthLimit)
+                                   : localStackBudget::exceededText(),
                                "textCompile", __LINE__);
         state = localReturnStateCodeError;
         return false;
     }
-    ++compileDepth;
+    struct nesting {
+        nesting() { ++compileDepth; }
+        ~nesting() { --compileDepth; }
+    } compiling;
     compilation reader(state, text, position);
-    bool ok = reader.block(node);
-    --compileDepth;
-    return ok;
+    return reader.block(node);
 }

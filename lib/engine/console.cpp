@@ -35,14 +35,16 @@ void localInterpretatorUTF8::console()
     consoleRun(std::cin, context, localConsoleEncoding::terminalIsCp866());
 }
 
-// Runs typed lines from `in` in `context` until a statement leaves state 5 or input ends.
-// A line too long for the buffer is dropped whole and reported as state 32.
+// Runs typed lines from `in` in `context` until a statement leaves state 5, input ends or
+// standard output fails (no one reads the answers). A line too long for the buffer is
+// dropped whole and reported as state 32.
 void localInterpretatorUTF8::consoleRun(std::istream& in, localContextUTF8* context, bool inputCp866)
 {
     std::string buffer(static_cast<size_t>(consoleLineBufferSize), '\0');
     for (;;) {
         std::cout << "localInterpretatorUTF8::console # ";
         std::cout.flush();
+        if (!std::cout) break;
 
         in.getline(&buffer[0], consoleLineBufferSize);
         std::streamsize count = in.gcount();

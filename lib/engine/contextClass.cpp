@@ -113,6 +113,7 @@ localClassDeclaration* localContextUTF8::getClassDeclaration()
     declaration->description = u"это контекст";
     declaration->methodFunction = classImplementationMethodFunction;
     declaration->attribGetFunction = classImplementationAttribGetFunction;
+    declaration->objectAddressFunction = [](const void* object) -> const void* { return contextFromObject(object); };
     for (const builtinName& entry : builtinNames) {
         const std::u16string name = entry.name;
         const bool constant = isConstantName(name);

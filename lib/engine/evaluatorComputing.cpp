@@ -200,8 +200,7 @@ bool plainNameRead(computeRun& run, const localNameChainParsed& chain, localValu
 bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck)
 {
     // A kept form was read outside any nesting: fail where reading at this depth would have stopped.
-    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit)
-        return run.fail(*depthErrorMake(operand.positionStart));
+    if (depthExceeded()) return run.fail(*depthErrorMake(operand.positionStart));
     switch (operand.kind) {
     case localOperandParsed::kindNumber: result.setVal(operand.number); return true;
     case localOperandParsed::kindString: result.setValString(operand.text); return true;

@@ -31,9 +31,11 @@ std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompil
     compiled->text = expression + u";";
     const unsigned int depthOutside = expressionDepth;
     expressionDepth = 0;
+    readStackShort = false;
     unsigned int position = 0;
     localEvaluator::expressionRead(compiled->text, position, compiled->parsed);
     expressionDepth = depthOutside;
+    compiled->stackShort = readStackShort;
     const localExpressionParsed& parsed = compiled->parsed;
     if (parsed.prefix == localPossibleUnaryOperationNONE && parsed.first.kind == localOperandParsed::kindChain &&
         !parsed.first.error && isPlainName(*parsed.first.chain) && parsed.tails.size() == 1 &&

@@ -24,6 +24,7 @@ extern bool fastPaths;
 // Nesting of expressions being read or computed on this thread, over every evaluation in
 // progress (a call inside an expression starts its own evaluation on top of it).
 extern thread_local unsigned int expressionDepth;
+extern thread_local bool readStackShort; // a read stopped at the stack budget
 
 struct depthGuard {
     depthGuard() { ++expressionDepth; }
@@ -37,7 +38,9 @@ inline std::string number(unsigned int n) { return std::to_string(n); }
 std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsigned int position,
                                                 std::string message = std::string());
 
-// Nesting deeper than the limit at an operand: reading stops there, computing fails there.
+// Nesting deeper than the limit, or past the stack budget, at an operand: reading stops
+// there, computing fails there.
+bool depthExceeded();
 std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position);
 
 // ---- reading (evaluatorReading.cpp) ----

@@ -2,7 +2,9 @@
 // kept as an error for computing to report.
 #include "engine/evaluatorPrivate.h"
 
+#include "base/localStackBudget.h"
 #include "base/localStd.h"
+#include "base/localString.h"
 #include "values/localValueDescription.h"
 
 const unsigned int localInterpretatorUTF8::expressionDepthLimit = 1000;
@@ -13,6 +15,12 @@ const char* const component = "localInterpretatorUTF8";
 const char* const chainFunction = "scanStringGetNameTokenAndEvaluete";
 
 thread_local unsigned int expressionDepth = 0;
+thread_local bool readStackShort = false;
+
+bool depthExceeded()
+{
+    return expressionDepth > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+}
 
 std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsigned int position, std::string message)
 {
@@ -25,10 +33,12 @@ std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsi
 
 std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
 {
-    return errorMake(
-        localReturnStateCodeError, position,
-        "Превышена предельная глубина вложенности выражения: " + number(localInterpretatorUTF8::expressionDepthLimit) +
-            localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
+    const std::string limit = expressionDepth > localInterpretatorUTF8::expressionDepthLimit
+                                  ? "Превышена предельная глубина вложенности выражения: " +
+                                        number(localInterpretatorUTF8::expressionDepthLimit)
+                                  : localString::wstringToStdStringMultibyte(localStackBudget::exceededText());
+    return errorMake(localReturnStateCodeError, position,
+                     limit + localStd::tracePos("scanStringGetOperandAndEvaluete", component, __LINE__) + "\n");
 }
 
 using readerInterp = localInterpretatorUTF8;
@@ -101,7 +111,8 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
 {
     readerInterp::scanStringSkipVoidChars(text, position);
     operand.positionStart = position;
-    if (expressionDepth > localInterpretatorUTF8::expressionDepthLimit) {
+    if (depthExceeded()) {
+        readStackShort = readStackShort || expressionDepth <= localInterpretatorUTF8::expressionDepthLimit;
         operand.kind = localOperandParsed::kindError;
         operand.error = depthErrorMake(position);
         return false;

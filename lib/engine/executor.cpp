@@ -4,7 +4,9 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 
+#include "base/localStackBudget.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
@@ -47,15 +49,18 @@ bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled
         unsigned int position = 0;
         return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context, false);
     }
-    return localExpression::expressionEvaluate(state, node->expressionCompiledGet(), value, context, false);
+    std::shared_ptr<const localExpressionCompiled> transient;
+    return localExpression::expressionEvaluate(state, node->expressionCompiledGet(transient), value, context, false);
 }
 
 // Evaluates the node's expression as a condition: holds when its num field is above 0.
 bool conditionHolds(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
                     bool& holds)
 {
-    if (localExpression::fastPathsOn())
-        return localExpression::expressionTruth(state, node->expressionCompiledGet(), context, holds);
+    if (localExpression::fastPathsOn()) {
+        std::shared_ptr<const localExpressionCompiled> transient;
+        return localExpression::expressionTruth(state, node->expressionCompiledGet(transient), context, holds);
+    }
     localValueDescription* value = nullptr;
     const bool ok = expressionEvaluate(state, node, context, value);
     if (ok) holds = value->num > 0;
@@ -97,7 +102,8 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
 }
 
 // A function body: parameters become variables of a new child context holding copies of
-// the arguments. Fewer arguments than parameters: state 31.
+// the arguments, set in order by name as varSetValue does, so of a repeated name the first
+// variable holds the last such argument. Fewer arguments than parameters: state 31.
 bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
@@ -117,8 +123,9 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
     std::unique_ptr<localContextUTF8> local(new localContextUTF8(context));
     local->variables.reserve(node->arguments.size());
     for (size_t i = 0; i < node->arguments.size(); ++i) {
-        localVariableDescription* parameter = local->varCreateInThisContext(node->arguments[i].name);
-        parameter->value->setVal((*arguments)[i]);
+        const std::u16string& name = node->arguments[i].name; // upper-cased by the compiler
+        local->varCreateInThisContext(name);
+        local->varGetPointerOrNullByVarName(name, name)->value->setVal((*arguments)[i]);
     }
     const localOperatorCompiled* program = node;
     local->functionsLoad(program);
@@ -143,11 +150,14 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     const bool unread = node->resultUnused && !node->declaration && !node->name.empty();
+    std::shared_ptr<const localExpressionCompiled> transient;
     if (unread && localExpression::fastPathsOn() &&
-        localExpression::expressionAssignFast(node->expressionCompiledGet(), context, node->name, node->variableCache))
+        localExpression::expressionAssignFast(node->expressionCompiledGet(transient), context, node->name,
+                                              node->variableCache))
         return true;
     if (unread && localExpression::fastPathsOn())
-        outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(), context, node->name, result);
+        outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(transient), context, node->name,
+                                                    result);
     if (outcome == localAppendOutcome::appended) return true;
     if (outcome == localAppendOutcome::failed ||
         (outcome == localAppendOutcome::notTaken && !expressionEvaluate(state, node, context, result))) {
@@ -226,8 +236,9 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
     // The last child's result is held while the condition runs: unread unless the condition calls.
+    std::shared_ptr<const localExpressionCompiled> transient;
     const bool lastUnused = node->resultUnused && localExpression::fastPathsOn() &&
-                            localExpression::expressionCallFree(node->expressionCompiledGet().parsed);
+                            localExpression::expressionCallFree(node->expressionCompiledGet(transient).parsed);
     for (;;) {
         bool holds = false;
         bool ok = conditionHolds(state, node, context, holds);
@@ -323,32 +334,10 @@ bool programExec(localReturnStateType& state, const std::u16string& text, localC
     return ok;
 }
 
-} // namespace
-
-const localExpressionCompiled& localOperatorCompiled::expressionCompiledGet() const
+// Runs the node by its type (execute past its checks).
+bool nodeRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    const localExpressionCompiled* kept = expressionCompiled.get();
-    if (kept == nullptr || kept->text.size() != expression.size() + 1 ||
-        std::memcmp(kept->text.data(), expression.data(), expression.size() * sizeof(char16_t)) != 0)
-        expressionCompiled = localExpression::expressionCompile(expression);
-    return *expressionCompiled;
-}
-
-bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF8* context,
-                                    const localOperatorCompiled* node, std::vector<localValueDescription*>* arguments,
-                                    localValueDescription*& result)
-{
-    if (result != nullptr) localStd::exit_FAILURE(u"localOperatorCompiled::execute() result must be NULL!");
-    state = localReturnStateOk;
-    if (executeDepth >= executeDepthLimit) {
-        interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
-                                   localString::doubleToStdWString(executeDepthLimit),
-                               "execute", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
-    depthGuard nesting(executeDepth);
-    localExpression::variablesChanging();
     switch (node->type) {
     case localCompiledOperatorTypeBLOCK:
         if (node->name.empty()) return blockRun(state, context, node, arguments, result);
@@ -367,6 +356,51 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
     return false;
 }
 
+} // namespace
+
+const localExpressionCompiled&
+localOperatorCompiled::expressionCompiledGet(std::shared_ptr<const localExpressionCompiled>& transient) const
+{
+    const localExpressionCompiled* kept = expressionCompiled.get();
+    if (kept != nullptr && kept->text.size() == expression.size() + 1 &&
+        std::memcmp(kept->text.data(), expression.data(), expression.size() * sizeof(char16_t)) == 0)
+        return *kept;
+    std::shared_ptr<const localExpressionCompiled> read = localExpression::expressionCompile(expression);
+    if (read->stackShort) { // a kept form in use further out is never replaced by it
+        transient = std::move(read);
+        return *transient;
+    }
+    expressionCompiled = std::move(read);
+    return *expressionCompiled;
+}
+
+bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF8* context,
+                                    const localOperatorCompiled* node, std::vector<localValueDescription*>* arguments,
+                                    localValueDescription*& result)
+{
+    if (result != nullptr) localStd::exit_FAILURE(u"localOperatorCompiled::execute() result must be NULL!");
+    state = localReturnStateOk;
+    if (executeDepth >= executeDepthLimit) {
+        interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
+                                   localString::doubleToStdWString(executeDepthLimit),
+                               "execute", __LINE__);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    if (!localStackBudget::enough()) {
+        interpretatorLineWrite(localStackBudget::exceededText(), "execute", __LINE__);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    depthGuard nesting(executeDepth);
+    localExpression::variablesChanging();
+    try {
+        return nodeRun(state, context, node, arguments, result);
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
+    }
+}
+
 // Compiles and runs a program. True with state 57 when it ended by its final RETURN of 1,
 // 58 when its value was anything else, 5 when it reached QUIT or EXIT.
 bool localInterpretatorUTF8::textExec(localReturnStateType& state, const std::u16string& text,
@@ -381,12 +415,16 @@ bool localInterpretatorUTF8::textExec(localReturnStateType& state, const std::u1
 }
 
 // Compiles and runs a module whose value must be exactly 1; its functions stay in the context.
+// A module that runs but gives anything else fails with 16 (the call's outcome rule).
 bool localInterpretatorUTF8::textLoad(localReturnStateType& state, const std::u16string& text,
                                       localContextUTF8* context)
 {
     bool exactlyOne = false;
     bool ok = programExec(state, text, context, "textLoad", exactlyOne);
-    if (!ok || state == localReturnStateQuit || !exactlyOne) return false;
-    state = localReturnStateOk;
-    return true;
+    if (state == localReturnStateQuit) return false;
+    if (ok && !exactlyOne) {
+        state = localReturnStateProgramResult;
+        ok = false;
+    }
+    return localContextUTF8::callOutcome(state, ok, localReturnStateOk);
 }

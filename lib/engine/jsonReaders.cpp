@@ -2,6 +2,7 @@
 // value-list files in the typed form, and a flat JSON object into a key/value table.
 #include <iostream>
 
+#include "base/localStackBudget.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
@@ -20,17 +21,33 @@ const char* const component = "localInterpretatorUTF8";
 // The unit at pos, or 0 at and past the end of the text.
 char16_t at(const std::u16string& text, unsigned pos) { return pos < text.size() ? text[pos] : u'\0'; }
 
+// The position text of the parse in progress on this thread, kept for its position: a
+// failure deep inside writes its line at every level with the same position.
+struct positionText {
+    bool kept = false;
+    unsigned pos = 0;
+    std::string about;
+};
+thread_local positionText lastPosition;
+
+// "Json " and the position text, worked out once per parse and position.
 void jsonErrorWrite(const std::u16string& text, unsigned pos, int line)
 {
-    std::cout << "Json " << u8(localString::aboutPosInString(text, pos))
-              << localStd::tracePos("scanStringParseJson", component, line) << std::endl;
+    if (!lastPosition.kept || lastPosition.pos != pos)
+        lastPosition = {true, pos, u8(localString::aboutPosInString(text, pos))};
+    std::cout << "Json " << lastPosition.about << localStd::tracePos("scanStringParseJson", component, line)
+              << std::endl;
 }
 
+// Past the nesting limit or the stack budget: a line naming it, state 34.
 bool nestingTooDeep(localReturnStateType& state, const char* func, unsigned depth, int line)
 {
-    if (depth <= localInterpretatorUTF8::jsonNestingLimit) return false;
-    std::cout << "JSON nesting deeper than " << localInterpretatorUTF8::jsonNestingLimit << " levels"
-              << localStd::tracePos(func, component, line) << std::endl;
+    if (depth <= localInterpretatorUTF8::jsonNestingLimit && localStackBudget::enough()) return false;
+    if (depth > localInterpretatorUTF8::jsonNestingLimit)
+        std::cout << "JSON nesting deeper than " << localInterpretatorUTF8::jsonNestingLimit << " levels";
+    else
+        std::cout << u8(localStackBudget::exceededText());
+    std::cout << localStd::tracePos(func, component, line) << std::endl;
     state = localReturnStateJsonParse;
     return true;
 }
@@ -178,11 +195,12 @@ bool jsonParseNested(localReturnStateType& state, const std::u16string& text, un
 
 } // namespace
 
-const unsigned localInterpretatorUTF8::jsonNestingLimit = 1000;
+const unsigned localInterpretatorUTF8::jsonNestingLimit = localValueDescription::jsonNestingLimit;
 
 bool localInterpretatorUTF8::scanStringParseJson(localReturnStateType& state, const std::u16string& text,
                                                  unsigned int& pos, localValueDescription*& result)
 {
+    lastPosition.kept = false; // a new text
     return jsonParseNested(state, text, pos, result, 1);
 }
 

@@ -71,25 +71,6 @@ void globalContentAdd(localContextUTF8& context, bool withValueTable, const char
     }
 }
 
-// The executor's signals after a call: success (54, 57) restores the state held before,
-// BREAK and CONTINUE leaving the body are 19 and 20; a failure stays a failure.
-bool signalsMap(localReturnStateType& state, bool ok, localReturnStateType stateBefore)
-{
-    switch (state) {
-    case localReturnStateOk:
-    case localReturnStateReturn:
-        if (!ok) {
-            state = localReturnStateCodeError;
-            return false;
-        }
-        state = stateBefore;
-        return true;
-    case localReturnStateBreak: state = localReturnStateBreakOutsideLoop; return false;
-    case localReturnStateContinue: state = localReturnStateContinueOutsideLoop; return false;
-    default: return false;
-    }
-}
-
 } // namespace
 
 localContextUTF8::localContextUTF8() { construct(nullptr); }
@@ -288,7 +269,7 @@ bool localContextUTF8::funcExecByNameInUpperCase(localReturnStateType& state, co
         return functionBodyExecute(state, this, function->body, arguments, result, stateBefore);
     void* object = this;
     const bool ok = function->method(state, this, object, nameUpper, arguments, result);
-    return signalsMap(state, ok, stateBefore);
+    return callOutcome(state, ok, stateBefore);
 }
 
 bool localContextUTF8::functionBodyExecute(localReturnStateType& state, localContextUTF8* context,
@@ -303,7 +284,25 @@ bool localContextUTF8::functionBodyExecute(localReturnStateType& state, localCon
     else
         ok = body->executeFunction(state, context, body, arguments, result);
     if (result == nullptr) result = localMemoryManager::getUnusedValueValueDescription();
-    return signalsMap(state, ok, stateBefore);
+    return callOutcome(state, ok, stateBefore);
+}
+
+bool localContextUTF8::callOutcome(localReturnStateType& state, bool ok, localReturnStateType stateBefore)
+{
+    switch (state) {
+    case localReturnStateBreak: state = localReturnStateBreakOutsideLoop; return false;
+    case localReturnStateContinue: state = localReturnStateContinueOutsideLoop; return false;
+    case localReturnStateOk:
+    case localReturnStateReturn:
+    case localReturnStateProgramResult:
+        if (ok) {
+            state = stateBefore;
+            return true;
+        }
+        state = localReturnStateCodeError;
+        return false;
+    default: return false; // a failure (or QUIT travelling up) keeps its state
+    }
 }
 
 bool localContextUTF8::funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body)

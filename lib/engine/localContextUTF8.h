@@ -89,6 +89,10 @@ public:
     static bool functionBodyExecute(localReturnStateType& state, localContextUTF8* context,
                                     const localOperatorCompiled* body, std::vector<localValueDescription*>* arguments,
                                     localValueDescription*& result, localReturnStateType stateBefore);
+    // Where a body's outcome becomes a call's (script functions, built-ins, modules): the
+    // executor's signals 55-58 never leave. Success restores stateBefore; BREAK and CONTINUE
+    // that left the body are 19 and 20; a failure carrying a signal, or none, is 16.
+    static bool callOutcome(localReturnStateType& state, bool ok, localReturnStateType stateBefore);
     bool funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body);
     void functionsLoad(localOperatorCompiled const*& program);
 

@@ -90,12 +90,14 @@ struct localExpressionCompiled {
     std::u16string text;
     localExpressionParsed parsed;
     std::u16string appendName; // upper case: the expression is appendName + operand, else empty
+    bool stackShort = false;   // reading stopped at the stack budget: not to be kept
 };
 
 namespace localExpression {
 
 // Reads expression + ";" into a kept form. Reading does not depend on the nesting in progress:
-// computing checks the nesting limit where reading would have stopped.
+// computing checks the nesting limit where reading would have stopped. Only the stack budget
+// may stop it early (stackShort): such a form serves the run in progress and is not kept.
 std::shared_ptr<const localExpressionCompiled> expressionCompile(const std::u16string& expression);
 
 // Computes a kept expression from its start into a new pool value (result must be null), as

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "base/localReturnStateType.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 
@@ -23,4 +24,12 @@ inline void interpretatorLineWrite(const std::u16string& text, const char* func,
 inline void interpretatorLineWrite(const std::u16string& text)
 {
     std::cout << localString::wstringToStdStringMultibyte(text) << '\n';
+}
+
+// A statement that ran out of memory (std::bad_alloc caught where it runs): its line, state 16.
+inline bool interpretatorOutOfMemory(localReturnStateType& state, const char* func, int line)
+{
+    interpretatorLineWrite(u"Недостаточно памяти для выполнения оператора", func, line);
+    state = localReturnStateCodeError;
+    return false;
 }

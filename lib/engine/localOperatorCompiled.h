@@ -66,8 +66,10 @@ public:
     static bool execute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                         std::vector<localValueDescription*>* arguments, localValueDescription*& result);
 
-    // The expression's kept form, read again when the text has changed since.
-    const localExpressionCompiled& expressionCompiledGet() const;
+    // The expression's kept form, read again when the text has changed since. A form that the
+    // stack budget cut short is not kept: transient holds it for the caller's use only.
+    const localExpressionCompiled&
+    expressionCompiledGet(std::shared_ptr<const localExpressionCompiled>& transient) const;
 
     // Writes the tree below this node to standard output as pseudo-source.
     void COUT(const unsigned int& indent) const;

@@ -2,6 +2,7 @@
 // statement := "?" expression | name "=" expression | shell command | expression
 // Shell words are matched after upper-casing; words longer than four letters may be shortened.
 #include <fstream>
+#include <new>
 
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
@@ -20,6 +21,13 @@ const unsigned int localInterpretatorUTF8::doDepthLimit = 16;
 namespace {
 
 unsigned int doDepth = 0; // DO commands running inside one another
+
+struct doNesting {
+    doNesting() { ++doDepth; }
+    ~doNesting() { --doDepth; }
+    doNesting(const doNesting&) = delete;
+    doNesting& operator=(const doNesting&) = delete;
+};
 
 const char* const shellFunc = "scanStringGetOperatorAndExec";
 
@@ -180,10 +188,12 @@ bool shellStatement::doFile()
                                shellFunc, __LINE__);
         return fail(localReturnStateCodeError);
     }
-    ++doDepth;
     localReturnStateType runState = localReturnStateOk;
-    bool ran = localInterpretatorUTF8::textExec(runState, program, context);
-    --doDepth;
+    bool ran;
+    {
+        doNesting nesting;
+        ran = localInterpretatorUTF8::textExec(runState, program, context);
+    }
     if (runState == localReturnStateQuit) {
         state = localReturnStateQuit;
         return true;
@@ -244,7 +254,9 @@ bool shellStatement::modifyCommand(bool edit)
     if (!named) return false;
     if (onlyCheck) return true;
     std::string osName = localStd::fileNameAsStdStringForOsOperations(name);
-    if (localInterpretatorUTF8::fileAccessEnabled && !localStd::fileExist(name)) {
+    // Only where nothing exists: a pipe would block the open, and an existing file that
+    // cannot be read is not ours to append to.
+    if (localInterpretatorUTF8::fileAccessEnabled && !localStd::pathExist(name)) {
         std::ofstream created(osName, std::ios::app);
         created << '\n';
     }
@@ -360,5 +372,9 @@ bool localInterpretatorUTF8::scanStringGetOperatorAndExec(localReturnStateType& 
 {
     if (!onlyCheck) localExpression::variablesChanging();
     shellStatement statement(state, text, position, context, onlyCheck);
-    return statement.run();
+    try {
+        return statement.run();
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, shellFunc, __LINE__);
+    }
 }

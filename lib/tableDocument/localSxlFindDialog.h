@@ -1,5 +1,5 @@
-// The sheet's find dialog: "Искать" with an editable combo box, "Учитывать регистр" and the
-// direction, run through the dialog seam. GUI thread only.
+// The sheet's find dialog: the widget set's find dialog ("Искать", "Учитывать регистр",
+// direction), run through the dialog seam. GUI thread only.
 #pragma once
 #include <QString>
 

@@ -22,6 +22,9 @@ typedef bool (*classImplementationAttribSetFunction_t)(localReturnStateType& sta
                                                        void const*& object, std::u16string name,
                                                        localValueDescription& value);
 typedef int (*classImplementationLinkCounterFunction_t)(void*& object, int delta);
+// The address of the object a value holds, for the dumps: a class whose values hold a
+// handle maps it to the object, or to null when the object has gone.
+typedef const void* (*classObjectAddressFunction_t)(const void* object);
 
 // Hash of a name for the name indexes (FNV-1a over the UTF-16 units: names are short).
 struct localNameHash {
@@ -58,6 +61,7 @@ public:
     classImplementationLinkCounterFunction_t linkCounterFunction = nullptr;
     classImplementationMethodFunction_t methodFunction = nullptr;       // names without member/EXEC, with an object
     classImplementationAttribGetFunction_t attribGetFunction = nullptr; // names without member, with an object
+    classObjectAddressFunction_t objectAddressFunction = nullptr;       // null: the object pointer is the address
     std::vector<localClassMember*> members;                             // not owned by the destructor
 
     static std::uint64_t counterStaticTotal; // live declarations

@@ -8,22 +8,63 @@
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
 #include <cmath>
+#include <deque>
+#include <new>
 
 std::uint64_t localValueDescription::counterStaticTotal = 0;
 
 namespace {
 
-// Releases one reference to obj: the last one deletes it through "~".
+// Deleting an object releases what it holds, which may delete further objects. Up to this
+// many deletions run inside one another; past it an object waits in a work list that the
+// outermost deletion empties, so a chain of any depth costs no more native stack.
+const int deleteNestingDirect = 16;
+
+struct pendingDelete {
+    void* object;
+    localClassDeclaration* objectClass;
+};
+thread_local int deleteNesting = 0;
+thread_local std::deque<pendingDelete> deletesPending; // oldest first
+
+void objectDelete(void* obj, localClassDeclaration* cls)
+{
+    localReturnStateType deleteState = localReturnStateOk;
+    cls->objDelete(deleteState, obj);
+}
+
+struct deleteNestingGuard {
+    deleteNestingGuard() { ++deleteNesting; }
+    ~deleteNestingGuard() { --deleteNesting; }
+    deleteNestingGuard(const deleteNestingGuard&) = delete;
+    deleteNestingGuard& operator=(const deleteNestingGuard&) = delete;
+};
+
+// Releases one reference to obj: the last one deletes it through "~", at once or, deep
+// inside other deletions, when the outermost one gets to it.
 void referenceDrop(void* obj, localClassDeclaration* cls)
 {
     void* counted = obj;
     int count = cls->linkCounterFunction(counted, 0);
-    if (static_cast<unsigned>(count) <= 1) {
-        localReturnStateType deleteState = localReturnStateOk;
-        cls->objDelete(deleteState, obj);
-    } else {
+    if (static_cast<unsigned>(count) > 1) {
         counted = obj;
         cls->linkCounterFunction(counted, -1);
+        return;
+    }
+    if (deleteNesting >= deleteNestingDirect) {
+        try {
+            deletesPending.push_back({obj, cls});
+            return;
+        } catch (const std::bad_alloc&) { // no memory for the list: deleted here after all
+        }
+    }
+    deleteNestingGuard nesting;
+    objectDelete(obj, cls);
+    if (deleteNesting > 1) return;
+    while (!deletesPending.empty()) {
+        const pendingDelete next = deletesPending.front();
+        deletesPending.pop_front();
+        objectDelete(next.object, next.objectClass);
     }
 }
 

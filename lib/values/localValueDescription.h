@@ -27,6 +27,8 @@ public:
     std::u16string wStr;
 
     static std::uint64_t counterStaticTotal; // live instances
+    // JSON objects and arrays open at once, as the writers write them and the readers read them.
+    static constexpr unsigned jsonNestingLimit = 1000;
 
     localValueDescription() { ++counterStaticTotal; }
     localValueDescription(const localValueDescription& other);            // takes a reference, linkCounter 0
@@ -68,7 +70,7 @@ public:
     localValueList* valueListGet() const;
 
     // Typed JSON text. The checked form fails with state 32 at a list that contains
-    // itself or nesting deeper than the writer's limit; the plain form then gives "".
+    // itself or JSON nesting deeper than jsonNestingLimit; the plain form then gives "".
     std::u16string toJson() const;
     bool toJson(localReturnStateType& state, std::u16string& text) const;
 

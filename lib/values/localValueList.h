@@ -59,8 +59,8 @@ public:
 
     std::u16string toString();
 
-    // Typed JSON list form; the checked form fails with state 32 on a list that
-    // contains itself or nesting too deep, the plain form then gives "".
+    // Typed JSON list form; the checked form fails with state 32 on a list that contains
+    // itself or JSON nesting deeper than jsonNestingLimit, the plain form then gives "".
     std::u16string toJson();
     bool toJson(localReturnStateType& state, std::u16string& text);
     // Plain JSON form with tab indentation at level (0 at the top); same guard.

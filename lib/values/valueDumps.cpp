@@ -59,7 +59,8 @@ std::u16string localValueDescription::coutStdWString() const
     if (type == typeObject)
         line += u" className: [" + (objectClass ? objectClass->nameLat : std::u16string(u"<unknown class>")) + u"] ";
     line += u" num: [" + localString::doubleToStdWString(num) + u"] ";
-    line += u" pointer: [" + widen(pointerText(object)) + u"] ";
+    const bool mapped = type == typeObject && objectClass && objectClass->objectAddressFunction;
+    line += u" pointer: [" + widen(pointerText(mapped ? objectClass->objectAddressFunction(object) : object)) + u"] ";
     line += u" wStr: [" + shortened(wStr) + u"] ";
     line += u" Val: [" + shortened(toString()) + u"] ";
     return line;

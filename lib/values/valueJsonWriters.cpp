@@ -1,6 +1,8 @@
 // Typed JSON writers of values and value lists, and the plain JSON form of lists.
-// A list reached again while it is being written, or nesting deeper than
-// jsonNestingLimit lists, stops the whole write (state 32) instead of the stack.
+// A list reached again while it is being written, or JSON objects and arrays nested
+// deeper than jsonNestingLimit (counted as the reader counts them), stops the whole write
+// (state 32) instead of the stack.
+#include "base/localStackBudget.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
@@ -10,17 +12,30 @@
 
 namespace {
 
-const int jsonNestingLimit = 1000;
-
 // One write in progress on this thread; class TOJSON methods called inside it share it.
 struct jsonWriteGuard {
-    int depth = 0;
+    unsigned depth = 0; // JSON objects and arrays open
     std::vector<const localValueList*> active;
     bool failed = false;
 };
 thread_local jsonWriteGuard guard;
 
-// Enters a list; false (and the whole write failed) at a cycle or past the limit.
+// Opens a JSON object or array; false (and the whole write failed) past the limit or the
+// stack budget.
+bool levelEnter()
+{
+    if (guard.failed) return false;
+    if (guard.depth >= localValueDescription::jsonNestingLimit || !localStackBudget::enough()) {
+        guard.failed = true;
+        return false;
+    }
+    ++guard.depth;
+    return true;
+}
+
+void levelLeave() { --guard.depth; }
+
+// Enters a list and opens its array (or object); false at a cycle or past the limit.
 bool listEnter(const localValueList* list)
 {
     if (guard.failed) return false;
@@ -29,18 +44,14 @@ bool listEnter(const localValueList* list)
             guard.failed = true;
             return false;
         }
-    if (guard.depth >= jsonNestingLimit) {
-        guard.failed = true;
-        return false;
-    }
-    ++guard.depth;
+    if (!levelEnter()) return false;
     guard.active.push_back(list);
     return true;
 }
 
 void listLeave()
 {
-    --guard.depth;
+    levelLeave();
     guard.active.pop_back();
 }
 
@@ -83,6 +94,17 @@ bool objectJsonWrite(const localValueDescription& v, const std::u16string& prese
     return true;
 }
 
+bool valueTypedWrite(const localValueDescription& v, std::u16string& out);
+
+// The typed value as one JSON object: a level of its own.
+bool valueTypedObjectWrite(const localValueDescription& v, std::u16string& out)
+{
+    if (!levelEnter()) return false;
+    const bool ok = valueTypedWrite(v, out);
+    levelLeave();
+    return ok;
+}
+
 bool valueTypedWrite(const localValueDescription& v, std::u16string& out)
 {
     std::u16string presentation = v.toString();
@@ -119,7 +141,13 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
         out += i == 0 ? u"\n{\"p\": " : u"\n,{\"p\": ";
         out += quoted(list->elements[i].presentation);
         out += u",\"v\": ";
-        if (!valueTypedWrite(list->elements[i].value, out)) {
+        if (!levelEnter()) { // the element's {"p", "v"}
+            listLeave();
+            return false;
+        }
+        const bool written = valueTypedObjectWrite(list->elements[i].value, out);
+        levelLeave();
+        if (!written) {
             listLeave();
             return false;
         }
@@ -165,7 +193,7 @@ bool localValueDescription::toJson(localReturnStateType& state, std::u16string& 
 {
     writeScope scope;
     std::u16string out;
-    if (!valueTypedWrite(*this, out) || !scope.ok()) {
+    if (!valueTypedObjectWrite(*this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;
     }

@@ -4,6 +4,7 @@
 #pragma once
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     virtual ~localVCL() = default;
 
     // ---- application properties and functions (localVclApplication.cpp) ----
+    // True on the GUI thread of a QApplication: the only thread that may build widgets.
+    static bool guiThreadIs();
     // The pointers published in "localMdiArea" and "localMessagePanel", or null.
     static QMdiArea* mdiAreaGet();
     static QTextEdit* messagePanelGet();
@@ -75,6 +78,15 @@ public:
     static void fontSet(int kind, QFont* font);
     // Maps the Windows families the system names to DejaVu (once per process).
     static void fontSubstitutionsInstall();
+
+    // ---- list chooser (localVclQStringListGetItemDialog.cpp) ----
+    // Runs a list chooser; the chosen row (-1 for none) when accepted, else -1.
+    static qint64 stringListChoose(QWidget* parent, const QString& title, const QStringList& items,
+                                   const int& currentRow);
+
+    // ---- highlighter test window (editor/localVclPrgTextHighlighter.cpp) ----
+    // "test.prgS" of the working directory (else a sample) highlighted in a window "test".
+    static void highlighterTest();
 
     // ---- pictures (localVclPictures.cpp) ----
     static std::u16string defaultIconAsBase64; // 32 x 32 PNG: the default window icon

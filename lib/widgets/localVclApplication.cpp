@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QTextEdit>
+#include <QThread>
 #include <QVariant>
 #include <iostream>
 
@@ -60,6 +61,12 @@ const char* eventText(int type)
 }
 
 } // namespace
+
+bool localVCL::guiThreadIs()
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
 
 QMdiArea* localVCL::mdiAreaGet() { return static_cast<QMdiArea*>(propertyPointer("localMdiArea")); }
 

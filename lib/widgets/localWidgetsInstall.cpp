@@ -1,38 +1,47 @@
 // Widget set start-up: the real dialogs behind the seam, the wait cursor, the resources
-// and built-in pictures, the font substitutions and the graphical built-ins.
+// and built-in pictures, the font substitutions, the graphical built-ins, the value
+// choosers and the editor of EDIT COMMAND.
 #include "widgets/localWidgetsInstall.h"
 
 #include <QApplication>
 #include <QThread>
 
 #include "base/localDialogSeam.h"
+#include "base/localStd.h"
 #include "engine/builtins/builtins.h"
+#include "platform/launcher.h"
 #include "values/localUiHooks.h"
 #include "widgets/builtinsWidgets.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localDialogsQt.h"
 #include "widgets/localVCL.h"
+#include "widgets/localValueChoosersQt.h"
 
 namespace {
-
-// True on the GUI thread of a QApplication.
-bool onGuiThread()
-{
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
 
 // The wait cursor, on the GUI thread only; an "off" matches an earlier "on".
 void waitCursor(bool on)
 {
     thread_local int shown = 0;
     if (on) {
-        if (!onGuiThread()) return;
+        if (!localVCL::guiThreadIs()) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         ++shown;
     } else if (shown > 0) {
         QApplication::restoreOverrideCursor();
         --shown;
     }
+}
+
+// EDIT COMMAND: the built-in editor on the file in the named code page; it shows itself
+// and belongs to its window. Off the GUI thread (a program being debugged) no widget may
+// be built there: the external editor of the launcher opens the file instead.
+void editorOpen(const std::u16string& fileName, const std::u16string& codePage)
+{
+    if (localVCL::guiThreadIs())
+        new localVclWidgetEditor(fileName, localString::codePageByName(codePage));
+    else
+        localLauncher::fileEdit(localStd::fileNameAsStdStringForOsOperations(fileName));
 }
 
 } // namespace
@@ -47,5 +56,7 @@ void localWidgetsInstall()
     localVCL::fontSubstitutionsInstall();
     localDialogSeam::handlerSet(localDialogsQt::handle);
     localUiHooks::get().waitCursor = waitCursor;
+    localUiHooks::get().editorOpen = editorOpen;
+    localValueChoosersQt::install();
     localBuiltinTable::topicAdd(builtinsRegisterWidgets);
 }

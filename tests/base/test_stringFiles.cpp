@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sys/stat.h>
 
 #include "base/localStd.h"
 #include "base/localString.h"
@@ -64,10 +65,13 @@ TEST(localStringFiles, readTable)
     }
 }
 
+// What is no regular file reads as a missing one: a device or a pipe never streams in (a
+// pipe without a writer does not block).
 TEST(localStringFiles, unreadableFileIsState23AndKeepsText)
 {
     tempFolder folder;
-    const std::string names[] = {folder / "missing.txt", folder.path, ""};
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const std::string names[] = {folder / "missing.txt", folder.path, "", "/dev/zero", "/dev/null", folder / "pipe"};
     for (const std::string& name : names) {
         localReturnStateType state = localReturnStateOk;
         std::u16string text = u"kept";

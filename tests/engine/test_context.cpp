@@ -6,6 +6,7 @@
 #include "values/localValueTable.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace expressionTest;
 
@@ -333,7 +334,14 @@ TEST_F(ContextVariables, ContextValueOutlivingItsContextGivesState18)
     }
     EXPECT_EQ(evaluate("C.ONLY", child).shown, "7");
     EXPECT_EQ(evaluate("C.ABS(-1)", child).shown, "1");
+    // The value line (DISPLAY MEMORY) shows the context's address while it lives, 0 after.
+    const localValueDescription* c = child->varGetPointerOrNULL(u"C")->value;
+    std::ostringstream address;
+    address << static_cast<const void*>(inner);
+    EXPECT_NE(u8(c->coutStdWString()).find(" pointer: [" + address.str() + "] "), std::string::npos)
+        << u8(c->coutStdWString());
     delete inner;
+    EXPECT_NE(u8(c->coutStdWString()).find(" pointer: [0] "), std::string::npos) << u8(c->coutStdWString());
     localContextUTF8* reuse = new localContextUTF8(child); // likely to take the freed memory
     EXPECT_EQ(evaluate("C.ONLY", child).shown, "state 18");
     EXPECT_EQ(evaluate("C.ABS(-1)", child).shown, "state 18");

@@ -151,12 +151,16 @@ TEST(FastPaths, KeptFormFollowsAChangedText)
     node.expression = u"1 + 2";
     localReturnStateType state = localReturnStateOk;
     localValueDescription* value = nullptr;
-    ASSERT_TRUE(localExpression::expressionEvaluate(state, node.expressionCompiledGet(), value, context.get(), false));
+    std::shared_ptr<const localExpressionCompiled> transient;
+    ASSERT_TRUE(
+        localExpression::expressionEvaluate(state, node.expressionCompiledGet(transient), value, context.get(), false));
     EXPECT_EQ(value->num, 3);
     value->linkCounterDec();
     value = nullptr;
     node.expression = u"10 - 2";
-    ASSERT_TRUE(localExpression::expressionEvaluate(state, node.expressionCompiledGet(), value, context.get(), false));
+    ASSERT_TRUE(
+        localExpression::expressionEvaluate(state, node.expressionCompiledGet(transient), value, context.get(), false));
     EXPECT_EQ(value->num, 8);
+    EXPECT_EQ(transient, nullptr) << "read whole: kept in the node";
     value->linkCounterDec();
 }

@@ -106,6 +106,19 @@ TEST(jsonParse, nestingIsLimited)
     out = parse(std::u16string(100000, u'{'));
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.state, localReturnStateJsonParse);
+
+    // Broken near the start of a long text: each level writes its line, and none of them
+    // reads the text past the error again (a rescan per level would take 1001 passes).
+    std::u16string tail;
+    for (int i = 0; i < 1000000; ++i) tail += u"1,";
+    out = parse(std::u16string(limit + 1, u'[') + tail);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(out.state, localReturnStateJsonParse);
+    const std::string levelLine = "Json pos :1000( line:1, pos: 1000) func: scanStringParseJson";
+    size_t lines = 0;
+    for (size_t at = out.printed.find(levelLine); at != std::string::npos; at = out.printed.find(levelLine, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, limit);
 }
 
 // Python writes JSON (ASCII with \u escapes, and indented UTF-8) and the dump it expects.

@@ -2,8 +2,15 @@
 // and the state it ends in are compared exactly (source line numbers masked).
 #include "support/shellTestSupport.h"
 
+#include "support/allocationLimit.h"
+
+#include <cstdlib>
+#include <functional>
+#include <pthread.h>
+
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
+#include "values/localValueList.h"
 
 using namespace shellTest;
 
@@ -76,6 +83,10 @@ const programCase programCases[] = {
      "FUNCTION first(n) FOR i = 1 TO 10 DO IF (i * i) > n THEN RETURN i; ENDIF; ENDDO; "
      "RETURN 0; ENDFUNCTION; ? first(20);",
      true, returned, "5\n"},
+    {"a repeated parameter name takes the arguments in order, the last one last",
+     "FUNCTION f(a, a) RETURN a; ENDFUNCTION; FUNCTION g(a, b, a) RETURN a + b; ENDFUNCTION; ? f(1, 2); ? g(1, 10, "
+     "100);",
+     true, returned, "2\n110\n"},
     {"extra arguments are ignored", "FUNCTION f(a) RETURN a; ENDFUNCTION; ? f(7, 8, 9);", true, returned, "7\n"},
     {"inner functions vanish with their call",
      "FUNCTION outer() FUNCTION inner() RETURN 7; ENDFUNCTION; RETURN inner(); ENDFUNCTION; ? outer();", true, returned,
@@ -182,6 +193,7 @@ TEST(Programs, ModuleMustReturnOne)
 
     runOutcome other = programRun("RETURN 2;", context.get(), true);
     EXPECT_FALSE(other.ok);
+    EXPECT_EQ(other.state, localReturnStateCodeError) << "the executor's signals stay inside";
     EXPECT_EQ(other.output, "");
     runOutcome broken = programRun("x = ;", context.get(), true);
     EXPECT_FALSE(broken.ok);
@@ -342,6 +354,93 @@ TEST(Executor, DepthLimitsFailInsteadOfOverflowing)
                                  context.get());
     EXPECT_TRUE(fine.ok);
     EXPECT_EQ(fine.output, "40\n");
+}
+
+// Runs the work on a new thread with a stack of exactly the given size (its own memory, so
+// no larger stack that the C library keeps for reuse stands in) and waits for it.
+void smallStackRun(std::size_t stackSize, const std::function<void()>& work)
+{
+    std::unique_ptr<void, void (*)(void*)> stack(std::aligned_alloc(4096, stackSize), std::free);
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstack(&attributes, stack.get(), stackSize), 0);
+    pthread_t thread;
+    auto start = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// Recursion through a function whose body nests calls in an expression reaches the call
+// and the expression limits together; wherever the native stack runs short first, the
+// stack budget stops it with 16 and its line instead of an overflow.
+TEST(Executor, StackBudgetStopsNestingBeforeTheStackEnds)
+{
+    const std::string program = "FUNCTION r(n) RETU(N( (R(r(n + 0))))); ENDFUNCTION; x = r(1);";
+    auto context = contextNew();
+    runOutcome plain = programRun(program, context.get());
+    EXPECT_FALSE(plain.ok);
+    EXPECT_EQ(plain.state, localReturnStateCodeError);
+    EXPECT_NE(plain.output.find("Превыш"), std::string::npos) << "a line names the limit reached";
+
+    runOutcome small{};
+    smallStackRun(std::size_t(1) << 20, [&] { small = programRun(program, context.get()); });
+    EXPECT_FALSE(small.ok);
+    EXPECT_EQ(small.state, localReturnStateCodeError);
+    EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 256 КБ func: "),
+              std::string::npos)
+        << small.output.substr(0, 3000);
+}
+
+// An expression first read where the stack ran short fails there, and is read again whole
+// when it runs with stack to spare: what the budget stopped is not kept.
+TEST(Executor, ExpressionReadOnAShortStackIsNotKept)
+{
+    auto context = contextNew();
+    const std::string nested = std::string(600, '(') + "1" + std::string(600, ')');
+    ASSERT_TRUE(programRun("FUNCTION nested() RETURN " + nested + "; ENDFUNCTION;", context.get()).ok);
+    runOutcome small{};
+    smallStackRun(std::size_t(128) << 10, [&] { small = programRun("x = nested();", context.get()); });
+    EXPECT_FALSE(small.ok);
+    EXPECT_NE(small.output.find("Превышен предел использования стека"), std::string::npos);
+    const runOutcome again = programRun("? nested();", context.get());
+    EXPECT_EQ(again.output, "1\n") << again.output.substr(0, 200);
+}
+
+// Structures a script builds deeper than the native stack could unwind are dropped whole,
+// by an assignment and by CLEAR MEMORY alike.
+TEST(Executor, DeepListsAreDroppedByAssignmentAndClearMemory)
+{
+    const std::string build = "L = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 20000 DO "
+                              "M = CREATEOBJECT('VALUELIST'); M.VALUEADD(L); L = M; i = i + 1; ENDDO;";
+    const std::uint64_t lists = localValueList::counterStaticTotal;
+    auto context = contextNew();
+    EXPECT_TRUE(programRun(build + " L = 0; M = 0;", context.get()).ok);
+    EXPECT_EQ(localValueList::counterStaticTotal, lists);
+    EXPECT_TRUE(programRun(build + " CLEAR MEMORY ;", context.get()).ok);
+    EXPECT_EQ(localValueList::counterStaticTotal, lists);
+}
+
+// A statement that runs out of memory fails with 16 and a line saying so; what was printed
+// stays, the variables stay usable, and the next run goes on.
+TEST(Executor, OutOfMemoryFailsTheStatement)
+{
+    auto context = contextNew();
+    runOutcome grown;
+    {
+        allocationLimit::scope limit(std::size_t(1) << 24);
+        grown = programRun("? 'before'; s = 'x'; WHILE TRUE DO s = s + s; ENDDO; ? 'never';", context.get());
+    }
+    EXPECT_FALSE(grown.ok);
+    EXPECT_EQ(grown.state, localReturnStateCodeError);
+    EXPECT_EQ(grown.output.rfind("before\nНедостаточно памяти для выполнения оператора" + trace("execute") + "\n", 0),
+              0u)
+        << grown.output;
+    EXPECT_EQ(grown.output.find("never"), std::string::npos);
+    EXPECT_EQ(programRun("? STRINGLEN(s) >= 4194304; s = 0;", context.get()).output, "ИСТИНА\n");
 }
 
 TEST(Executor, FunctionBodiesOfAFailedCompileAreDropped)

@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/launcher.h"
+#include "support/allocationLimit.h"
 #include "values/localValueDescription.h"
 
 using namespace shellTest;
@@ -123,6 +125,24 @@ TEST_F(Shell, PrintAndAssignment)
     EXPECT_FALSE(bad.ok);
     EXPECT_EQ(bad.output,
               "ERROR!!! " + stateText(localReturnStateSyntax) + trace("scanStringGetOperatorAndExec") + "\n");
+}
+
+// A typed statement that runs out of memory fails with 16 and its line; the variable keeps
+// its value and the next statement runs.
+TEST_F(Shell, OutOfMemoryFailsTheStatement)
+{
+    EXPECT_TRUE(statementRun("s = STRINGPARTLEFT('xxxxxxxx', 8)", context.get()).ok);
+    runOutcome grown;
+    {
+        allocationLimit::scope limit(std::size_t(1) << 20);
+        for (int i = 0; i < 20 && (grown = statementRun("s = s + s", context.get())).ok; ++i) {
+        }
+    }
+    EXPECT_FALSE(grown.ok);
+    EXPECT_EQ(grown.state, localReturnStateCodeError);
+    EXPECT_EQ(grown.output,
+              "Недостаточно памяти для выполнения оператора" + trace("scanStringGetOperatorAndExec") + "\n");
+    EXPECT_EQ(statementRun("? STRINGLEN(s)", context.get()).output, "262144\n");
 }
 
 TEST_F(Shell, EmptyAndExpressionStatements)
@@ -246,6 +266,18 @@ TEST_F(Shell, ModifyCommandCreatesAMissingFileAndStartsTheEditor)
     EXPECT_EQ(launched.size(), 3u);
 }
 
+TEST_F(Shell, ModifyCommandCreatesNothingWhereSomethingExists)
+{
+    const std::string pipe = folder + "/pipe.prg", unreadable = fileWrite("locked.prg", "x = 1;");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(chmod(unreadable.c_str(), 0200), 0); // unreadable for anyone but root
+    for (const std::string& name : {pipe, unreadable, folder})
+        EXPECT_TRUE(statementRun("MODIFY COMMAND " + name, context.get()).ok) << name; // no wait on the pipe
+    EXPECT_EQ(launched.size(), 3u);
+    chmod(unreadable.c_str(), 0600);
+    EXPECT_EQ(textFileRead(unreadable), "x = 1;"); // nothing appended
+}
+
 TEST_F(Shell, DisplayCommands)
 {
     statementRun("NU1 = 1", context.get());
@@ -328,6 +360,11 @@ TEST_F(Shell, DoFailures)
     runOutcome check = statementRun("DO " + missing, nullptr, &position);
     EXPECT_FALSE(check.ok) << "check mode reads the file too";
     EXPECT_EQ(check.output, report);
+
+    runOutcome device = statementRun("DO /dev/zero", context.get());
+    EXPECT_FALSE(device.ok);
+    EXPECT_EQ(device.state, localReturnStateFileNotFound);
+    EXPECT_EQ(device.output, report) << "a device reads as a missing file";
 
     runOutcome unnamed = statementRun("DO   ", context.get());
     EXPECT_FALSE(unnamed.ok);

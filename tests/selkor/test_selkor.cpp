@@ -56,13 +56,14 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     // Runs selkor in the folder with `input` on standard input and the environment
-    // settings in front of it; returns its standard output.
-    std::string run(const std::string& input, const std::string& environment = "LC_ALL=C.UTF-8")
+    // settings in front of it, after the shell commands `before`; returns its standard output.
+    std::string run(const std::string& input, const std::string& environment = "LC_ALL=C.UTF-8",
+                    const std::string& before = "")
     {
         std::string inputName = folder + "/input.txt";
         std::ofstream(inputName, std::ios::binary) << input;
-        std::string command = "cd '" + folder + "' && env -u VISUAL -u EDITOR -u LOCAL_LAUNCH_RECORD " + environment +
-                              " '" + LOCAL_SELKOR_PATH + "' < input.txt 2>/dev/null";
+        std::string command = "cd '" + folder + "' && " + before + "env -u VISUAL -u EDITOR -u LOCAL_LAUNCH_RECORD " +
+                              environment + " '" + LOCAL_SELKOR_PATH + "' < input.txt 2>/dev/null";
         std::string output;
         std::FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) return output;
@@ -166,4 +167,56 @@ TEST_F(Selkor, Cp866Terminal)
     std::string typed = "? '\x8f\xe0\xa8\xa2\xa5\xe2, ' + \x91\x92\x90\x8e\x8a\x80(1)\n? '\xf0\xf1'\nquit\n";
     std::string output = masked(run(typed, "LOCPATH='" + locales + "' LC_ALL=ru_RU.IBM866"));
     EXPECT_EQ(output, banner + prompt + "\x8f\xe0\xa8\xa2\xa5\xe2, 1\n" + prompt + "\xf0\xf1\n" + prompt + goodBye);
+}
+
+// Out of memory for real (an address-space limit): the statement fails with its line, what
+// was printed stays, and the console goes on to a normal end.
+TEST_F(Selkor, OutOfMemoryFailsTheStatementAndTheConsoleGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator stops the process instead of throwing";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizer's allocator stops the process instead of throwing";
+#endif
+#endif
+    std::ofstream(folder + "/grow.prg") << "WHILE TRUE DO s = s + s; ENDDO;\n";
+    std::string output = masked(run("? 'before'\ns = 'x'\nDO grow.prg\n? STRINGLEN(s) > 1000\nquit\n", "LC_ALL=C.UTF-8",
+                                    "ulimit -v 300000 && "));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output, banner + prompt + "before\n" + prompt + prompt + "Недостаточно памяти для выполнения оператора" +
+                          trace("execute") + "\n" + stateText(localReturnStateCodeError) + trace("textExec") + "\n" +
+                          stateText(localReturnStateCodeError) + trace("scanStringGetOperatorAndExec") + "\nError " +
+                          stateText(localReturnStateCodeError) + "\n" + prompt + "ИСТИНА\n" + prompt + goodBye);
+}
+
+// Standard output that cannot be written (full, closed, a broken pipe with SIGPIPE ignored):
+// selkor stops reading, exits with 1 and says why in one line on standard error.
+TEST_F(Selkor, FailedOutputIsExitCodeOneWithOneLine)
+{
+    std::string input = "STRINGAPPENDTOFILE('ran', 'side.txt')\n";
+    for (int i = 0; i < 40; ++i) input += "HELP\n"; // more than a pipe holds
+    input += "quit\n";
+    std::ofstream(folder + "/input.txt", std::ios::binary) << input;
+    struct row {
+        const char* how;
+        std::string redirect;
+        std::string line;
+    };
+    const row rows[] = {
+        {"full", "> /dev/full", "selkor: write error: No space left on device\n"},
+        {"closed", ">&-", "selkor: write error: Bad file descriptor\n"},
+        {"broken pipe", "| true", "selkor: write error: Broken pipe\n"},
+    };
+    for (const row& r : rows) {
+        const std::string command = "cd '" + folder + "' && bash -c \"trap '' PIPE; LC_ALL=C.UTF-8 '" +
+                                    LOCAL_SELKOR_PATH + "' < input.txt 2> error.txt " + r.redirect +
+                                    "; exit \\${PIPESTATUS[0]}\"";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << r.how << " " << status;
+        EXPECT_EQ(fileRead(folder + "/error.txt"), r.line) << r.how;
+        if (r.redirect[0] != '|') { // a pipe may take the banner before it breaks
+            EXPECT_FALSE(std::filesystem::exists(folder + "/side.txt")) << r.how << ": nothing runs past the banner";
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #       programRunBox  (tarvik) the same statement run as a program file (more than 1000
 #                      arguments) shows the box, which closes itself, and the program ends
 #       stringShow     (morvane) a typed stringshow("x") opens a sub-window
+#       editCommand    (tarvik) a typed edit command a.prg opens the code editor on the file
 set -u
 mode=$1 program=$2 grab=$3 images=$4
 if [ -z "${SMOKE_UNDER_XVFB:-}" ]; then
@@ -79,6 +80,13 @@ stringShow)
     see drawn window
     typeLine 'stringshow("x")'
     see changed subWindow typed
+    ;;
+editCommand)
+    printf 'процедура Пуск()\n  сообщить("x"); // remark\nконецпроцедуры\n' >"$work/a.prg"
+    start
+    see drawn window
+    typeLine 'edit command a.prg'
+    see changed editorShown typed
     ;;
 *)
     fail "unknown mode $mode"

@@ -201,23 +201,29 @@ localValueDescription chain(int depth)
 
 } // namespace
 
-TEST(json, NestingLimitIsAThousandLists)
+// The writers count nested JSON objects and arrays, as the reader does: the plain form opens
+// one a list, the typed form three (the array, an element, the element's typed value).
+TEST(json, NestingLimitIsAThousandJsonLevels)
 {
+    const unsigned limit = localValueDescription::jsonNestingLimit;
+    ASSERT_EQ(limit, 1000u);
     localReturnStateType state = localReturnStateOk;
     std::u16string text;
-    {
-        localValueDescription ok = chain(1000);
-        EXPECT_TRUE(listOf(ok)->toJson(state, text));
-        EXPECT_EQ(text.substr(text.size() - 6), u"\n]}}\n]");
-        unsigned level = 0;
-        EXPECT_TRUE(listOf(ok)->toJsonSimple(state, level, text));
-    }
-    localValueDescription deep = chain(1001);
-    EXPECT_FALSE(listOf(deep)->toJson(state, text));
-    EXPECT_EQ(state, localReturnStateArgValue);
     unsigned level = 0;
-    EXPECT_FALSE(listOf(deep)->toJsonSimple(state, level, text));
-    // A list value adds no level of its own.
-    localValueDescription top = chain(1000);
-    EXPECT_TRUE(top.toJson(state, text));
+    localValueDescription plain = chain(1000), plainDeeper = chain(1001);
+    EXPECT_TRUE(listOf(plain)->toJsonSimple(state, level, text));
+    EXPECT_FALSE(listOf(plainDeeper)->toJsonSimple(state, level, text));
+    EXPECT_EQ(state, localReturnStateArgValue);
+
+    localValueDescription list = chain(334), listDeeper = chain(335); // 3 * 334 - 2 levels
+    state = localReturnStateOk;
+    EXPECT_TRUE(listOf(list)->toJson(state, text));
+    EXPECT_EQ(text.substr(text.size() - 6), u"\n]}}\n]");
+    EXPECT_FALSE(listOf(listDeeper)->toJson(state, text));
+    EXPECT_EQ(state, localReturnStateArgValue);
+    // As a value, the list's own typed object adds a level.
+    state = localReturnStateOk;
+    EXPECT_TRUE(chain(333).toJson(state, text));
+    EXPECT_FALSE(list.toJson(state, text));
+    EXPECT_EQ(state, localReturnStateArgValue);
 }

@@ -248,6 +248,32 @@ TEST(valueList, ClearDeletesNestedListsHeldOnlyByIt)
     EXPECT_EQ(localValueList::counterStaticTotal, before);
 }
 
+// A chain far deeper than the native stack could unwind level by level, lists and tables
+// alternating, is freed whole when its last holder lets go.
+TEST(valueList, DeepNestingIsFreedWithoutRecursion)
+{
+    const std::uint64_t lists = localValueList::counterStaticTotal, tables = localValueTable::counterStaticTotal;
+    localValueDescription top = listNew();
+    localValueDescription level = top;
+    for (int i = 0; i < 50000; ++i) {
+        localValueDescription next = i % 2 ? listNew() : tableNew();
+        if (level.isValueList()) {
+            listOf(level)->valueAdd(&next, u"");
+        } else {
+            localValueTable* t = static_cast<localValueTable*>(level.object);
+            t->columnAdd(u"c");
+            t->setValueByIdx(t->rowNew(0) - 1, 0, next);
+        }
+        level = next;
+    }
+    EXPECT_EQ(localValueList::counterStaticTotal, lists + 25001);
+    EXPECT_EQ(localValueTable::counterStaticTotal, tables + 25000);
+    level.setVal(0);
+    top.setVal(0);
+    EXPECT_EQ(localValueList::counterStaticTotal, lists);
+    EXPECT_EQ(localValueTable::counterStaticTotal, tables);
+}
+
 TEST(valueList, ListHoldingItselfKeepsWorking)
 {
     localValueDescription list = listNew();

@@ -12,7 +12,9 @@
 #include "base/localReturnStateType.h"
 #include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,8 +46,7 @@ private:
 
 #define LOCAL_BUILTIN_TOPICS(X)                                                                                        \
     X(Context)                                                                                                         \
-    X(Message) X(Numbers) X(Strings) X(Values) X(Json) X(Files) X(Time) X(Classes) X(Diagnostics) X(GuiOnly)           \
-        X(Modules)
+    X(Message) X(Numbers) X(Strings) X(Values) X(Json) X(Files) X(Time) X(Classes) X(Diagnostics) X(GuiOnly) X(Modules)
 #define LOCAL_BUILTIN_TOPIC_DECLARE(topic) void builtinsRegister##topic(localBuiltinTable& table);
 LOCAL_BUILTIN_TOPICS(LOCAL_BUILTIN_TOPIC_DECLARE)
 #undef LOCAL_BUILTIN_TOPIC_DECLARE
@@ -67,6 +68,19 @@ inline bool argTypeIs(localReturnStateType& state, const std::vector<localValueD
     if ((*args)[index]->type == type) return true;
     state = localReturnStateArgType;
     return false;
+}
+
+// A number argument truncated toward zero into a 64-bit integer. NaN, the infinities and
+// numbers no 64-bit integer holds are state 32: every built-in that truncates a number uses it.
+inline bool integerGet(localReturnStateType& state, double d, std::int64_t& out)
+{
+    const double t = std::trunc(d);
+    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) {
+        state = localReturnStateArgValue;
+        return false;
+    }
+    out = static_cast<std::int64_t>(t);
+    return true;
 }
 
 inline localContextUTF8* objectContext(void* object) { return static_cast<localContextUTF8*>(object); }

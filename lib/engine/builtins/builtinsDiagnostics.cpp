@@ -1,6 +1,5 @@
 // Built-in diagnostics: the log line, the displays of functions, variables and the value
 // pool, and the hidden byte-code test ___TEST00001.
-#include <cmath>
 #include <iostream>
 
 #include "base/localStd.h"
@@ -41,14 +40,17 @@ bool functionsDisplay(localReturnStateType& state, localContextUTF8*, void*& obj
     return true;
 }
 
-// MEMORYDISPLAYVARS ([mask, [mode]]): mode 1 the log file, 2 both, else standard output.
+// MEMORYDISPLAYVARS ([mask, [mode]]): mode 1 the log file, 2 both, else standard output;
+// a mode no integer holds is state 32.
 bool memoryDisplayVars(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
                        localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 2) || !optionalStringIs(state, args, 0)) return false;
-    if (args->size() == 2 && !argTypeIs(state, args, 1, localValueDescription::typeNumber)) return false;
+    std::int64_t mode = 0;
+    if (args->size() == 2 &&
+        (!argTypeIs(state, args, 1, localValueDescription::typeNumber) || !integerGet(state, (*args)[1]->num, mode)))
+        return false;
     const std::u16string mask = args->empty() ? std::u16string() : (*args)[0]->wStr;
-    const double mode = args->size() == 2 ? std::trunc((*args)[1]->num) : 0;
     localContextUTF8* shown = objectContext(object);
     if (mode != 1) shown->dispMemo(mask);
     if (mode == 1 || mode == 2) shown->dispMemoToLog(mask);
@@ -60,10 +62,11 @@ bool memoryDisplayVars(localReturnStateType& state, localContextUTF8*, void*& ob
 bool memoryDisplayData(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                        localValueDescription*& result)
 {
+    std::int64_t mode = 0;
     if (!argCountIs(state, args, 0, 1) ||
-        (args->size() == 1 && !argTypeIs(state, args, 0, localValueDescription::typeNumber)))
+        (args->size() == 1 &&
+         (!argTypeIs(state, args, 0, localValueDescription::typeNumber) || !integerGet(state, (*args)[0]->num, mode))))
         return false;
-    const double mode = args->empty() ? 0 : std::trunc((*args)[0]->num);
     result->linkCounterDec();
     result = nullptr;
     if (mode != 1) localMemoryManager::disp();

@@ -30,13 +30,13 @@ bool abs(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
 bool integer(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
              localValueDescription*& result)
 {
-    if (!oneNumber(state, args)) return false;
-    const double truncated = std::trunc((*args)[0]->num);
-    if (!(truncated >= INT32_MIN && truncated <= INT32_MAX)) {
+    std::int64_t truncated = 0;
+    if (!oneNumber(state, args) || !localBuiltins::integerGet(state, (*args)[0]->num, truncated)) return false;
+    if (truncated < INT32_MIN || truncated > INT32_MAX) {
         state = localReturnStateArgValue;
         return false;
     }
-    result->setVal(static_cast<double>(static_cast<std::int32_t>(truncated)));
+    result->setVal(static_cast<double>(truncated));
     return true;
 }
 

@@ -1,6 +1,5 @@
 // Built-in string functions: STRING and STRINGLEN, characters, case, trimming, parts,
 // search, replacement and FORMAT. Lengths and positions count UTF-16 code units.
-#include <cmath>
 #include <cstdint>
 
 #include "base/localString.h"
@@ -11,19 +10,6 @@ using namespace localBuiltins;
 namespace {
 
 using argsType = std::vector<localValueDescription*>;
-
-// A number truncated toward zero into a 64-bit integer; NaN, infinities and values no
-// 64-bit integer holds give state 32.
-bool integerGet(localReturnStateType& state, double d, std::int64_t& out)
-{
-    const double t = std::trunc(d);
-    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) {
-        state = localReturnStateArgValue;
-        return false;
-    }
-    out = static_cast<std::int64_t>(t);
-    return true;
-}
 
 // (string) -> string through f
 template <std::u16string (*f)(const std::u16string&)>
@@ -83,13 +69,9 @@ bool find(localReturnStateType& state, localContextUTF8*, void*&, std::u16string
         return false;
     std::int64_t start = 0;
     if (args->size() == 3) {
-        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber)) return false;
-        const double d = (*args)[2]->num;
-        if (std::isnan(d)) {
-            state = localReturnStateArgValue;
+        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber) || !integerGet(state, (*args)[2]->num, start))
             return false;
-        }
-        start = d <= 0 ? 0 : d >= 9.2e18 ? INT64_MAX : static_cast<std::int64_t>(d);
+        if (start < 0) start = 0;
     }
     const std::u16string& s = (*args)[0]->wStr;
     std::u16string part = (*args)[1]->wStr;
@@ -115,17 +97,19 @@ bool stringPartFind(localReturnStateType& state, localContextUTF8*, void*&, std:
     const std::u16string& part = (*args)[1]->wStr;
     size_t from = 0;
     if (args->size() == 3) {
-        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber)) return false;
+        std::int64_t whole = 0;
+        if (!argTypeIs(state, args, 2, localValueDescription::typeNumber) || !integerGet(state, (*args)[2]->num, whole))
+            return false;
         const double d = (*args)[2]->num;
-        if (std::isnan(d) || d < 0) {
+        if (d < 0) {
             state = localReturnStateArgValue;
             return false;
         }
-        if (d < 1 || std::trunc(d) - 1 > static_cast<double>(s.size())) {
+        if (d < 1 || static_cast<std::uint64_t>(whole) - 1 > s.size()) {
             state = localReturnStateOutOfRange;
             return false;
         }
-        from = static_cast<size_t>(std::trunc(d) - 1);
+        from = static_cast<size_t>(whole - 1);
     }
     if (part.size() > s.size()) {
         result->setVal(0.0);
@@ -150,13 +134,14 @@ bool stringPartReplace(localReturnStateType& state, localContextUTF8*, void*&, s
     if (!argTypeIs(state, args, 2, localValueDescription::typeString)) return false;
     unsigned count = 0;
     if (args->size() == 4) {
-        if (!argTypeIs(state, args, 3, localValueDescription::typeNumber)) return false;
-        const double d = std::trunc((*args)[3]->num);
-        if (!(d >= 0 && d <= 4294967295.0)) {
+        std::int64_t n = 0;
+        if (!argTypeIs(state, args, 3, localValueDescription::typeNumber) || !integerGet(state, (*args)[3]->num, n))
+            return false;
+        if (n < 0 || n > UINT32_MAX) {
             state = localReturnStateArgValue;
             return false;
         }
-        count = static_cast<unsigned>(d);
+        count = static_cast<unsigned>(n);
     }
     result->setValString(localString::replace((*args)[0]->wStr, (*args)[1]->wStr, (*args)[2]->wStr, count));
     return true;

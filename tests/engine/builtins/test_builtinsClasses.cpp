@@ -163,12 +163,26 @@ TEST_F(Builtins, ModuleLoad)
         << o.printed;
     EXPECT_FALSE(run("MODULELOAD(" + inQuotes(folder / "broken.prg") + ")").ok);
 
+    // A module that runs but does not give 1 fails with 16, and its line says so; the
+    // executor's own signals (RETURN, BREAK at the top) never show.
+    textTest::fileBytesPut(folder / "break.prg", "BREAK;\n");
+    const std::string codeError = u8(localString::returnStateAsString(localReturnStateCodeError));
+    expressionTest::assign(context.get(), u"c", "CONTEXTGET()");
+    for (const char* module : {"two.prg", "break.prg"})
+        for (const std::string& how : {std::string("MODULELOAD"), std::string("c.MODULELOAD")}) {
+            o = run(how + "(" + inQuotes(folder / module) + ")");
+            EXPECT_EQ(o.shown, state(localReturnStateCodeError)) << how << " " << module;
+            EXPECT_EQ(o.printed.rfind(codeError + " func: classImplementationMethodFunction", 0), 0u) << o.printed;
+            EXPECT_EQ(o.printed.find("Неизвестный статус"), std::string::npos) << o.printed;
+        }
+
     o = run("MODULELOAD(" + inQuotes(folder / "missing.prg") + ")");
     EXPECT_EQ(o.shown, state(localReturnStateFileNotFound));
     EXPECT_NE(o.printed.find("Error! \nФайл не найден. func: classImplementationMethodFunction"), std::string::npos)
         << o.printed;
     expectAll({
         {"MODULELOAD('  ')", state(localReturnStateFileNotFound)},
+        {"MODULELOAD('/dev/zero')", state(localReturnStateFileNotFound)},
         {"MODULELOAD(1)", state(localReturnStateArgType)},
         {"MODULELOAD()", state(localReturnStateArgCount)},
     });

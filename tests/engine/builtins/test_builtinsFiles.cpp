@@ -34,6 +34,8 @@ TEST_F(Builtins, FilesExistAreReadAndDeleted)
         {"ПУТЬСУЩЕСТВУЕТ(" + inQuotes(folder / "none") + ")", "FALSE"},
         {"STRINGFROMFILE(" + inQuotes(file) + ")", "\"first\nвторая\""},
         {"STRINGFROMFILE(" + inQuotes(folder / "none") + ")", state(localReturnStateFileNotFound)},
+        {"STRINGFROMFILE('/dev/zero')", state(localReturnStateFileNotFound)}, // a device reads as missing
+        {"FILEEXIST('/dev/zero')", "FALSE"},
         {"STRINGFROMFILE(1)", state(localReturnStateArgType)},
         {"FILEEXIST()", state(localReturnStateArgCount)},
         {"FILEDELETE(" + inQuotes(file) + ")", "TRUE"},

@@ -63,3 +63,32 @@ TEST_F(Builtins, JsonOfAListThatHoldsItselfFails)
     EXPECT_EQ(run("VALUETOJSON(L)").shown, state(localReturnStateArgValue));
     ASSERT_TRUE(run("L.CLEAR()").ok); // break the cycle so the list can go
 }
+
+// Whatever VALUETOJSON writes, VALUEFROMJSON reads back: both count nested JSON objects and
+// arrays against one limit, so the writer refuses (32) exactly what the reader would.
+TEST_F(Builtins, JsonNestingCountsTheSameLevelsWrittenAndRead)
+{
+    for (int depth : {1, 300, 333, 334, 400, 1000}) {
+        expressionTest::assign(context.get(), u"L", "CREATEOBJECT('VALUELIST')");
+        for (int i = 1; i < depth; ++i) {
+            expressionTest::assign(context.get(), u"M", "CREATEOBJECT('VALUELIST')");
+            ASSERT_TRUE(run("M.VALUEADD(L)").ok);
+            expressionTest::assign(context.get(), u"L", "M");
+        }
+        const expressionTest::outcome written = run("STRINGLEN(VALUETOJSON(L))");
+        const bool deepest = depth <= 333; // three levels a list: array, element, typed value
+        EXPECT_EQ(written.ok, deepest) << depth << "\n" << written.printed;
+        if (!written.ok) {
+            EXPECT_EQ(written.shown, state(localReturnStateArgValue)) << depth;
+            continue;
+        }
+        expressionTest::assign(context.get(), u"BACK", "VALUEFROMJSON(VALUETOJSON(L))");
+        const localValueDescription* back = context->varGetPointerOrNULL(u"BACK")->value;
+        int levels = 0;
+        for (const localValueDescription* v = back; v != nullptr && v->isValueList(); ++levels) {
+            localValueList* list = v->valueListGet();
+            v = list->size() > 0 ? list->valueGetAsPointer(1) : nullptr;
+        }
+        EXPECT_EQ(levels, depth);
+    }
+}

@@ -87,28 +87,40 @@ TEST_F(Builtins, PartsFindAndReplace)
     });
 }
 
+// Every built-in that truncates a number argument: NaN, the infinities and numbers no 64-bit
+// integer holds are range errors (32), never a conversion or a silent bound.
 TEST_F(Builtins, NumbersThatNoIntegerHoldsAreRefused)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double twoTo64 = 18446744073709551616.0;
     struct row {
         std::u16string name;
-        std::vector<localValueDescription> args;
-        std::string shown;
+        std::vector<localValueDescription> before; // the arguments in front of the number
     };
     const row rows[] = {
-        {u"CHR", {number(nan)}, argValue},
-        {u"CHR", {number(inf)}, argValue},
-        {u"STRINGPARTLEFT", {text(u"abc"), number(nan)}, argValue},
-        {u"STRINGPARTRIGHT", {text(u"abc"), number(-inf)}, argValue},
-        {u"STRINGPARTLEFT", {text(u"abc"), number(1e300)}, argValue},
-        {u"FIND", {text(u"abc"), text(u"c"), number(nan)}, argValue},
-        {u"FIND", {text(u"abc"), text(u"c"), number(inf)}, "0"},
-        {u"STRINGPARTFIND", {text(u"abc"), text(u"c"), number(nan)}, argValue},
-        {u"STRINGPARTFIND", {text(u"abc"), text(u"c"), number(inf)}, outOfRange},
-        {u"STRINGPARTREPLACE", {text(u"aaa"), text(u"a"), text(u"b"), number(nan)}, argValue},
-        {u"STRINGPARTREPLACE", {text(u"aaa"), text(u"a"), text(u"b"), number(5e9)}, argValue},
+        {u"INT", {}},
+        {u"CHR", {}},
+        {u"STRINGPARTLEFT", {text(u"abc")}},
+        {u"STRINGPARTRIGHT", {text(u"abc")}},
+        {u"FIND", {text(u"abc"), text(u"c")}},
+        {u"STRINGPARTFIND", {text(u"abc"), text(u"c")}},
+        {u"STRINGPARTREPLACE", {text(u"aaa"), text(u"a"), text(u"b")}},
+        {u"MEMORYDISPLAYVARS", {text(u"NOTHING")}},
+        {u"MEMORYDISPLAYDATA", {}},
     };
-    for (const row& r : rows) EXPECT_EQ(call(r.name, r.args).shown, r.shown) << u8(r.name);
+    for (const row& r : rows)
+        for (double n : {nan, inf, -inf, twoTo64}) {
+            std::vector<localValueDescription> args = r.before;
+            args.push_back(number(n));
+            const expressionTest::outcome o = call(r.name, args);
+            EXPECT_EQ(o.shown, argValue) << u8(r.name) << "(..., " << n << ")";
+            EXPECT_EQ(o.printed, "") << u8(r.name) << "(..., " << n << ")";
+        }
+    // Inside the 64-bit range each keeps its own bounds.
+    EXPECT_EQ(call(u"STRINGPARTREPLACE", {text(u"aaa"), text(u"a"), text(u"b"), number(5e9)}).shown, argValue);
+    EXPECT_EQ(call(u"INT", {number(-2147483649.0)}).shown, argValue);
+    EXPECT_EQ(call(u"FIND", {text(u"abc"), text(u"c"), number(1e18)}).shown, "0");
+    EXPECT_EQ(call(u"STRINGPARTFIND", {text(u"abc"), text(u"c"), number(1e18)}).shown, outOfRange);
 }
 
 TEST_F(Builtins, Format)

@@ -1,0 +1,444 @@
+// localVclWidgetEditor: construction, the line-number column, the current line, the
+// keyboard commands and the close refusal. Search, procedures and files are below them.
+#include "widgets/editor/localVclWidgetEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <iostream>
+
+#include "base/localDialogSeam.h"
+#include "base/localStd.h"
+#include "values/localValueTable.h"
+#include "widgets/editor/localDialogFindString.h"
+#include "widgets/editor/localVclPrgTextHighlighter.h"
+#include "widgets/localVCL.h"
+#include "widgets/localValueChoosersQt.h"
+
+namespace {
+
+const char* const component = "localVCL";
+
+std::string timeNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString();
+}
+
+QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+// Decimal digits of the block count, at least 1.
+int digitsOf(int blockCount)
+{
+    int digits = 1;
+    for (int n = blockCount; n >= 10; n /= 10) ++digits;
+    return digits;
+}
+
+// The open dialog's folder: the working directory's "prgTest" when it exists, else the
+// working directory.
+std::u16string openFolder()
+{
+    const std::u16string cwd = localStd::cwdAsStdWString();
+    const std::u16string prgTest = cwd + u"/prgTest";
+    return QFileInfo(qs(prgTest)).isDir() ? prgTest : cwd;
+}
+
+QString osName(const std::u16string& name)
+{
+    return QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(name));
+}
+
+bool regularFileIs(const std::u16string& name) { return QFileInfo(osName(name)).isFile(); }
+
+// True when the file's last byte is a line feed (the same byte in all three code pages).
+bool finalLineFeedHas(const std::u16string& name)
+{
+    QFile file(osName(name));
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1)) return false;
+    char last = 0;
+    return file.getChar(&last) && last == '\n';
+}
+
+} // namespace
+
+// ---- the number column ----
+
+localVclWidgetEditorLineNumberArea::localVclWidgetEditorLineNumberArea(localVclWidgetEditor* editor)
+    : QWidget(editor), editor(editor)
+{
+}
+
+QSize localVclWidgetEditorLineNumberArea::sizeHint() const { return QSize(editor->lineNumberAreaWidth(), 0); }
+
+void localVclWidgetEditorLineNumberArea::paintEvent(QPaintEvent* event) { editor->lineNumberAreaPaintEvent(event); }
+
+// ---- construction ----
+
+localVclWidgetEditor::localVclWidgetEditor() : QPlainTextEdit(nullptr)
+{
+    setup();
+    updateLineNumberAreaWidth(0);
+    connectionsMake();
+}
+
+localVclWidgetEditor::localVclWidgetEditor(const std::u16string& name, const localString::possibleCodePage& codePage)
+    : QPlainTextEdit(nullptr)
+{
+    setup();
+    const std::u16string trimmed = localString::trimL(localString::trimR(name));
+    if (!trimmed.empty()) load(trimmed, codePage);
+    localVCL::showWidgetTitled(this, fileName, false);
+    updateLineNumberAreaWidth(0);
+    connectionsMake();
+}
+
+localVclWidgetEditor::~localVclWidgetEditor() = default;
+
+void localVclWidgetEditor::connectionsMake()
+{
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &localVclWidgetEditor::updateLineNumberAreaWidth);
+    connect(this, &QPlainTextEdit::updateRequest, this, &localVclWidgetEditor::updateLineNumberArea);
+}
+
+void localVclWidgetEditor::setup()
+{
+    lineNumberArea = new localVclWidgetEditorLineNumberArea(this);
+    setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' '))); // the application font's blank
+    fileName.clear();
+    window()->setWindowTitle(QString());
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(*localVCL::fontGet(3));
+    QPalette blueText = palette();
+    blueText.setColor(QPalette::All, QPalette::Text, Qt::blue);
+    setPalette(blueText);
+    highlighter = new localVclPrgTextHighlighter(document());
+    installEventFilter(this);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &localVclWidgetEditor::highlightCurrentLine);
+    connect(this, &QPlainTextEdit::textChanged, this, &localVclWidgetEditor::textChangedSlot);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(available.width() * 95 / 100, available.height() * 80 / 100);
+}
+
+// ---- line numbers and the current line ----
+
+int localVclWidgetEditor::lineNumberAreaWidth() const
+{
+    return digitsOf(document()->blockCount()) * fontMetrics().horizontalAdvance(QLatin1Char('9')) + 3;
+}
+
+void localVclWidgetEditor::updateLineNumberAreaWidth(int) { setViewportMargins(lineNumberAreaWidth() + 20, 5, 5, 5); }
+
+void localVclWidgetEditor::updateLineNumberArea(QRect rect, int dy)
+{
+    if (dy != 0)
+        lineNumberArea->scroll(0, dy);
+    else
+        lineNumberArea->update(0, rect.y(), lineNumberArea->width(), rect.height());
+    if (rect.contains(viewport()->rect())) updateLineNumberAreaWidth(0);
+}
+
+void localVclWidgetEditor::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    const QRect contents = contentsRect();
+    lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), lineNumberAreaWidth(), contents.height()));
+}
+
+void localVclWidgetEditor::lineNumberAreaPaintEvent(QPaintEvent* event)
+{
+    QPainter painter(lineNumberArea);
+    painter.fillRect(event->rect(), Qt::lightGray);
+    painter.setPen(Qt::black);
+    QTextBlock block = firstVisibleBlock();
+    int number = block.blockNumber();
+    int top = static_cast<int>(blockBoundingGeometry(block).translated(contentOffset()).top());
+    int bottom = top + static_cast<int>(blockBoundingRect(block).height());
+    const int lineHeight = fontMetrics().height();
+    while (block.isValid() && top <= event->rect().bottom()) {
+        if (block.isVisible() && bottom >= event->rect().top())
+            painter.drawText(0, top, lineNumberArea->width(), lineHeight, Qt::AlignCenter, QString::number(number + 1));
+        block = block.next();
+        top = bottom;
+        bottom = top + static_cast<int>(blockBoundingRect(block).height());
+        ++number;
+    }
+}
+
+void localVclWidgetEditor::highlightCurrentLine()
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    if (!isReadOnly()) {
+        QTextEdit::ExtraSelection line;
+        line.format.setBackground(QColor(Qt::yellow).lighter(160));
+        line.format.setProperty(QTextFormat::FullWidthSelection, true);
+        line.cursor = textCursor();
+        line.cursor.clearSelection();
+        selections.append(line);
+    }
+    setExtraSelections(selections);
+}
+
+void localVclWidgetEditor::textChangedSlot() { window()->setWindowTitle(QStringLiteral("[!] ") + qs(fileName)); }
+
+// ---- keyboard commands and the close refusal ----
+
+bool localVclWidgetEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == this) return keyCommand(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::Close && watched == this) {
+        const std::string time = timeNow();
+        std::cout << "event->type()=" << static_cast<int>(event->type()) << ' ' << time
+                  << localStd::tracePos("eventFilter", component, __LINE__) << '\n';
+        std::cout << "this=" << static_cast<const void*>(this) << ' ' << time
+                  << localStd::tracePos("eventFilter", component, __LINE__) << '\n';
+        std::cout << "obj=" << static_cast<const void*>(watched) << ' ' << time
+                  << localStd::tracePos("eventFilter", component, __LINE__) << std::endl;
+        event->ignore();
+        return true;
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+// One keyboard command; true when the key is consumed (Alt+F2 runs and lets it go on).
+bool localVclWidgetEditor::keyCommand(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    const bool keyS = key == Qt::Key_S || key == 0x042B; // Ы on the same key
+    if ((key == Qt::Key_Period || key == Qt::Key_Slash) && control) {
+        linesComment();
+    } else if (key == Qt::Key_F2 && alt) {
+        std::cout << "line number = " << textCursor().blockNumber() + 1 << ' ' << timeNow()
+                  << localStd::tracePos("eventFilter", component, __LINE__) << std::endl;
+        return false;
+    } else if (key == Qt::Key_F3 && !control && !shift && !alt) {
+        findTextNextSlot();
+    } else if (key == Qt::Key_F3 && control && !shift && !alt) {
+        findTextSlot();
+    } else if (key == Qt::Key_F10 && alt) {
+        QWidget* top = window();
+        if (top->isMaximized())
+            top->showNormal();
+        else
+            top->showMaximized();
+    } else if (key == Qt::Key_F && control) {
+        findTextSlot();
+    } else if (key == Qt::Key_G && control) {
+        lineGotoAsk();
+    } else if (key == Qt::Key_O && control) {
+        load(std::u16string(), localString::possibleCodePageUtf8);
+    } else if ((key == Qt::Key_P || key == 0x0417) && alt && !shift && !control) { // З on the key of P
+        gotoProcedureSlot();
+    } else if (keyS && control && shift) {
+        saveAsSlot();
+    } else if (keyS && control) {
+        saveSlot();
+    } else if (key == Qt::Key_Z && control && shift) {
+        std::cout << "key()= " << key << ' ' << timeNow() << localStd::tracePos("eventFilter", component, __LINE__)
+                  << std::endl;
+        QWidget* top = window();
+        if (top != this) top->eventFilter(this, event); // a parentless editor is its own window
+        if (QMdiArea* area = localVCL::mdiAreaGet())
+            if (QWidget* parent = area->parentWidget()) parent->window()->eventFilter(this, event);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void localVclWidgetEditor::lineGoto(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(block.isValid() ? block.position() : 0);
+    setTextCursor(cursor);
+    centerCursor();
+}
+
+void localVclWidgetEditor::lineGotoAsk()
+{
+    int line = 1;
+    if (!localDialogSeam::integerGet(u"Введите номер строки:", u"Введите номер строки 1 :", line, 0, 65535, 1)) return;
+    lineGoto(line);
+}
+
+// From the line of the selection start to the line of the selection end (also when the
+// selection ends at that line's start); an empty last line is left alone.
+void localVclWidgetEditor::linesComment()
+{
+    QTextCursor cursor = textCursor(); // a copy: the editor's own cursor only shifts
+    const int start = cursor.selectionStart();
+    cursor.setPosition(cursor.selectionEnd());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    int end = cursor.position();
+    cursor.setPosition(start);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.beginEditBlock(); // one undo step
+    while (cursor.position() < end) {
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.insertText(QStringLiteral("//"));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::NextBlock);
+        end += 2;
+    }
+    cursor.endEditBlock();
+}
+
+void localVclWidgetEditor::focusTake()
+{
+    setFocus(Qt::OtherFocusReason);
+    window()->activateWindow();
+}
+
+// ---- search ----
+
+void localVclWidgetEditor::findTextSlot()
+{
+    localDialogFindString* dialog = new localDialogFindString(this);
+    for (auto entry = findHistory.rbegin(); entry != findHistory.rend(); ++entry)
+        dialog->findTextComboBox->addItem(qs(*entry));
+    const int result = localDialogSeam::exec(dialog, dialog->windowTitle().toStdU16String());
+    const std::u16string text = localString::trimR(dialog->findTextComboBox->currentText().toStdU16String());
+    QTextDocument::FindFlags flags;
+    if (!dialog->forwardRadioButton->isChecked()) flags |= QTextDocument::FindBackward;
+    if (dialog->caseSensitiveCheckBox->checkState() == Qt::Checked) flags |= QTextDocument::FindCaseSensitively;
+    delete dialog;
+    if (result != 1) return;
+    if (findHistory.empty() || findHistory.back() != text) findHistory.push_back(text);
+    findFlags = flags;
+    findText(qs(text), flags);
+}
+
+void localVclWidgetEditor::findTextNextSlot()
+{
+    if (findHistory.empty()) return;
+    findText(qs(findHistory.back()), findFlags);
+}
+
+// Searches from the cursor, then once more from the end (backward) or the start; without a
+// hit the cursor and the scroll position come back and "String not found." is shown.
+void localVclWidgetEditor::findText(QString text, QTextDocument::FindFlags flags)
+{
+    const QTextCursor before = textCursor();
+    const int scroll = verticalScrollBar()->value();
+    if (find(text, flags)) return;
+    moveCursor(flags & QTextDocument::FindBackward ? QTextCursor::End : QTextCursor::Start);
+    if (find(text, flags)) return;
+    setTextCursor(before);
+    verticalScrollBar()->setValue(scroll);
+    localDialogSeam::information(u"", u"String not found.");
+}
+
+// ---- go to procedure ----
+
+std::vector<localEditorProcedure> localEditorProceduresFind(const std::vector<std::u16string>& lines)
+{
+    // Blanks and "//" comments up to the line feed (or the line's end).
+    auto voidSkip = [](const std::u16string& text, unsigned& pos) {
+        while (pos < text.size()) {
+            const char16_t c = text[pos];
+            if (c == u'\t' || c == u' ' || c == u'\n' || c == u'\f' || c == u'\r') {
+                ++pos;
+            } else if (c == u'/' && pos + 1 < text.size() && text[pos + 1] == u'/') {
+                const size_t lf = text.find(u'\n', pos);
+                pos = static_cast<unsigned>(lf == std::u16string::npos ? text.size() : lf);
+            } else {
+                break;
+            }
+        }
+    };
+    std::vector<localEditorProcedure> found;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const std::u16string& text = lines[l];
+        for (unsigned pos = 0; pos <= text.size(); ++pos) {
+            const std::u16string word = localString::wstringToUpper(localString::scanStringGetWordToken(text, pos));
+            if (word != u"FUNCTION" && word != u"ФУНКЦИЯ" && word != u"PROCEDURE" && word != u"ПРОЦЕДУРА") continue;
+            voidSkip(text, pos);
+            found.push_back({localString::scanStringGetWordToken(text, pos), static_cast<unsigned>(l + 1)});
+            voidSkip(text, pos);
+        }
+    }
+    return found;
+}
+
+void localVclWidgetEditor::gotoProcedureSlot()
+{
+    std::vector<std::u16string> lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        lines.push_back(block.text().toStdU16String());
+    localValueTable table;
+    table.columnAdd(u"Descr");
+    table.columnAdd(u"NomStr");
+    table.columnAdd(u"DescrInUpperCaseForSort");
+    for (const localEditorProcedure& p : localEditorProceduresFind(lines)) {
+        const unsigned row = table.rowNew(0) - 1;
+        table.valueGetAsPointer(row, 0)->setValString(p.name);
+        table.valueGetAsPointer(row, 1)->setVal(p.line);
+        table.valueGetAsPointer(row, 2)->setValString(localString::wstringToUpper(p.name));
+    }
+    table.sort(u"DescrInUpperCaseForSort");
+    const unsigned chosen =
+        localValueChoosersQt::tableRowNumberChoose(table, u"Descr", u"Выберите (процедуры и функции):");
+    if (chosen != 0) lineGoto(static_cast<int>(table.valueGetAsPointer(chosen - 1, 1)->toNum()));
+    focusTake();
+}
+
+// ---- files ----
+
+void localVclWidgetEditor::load(std::u16string name, const localString::possibleCodePage& codePage)
+{
+    if (!localStd::fileExist(name) &&
+        !localDialogSeam::fileNameGet(false, u"Open formFile ", openFolder(), u"*.prg *.prg", name))
+        return;
+    name = localString::trimL(localString::trimR(name));
+    if (name.empty()) return;
+    localReturnStateType state = localReturnStateOk;
+    std::u16string text;
+    const bool regular = regularFileIs(name); // a pipe or device would block the window
+    if (!regular) state = localReturnStateFileNotFound;
+    if (!regular || !localString::readFromFile(state, name, text, codePage)) {
+        std::cout << "Error reading file  [" << u8(name) << "] " << '\n'
+                  << u8(localString::returnStateAsString(state)) << localStd::tracePos("load", component, __LINE__)
+                  << std::endl;
+        return;
+    }
+    if (finalLineFeedHas(name)) text += u'\n'; // the reader drops it; saving must not
+    fileName = name;
+    window()->setWindowTitle(qs(name));
+    setPlainText(qs(text));
+}
+
+void localVclWidgetEditor::saveSlot()
+{
+    if (!localString::save(0, localString::possibleCodePageUtf8, toPlainText().toStdU16String(), fileName)) {
+        std::cout << "Файл не сохранён!" << localStd::tracePos("saveSlot", component, __LINE__) << std::endl;
+        return;
+    }
+    window()->setWindowTitle(qs(fileName));
+    focusTake();
+}
+
+void localVclWidgetEditor::saveAsSlot()
+{
+    const std::u16string name = localVCL::saveFileNameGet(localString::possibleCodePageUtf8,
+                                                          toPlainText().toStdU16String(), u"SaveAs", u"", u"*.*");
+    if (name.empty()) {
+        std::cout << "Файл не сохранён!" << localStd::tracePos("saveAsSlot", component, __LINE__) << std::endl;
+        return;
+    }
+    fileName = name;
+    window()->setWindowTitle(qs(name));
+    focusTake();
+}

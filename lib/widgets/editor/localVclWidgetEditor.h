@@ -1,0 +1,86 @@
+// localVclWidgetEditor: the code editor for Lumra program text and other plain text, with
+// a line-number column, the current line marked, the syntax highlighter, search, go to line
+// or procedure, comment lines, open and save. GUI thread only.
+#pragma once
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <string>
+#include <vector>
+
+#include "base/localString.h"
+
+class localVclPrgTextHighlighter;
+class localVclWidgetEditor;
+
+// The number column on the editor's left; painted by the editor.
+class localVclWidgetEditorLineNumberArea : public QWidget {
+public:
+    explicit localVclWidgetEditorLineNumberArea(localVclWidgetEditor* editor);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    localVclWidgetEditor* editor;
+};
+
+class localVclWidgetEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // An editor without parent, not shown, empty.
+    localVclWidgetEditor();
+    // The same, loading the file in the code page, shown as a window of its own that owns
+    // it (delete on close); the caller does not keep the pointer.
+    localVclWidgetEditor(const std::u16string& fileName, const localString::possibleCodePage& codePage);
+    ~localVclWidgetEditor() override;
+
+    // Number column, font, colours, highlighter, filter and size (both constructors).
+    void setup();
+    // Paints the numbers of the visible lines on the number column.
+    void lineNumberAreaPaintEvent(QPaintEvent* event);
+    // The number column's width: digits of the block count times the width of "9", plus 3.
+    int lineNumberAreaWidth() const;
+    // Moves the cursor (no selection) to the start of the line (from 1) and centres it; a
+    // line 0 or past the end goes to the start of the text.
+    void lineGoto(int line);
+    // Comments out every line from the selection start's to the selection end's ("//").
+    void linesComment();
+
+    localVclWidgetEditorLineNumberArea* lineNumberArea = nullptr;
+    localVclPrgTextHighlighter* highlighter = nullptr;
+    std::u16string fileName;
+    QTextDocument::FindFlags findFlags;
+    std::vector<std::u16string> findHistory; // oldest first
+
+public slots:
+    void highlightCurrentLine();
+    void findText(QString text, QTextDocument::FindFlags flags);
+    void findTextSlot();
+    void findTextNextSlot();
+    void gotoProcedureSlot();
+    void load(std::u16string name, const localString::possibleCodePage& codePage);
+    void saveAsSlot();
+    void saveSlot();
+    void textChangedSlot();
+    void updateLineNumberAreaWidth(int);
+    void updateLineNumberArea(QRect rect, int dy);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void connectionsMake();
+    bool keyCommand(QKeyEvent* key);
+    void lineGotoAsk();
+    void focusTake();
+};
+
+// The procedures and functions that a program text declares: one (name, line from 1) per
+// PROCEDURE/ПРОЦЕДУРА/FUNCTION/ФУНКЦИЯ word followed by a name, in text order.
+struct localEditorProcedure {
+    std::u16string name;
+    unsigned line;
+};
+std::vector<localEditorProcedure> localEditorProceduresFind(const std::vector<std::u16string>& lines);
