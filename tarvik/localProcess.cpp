@@ -17,6 +17,7 @@
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localVCL.h"
 
 namespace {
@@ -56,8 +57,8 @@ std::string u8text(const std::u16string& text) { return localString::wstringToSt
 
 std::string stateText(localReturnStateType state) { return u8text(localString::returnStateAsString(state)); }
 
-// The source window's editor. The widget set's code editor takes its place once it exists.
-QPlainTextEdit* sourceEditorNew() { return new QPlainTextEdit(); }
+// The source window's editor: the widget set's code editor, without parent, empty.
+QPlainTextEdit* sourceEditorNew() { return new localVclWidgetEditor(); }
 
 // True when the text holds a character other than tab, line feed and blank.
 bool textHolds(const std::u16string& text)

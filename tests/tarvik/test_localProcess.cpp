@@ -14,6 +14,7 @@
 #include "localProcess.h"
 #include "support/shellTestSupport.h"
 #include "values/localValueDescription.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 
 using shellTest::stateText;
 using shellTest::w;
@@ -196,7 +197,9 @@ TEST_F(Trace, ListsTheRecordBeforeTheRunAndShowsTheSourceWindow)
     EXPECT_EQ(process.operatorStack[0].node, process.root.get());
     EXPECT_EQ(process.operatorStack[0].childNumber, 1u);
 
-    // A window of its own, titled with the name as typed, on the right half of the screen.
+    // The code editor in a window of its own, titled with the name as typed, on the right
+    // half of the screen.
+    EXPECT_NE(qobject_cast<localVclWidgetEditor*>(process.editor.data()), nullptr);
     QWidget* window = process.editor->window();
     EXPECT_NE(window, process.editor.data());
     EXPECT_TRUE(window->isVisible());
