@@ -20,8 +20,9 @@ namespace {
 
 const unsigned int executeDepthLimit = 1000; // nodes running inside one another, calls included
 
-unsigned int executeDepth = 0;
-unsigned int callDepth = 0;
+// Per thread: a debugged program's worker and the GUI thread each have their own limits.
+thread_local unsigned int executeDepth = 0;
+thread_local unsigned int callDepth = 0;
 
 class depthGuard {
 public:

@@ -63,6 +63,9 @@ public:
     classImplementationAttribGetFunction_t attribGetFunction = nullptr; // names without member, with an object
     classObjectAddressFunction_t objectAddressFunction = nullptr;       // null: the object pointer is the address
     std::vector<localClassMember*> members;                             // not owned by the destructor
+    // Methods (the destructor too) and attributes of a class whose objects are widgets or
+    // belong to the GUI thread run there whichever thread calls them (localGuiThread).
+    bool guiThreadOnly = false;
 
     static std::uint64_t counterStaticTotal; // live declarations
 
