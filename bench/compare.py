@@ -1,6 +1,6 @@
 """Runs each benchmark program as whole processes in every language and prints
 median times with the ratios Lumra/Python and Lumra/Lua, then selkor's start-up
-time and peak memory."""
+time and peak memory. Every language must print what Python printed."""
 import os
 import statistics
 import subprocess
@@ -10,20 +10,24 @@ import time
 BENCH = os.path.dirname(os.path.abspath(__file__))
 SELKOR = os.path.abspath(sys.argv[1])
 ROUNDS = int(sys.argv[2])
-PROGRAMS = ["loop", "fib", "strings"]
+PROGRAMS = ["loop", "fib", "strings", "table", "listjson"]
+LANGUAGES = [("lumra", ".prg"), ("python3", ".py"), ("lua5.4", ".lua"), ("tcl8.6", ".tcl")]
 
 
 def selkor_input(program):
     return "do %s\nquit\n" % os.path.join(BENCH, program + ".prg") if program else "quit\n"
 
 
-def commands(program):
+def command(lang, program):
+    path = os.path.join(BENCH, program + dict(LANGUAGES)[lang])
+    if not os.path.exists(path):
+        return None  # the language has no such program (Lua and Tcl lack JSON)
     return {
         "lumra": ([SELKOR], selkor_input(program)),
-        "python3": (["/usr/bin/python3", os.path.join(BENCH, program + ".py")], ""),
-        "lua5.4": (["lua5.4", os.path.join(BENCH, program + ".lua")], ""),
-        "tcl8.6": (["tclsh", os.path.join(BENCH, program + ".tcl")], ""),
-    }
+        "python3": (["/usr/bin/python3", path], ""),
+        "lua5.4": (["lua5.4", path], ""),
+        "tcl8.6": (["tclsh", path], ""),
+    }[lang]
 
 
 def run_once(argv, stdin_text):
@@ -39,25 +43,41 @@ def last_result_lines(output):
     return [l for l in lines if l and "func: main" not in l and l != "Good bye!"]
 
 
+def seconds(value):
+    return "%10.3f" % value if value is not None else "%10s" % "-"
+
+
+def ratio(a, b):
+    return "%12.2f" % (a / b) if b else "%12s" % "-"
+
+
 def main():
     print("rounds per program and language: %d (median of wall-clock seconds)" % ROUNDS)
     print("%-8s %10s %10s %10s %10s %12s %12s" %
           ("program", "lumra", "python3", "lua5.4", "tcl8.6", "lumra/py", "lumra/lua"))
+    mismatches = 0
     for program in PROGRAMS:
         medians = {}
         outputs = {}
-        for lang, (argv, stdin_text) in commands(program).items():
+        for lang, _ in LANGUAGES:
+            argv_input = command(lang, program)
+            if argv_input is None:
+                medians[lang] = None
+                continue
             times = []
             for _ in range(ROUNDS):  # interleaving is not needed: each run is a fresh process
-                seconds, out = run_once(argv, stdin_text)
-                times.append(seconds)
+                elapsed, out = run_once(*argv_input)
+                times.append(elapsed)
             medians[lang] = statistics.median(times)
             outputs[lang] = last_result_lines(out)
-        if outputs["lumra"] != outputs["python3"]:
-            print("  %s: lumra printed %r, python3 printed %r" % (program, outputs["lumra"], outputs["python3"]))
-        print("%-8s %10.3f %10.3f %10.3f %10.3f %12.2f %12.2f" % (
-            program, medians["lumra"], medians["python3"], medians["lua5.4"], medians["tcl8.6"],
-            medians["lumra"] / medians["python3"], medians["lumra"] / medians["lua5.4"]))
+        for lang, printed in outputs.items():
+            if printed != outputs["python3"]:
+                mismatches += 1
+                print("  %s: %s printed %r, python3 printed %r" % (program, lang, printed, outputs["python3"]))
+        print("%-8s %s %s %s %s %s %s" % (
+            program, seconds(medians["lumra"]), seconds(medians["python3"]), seconds(medians["lua5.4"]),
+            seconds(medians["tcl8.6"]), ratio(medians["lumra"], medians["python3"]),
+            ratio(medians["lumra"], medians["lua5.4"])))
 
     startup = statistics.median(run_once([SELKOR], "quit\n")[0] for _ in range(ROUNDS))
     py_startup = statistics.median(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(ROUNDS))
@@ -67,6 +87,9 @@ def main():
     _, _, usage = os.wait4(child.pid, 0)
     print("selkor start-up: %.4f s (python3 -c pass: %.4f s, ratio %.2f)" % (startup, py_startup, startup / py_startup))
     print("selkor peak resident memory at start-up: %.1f MB" % (usage.ru_maxrss / 1024.0))
+    if mismatches:
+        print("%d program outputs differ from Python's" % mismatches)
+        sys.exit(1)
 
 
 main()

@@ -1,5 +1,6 @@
 // The stack budget (see the header): the lowest usable address of the thread's stack is
-// read once per thread from pthread_getattr_np; a check then compares the frame address.
+// read once per thread from pthread_getattr_np; a check then compares the frame address
+// with the floor kept from it.
 #include "base/localStackBudget.h"
 
 #include <algorithm>
@@ -40,12 +41,11 @@ const stackBounds& bounds()
 
 std::size_t localStackBudget::reserve() { return std::min<std::size_t>(std::size_t(1) << 20, bounds().size / 4); }
 
-bool localStackBudget::enough()
+std::uintptr_t localStackBudget::floorMeasure()
 {
     const stackBounds& b = bounds();
-    if (b.low == 0) return true;
-    const std::uintptr_t here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    return here > b.low && here - b.low > reserve();
+    floorOf() = b.low == 0 ? 1 : b.low + reserve();
+    return floorOf();
 }
 
 std::u16string localStackBudget::exceededText()

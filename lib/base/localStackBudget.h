@@ -3,13 +3,28 @@
 // state while a reserve is free (also under sanitizers, whose frames are larger).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace localStackBudget {
 
+// The lowest frame address that still leaves the reserve free on this thread (1 when the
+// bounds cannot be read); 0 until the thread first asks.
+inline std::uintptr_t& floorOf()
+{
+    static thread_local std::uintptr_t lowest = 0;
+    return lowest;
+}
+std::uintptr_t floorMeasure();
+
 // True while more than the reserve is left below the caller's frame (always true on a
 // thread whose bounds cannot be read).
-bool enough();
+inline bool enough()
+{
+    std::uintptr_t lowest = floorOf();
+    if (lowest == 0) lowest = floorMeasure();
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > lowest;
+}
 
 // The reserve kept free below the deepest guard, for the work up to the next guard and
 // for the error report: a quarter of the stack, at most 1 MB.

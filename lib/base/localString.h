@@ -85,6 +85,8 @@ public:
     // JSON escaping.
     static std::u16string wcharToJson(char16_t c);
     static std::u16string wstringToJson(const std::u16string& s);
+    // wstringToJson's text appended to out.
+    static void wstringToJsonAppend(const std::u16string& s, std::u16string& out);
 };
 
 // Literal helpers for narrow ASCII/UTF-8 text at the engine boundary.

@@ -119,6 +119,17 @@ std::u16string groupInsert(const std::u16string& digits, char16_t separator)
 // %.20g: 20 significant digits, the shorter of fixed and exponent form.
 std::u16string localString::doubleToStdWString(const double& d)
 {
+    if (d == std::trunc(d) && std::fabs(d) < 1e15 && d != 0) { // an integer: its digits, as %.20g writes them
+        std::uint64_t n = static_cast<std::uint64_t>(std::fabs(d));
+        char16_t digits[24];
+        char16_t* p = digits + sizeof digits / sizeof digits[0];
+        do {
+            *--p = static_cast<char16_t>(u'0' + n % 10);
+            n /= 10;
+        } while (n != 0);
+        if (d < 0) *--p = u'-';
+        return std::u16string(p, digits + sizeof digits / sizeof digits[0]);
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 20);
     return widen(buf, static_cast<size_t>(r.ptr - buf));

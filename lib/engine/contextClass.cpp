@@ -140,7 +140,7 @@ bool localContextUTF8::classImplementationAttribGetFunction(localReturnStateType
     return attribGetUpperCased(state, object, name, localString::wstringToUpper(name), result);
 }
 
-bool localContextUTF8::nameIsPlain(const std::u16string& name, localNamePlainCache* cache)
+bool localContextUTF8::nameIsPlainLookUp(const std::u16string& name, localNamePlainCache* cache)
 {
     localClassDeclaration* declaration = getClassDeclaration();
     if (declaration->attribGetFunction != classImplementationAttribGetFunction) return false;
@@ -246,9 +246,12 @@ bool localContextUTF8::classImplementationMethodFunction(localReturnStateType& s
 
 // ---- the built-in table ----
 
+std::uint64_t localBuiltinTable::generation = 1;
+
 void localBuiltinTable::add(const std::u16string& name, const std::u16string& russianName,
                             localBuiltinFunction function)
 {
+    ++generation;
     byName[name] = function;
     if (!russianName.empty()) byName[russianName] = function;
 }

@@ -7,6 +7,7 @@
 
 #include "base/localStd.h"
 #include "engine/localContextUTF8.h"
+#include "engine/localScriptCall.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -14,7 +15,43 @@ namespace localEvaluator {
 
 bool fastPaths = true;
 
-thread_local computeStacksHolder stacksHolder;
+computeStacks* computeStacksMake()
+{
+    struct holder {
+        computeStacks* stacks = new computeStacks;
+        ~holder()
+        {
+            if (stacks->values.empty()) delete stacks;
+        }
+    };
+    thread_local holder made;
+    return made.stacks;
+}
+
+argumentListLease::lists_t& argumentListLease::listsMake()
+{
+    thread_local lists_t made;
+    return made;
+}
+
+void callFailureWrite(const computeRun& run, const std::u16string& name)
+{
+    const std::string trace = localStd::tracePos(chainFunction, component, __LINE__);
+    std::cout << "\n>> " << localString::wstringToStdStringMultibyte(name) << "() in "
+              << localString::wstringToStdStringMultibyte(localString::aboutPosInString(run.text, run.position))
+              << trace << "\nERROR!!! "
+              << localString::wstringToStdStringMultibyte(localString::returnStateAsString(run.state)) << " "
+              << chainFunction << trace.substr(trace.find(" file: ")) << std::endl;
+}
+
+bool valuesReduceGeneral(computeRun& run, localValueDescription& left, localValueDescription& right,
+                         localPossibleBinaryOperation operation)
+{
+    if (fastPaths && left.type == localValueDescription::typeNumber &&
+        right.type == localValueDescription::typeNumber) // the general operator's case for two numbers
+        return numbersApply(run.state, left, operation, left.num, right.num);
+    return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
+}
 
 bool computeRun::fail(const localExpressionError& error)
 {
@@ -37,40 +74,8 @@ void slotTake(localValueDescription* target, localValueDescription* slot)
 
 namespace {
 
-// An empty argument list for one call, kept with its capacity for later calls on this thread.
-class argumentListLease {
-public:
-    argumentListLease() : list(listTake()) {}
-    ~argumentListLease()
-    {
-        list.clear();
-        --listsUsed;
-    }
-    argumentListLease(const argumentListLease&) = delete;
-    argumentListLease& operator=(const argumentListLease&) = delete;
+} // namespace
 
-    std::vector<localValueDescription*>& list;
-
-private:
-    static std::vector<localValueDescription*>& listTake()
-    {
-        if (listsUsed == lists.size()) lists.emplace_back(new std::vector<localValueDescription*>);
-        return *lists[listsUsed++];
-    }
-    static thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> lists;
-    static thread_local std::size_t listsUsed;
-};
-thread_local std::vector<std::unique_ptr<std::vector<localValueDescription*>>> argumentListLease::lists;
-thread_local std::size_t argumentListLease::listsUsed = 0;
-
-void release(std::vector<localValueDescription*>& values)
-{
-    for (localValueDescription* value : values) value->linkCounterDec();
-    values.clear();
-}
-
-// Reads the attribute name of the current object: the context itself at the top of a chain.
-// A current value that is no object gives state 51.
 bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
                    localValueDescription*& result)
 {
@@ -80,12 +85,21 @@ bool attributeRead(computeRun& run, const localValueDescription* current, const 
     return current->objectClass->attrGet(run.state, run.context, current->object, name, result);
 }
 
-} // namespace
-
-bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription*& result, bool onlyCheck)
+bool objectCheckReported(computeRun& run, const localValueDescription& current, const std::u16string& name)
 {
-    result = localMemoryManager::getUnusedValueValueDescription();
-    localValueDescription currentValue;
+    localReturnStateType classState = localReturnStateOk;
+    if (current.objectClassCheck(classState)) return true;
+    if (classState == localReturnStateNotObject)
+        std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable ["
+                  << localString::wstringToStdStringMultibyte(name) << "] is not OBJECT ) position: " << run.position
+                  << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
+    run.state = classState;
+    return false;
+}
+
+bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& result, bool onlyCheck)
+{
+    localValueTemporary currentValue;
     const localValueDescription* current = nullptr; // null: the context
     for (size_t i = 0; i < chain.positionsAfterDot.size(); ++i) {
         if (onlyCheck) continue;
@@ -103,70 +117,50 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
     const std::u16string& name = chain.names.back();
     if (!chain.call) {
         if (onlyCheck) {
-            result->setVal(1.0);
+            result.setVal(1.0);
             return true;
         }
         localValueDescription* attribute = nullptr;
         const bool ok = current == nullptr
                             ? localContextUTF8::nameRead(run.state, run.context, name, chain.nameUpper, attribute)
                             : attributeRead(run, current, name, attribute);
-        if (attribute != nullptr) slotTake(ok ? result : nullptr, attribute);
+        if (attribute != nullptr) slotTake(ok ? &result : nullptr, attribute);
         if (!ok) run.position = chain.positionAfterName;
         return ok;
     }
+    // The arguments stay on the value stack, outside the pool, until the call is over.
     argumentListLease lease;
     std::vector<localValueDescription*>& arguments = lease.list;
+    stackFrame frame;
     for (const localExpressionParsed& argument : chain.arguments) {
-        localValueDescription value;
-        if (!expressionCompute(run, argument, value, onlyCheck)) {
-            release(arguments);
-            return false;
-        }
-        arguments.push_back(localMemoryManager::getUnusedValueValueDescription());
-        *arguments.back() = std::move(value);
+        localValueDescription& value = frame.push();
+        if (!expressionCompute(run, argument, value, onlyCheck)) return false;
+        arguments.push_back(&value);
     }
-    if (chain.listError) {
-        release(arguments);
-        return run.fail(*chain.listError);
-    }
+    if (chain.listError) return run.fail(*chain.listError);
     run.position = chain.positionClose;
     if (onlyCheck) {
-        result->setVal(1.0);
-        release(arguments);
+        result.setVal(1.0);
         ++run.position;
         return true;
     }
-    localReturnStateType classState = localReturnStateOk;
-    if (current != nullptr && !current->objectClassCheck(classState)) {
-        if (classState == localReturnStateNotObject)
-            std::cout << "ERROR в scanStringGetNameTokenAndEvaluete() (variable ["
-                      << localString::wstringToStdStringMultibyte(name)
-                      << "] is not OBJECT ) position: " << run.position
-                      << localStd::tracePos(chainFunction, component, __LINE__) << std::endl;
-        release(arguments);
-        run.state = classState;
-        return false;
-    }
+    if (current != nullptr && !objectCheckReported(run, *current, name)) return false;
     // A plain call goes through the function list of the context (state 24 for a name found
     // nowhere); a call on a value through the value's class.
-    localValueDescription* called = nullptr;
-    const bool ok =
-        current == nullptr
-            ? run.context->funcExecByNameInUpperCase(run.state, chain.nameUpper, &arguments, called)
-            : current->objectClass->methodExec(run.state, run.context, current->object, name, &arguments, called);
-    if (called != nullptr) slotTake(ok ? result : nullptr, called);
-    release(arguments);
+    bool ok = false;
+    if (current == nullptr) {
+        ok = localScriptCall::call(run.state, run.context, chain.nameUpper, arguments, result,
+                                   fastPaths ? &chain.callCache : nullptr);
+    } else {
+        localValueDescription* called = nullptr;
+        ok = current->objectClass->methodExec(run.state, run.context, current->object, name, &arguments, called);
+        if (called != nullptr) slotTake(ok ? &result : nullptr, called);
+    }
     if (ok) {
         ++run.position;
         return true;
     }
-    if (run.state == localReturnStateQuit) return false; // QUIT travels up to the console silently
-    const std::string trace = localStd::tracePos(chainFunction, component, __LINE__);
-    std::cout << "\n>> " << localString::wstringToStdStringMultibyte(name) << "() in "
-              << localString::wstringToStdStringMultibyte(localString::aboutPosInString(run.text, run.position))
-              << trace << "\nERROR!!! "
-              << localString::wstringToStdStringMultibyte(localString::returnStateAsString(run.state)) << " "
-              << chainFunction << trace.substr(trace.find(" file: ")) << std::endl;
+    if (run.state != localReturnStateQuit) callFailureWrite(run, name); // QUIT travels up silently
     return false;
 }
 
@@ -208,13 +202,9 @@ bool operandCompute(computeRun& run, const localOperandParsed& operand, localVal
         if (!expressionCompute(run, *operand.inner, result, onlyCheck)) return false;
         if (operand.error) return run.fail(*operand.error);
         return true;
-    case localOperandParsed::kindChain: {
+    case localOperandParsed::kindChain:
         if (!onlyCheck && plainNameRead(run, *operand.chain, result)) return run.state == localReturnStateOk;
-        localValueDescription* value = nullptr;
-        const bool ok = chainCompute(run, *operand.chain, value, onlyCheck);
-        slotTake(ok ? &result : nullptr, value);
-        return ok;
-    }
+        return chainCompute(run, *operand.chain, result, onlyCheck);
     case localOperandParsed::kindError: break;
     }
     return run.fail(*operand.error);
@@ -229,11 +219,8 @@ bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck)
     bool ok = true;
     if (onlyCheck)
         left.setVal(1.0);
-    else if (fastPaths && left.type == localValueDescription::typeNumber &&
-             right.type == localValueDescription::typeNumber) // the general operator's case for two numbers
-        ok = numbersApply(run.state, left, operation, left.num, right.num);
     else
-        ok = localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
+        ok = valuesReduce(run, left, right, operation);
     stacks.values.pop_back();
     return ok;
 }
@@ -242,6 +229,16 @@ bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, loc
                        bool onlyCheck)
 {
     if (fastPaths && !onlyCheck && plainCompute(run, parsed, result)) return true;
+    return expressionComputeNotPlain(run, parsed, result, onlyCheck);
+}
+
+bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
+                               bool onlyCheck)
+{
+    if (fastPaths && !onlyCheck && parsed.kept) {
+        const codeOutcome outcome = codeCompute(run, parsed, result);
+        if (outcome != codeOutcome::notTaken) return outcome == codeOutcome::done;
+    }
     depthGuard guard;
     stackFrame frame;
     if (!operandCompute(run, parsed.first, frame.push(), onlyCheck)) return false;
@@ -255,7 +252,7 @@ bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, loc
         if (tail.conditional) {
             localValueDescription& top = frame.stacks.values.back();
             const bool condition = top.num > 0;
-            localValueDescription whenTrue, whenFalse;
+            localValueTemporary whenTrue, whenFalse;
             if (!expressionCompute(run, *tail.whenTrue, whenTrue, onlyCheck || !condition)) return false;
             if (tail.colonError) return run.fail(*tail.colonError);
             if (!expressionCompute(run, *tail.whenFalse, whenFalse, onlyCheck || condition)) return false;

@@ -25,17 +25,43 @@ bool localExpression::expressionCompute(localReturnStateType& state, const std::
     return localEvaluator::expressionCompute(run, parsed, result, onlyCheck);
 }
 
+namespace {
+
+void keptMark(localExpressionParsed& parsed);
+
+void keptMark(localOperandParsed& operand)
+{
+    if (operand.inner) keptMark(*operand.inner);
+    if (operand.chain)
+        for (localExpressionParsed& argument : operand.chain->arguments) keptMark(argument);
+}
+
+// Marks the form and every form inside it as kept: their postfix code pays off.
+void keptMark(localExpressionParsed& parsed)
+{
+    parsed.kept = true;
+    keptMark(parsed.first);
+    for (localExpressionParsed::tail_t& tail : parsed.tails) {
+        keptMark(tail.operand);
+        if (tail.whenTrue) keptMark(*tail.whenTrue);
+        if (tail.whenFalse) keptMark(*tail.whenFalse);
+    }
+}
+
+} // namespace
+
 std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompile(const std::u16string& expression)
 {
     auto compiled = std::make_shared<localExpressionCompiled>();
     compiled->text = expression + u";";
-    const unsigned int depthOutside = expressionDepth;
-    expressionDepth = 0;
+    const unsigned int depthOutside = expressionDepthOf();
+    expressionDepthOf() = 0;
     readStackShort = false;
     unsigned int position = 0;
     localEvaluator::expressionRead(compiled->text, position, compiled->parsed);
-    expressionDepth = depthOutside;
+    expressionDepthOf() = depthOutside;
     compiled->stackShort = readStackShort;
+    keptMark(compiled->parsed);
     const localExpressionParsed& parsed = compiled->parsed;
     if (parsed.prefix == localPossibleUnaryOperationNONE && parsed.first.kind == localOperandParsed::kindChain &&
         !parsed.first.error && isPlainName(*parsed.first.chain) && parsed.tails.size() == 1 &&
@@ -44,14 +70,19 @@ std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompil
     return compiled;
 }
 
-namespace {
-
 // An append in progress: the variable whose copy its computation still owes to its first value.
-struct appendPending {
+struct localEvaluator::appendPending {
     const localValueDescription* variable;
     localValueDescription* snapshot;
 };
-thread_local appendPending* appendInProgress = nullptr;
+
+void localEvaluator::appendSnapshotTake()
+{
+    appendInProgressOf()->snapshot->setVal(appendInProgressOf()->variable);
+    appendInProgressOf() = nullptr;
+}
+
+namespace {
 
 // name + operand with the copy of the variable made only when something changes variables
 // while the operand is computed; a string operand then goes straight onto the variable.
@@ -63,11 +94,11 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
     localValueDescription& first = frame.push();
     run.state = localReturnStateOk; // as the read of the name sets it
     appendPending pending{variable, &first};
-    appendInProgress = &pending;
+    appendInProgressOf() = &pending;
     const localExpressionParsed::tail_t& tail = parsed.tails[0];
     const bool ok = operandCompute(run, tail.operand, frame.push(), false);
-    const bool intact = appendInProgress == &pending;
-    if (intact) appendInProgress = nullptr;
+    const bool intact = appendInProgressOf() == &pending;
+    if (intact) appendInProgressOf() = nullptr;
     if (!ok) return false;
     run.position = parsed.positionEnd;
     if (intact && frame.stacks.values.back().type == localValueDescription::typeString) {
@@ -86,15 +117,6 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
 
 void localExpression::fastPathsSet(bool on) { fastPaths = on; }
 
-bool localExpression::fastPathsOn() { return fastPaths; }
-
-void localExpression::variablesChanging()
-{
-    if (appendInProgress == nullptr) return;
-    appendInProgress->snapshot->setVal(appendInProgress->variable);
-    appendInProgress = nullptr;
-}
-
 localExpression::localAppendOutcome localExpression::expressionAppend(localReturnStateType& state,
                                                                       const localExpressionCompiled& compiled,
                                                                       localContextUTF8* context,
@@ -102,22 +124,21 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
                                                                       localValueDescription*& result)
 {
     if (compiled.appendName.empty() || !localString::equal(compiled.appendName, targetName) || context == nullptr ||
-        result != nullptr || expressionDepth + 1 > localInterpretatorUTF8::expressionDepthLimit ||
-        appendInProgress != nullptr)
+        result != nullptr || expressionDepthOf() + 1 > localInterpretatorUTF8::expressionDepthLimit ||
+        appendInProgressOf() != nullptr)
         return localAppendOutcome::notTaken;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
         return localAppendOutcome::notTaken;
-    localReturnStateType lookupState = state;
-    const localValueDescription* found = nullptr;
-    bool constant = false;
-    if (!localContextUTF8::attribLookUp(lookupState, context, chain.names[0], chain.nameUpper, found, constant) ||
-        found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1)
+    if (chain.constant != localNameChainParsed::constantNone) return localAppendOutcome::notTaken;
+    const localValueDescription* found =
+        context->varValueGetCached(chain.names[0], chain.nameUpper, chain.variableCache);
+    if (found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1)
         return localAppendOutcome::notTaken;
     localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
     if (target == nullptr || target->value != found) return localAppendOutcome::notTaken;
 
-    localValueDescription value;
+    localValueTemporary value;
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
     bool appended = false;
@@ -185,10 +206,16 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
         holds = plain.num > 0;
         return true;
     }
-    localValueDescription value;
+    return truthComputed(state, compiled, context, holds);
+}
+
+bool localEvaluator::truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                   localContextUTF8* context, bool& holds)
+{
+    localValueTemporary value;
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
-    if (!localEvaluator::expressionCompute(run, compiled.parsed, value, false)) return false;
+    if (!expressionComputeNotPlain(run, compiled.parsed, value, false)) return false;
     if (!localMemoryManager::slotsFreeAtLeast(1)) // the slot a result would take: a full pool stops here
         localMemoryManager::getUnusedValueValueDescription()->linkCounterDec();
     holds = value.num > 0;

@@ -89,18 +89,6 @@ bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsi
     return true;
 }
 
-const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
-{
-    if (!parsed.plain) {
-        parsed.plain = std::make_unique<localExpressionPlain>();
-        unsigned int height = 0;
-        parsed.plain->usable = true;
-        if (!plainStepsAdd(parsed, 1, height, *parsed.plain)) parsed.plain->usable = false;
-        if (!parsed.plain->usable) parsed.plain->steps.clear();
-    }
-    return *parsed.plain;
-}
-
 // True when no name the steps read is a member of CONTEXT (each is read as a variable).
 bool plainNamesCheck(const localExpressionPlain& plain)
 {
@@ -151,14 +139,9 @@ inline bool plainReduce(plainValue& left, const plainValue& right, localPossible
     return true;
 }
 
-} // namespace
-
-bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
+// The steps in order on a stack of plain values.
+bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& plain, plainValue& result)
 {
-    const localExpressionPlain& plain = plainGet(parsed);
-    if (!plain.usable || expressionDepth + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
-        (plain.readsName && !plainNamesCheck(plain)))
-        return false;
     plainValue stack[localExpressionPlain::stackSize];
     std::size_t top = 0;
     for (const localExpressionPlain::step_t& step : plain.steps) {
@@ -187,6 +170,42 @@ bool plainExpressionCompute(localContextUTF8* context, const localExpressionPars
     }
     result = stack[0];
     return true;
+}
+
+} // namespace
+
+const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
+{
+    if (!parsed.plain) {
+        parsed.plain = std::make_unique<localExpressionPlain>();
+        unsigned int height = 0;
+        parsed.plain->usable = true;
+        if (!plainStepsAdd(parsed, 1, height, *parsed.plain)) parsed.plain->usable = false;
+        if (!parsed.plain->usable) parsed.plain->steps.clear();
+        const std::vector<localExpressionPlain::step_t>& steps = parsed.plain->steps;
+        if (steps.size() == 1 && steps[0].kind == localExpressionPlain::step_t::kindName)
+            parsed.plain->shape = localExpressionPlain::shapeName;
+        if (steps.size() == 2 && steps[0].kind == localExpressionPlain::step_t::kindName &&
+            steps[1].kind == localExpressionPlain::step_t::kindBinaryNumber)
+            parsed.plain->shape = localExpressionPlain::shapeNameNumber;
+    }
+    return *parsed.plain;
+}
+
+bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
+{
+    const localExpressionPlain& plain = plainGet(parsed);
+    if (!plain.usable || expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+        (plain.readsName && !plainNamesCheck(plain)))
+        return false;
+    switch (plain.shape) {
+    case localExpressionPlain::shapeName: return plainNameCompute(context, *plain.steps[0].chain, result);
+    case localExpressionPlain::shapeNameNumber:
+        return plainNameCompute(context, *plain.steps[0].chain, result) &&
+               plainReduce(result, plainValue{plain.steps[1].number, false}, plain.steps[1].binary);
+    case localExpressionPlain::shapeSteps: break;
+    }
+    return plainStepsCompute(context, plain, result);
 }
 
 void plainValueStore(localValueDescription& target, const plainValue& value)

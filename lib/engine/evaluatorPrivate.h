@@ -1,6 +1,6 @@
 // Evaluator internals shared by its files: reading text into the parsed form, computing it,
 // the call-free path, the operators on numbers and booleans and the readers' conventions.
-// Included only by the engine's evaluator*.cpp files.
+// Included only by the engine's evaluator*.cpp and executor*.cpp files.
 #pragma once
 #include "engine/localExpressionParsed.h"
 
@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/localValueTemporary.h"
+#include "values/localClassDeclaration.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 namespace localEvaluator {
@@ -23,12 +26,17 @@ extern bool fastPaths;
 
 // Nesting of expressions being read or computed on this thread, over every evaluation in
 // progress (a call inside an expression starts its own evaluation on top of it).
-extern thread_local unsigned int expressionDepth;
+// (a function's own thread-local: reached without the wrapper an extern one needs)
+inline unsigned int& expressionDepthOf()
+{
+    static thread_local unsigned int depth = 0;
+    return depth;
+}
 extern thread_local bool readStackShort; // a read stopped at the stack budget
 
 struct depthGuard {
-    depthGuard() { ++expressionDepth; }
-    ~depthGuard() { --expressionDepth; }
+    depthGuard() { ++expressionDepthOf(); }
+    ~depthGuard() { --expressionDepthOf(); }
     depthGuard(const depthGuard&) = delete;
     depthGuard& operator=(const depthGuard&) = delete;
 };
@@ -70,44 +78,185 @@ struct computeRun {
 // no other holder, copied otherwise.
 void slotTake(localValueDescription* target, localValueDescription* slot);
 
+// Copies source into a fresh cell (the number 0, empty text) as setVal does: an object's
+// reference is taken for the cell.
+inline void valueCopyIntoFresh(localValueDescription& cell, const localValueDescription& source)
+{
+    cell.type = source.type;
+    cell.objectClass = source.objectClass;
+    cell.num = source.num;
+    cell.object = source.object;
+    if (!source.wStr.empty()) cell.wStr = source.wStr;
+    if (cell.type == localValueDescription::typeObject && cell.object != nullptr && cell.objectClass != nullptr &&
+        cell.objectClass->linkCounterFunction != nullptr) {
+        void* counted = cell.object;
+        cell.objectClass->linkCounterFunction(counted, +1);
+    }
+}
+
+// Moves source's value into target as move-assignment does, inline for values holding no object.
+inline void valueMoveInto(localValueDescription& target, localValueDescription& source)
+{
+    if (target.type == localValueDescription::typeObject || source.type == localValueDescription::typeObject) {
+        target = std::move(source);
+        return;
+    }
+    target.type = source.type;
+    target.objectClass = source.objectClass;
+    target.num = source.num;
+    target.object = source.object;
+    if (source.wStr.empty())
+        target.wStr.clear();
+    else
+        target.wStr.swap(source.wStr);
+    source.type = localValueDescription::typeNumber;
+    source.num = 0;
+}
+
 inline bool isPlainName(const localNameChainParsed& chain)
 {
     return !chain.call && chain.names.size() == 1 && !chain.wordError;
 }
 
-// The result slot is taken first and left to the caller on every outcome.
-bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription*& result, bool onlyCheck);
+// An empty argument list for one call, kept with its capacity for later calls on this thread.
+class argumentListLease {
+public:
+    argumentListLease() : list(listTake()) {}
+    ~argumentListLease()
+    {
+        list.clear();
+        --lists().used;
+    }
+    argumentListLease(const argumentListLease&) = delete;
+    argumentListLease& operator=(const argumentListLease&) = delete;
+
+    std::vector<localValueDescription*>& list;
+
+private:
+    // This thread's lists (their count in use first), kept until the thread ends.
+    struct lists_t {
+        std::size_t used = 0;
+        std::vector<std::unique_ptr<std::vector<localValueDescription*>>> kept;
+    };
+    static lists_t& listsMake();
+    static lists_t& lists()
+    {
+        static thread_local lists_t* made = nullptr;
+        if (made == nullptr) made = &listsMake();
+        return *made;
+    }
+    static std::vector<localValueDescription*>& listTake()
+    {
+        lists_t& all = lists();
+        if (all.used == all.kept.size()) all.kept.emplace_back(new std::vector<localValueDescription*>);
+        return *all.kept[all.used++];
+    }
+};
+// Reads the attribute name of the current object: the context itself at the top of a chain.
+// A current value that is no object gives state 51.
+bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
+                   localValueDescription*& result);
+// True for an object with a class; otherwise false with state 51 (writing the chain's line
+// for a value that is no object) or 14.
+bool objectCheckReported(computeRun& run, const localValueDescription& current, const std::u16string& name);
+
+// The line of a call that failed (its name, where in the text, the state's text).
+void callFailureWrite(const computeRun& run, const std::u16string& name);
+
+// A binary operator on two values; the outcome replaces the left one.
+bool valuesReduceGeneral(computeRun& run, localValueDescription& left, localValueDescription& right,
+                         localPossibleBinaryOperation operation);
+
+// The chain's value into result, written only on success; a call's arguments and value take
+// no pool slot.
+bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& result, bool onlyCheck);
 bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck);
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck);
+// expressionCompute once the plain path has declined (its postfix code, else the general way).
+bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
+                               bool onlyCheck);
+// expressionTruth once the plain path has declined.
+bool truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled, localContextUTF8* context,
+                   bool& holds);
+// The kept expression into target once the plain path has declined.
+inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
+                          localContextUTF8* context, localValueDescription& target)
+{
+    unsigned int position = 0;
+    computeRun run{state, compiled.text, position, context};
+    return expressionComputeNotPlain(run, compiled.parsed, target, false);
+}
 
-// A stack of values that never move: made on push and destroyed on pop, as locals would be,
-// in blocks that are kept for the next computation.
+// A stack of values that never move, in blocks kept for the next computations: the values
+// are made once with their block; a push hands one out as a fresh value (the number 0), a pop
+// lets go of what it held, as destroying it would. The engine's own temporaries: not counted
+// among the live values.
 class valueStack {
 public:
+    valueStack() = default;
+    valueStack(const valueStack&) = delete;
+    valueStack& operator=(const valueStack&) = delete;
+    ~valueStack()
+    {
+        for (std::unique_ptr<block>& b : blocks)
+            for (std::size_t i = 0; i < blockSize; ++i) b->at(i)->~localValueTemporary();
+    }
     std::size_t size() const { return used; }
     bool empty() const { return used == 0; }
-    localValueDescription& operator[](std::size_t i) { return *at(i); }
-    localValueDescription& back() { return *at(used - 1); }
-    localValueDescription& push()
+    localValueTemporary& operator[](std::size_t i) { return *place[i]; }
+    localValueTemporary& back() { return *place[used - 1]; }
+    localValueTemporary& push()
     {
-        if (used == places.size()) {
-            blocks.emplace_back(new block);
-            auto* first = reinterpret_cast<localValueDescription*>(blocks.back()->bytes);
-            for (std::size_t i = 0; i < blockSize; ++i) places.push_back(first + i);
-        }
-        return *new (places[used++]) localValueDescription();
+        if (used == placeCount) blockAdd();
+        localValueTemporary& value = *place[used++];
+        value.type = localValueDescription::typeNumber;
+        value.objectClass = nullptr;
+        value.num = 0;
+        value.object = nullptr;
+        value.wStr.clear();
+        return value;
     }
-    void pop_back() { places[--used]->~localValueDescription(); }
+    void pop_back()
+    {
+        localValueTemporary& value = *place[--used];
+        if (value.type == localValueDescription::typeObject) referenceLetGo(value);
+        if (value.wStr.capacity() > keptTextCapacity) std::u16string().swap(value.wStr);
+    }
 
 private:
+    // linkToObjClearAndSetToNum, inline while the object has other holders.
+    static void referenceLetGo(localValueTemporary& value)
+    {
+        localClassDeclaration* objectClass = value.objectClass;
+        void* counted = value.object;
+        if (counted != nullptr && objectClass != nullptr && objectClass->linkCounterFunction != nullptr &&
+            static_cast<unsigned>(objectClass->linkCounterFunction(counted, 0)) > 1) {
+            value.type = localValueDescription::typeNumber;
+            value.num = 0;
+            counted = value.object;
+            objectClass->linkCounterFunction(counted, -1);
+            return;
+        }
+        value.linkToObjClearAndSetToNum(); // the last holder lets go: the object goes
+    }
     static constexpr std::size_t blockSize = 64;
+    static constexpr std::size_t keptTextCapacity = 1024; // a longer text is freed on pop
     struct block {
-        alignas(localValueDescription) unsigned char bytes[blockSize * sizeof(localValueDescription)];
+        alignas(localValueTemporary) unsigned char bytes[blockSize * sizeof(localValueTemporary)];
+        localValueTemporary* at(std::size_t i) { return reinterpret_cast<localValueTemporary*>(bytes) + i; }
     };
-    localValueDescription* at(std::size_t i) { return places[i]; }
+    void blockAdd()
+    {
+        blocks.emplace_back(new block);
+        for (std::size_t i = 0; i < blockSize; ++i) places.push_back(new (blocks.back()->at(i)) localValueTemporary());
+        place = places.data();
+        placeCount = places.size();
+    }
     std::vector<std::unique_ptr<block>> blocks;
-    std::vector<localValueDescription*> places; // one per value of the blocks
+    std::vector<localValueTemporary*> places; // one per value of the blocks
+    localValueTemporary** place = nullptr;    // places' data and size, read on every push and pop
+    std::size_t placeCount = 0;
     std::size_t used = 0;
 };
 
@@ -118,22 +267,20 @@ struct computeStacks {
     std::vector<localPossibleBinaryOperation> operations;
 };
 
-// Frees the stacks when the thread ends, unless a fatal stop left values on them: those stay
-// untouched (no object's "~" runs during the stop).
-struct computeStacksHolder {
-    computeStacks* stacks = new computeStacks;
-    ~computeStacksHolder()
-    {
-        if (stacks->values.empty()) delete stacks;
-    }
-};
-extern thread_local computeStacksHolder stacksHolder;
+// This thread's stacks, made on first use and freed when the thread ends (unless a fatal stop
+// left values on them: those stay untouched, no object's "~" runs during the stop).
+computeStacks* computeStacksMake();
+inline computeStacks& computeStacksOf()
+{
+    static thread_local computeStacks* stacks = nullptr;
+    if (stacks == nullptr) stacks = computeStacksMake();
+    return *stacks;
+}
 
 // One computation's part of the stacks, given back on every way out.
 class stackFrame {
 public:
-    stackFrame()
-        : stacks(*stacksHolder.stacks), valuesBase(stacks.values.size()), operationsBase(stacks.operations.size())
+    stackFrame() : stacks(computeStacksOf()), valuesBase(stacks.values.size()), operationsBase(stacks.operations.size())
     {
     }
     ~stackFrame()
@@ -166,6 +313,8 @@ struct plainValue {
     bool boolean;
 };
 
+// The call-free steps of a parsed form, made on first use (usable false when it has anything else).
+const localExpressionPlain& plainGet(const localExpressionParsed& parsed);
 // Runs the steps at the nesting in progress; false (nothing done) where they do not apply.
 bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
 // Writes a plain value over a value holding no object, as copying a computed value would.
@@ -173,6 +322,34 @@ void plainValueStore(localValueDescription& target, const plainValue& value);
 // The whole expression by the fast path into result (which holds no object); false: nothing
 // done. A pool too full for the general read's slots is left to the general path.
 bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
+// plainCompute for a caller that keeps the state itself (the position is not needed).
+inline bool plainInto(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
+                      localValueDescription& result)
+{
+    if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    plainValue value;
+    if (!plainExpressionCompute(context, parsed, value)) return false;
+    if (parsed.plain->readsName) state = localReturnStateOk;
+    plainValueStore(result, value);
+    return true;
+}
+// expressionTruth's call-free part: false when that path does not apply (nothing done).
+inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
+                       bool& holds)
+{
+    plainValue value;
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !plainExpressionCompute(context, parsed, value)) return false;
+    if (parsed.plain->readsName) state = localReturnStateOk;
+    holds = value.num > 0;
+    return true;
+}
+
+// ---- the postfix code of kept expressions (evaluatorCode.cpp) ----
+
+// notTaken: the form has no usable code (nothing done); otherwise the expression was computed
+// by its steps (done, result written) or failed as the general computation fails.
+enum class codeOutcome { notTaken, done, failed };
+codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
 
 // ---- operators on numbers and booleans, inline for both paths (on values: evaluatorOperators.cpp) ----
 
@@ -263,6 +440,21 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
         result.setValBool(out != 0);
     else
         result.setVal(out);
+    return true;
+}
+
+// A binary operator on two values; the outcome replaces the left one. Two numbers are the
+// general operator's case computed here.
+inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
+                         localPossibleBinaryOperation operation)
+{
+    if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
+        return valuesReduceGeneral(run, left, right, operation);
+    double out = 0;
+    bool boolean = false;
+    if (!numbersOperate(run.state, operation, left.num, right.num, out, boolean)) return false;
+    if (boolean) left.type = localValueDescription::typeBoolean; // as setValBool on a number
+    left.num = out;
     return true;
 }
 

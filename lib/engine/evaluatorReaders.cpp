@@ -33,7 +33,7 @@ bool resultCompute(localReturnStateType& state, const std::u16string& text, unsi
     const char16_t* reader = u"scanStringGetExpressionAndEvaluete";
     resultNullCheck(result, reader);
     contextCheck(context, onlyCheck, reader);
-    localValueDescription value;
+    localValueTemporary value;
     computeRun run{state, text, position, context};
     if (!localEvaluator::expressionCompute(run, parsed, value, onlyCheck)) return false;
     result = localMemoryManager::getUnusedValueValueDescription();
@@ -67,7 +67,7 @@ bool localInterpretatorUTF8::scanStringGetOperandAndEvaluete(localReturnStateTyp
         depthGuard guard;
         operandRead(text, readPosition, parsed);
     }
-    localValueDescription value;
+    localValueTemporary value;
     computeRun run{state, text, position, context};
     if (!operandCompute(run, parsed, value, onlyCheck)) return false;
     position = parsed.positionEnd;
@@ -89,8 +89,11 @@ bool localInterpretatorUTF8::scanStringGetNameTokenAndEvaluete(localReturnStateT
         depthGuard guard;
         chainRead(text, readPosition, parsed);
     }
+    result = localMemoryManager::getUnusedValueValueDescription(); // the reader's slot comes first
+    localValueTemporary value;
     computeRun run{state, text, position, context};
-    if (!chainCompute(run, parsed, result, onlyCheck)) return false;
+    if (!chainCompute(run, parsed, value, onlyCheck)) return false;
+    *result = std::move(value);
     if (!parsed.call) position = parsed.positionAfterName;
     return true;
 }
@@ -109,7 +112,7 @@ bool localInterpretatorUTF8::scanStringGetListOfValueDescriptions(localReturnSta
     }
     computeRun run{state, text, position, context};
     for (const localExpressionParsed& argument : parsed.arguments) {
-        localValueDescription value;
+        localValueTemporary value;
         if (!localEvaluator::expressionCompute(run, argument, value, onlyCheck)) return false;
         result->push_back(localMemoryManager::getUnusedValueValueDescription());
         result->back()->setVal(&value);

@@ -14,13 +14,7 @@ namespace localEvaluator {
 const char* const component = "localInterpretatorUTF8";
 const char* const chainFunction = "scanStringGetNameTokenAndEvaluete";
 
-thread_local unsigned int expressionDepth = 0;
 thread_local bool readStackShort = false;
-
-bool depthExceeded()
-{
-    return expressionDepth > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
-}
 
 std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsigned int position, std::string message)
 {
@@ -31,9 +25,14 @@ std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsi
     return error;
 }
 
+bool depthExceeded()
+{
+    return expressionDepthOf() > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+}
+
 std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
 {
-    const std::string limit = expressionDepth > localInterpretatorUTF8::expressionDepthLimit
+    const std::string limit = expressionDepthOf() > localInterpretatorUTF8::expressionDepthLimit
                                   ? "Превышена предельная глубина вложенности выражения: " +
                                         number(localInterpretatorUTF8::expressionDepthLimit)
                                   : localString::wstringToStdStringMultibyte(localStackBudget::exceededText());
@@ -75,6 +74,17 @@ bool argumentsRead(const std::u16string& text, unsigned int& position, localName
     return true;
 }
 
+namespace {
+
+localNameChainParsed::constant_t constantOf(const std::u16string& upper)
+{
+    if (upper == u"FALSE" || upper == u"ЛОЖЬ") return localNameChainParsed::constantFalse;
+    if (upper == u"TRUE" || upper == u"ИСТИНА") return localNameChainParsed::constantTrue;
+    return localNameChainParsed::constantNone;
+}
+
+} // namespace
+
 // nameChain := word { "." word } [ "(" argumentList ")" ]   (no blank before "." or "(")
 bool chainRead(const std::u16string& text, unsigned int& position, localNameChainParsed& chain)
 {
@@ -90,8 +100,11 @@ bool chainRead(const std::u16string& text, unsigned int& position, localNameChai
     }
     chain.positionAfterName = position;
     chain.nameUpper = localString::wstringToUpper(chain.names.back());
-    if (chain.nameUpper == u"FALSE" || chain.nameUpper == u"ЛОЖЬ") chain.constant = localNameChainParsed::constantFalse;
-    if (chain.nameUpper == u"TRUE" || chain.nameUpper == u"ИСТИНА") chain.constant = localNameChainParsed::constantTrue;
+    chain.constant = constantOf(chain.nameUpper);
+    if (chain.names.size() > 1) {
+        chain.firstUpper = localString::wstringToUpper(chain.names.front());
+        chain.firstConstant = constantOf(chain.firstUpper);
+    }
     if (position >= text.size() || text[position] != u'(') return true;
     chain.call = true;
     ++position;
@@ -112,7 +125,7 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
     readerInterp::scanStringSkipVoidChars(text, position);
     operand.positionStart = position;
     if (depthExceeded()) {
-        readStackShort = readStackShort || expressionDepth <= localInterpretatorUTF8::expressionDepthLimit;
+        readStackShort = readStackShort || expressionDepthOf() <= localInterpretatorUTF8::expressionDepthLimit;
         operand.kind = localOperandParsed::kindError;
         operand.error = depthErrorMake(position);
         return false;

@@ -7,22 +7,49 @@
 #include <new>
 
 #include "base/localStackBudget.h"
+#include "engine/executorPrivate.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/localScriptCall.h"
+#include "engine/localValueTemporary.h"
 #include "values/localMemoryManager.h"
 #include "values/localUiHooks.h"
 #include "values/localValueDescription.h"
 
-namespace {
+namespace localExecutor {
 
-const unsigned int executeDepthLimit = 1000; // nodes running inside one another, calls included
-
+const unsigned int executeDepthLimit = 1000;
 // Per thread: a debugged program's worker and the GUI thread each have their own limits.
 thread_local unsigned int executeDepth = 0;
 thread_local unsigned int callDepth = 0;
+
+bool nodeRefused(localReturnStateType& state)
+{
+    if (executeDepth >= executeDepthLimit)
+        interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
+                                   localString::doubleToStdWString(executeDepthLimit),
+                               "execute", __LINE__);
+    else
+        interpretatorLineWrite(localStackBudget::exceededText(), "execute", __LINE__);
+    state = localReturnStateCodeError;
+    return false;
+}
+
+void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node)
+{
+    interpretatorLineWrite(u"");
+    interpretatorLineWrite(u">> " + node->name + u"=" + node->expression + u"; ", "execute", __LINE__);
+    interpretatorLineWrite(u"ERROR!!! " + localString::returnStateAsString(state), "execute", __LINE__);
+}
+
+} // namespace localExecutor
+
+using namespace localExecutor;
+
+namespace {
 
 class depthGuard {
 public:
@@ -33,17 +60,10 @@ private:
     unsigned int& depth;
 };
 
-void resultRelease(localValueDescription*& value)
-{
-    if (value) {
-        value->linkCounterDec();
-        value = nullptr;
-    }
-}
-
-// Evaluates the node's expression in the context into `value`.
+// Evaluates the node's expression in the context into `value`: its kept form (the one given,
+// or the node's) with the fast paths, its text read again without them.
 bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
-                        localValueDescription*& value)
+                        localValueDescription*& value, const localExpressionCompiled* kept = nullptr)
 {
     if (!localExpression::fastPathsOn()) {
         std::u16string text = node->expression + u";";
@@ -51,7 +71,26 @@ bool expressionEvaluate(localReturnStateType& state, const localOperatorCompiled
         return localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, text, position, value, context, false);
     }
     std::shared_ptr<const localExpressionCompiled> transient;
-    return localExpression::expressionEvaluate(state, node->expressionCompiledGet(transient), value, context, false);
+    return localExpression::expressionEvaluate(state, kept != nullptr ? *kept : node->expressionCompiledGet(transient),
+                                               value, context, false);
+}
+
+// Evaluates the node's expression into target (a value holding no object), written only on
+// success.
+bool expressionEvaluateInto(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
+                            localValueDescription& target, const localExpressionCompiled* kept = nullptr)
+{
+    unsigned int position = 0;
+    if (!localExpression::fastPathsOn()) { // read again, as scanStringGetExpressionAndEvaluete reads
+        const std::u16string text = node->expression + u";";
+        localExpressionParsed parsed;
+        unsigned int readPosition = 0;
+        localExpression::expressionRead(text, readPosition, parsed);
+        return localExpression::expressionCompute(state, text, position, parsed, target, context, false);
+    }
+    std::shared_ptr<const localExpressionCompiled> transient;
+    const localExpressionCompiled& compiled = kept != nullptr ? *kept : node->expressionCompiledGet(transient);
+    return localExpression::expressionCompute(state, compiled.text, position, compiled.parsed, target, context, false);
 }
 
 // Evaluates the node's expression as a condition: holds when its num field is above 0.
@@ -67,14 +106,6 @@ bool conditionHolds(localReturnStateType& state, const localOperatorCompiled* no
     if (ok) holds = value->num > 0;
     resultRelease(value);
     return ok;
-}
-
-// The diagnostic of a failed assignment or condition.
-void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node)
-{
-    interpretatorLineWrite(u"");
-    interpretatorLineWrite(u">> " + node->name + u"=" + node->expression + u"; ", "execute", __LINE__);
-    interpretatorLineWrite(u"ERROR!!! " + localString::returnStateAsString(state), "execute", __LINE__);
 }
 
 // Runs the children of a block or a loop body in order; stops at a failure, BREAK,
@@ -102,6 +133,20 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
     return childrenRun(state, context, node, arguments, result, node->resultUnused);
 }
 
+// The context of one script call, ended on every way out.
+class callContext {
+public:
+    explicit callContext(localContextUTF8* parent) : context(localContextUTF8::callContextNew(parent)) {}
+    ~callContext() { localContextUTF8::callContextEnd(context); }
+    callContext(const callContext&) = delete;
+    callContext& operator=(const callContext&) = delete;
+    localContextUTF8* get() const { return context; }
+    localContextUTF8* operator->() const { return context; }
+
+private:
+    localContextUTF8* context;
+};
+
 // A function body: parameters become variables of a new child context holding copies of
 // the arguments, set in order by name as varSetValue does, so of a repeated name the first
 // variable holds the last such argument. Fewer arguments than parameters: state 31.
@@ -121,15 +166,15 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
         return false;
     }
     depthGuard call(callDepth);
-    std::unique_ptr<localContextUTF8> local(new localContextUTF8(context));
-    local->variables.reserve(node->arguments.size());
-    for (size_t i = 0; i < node->arguments.size(); ++i) {
-        const std::u16string& name = node->arguments[i].name; // upper-cased by the compiler
-        local->varCreateInThisContext(name);
-        local->varGetPointerOrNullByVarName(name, name)->value->setVal((*arguments)[i]);
+    callContext local(context);
+    for (size_t i = 0; i < node->arguments.size(); ++i) // names upper-cased by the compiler
+        local->parameterAdd(node->arguments[i].name, (*arguments)[i]);
+    if (!node->functions.empty()) {
+        const localOperatorCompiled* program = node;
+        local->functionsLoad(program);
     }
-    const localOperatorCompiled* program = node;
-    local->functionsLoad(program);
+    bool ok = false;
+    if (localExpression::fastPathsOn() && bodyPlanRun(state, local.get(), node, arguments, result, ok)) return ok;
     return childrenRun(state, local.get(), node, arguments, result);
 }
 
@@ -145,27 +190,39 @@ bool statementRun(localReturnStateType& state, localContextUTF8* context, const 
     return false;
 }
 
-bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                   localValueDescription*& result)
+} // namespace
+
+bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8* context,
+                                  const localOperatorCompiled* node, localValueDescription*& result,
+                                  const localExpressionCompiled* kept)
 {
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     const bool unread = node->resultUnused && !node->declaration && !node->name.empty();
     std::shared_ptr<const localExpressionCompiled> transient;
+    if (unread && localExpression::fastPathsOn() && kept == nullptr) kept = &node->expressionCompiledGet(transient);
     if (unread && localExpression::fastPathsOn() &&
-        localExpression::expressionAssignFast(node->expressionCompiledGet(transient), context, node->name,
-                                              node->variableCache))
+        localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache))
         return true;
     if (unread && localExpression::fastPathsOn())
-        outcome = localExpression::expressionAppend(state, node->expressionCompiledGet(transient), context, node->name,
-                                                    result);
+        outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
     if (outcome == localAppendOutcome::appended) return true;
+    // A value nobody reads afterwards is computed outside the pool and moved into the variable.
+    localValueTemporary value;
+    const bool intoValue = node->resultUnused && outcome == localAppendOutcome::notTaken;
     if (outcome == localAppendOutcome::failed ||
-        (outcome == localAppendOutcome::notTaken && !expressionEvaluate(state, node, context, result))) {
+        (outcome == localAppendOutcome::notTaken &&
+         !(intoValue ? expressionEvaluateInto(state, node, context, value, kept)
+                     : expressionEvaluate(state, node, context, result, kept)))) {
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
         return false;
     }
     if (node->name.empty()) return true;
+    if (intoValue && !node->declaration && localExpression::fastPathsOn()) // the variable as the node found it last
+        if (localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache)) {
+            *target = std::move(value);
+            return true;
+        }
     localContextUTF8* found = nullptr;
     localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
     if (node->declaration || variable == nullptr) {
@@ -175,9 +232,14 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
         }
         variable = context->varCreateInThisContext(node->name);
     }
-    variable->value->setVal(result);
+    if (intoValue)
+        *variable->value = std::move(value);
+    else
+        variable->value->setVal(result);
     return true;
 }
+
+namespace {
 
 // The truth of a condition: its num field greater than 0.
 bool conditionEvaluate(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
@@ -213,23 +275,24 @@ bool printRun(localReturnStateType& state, localContextUTF8* context, const loca
     return ok;
 }
 
+// RETURN: the value goes to the running call's frame, or (in a program, or a body run through
+// another hook) into the result, handing over the slot it was computed in.
 bool returnRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                localValueDescription*& result)
 {
     resultRelease(result);
-    localValueDescription* value = nullptr;
-    bool ok = expressionEvaluate(state, node, context, value);
-    if (ok) {
-        state = localReturnStateReturn;
-        result = localMemoryManager::getUnusedValueValueDescription();
-        if (value->linkCounter == 1) // released below: its value moves
-            *result = std::move(*value);
-        else
-            result->setVal(value);
-    } else if (state != localReturnStateQuit) {
-        interpretatorLineWrite(node->expression, "execute", __LINE__);
+    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
+    bool ok = false;
+    if (frame != nullptr && !frame->returned) {
+        ok = expressionEvaluateInto(state, node, context, *frame->target);
+        frame->returned = ok;
+    } else {
+        ok = expressionEvaluate(state, node, context, result);
     }
-    resultRelease(value);
+    if (ok)
+        state = localReturnStateReturn;
+    else if (state != localReturnStateQuit)
+        interpretatorLineWrite(node->expression, "execute", __LINE__);
     return ok;
 }
 
@@ -314,6 +377,7 @@ bool programRun(localReturnStateType& state, localContextUTF8* context, const lo
                 bool& exactlyOne)
 {
     waitCursor waiting;
+    localScriptCall::frameScope program(nullptr); // its RETURN gives the program's value
     std::vector<localValueDescription*> arguments;
     localValueDescription* result = nullptr;
     bool ok = root->executeFunction(state, context, root, &arguments, result);
@@ -350,7 +414,11 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
     case localCompiledOperatorTypeIF: return conditionalRun(state, context, node, arguments, result);
     case localCompiledOperatorTypePRINT: return printRun(state, context, node);
     case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
-    case localCompiledOperatorTypeWHILE: return loopRun(state, context, node, arguments, result);
+    case localCompiledOperatorTypeWHILE: {
+        bool ok = false;
+        if (localExpression::fastPathsOn() && loopPlanRun(state, context, node, arguments, result, ok)) return ok;
+        return loopRun(state, context, node, arguments, result);
+    }
     case localCompiledOperatorTypeNONE: break;
     }
     interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);
@@ -380,21 +448,10 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
                                     localValueDescription*& result)
 {
     if (result != nullptr) localStd::exit_FAILURE(u"localOperatorCompiled::execute() result must be NULL!");
-    state = localReturnStateOk;
-    if (executeDepth >= executeDepthLimit) {
-        interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
-                                   localString::doubleToStdWString(executeDepthLimit),
-                               "execute", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
-    if (!localStackBudget::enough()) {
-        interpretatorLineWrite(localStackBudget::exceededText(), "execute", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
-    depthGuard nesting(executeDepth);
-    localExpression::variablesChanging();
+    if (!nodeEnter(state)) return false;
+    struct leave {
+        ~leave() { nodeLeave(); }
+    } leaving;
     try {
         return nodeRun(state, context, node, arguments, result);
     } catch (const std::bad_alloc&) {

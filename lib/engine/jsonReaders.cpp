@@ -7,6 +7,7 @@
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "engine/localValueTemporary.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
@@ -206,6 +207,185 @@ bool localInterpretatorUTF8::scanStringParseJson(localReturnStateType& state, co
 
 // The typed form: {"t": type, ["tN": class,] "vP": text, "v": value}; value lists as
 // arrays of {"p": presentation, "v": typed value}.
+namespace {
+
+// The typed form as VALUETOJSON writes it, read straight into values: numbers and strings
+// (their "v" a JSON string) and value lists of them, keys in the writer's order. Any other
+// text gives up (false) before anything it built is kept.
+class typedDirectReader {
+public:
+    typedDirectReader(localReturnStateType& state, const std::u16string& text, localContextUTF8* context)
+        : state(state), text(text), context(context)
+    {
+    }
+
+    // typed := "{" "t" ":" string "," [ "tN" ":" string "," ] "vP" ":" string "," "v" ":" v "}"
+    bool typedRead(localValueDescription& out, unsigned depth)
+    {
+        if (depth > directNestingLimit || !localStackBudget::enough() || !charTake(u'{') || !keyTake(u"t"))
+            return false;
+        std::u16string type, className;
+        if (!stringRead(type) || !charTake(u',')) return false;
+        const bool object = type == u"OBJ";
+        if (object && (!keyTake(u"tN") || !stringRead(className) || !charTake(u','))) return false;
+        if (!keyTake(u"vP") || !stringSkip() || !charTake(u',') || !keyTake(u"v")) return false;
+        if (type == u"NUM") {
+            double number = 0;
+            if (!numberRead(number)) return false;
+            out.setVal(number);
+        } else if (type == u"STR") {
+            std::u16string value;
+            if (!stringRead(value)) return false;
+            out.setValString(value);
+        } else if (!object || className != u"VALUELIST" || !listRead(out, depth + 1)) {
+            return false;
+        }
+        return charTake(u'}');
+    }
+
+private:
+    static constexpr unsigned directNestingLimit = 900; // deeper text goes the general way, which limits it
+
+    // "[" [ item { "," item } ] "]", item := "{" "p" ":" string "," "v" ":" typed "}", into a
+    // list made as rebuilding makes it.
+    bool listRead(localValueDescription& out, unsigned depth)
+    {
+        if (!charTake(u'[') || context == nullptr || !localContextUTF8::classLoaded(u"VALUELIST")) return false;
+        localValueDescription* made = nullptr;
+        const bool created = context->createObj(state, u"VALUELIST", made);
+        if (created) out.setVal(made);
+        if (made != nullptr) made->linkCounterDec();
+        localValueList* list = created ? out.valueListGet() : nullptr;
+        if (list == nullptr) return false;
+        if (peek() == u']') return charTake(u']');
+        for (;;) {
+            std::u16string itemPresentation;
+            if (!charTake(u'{') || !keyTake(u"p") || !stringRead(itemPresentation) || !charTake(u',') || !keyTake(u"v"))
+                return false;
+            localValueTemporary inner;
+            if (!typedRead(inner, depth + 2) || !charTake(u'}')) return false;
+            list->valueAdd(&inner, std::move(itemPresentation));
+            if (peek() == u']') return charTake(u']');
+            if (!charTake(u',')) return false;
+        }
+    }
+
+    // The unit after void characters (0 at the end).
+    char16_t peek()
+    {
+        char16_t c = at(text, pos);
+        while (c == u' ' || c == u'\n') c = at(text, ++pos); // what the writer puts between tokens
+        if (c > u' ' && c != u'/') return c;
+        localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
+        return at(text, pos);
+    }
+    // Where the JSON string starting at pos ends (its closing quote), when nothing in it is
+    // escaped; npos otherwise.
+    std::size_t plainStringEnd() const
+    {
+        for (std::size_t i = pos; i < text.size(); ++i) {
+            if (text[i] == u'"') return i;
+            if (text[i] == u'\\') break;
+        }
+        return std::u16string::npos;
+    }
+    // A JSON string read and not kept.
+    bool stringSkip()
+    {
+        if (!charTake(u'"')) return false;
+        const std::size_t end = plainStringEnd();
+        if (end == std::u16string::npos) {
+            localString::scanJsonString(text, pos);
+        } else {
+            pos = static_cast<unsigned>(end);
+        }
+        if (at(text, pos) != u'"') return false;
+        ++pos;
+        return true;
+    }
+    // A JSON string's number, as toNum reads the string: its digits read in place when it is a
+    // plain integer.
+    bool numberRead(double& number)
+    {
+        if (peek() != u'"') return false;
+        std::size_t i = pos + 1;
+        const bool negative = at(text, static_cast<unsigned>(i)) == u'-';
+        if (negative) ++i;
+        const std::size_t first = i;
+        std::uint64_t n = 0;
+        for (; i < text.size() && i < first + 15 && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            n = n * 10 + static_cast<std::uint64_t>(text[i] - u'0');
+        if (i > first && i < text.size() && text[i] == u'"') {
+            number = negative ? -static_cast<double>(n) : static_cast<double>(n);
+            pos = static_cast<unsigned>(i + 1);
+            return true;
+        }
+        std::u16string digits;
+        if (!stringRead(digits)) return false;
+        number = numberOf(digits);
+        return true;
+    }
+    bool charTake(char16_t c)
+    {
+        if (peek() != c) return false;
+        ++pos;
+        return true;
+    }
+    // "key" ":" with the key written out exactly.
+    bool keyTake(const char16_t* key)
+    {
+        if (!charTake(u'"')) return false;
+        for (; *key != 0; ++key, ++pos)
+            if (at(text, pos) != *key) return false;
+        if (at(text, pos) != u'"') return false;
+        ++pos;
+        return charTake(u':');
+    }
+    // A JSON string as the general reading reads it.
+    bool stringRead(std::u16string& out)
+    {
+        if (!charTake(u'"')) return false;
+        const std::size_t end = plainStringEnd();
+        if (end != std::u16string::npos) { // nothing escaped
+            out.assign(text, pos, end - pos);
+            pos = static_cast<unsigned>(end);
+        } else {
+            out = localString::scanJsonString(text, pos);
+        }
+        if (at(text, pos) != u'"') return false;
+        ++pos;
+        return true;
+    }
+    // The number of a "v" text, as toNum reads a string.
+    static double numberOf(const std::u16string& digits)
+    {
+        std::size_t i = digits.size() > 0 && digits[0] == u'-' ? 1 : 0;
+        const std::size_t first = i;
+        std::uint64_t n = 0;
+        for (; i < digits.size() && i < first + 15 && digits[i] >= u'0' && digits[i] <= u'9'; ++i)
+            n = n * 10 + static_cast<std::uint64_t>(digits[i] - u'0');
+        if (i == digits.size() && i > first) return first == 1 ? -static_cast<double>(n) : static_cast<double>(n);
+        return localString::textToDouble(localString::wstringToStdStringMultibyte(digits));
+    }
+
+    localReturnStateType& state;
+    const std::u16string& text;
+    localContextUTF8* context;
+    unsigned pos = 0;
+};
+
+} // namespace
+
+bool localInterpretatorUTF8::typedJsonReadDirect(localReturnStateType& state, const std::u16string& text,
+                                                 localContextUTF8* context, localValueDescription& result)
+{
+    localValueTemporary value;
+    typedDirectReader reader(state, text, context);
+    if (!reader.typedRead(value, 1)) return false;
+    result = std::move(value);
+    return true;
+}
+
 namespace {
 
 bool jsonValueListRebuild(localReturnStateType& state, localContextUTF8* context, localValueList* list,

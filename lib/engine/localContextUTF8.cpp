@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <unordered_map>
 
@@ -13,6 +14,8 @@
 #include "base/localString.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/localScriptCall.h"
+#include "engine/localValueTemporary.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
@@ -29,6 +32,7 @@ namespace {
      true);
 } // namespace
 std::uint64_t localContextUTF8::variablesGeneration = 1;
+std::uint64_t localContextUTF8::functionsGeneration = 1;
 
 namespace {
 
@@ -58,6 +62,7 @@ std::string traceFromFunc(const char* func, int line) { return localStd::tracePo
 // The built-ins of the CONTEXT class and the classes every program has (steps 5 and 6 of init).
 void globalContentAdd(localContextUTF8& context, bool withValueTable, const char* func)
 {
+    ++localContextUTF8::functionsGeneration;
     for (localClassMember* member : localContextUTF8::getClassDeclaration()->members)
         if (member->exec != nullptr) context.functions.push_back({member->name, member->exec, nullptr});
     std::vector<localClassDeclaration*> classes{localValueList::getClassDeclaration()};
@@ -87,6 +92,7 @@ localContextUTF8::localContextUTF8(localContextUTF8* parentGiven)
 
 void localContextUTF8::construct(localContextUTF8* parentGiven)
 {
+    lifeEnded = false;
     ++counterStaticTotal;
     if (globalContext == nullptr)
         globalContext = this;
@@ -98,14 +104,91 @@ void localContextUTF8::construct(localContextUTF8* parentGiven)
 
 localContextUTF8::~localContextUTF8()
 {
+    if (!lifeEnded) lifeEnd();
+}
+
+void localContextUTF8::lifeEnd()
+{
     localExpression::variablesChanging();
     ++variablesGeneration;
+    if (!functions.empty()) ++functionsGeneration;
     for (localVariableDescription& variable : variables) {
-        variable.value->linkCounterDec();
-        variable.value->linkToObjClearAndSetToNum();
+        localValueDescription* value = variable.value;
+        value->linkCounterDec();
+        if (value->linkCounter != 0) value->linkToObjClearAndSetToNum(); // another holder keeps the slot
     }
     if (handle != 0) liveHandles().erase(handle);
     --counterStaticTotal;
+    lifeEnded = true;
+}
+
+// ---- contexts of script calls ----
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LOCAL_CALL_CONTEXTS_FRESH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LOCAL_CALL_CONTEXTS_FRESH 1
+#endif
+#endif
+
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+// Ended call contexts kept for the next calls on this thread, up to a bound.
+const std::size_t spareContextsKept = 256;
+struct spareContexts_t {
+    std::vector<localContextUTF8*> list;
+    ~spareContexts_t()
+    {
+        for (localContextUTF8* context : list) delete context;
+    }
+};
+thread_local spareContexts_t spareContexts;
+#endif
+
+} // namespace
+
+localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
+{
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    std::vector<localContextUTF8*>& spares = spareContexts.list;
+    if (!spares.empty() && globalContext != nullptr) { // construct() and init() on empty storage
+        localContextUTF8* context = spares.back();
+        spares.pop_back();
+        context->lifeEnded = false;
+        ++counterStaticTotal;
+        context->parent = parent != nullptr ? parent : globalContext;
+        context->outputHook = consoleOut;
+        ++variablesGeneration;
+        return context;
+    }
+#endif
+    return new localContextUTF8(parent);
+}
+
+void localContextUTF8::callContextEnd(localContextUTF8* context)
+{
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    std::vector<localContextUTF8*>& spares = spareContexts.list;
+    if (spares.size() < spareContextsKept) {
+        context->lifeEnd();
+        context->variables.clear();
+        if (!context->functions.empty()) context->functions.clear();
+        if (!context->classRegistry.empty()) context->classRegistry.clear();
+        if (!context->functionIndex.empty()) context->functionIndex.clear();
+        context->functionIndexCount = 0;
+        context->handle = 0;
+        context->caseSensitive = false;
+        context->parent = nullptr;
+        context->functionsNearestGeneration = 0;
+        for (std::unique_ptr<localValueDescription>& value : context->parameterValues)
+            if (value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
+        spares.push_back(context);
+        return;
+    }
+#endif
+    delete context;
 }
 
 bool localContextUTF8::init(localReturnStateType& state)
@@ -180,16 +263,44 @@ localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16strin
     return &variables.back();
 }
 
+void localContextUTF8::parameterAdd(const std::u16string& name, const localValueDescription* value)
+{
+    localExpression::variablesChanging();
+    ++variablesGeneration;
+    const std::size_t index = variables.size();
+    if (parameterValues.size() <= index) parameterValues.emplace_back(new localValueTemporary);
+    localValueDescription* stored = parameterValues[index].get(); // released by the variable as a slot is
+    stored->type = localValueDescription::typeNumber;
+    stored->objectClass = nullptr;
+    stored->num = 0;
+    stored->object = nullptr;
+    stored->wStr.clear();
+    stored->linkCounter = 1;
+    variables.push_back({name, stored});
+    for (localVariableDescription& variable : variables) // the first of the name
+        if (localString::equal(variable.name, name)) {
+            variable.value->setVal(value);
+            return;
+        }
+}
+
 localValueDescription* localContextUTF8::varValueFind(const std::u16string& name, const std::u16string& nameUpper,
                                                       localVariableCache& cache)
 {
-    localContextUTF8* foundIn = nullptr;
-    localVariableDescription* variable = varGetPointerOrNullByVarName(name, nameUpper, foundIn);
-    localValueDescription* value = variable != nullptr ? variable->value : nullptr;
     bool cacheable = true; // a case-sensitive context on the way compares another name
-    for (localContextUTF8* context = this; context != foundIn && cacheable; context = context->parent)
-        cacheable = !context->caseSensitive;
-    if (cacheable && foundIn != nullptr) cacheable = !foundIn->caseSensitive;
+    localValueDescription* value = nullptr;
+    for (localContextUTF8* context = this; context != nullptr && value == nullptr; context = context->parent) {
+        const std::u16string* wanted = &nameUpper;
+        if (context->caseSensitive) {
+            wanted = &name;
+            cacheable = false;
+        }
+        for (localVariableDescription& variable : context->variables)
+            if (localString::equal(variable.name, *wanted)) {
+                value = variable.value;
+                break;
+            }
+    }
     if (cacheable) cache = {this, variablesGeneration, value};
     return value;
 }
@@ -229,6 +340,21 @@ localContextUTF8::funcGetPointerByNameInUpperCase(const std::u16string& nameUppe
             if (functionDescription* function = context->functionFindHere(nameUpper)) return function;
     depth = -1;
     return nullptr;
+}
+
+localContextUTF8* localContextUTF8::functionsNearestFind()
+{
+    localContextUTF8* found = this;
+    while (found != nullptr && found->functions.empty()) {
+        if (found != this && found->functionsNearestGeneration == functionsGeneration) {
+            found = found->functionsNearestFound;
+            break;
+        }
+        found = found->parent;
+    }
+    functionsNearestFound = found;
+    functionsNearestGeneration = functionsGeneration;
+    return found;
 }
 
 localContextUTF8::functionDescription* localContextUTF8::functionFindHere(const std::u16string& nameUpper)
@@ -277,37 +403,17 @@ bool localContextUTF8::functionBodyExecute(localReturnStateType& state, localCon
                                            std::vector<localValueDescription*>* arguments,
                                            localValueDescription*& result, localReturnStateType stateBefore)
 {
-    const size_t given = arguments != nullptr ? arguments->size() : 0;
-    bool ok = false;
-    if (given < body->arguments.size())
-        state = localReturnStateArgCount;
-    else
-        ok = body->executeFunction(state, context, body, arguments, result);
-    if (result == nullptr) result = localMemoryManager::getUnusedValueValueDescription();
-    return callOutcome(state, ok, stateBefore);
-}
-
-bool localContextUTF8::callOutcome(localReturnStateType& state, bool ok, localReturnStateType stateBefore)
-{
-    switch (state) {
-    case localReturnStateBreak: state = localReturnStateBreakOutsideLoop; return false;
-    case localReturnStateContinue: state = localReturnStateContinueOutsideLoop; return false;
-    case localReturnStateOk:
-    case localReturnStateReturn:
-    case localReturnStateProgramResult:
-        if (ok) {
-            state = stateBefore;
-            return true;
-        }
-        state = localReturnStateCodeError;
-        return false;
-    default: return false; // a failure (or QUIT travelling up) keeps its state
-    }
+    localValueTemporary value;
+    const bool ok = localScriptCall::bodyCall(state, context, body, arguments, value, stateBefore);
+    result = localMemoryManager::getUnusedValueValueDescription();
+    if (ok) *result = std::move(value);
+    return ok;
 }
 
 bool localContextUTF8::funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body)
 {
     const std::u16string upper = localString::wstringToUpper(name);
+    ++functionsGeneration;
     for (functionDescription& function : functions)
         if (function.name == upper) {
             function.method = nullptr;

@@ -3,9 +3,11 @@
 // Owned by the thread that runs the engine (one thread at a time); no locks.
 #pragma once
 #include "base/localReturnStateType.h"
+#include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +33,7 @@ public:
     void (*outputHook)(void*, std::u16string) = nullptr;
     localContextUTF8* parent = nullptr;
     std::vector<localClassDeclaration*> classRegistry; // used in the global context only
+    // Changed through funcAddAsOperatorCompiled (and init), which bump functionsGeneration.
     std::vector<functionDescription> functions;
     std::vector<localVariableDescription> variables;
     bool caseSensitive = false; // variable names kept and compared as written
@@ -41,6 +44,9 @@ public:
     // Bumped whenever a variable is created or removed or a context ends: what a variable
     // cache found stays valid while it is unchanged.
     static std::uint64_t variablesGeneration;
+    // Bumped whenever any context's function list changes or a context holding functions
+    // ends: what a call site's function cache found stays valid while it is unchanged.
+    static std::uint64_t functionsGeneration;
 
     // The first context of the process becomes the global one; later ones are its children.
     localContextUTF8();
@@ -52,6 +58,13 @@ public:
     virtual ~localContextUTF8();
 
     bool init(localReturnStateType& state);
+
+    // The context of a script call, a child of parent: in the normal build the storage of an
+    // ended call is taken again (its vectors keep their capacity); the sanitizer build
+    // allocates each afresh, so a use after the end stays visible there.
+    static localContextUTF8* callContextNew(localContextUTF8* parent);
+    // Ends a context made by callContextNew, as deleting it would.
+    static void callContextEnd(localContextUTF8* context);
     static bool c1reateGlobal(localReturnStateType& state);
 
     // Variables. Lookups walk this context and its parents; the first match wins.
@@ -70,15 +83,32 @@ public:
                                              localVariableCache& cache)
     {
         if (cache.context == this && cache.generation == variablesGeneration) return cache.value;
+        if (!caseSensitive) // a variable of this context itself (a parameter, a local) is found at once
+            for (localVariableDescription& variable : variables)
+                if (localString::equal(variable.name, nameUpper)) {
+                    cache = {this, variablesGeneration, variable.value};
+                    return variable.value;
+                }
         return varValueFind(name, nameUpper, cache);
     }
     localVariableDescription* varCreateInThisContext(std::u16string name);
+    // Adds a parameter of a script call (in order, before any other variable of this call's
+    // context): a variable holding a copy of value, which of a repeated name goes to the first
+    // one. Its value lives with the context's storage, outside the pool.
+    void parameterAdd(const std::u16string& name, const localValueDescription* value);
     void varSetValue(std::u16string name, localValueDescription* value);
     void varSetValueNum(std::u16string name, double value);
     void varSetValueWStr(std::u16string name, std::u16string value);
 
     // Functions. depth: 0 here, 1 in the parent...; -1 and null when found nowhere.
     functionDescription* funcGetPointerByNameInUpperCase(const std::u16string& nameUpper, int& depth);
+    // The nearest context from this one up (itself included) whose function list is not
+    // empty, or null: a lookup of a function from here finds what a lookup from there finds.
+    localContextUTF8* functionsNearest()
+    {
+        if (functionsNearestGeneration == functionsGeneration) return functionsNearestFound;
+        return functionsNearestFind();
+    }
     // Runs a script function or built-in; state 24 for an unknown name, 19/20 for a BREAK or
     // CONTINUE leaving the body.
     bool funcExecByNameInUpperCase(localReturnStateType& state, const std::u16string& nameUpper,
@@ -92,7 +122,23 @@ public:
     // Where a body's outcome becomes a call's (script functions, built-ins, modules): the
     // executor's signals 55-58 never leave. Success restores stateBefore; BREAK and CONTINUE
     // that left the body are 19 and 20; a failure carrying a signal, or none, is 16.
-    static bool callOutcome(localReturnStateType& state, bool ok, localReturnStateType stateBefore);
+    static bool callOutcome(localReturnStateType& state, bool ok, localReturnStateType stateBefore)
+    {
+        switch (state) {
+        case localReturnStateBreak: state = localReturnStateBreakOutsideLoop; return false;
+        case localReturnStateContinue: state = localReturnStateContinueOutsideLoop; return false;
+        case localReturnStateOk:
+        case localReturnStateReturn:
+        case localReturnStateProgramResult:
+            if (ok) {
+                state = stateBefore;
+                return true;
+            }
+            state = localReturnStateCodeError;
+            return false;
+        default: return false; // a failure (or QUIT travelling up) keeps its state
+        }
+    }
     bool funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body);
     void functionsLoad(localOperatorCompiled const*& program);
 
@@ -137,7 +183,16 @@ public:
         std::size_t memberCount = 0;
         bool plain = false;
     };
-    static bool nameIsPlain(const std::u16string& name, localNamePlainCache* cache = nullptr);
+    static bool nameIsPlain(const std::u16string& name, localNamePlainCache* cache = nullptr)
+    {
+        const localClassDeclaration* declaration = classDeclaration;
+        if (cache != nullptr && declaration != nullptr && cache->declaration == declaration &&
+            cache->memberCount == declaration->members.size() &&
+            declaration->attribGetFunction == classImplementationAttribGetFunction)
+            return cache->plain;
+        return nameIsPlainLookUp(name, cache);
+    }
+    static bool nameIsPlainLookUp(const std::u16string& name, localNamePlainCache* cache);
     // What a plain name reads on the object context, without a pool slot: TRUE and FALSE give
     // constant (variableValue untouched), a variable its value; false with state 18 or 10.
     static bool attribLookUp(localReturnStateType& state, const void* object, const std::u16string& name,
@@ -153,6 +208,15 @@ public:
     static localContextUTF8* contextFromObject(const void* object);
 
 private:
+    localContextUTF8* functionsNearestFind();
+    // Ends the context's life: its variables are released and the counters follow.
+    void lifeEnd();
+    localContextUTF8* functionsNearestFound = nullptr;
+    std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
+    bool lifeEnded = false;                       // a call context kept for reuse
+    // The values of the parameters, kept with the storage for the next call (not counted
+    // among the live values).
+    std::vector<std::unique_ptr<localValueDescription>> parameterValues;
     localValueDescription* varValueFind(const std::u16string& name, const std::u16string& nameUpper,
                                         localVariableCache& cache);
     // The first function of a name in this context, or null.

@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "engine/localScriptCall.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,22 @@ struct localNameChainParsed {
     std::u16string nameUpper;          // the last name upper-cased
     mutable localContextUTF8::localNamePlainCache plainCache;   // for a single name read
     mutable localContextUTF8::localVariableCache variableCache; // the variable a single name read found
+    mutable localFunctionCallCache callCache;                   // the function a plain call found
+    // The first of two names (name.method(...)), as a plain name read finds it.
+    std::u16string firstUpper;
+    mutable localContextUTF8::localNamePlainCache firstPlainCache;
+    mutable localContextUTF8::localVariableCache firstVariableCache;
+    // The function a call on a value found through the value's class (while its members stay).
+    struct methodCache_t {
+        const localClassDeclaration* declaration = nullptr;
+        std::size_t memberCount = 0;
+        classImplementationMethodFunction_t function = nullptr; // the member's
+        const void* direct = nullptr;                           // the class's direct method, for an object
+    };
+    mutable methodCache_t methodCache;
     enum constant_t { constantNone, constantFalse, constantTrue };
     constant_t constant = constantNone;          // the last name is TRUE or FALSE
+    constant_t firstConstant = constantNone;     // the first of several names is
     std::vector<unsigned int> positionsAfterDot; // one per "." read
     unsigned int positionAfterName = 0;          // after the last word
     bool call = false;
@@ -61,10 +76,51 @@ struct localExpressionPlain {
         const localNameChainParsed* chain = nullptr;
     };
     std::vector<step_t> steps;
+    // The commonest steps, computed without the loop: a name alone, a name and a number.
+    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber };
+    shape_t shape = shapeSteps;
     unsigned int depth = 0; // the deepest nesting of an operand, 1 at the top
     // Whether every name read is plain (nameIsPlain), for the members of CONTEXT counted then.
     mutable localContextUTF8::localNamePlainCache namesPlain;
     bool readsName = false;
+    bool usable = false;
+};
+
+// A kept expression flattened into postfix steps, in the order the general computation takes
+// them: operands left to right (a plain call's arguments before the call), each operator as
+// soon as precedence lets it apply. An operand the steps do not cover (a chain through ".",
+// an error kept by reading) is computed the general way in its place; usable is false for an
+// expression with "?:" or nested too deep to flatten.
+struct localExpressionCode {
+    struct step_t {
+        enum kind_t : unsigned char {
+            kindNumber,     // push the literal number
+            kindString,     // push the literal text
+            kindName,       // push the value of a plain name
+            kindCallOpen,   // push the cell a plain call's value goes to (after the nesting check)
+            kindCall,       // call with the `count` cells above its own as arguments
+            kindMethodOpen, // push the cell of name.method(...)'s value, then the value of name
+            kindMethod,     // call the method on the cell below the `count` argument cells
+            kindOperand,    // push an operand computed the general way
+            kindCheck,      // the nesting check of a parenthesis
+            kindPlainTry,   // a call-free argument or parenthesis by the plain path, skipping its steps
+            kindUnary,      // the prefix on the top cell
+            kindBinary,     // the operator on the two top cells
+        };
+        kind_t kind = kindNumber;
+        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
+        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
+        unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
+        unsigned int count = 0;    // kindCall: arguments; kindPlainTry: the steps it stands for
+        unsigned int position = 0; // where a failure leaves the position, or the operand's start
+        double number = 0;
+        const std::u16string* text = nullptr;
+        const localNameChainParsed* chain = nullptr;
+        const localOperandParsed* operand = nullptr;
+        const localExpressionParsed* parsed = nullptr; // kindPlainTry
+    };
+    std::vector<step_t> steps;
+    unsigned int levelMax = 0; // the deepest nesting a step is at
     bool usable = false;
 };
 
@@ -83,6 +139,8 @@ struct localExpressionParsed {
     std::vector<tail_t> tails;
     unsigned int positionEnd = 0;                        // after the last construct; trailing blanks stay unread
     mutable std::unique_ptr<localExpressionPlain> plain; // made on the first fast computation
+    mutable std::unique_ptr<localExpressionCode> code;   // made on the first fast computation of a kept form
+    bool kept = false;                                   // part of a form kept for every run
 };
 
 // An expression text (with the ";" that ends it) read once and kept for every run.
@@ -92,6 +150,19 @@ struct localExpressionCompiled {
     std::u16string appendName; // upper case: the expression is appendName + operand, else empty
     bool stackShort = false;   // reading stopped at the stack budget: not to be kept
 };
+
+namespace localEvaluator {
+extern bool fastPaths;
+// An append in progress (evaluatorKeptForm.cpp), and the copy of its variable taken when
+// something is about to change variables.
+struct appendPending;
+inline appendPending*& appendInProgressOf()
+{
+    static thread_local appendPending* pending = nullptr;
+    return pending;
+}
+void appendSnapshotTake();
+} // namespace localEvaluator
 
 namespace localExpression {
 
@@ -120,11 +191,14 @@ localAppendOutcome expressionAppend(localReturnStateType& state, const localExpr
 // in-place appends, conditions off the pool) are on unless switched off; off, every
 // expression is read again on each run and computed the general way. Tests compare the two.
 void fastPathsSet(bool on);
-bool fastPathsOn();
+inline bool fastPathsOn() { return localEvaluator::fastPaths; }
 
 // Called before anything changes script variables or runs script code: an append in
 // progress takes its copy of the variable first.
-void variablesChanging();
+inline void variablesChanging()
+{
+    if (localEvaluator::appendInProgressOf() != nullptr) localEvaluator::appendSnapshotTake();
+}
 
 // expressionEvaluate for a condition: holds is whether the value's num is above 0. The value
 // stays off the pool.

@@ -144,6 +144,12 @@ public:
     // a number of more than 16 characters. On success the position is past the closing bracket.
     static bool scanStringParseJson(localReturnStateType& state, const std::u16string& text, unsigned int& position,
                                     localValueDescription*& result);
+    // The typed JSON text of a number, a string or a value list of them, as VALUETOJSON writes
+    // it, read straight into result (a fresh value): what reading the text into a tree and
+    // rebuilding the value from it gives. False (nothing kept) for anything else, which that
+    // general reading reads and reports.
+    static bool typedJsonReadDirect(localReturnStateType& state, const std::u16string& text, localContextUTF8* context,
+                                    localValueDescription& result);
     // A flat JSON object of string pairs (values may be nested objects) appended as rows to the
     // VALUETABLE held by value, columns "key" and "value"; 33 when value is no table, 34 for
     // bad text. On success the position stands on the closing brace.

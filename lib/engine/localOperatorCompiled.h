@@ -10,6 +10,7 @@
 
 class localValueDescription;
 struct localExpressionCompiled;
+struct localNodePlan;
 
 enum localCompiledOperatorType : std::int32_t {
     localCompiledOperatorTypeNONE = 0,
@@ -59,6 +60,8 @@ public:
     mutable bool resultUnused = false;
     // The variable an assignment found last.
     mutable localContextUTF8::localVariableCache variableCache;
+    // A function body's statements as planned for the fast paths (executorPlan.cpp).
+    mutable std::shared_ptr<const localNodePlan> plan;
 
     explicit localOperatorCompiled(executeFunctionType hook = nullptr);
 

@@ -26,6 +26,14 @@ typedef int (*classImplementationLinkCounterFunction_t)(void*& object, int delta
 // handle maps it to the object, or to null when the object has gone.
 typedef const void* (*classObjectAddressFunction_t)(const void* object);
 
+// A method a class resolves once by its upper-case name for a call site (null: none such),
+// and the run of it on an existing object as the class's method function would run it, with
+// the state already 54 and result already a fresh value (the number 0, not always a pool slot).
+typedef const void* (*classMethodDirectFind_t)(const std::u16string& nameUpper);
+typedef bool (*classMethodDirectRun_t)(const void* method, localReturnStateType& state, localContextUTF8* context,
+                                       void* object, std::vector<localValueDescription*>& args,
+                                       localValueDescription* result);
+
 // Hash of a name for the name indexes (FNV-1a over the UTF-16 units: names are short).
 struct localNameHash {
     std::size_t operator()(const std::u16string& name) const noexcept
@@ -62,7 +70,12 @@ public:
     classImplementationMethodFunction_t methodFunction = nullptr;       // names without member/EXEC, with an object
     classImplementationAttribGetFunction_t attribGetFunction = nullptr; // names without member, with an object
     classObjectAddressFunction_t objectAddressFunction = nullptr;       // null: the object pointer is the address
-    std::vector<localClassMember*> members;                             // not owned by the destructor
+    // Offered by a class whose method function dispatches by name to fixed methods: a call
+    // site whose call would reach methodDirectFor with an object may run the method directly.
+    classImplementationMethodFunction_t methodDirectFor = nullptr;
+    classMethodDirectFind_t methodDirectFind = nullptr;
+    classMethodDirectRun_t methodDirectRun = nullptr;
+    std::vector<localClassMember*> members; // not owned by the destructor
     // Methods (the destructor too) and attributes of a class whose objects are widgets or
     // belong to the GUI thread run there whichever thread calls them (localGuiThread).
     bool guiThreadOnly = false;

@@ -51,6 +51,14 @@ public:
         return found == index.end() ? nullptr : found->second;
     }
 
+    // Where find's function for the name is kept (for the life of the table), or null when
+    // find gives null.
+    const runT* findKept(const std::u16string& name) const
+    {
+        const auto found = index.find(name);
+        return found == index.end() || found->second == nullptr ? nullptr : &found->second;
+    }
+
 private:
     std::vector<row> rows;
     std::unordered_map<std::u16string, runT, localNameHash> index;

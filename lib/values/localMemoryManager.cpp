@@ -59,10 +59,29 @@ inline std::size_t localMemoryManager::slotLowestFree() const
 
 localValueDescription* localMemoryManager::getUnusedValueValueDescription()
 {
+    localMemoryManager* pool = manager;
+    if (pool != nullptr && !pool->values.empty()) { // the lowest slot the bits show free
+        for (std::size_t group = 0; group < pool->fullBits.size(); ++group) {
+            const std::uint64_t groupBits = pool->fullBits[group];
+            if (groupBits == ~std::uint64_t(0)) continue;
+            const std::size_t word = group * 64 + static_cast<std::size_t>(__builtin_ctzll(~groupBits));
+            if (word >= pool->takenBits.size()) break;
+            const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(~pool->takenBits[word]));
+            if (index >= poolSize || pool->values[index].linkCounter != 0) break;
+            return pool->slotHandOut(index);
+        }
+    }
+    return slotTakeSlowly();
+}
+
+// The first request, a slot taken behind the pool's back, or a full pool.
+localValueDescription* localMemoryManager::slotTakeSlowly()
+{
     if (!manager) manager = new localMemoryManager;
     std::vector<localValueDescription>& values = manager->values;
     if (values.empty()) {
         values.resize(poolSize);
+        manager->reservedCount = poolSize;
         manager->takenBits.assign((poolSize + 63) / 64, 0);
         manager->fullBits.assign((manager->takenBits.size() + 63) / 64, 0);
     }
@@ -77,9 +96,14 @@ localValueDescription* localMemoryManager::getUnusedValueValueDescription()
     }
     if (chosen == values.size())
         localStd::exit_FAILURE(u"Memory manager (localMemoryManager) overflow. Resize not available");
-    manager->slotMark(chosen, true);
-    ++manager->usedCount;
-    localValueDescription& slot = values[chosen];
+    return manager->slotHandOut(chosen);
+}
+
+localValueDescription* localMemoryManager::slotHandOut(std::size_t index)
+{
+    slotMark(index, true);
+    ++usedCount;
+    localValueDescription& slot = values[index];
     slot.type = localValueDescription::typeNumber; // a free slot holds no reference
     slot.objectClass = nullptr;
     slot.object = nullptr;

@@ -42,7 +42,7 @@ public:
     // True when at least count more slots can be taken without a fatal stop.
     static bool slotsFreeAtLeast(std::size_t count)
     {
-        return manager != nullptr && manager->values.size() - manager->usedCount >= count;
+        return manager != nullptr && manager->reservedCount - manager->usedCount >= count;
     }
 
     // Pool listing to out (standard output when null), or appended to the log file.
@@ -57,6 +57,9 @@ private:
     // Called by linkCounterDec when a slot becomes free.
     static void slotFreed(const localValueDescription* value);
 
+    static localValueDescription* slotTakeSlowly();
+    // Marks the slot taken and hands it out reset, with use count 1.
+    localValueDescription* slotHandOut(std::size_t index);
     // Marks a slot taken or free in the two bit levels below.
     void slotMark(std::size_t index, bool taken);
     // The lowest slot the bits show free, or values.size() when they show none.
@@ -66,4 +69,5 @@ private:
     std::vector<std::uint64_t> takenBits; // bit i: slot i taken
     std::vector<std::uint64_t> fullBits;  // bit w: every slot of takenBits[w] taken
     std::size_t usedCount = 0;
+    std::size_t reservedCount = 0; // values.size(), kept to spare the division
 };

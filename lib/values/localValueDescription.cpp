@@ -148,7 +148,10 @@ void localValueDescription::setVal(const localValueDescription* source)
         objectClass = source->objectClass;
         num = source->num;
         object = source->object;
-        wStr = source->wStr;
+        if (source->wStr.empty())
+            wStr.clear();
+        else
+            wStr = source->wStr;
         return;
     }
     // The copy holds its own reference first: the source may live inside the object released below.
@@ -245,6 +248,10 @@ double localValueDescription::toNum() const
 
 bool localValueDescription::toIndex(unsigned& index) const
 {
+    if (type == typeNumber && num >= 0 && num < 4294967296.0) { // the common case: truncation is the cast
+        index = static_cast<unsigned>(num);
+        return true;
+    }
     double d = std::trunc(toNum());
     if (!std::isfinite(d) || d < 0 || d > 4294967295.0) return false;
     index = static_cast<unsigned>(d);

@@ -25,8 +25,15 @@ void localValueList::clear()
 
 void localValueList::valueAdd(localValueDescription* value, std::u16string presentation)
 {
-    localValueDescription copy(*value); // value may be an element of this list
-    elements.push_back(listElemtnt_t{std::move(presentation), std::move(copy)});
+    const bool inside = !elements.empty() && value >= &elements.front().value && value <= &elements.back().value;
+    if (inside || elements.size() == elements.capacity()) { // the vector may move value: a copy first
+        localValueDescription copy(*value);
+        elements.push_back(listElemtnt_t{std::move(presentation), std::move(copy)});
+        return;
+    }
+    elements.emplace_back();
+    elements.back().presentation = std::move(presentation);
+    elements.back().value.setVal(value);
 }
 
 void localValueList::valueAdd(localValueList* list, std::u16string presentation)

@@ -191,11 +191,10 @@ bool tableValueGet(localReturnStateType& state, localContextUTF8*, localValueTab
     if (args.size() != 2) return fail(state, localReturnStateArgCount);
     if (!isNumber(args[0])) return fail(state, localReturnStateArgType);
     if (!numberArg(state, args[0], row) || !columnArg(state, table, args[1], column)) return false;
-    localValueDescription* cell = nullptr;
-    bool ok = table->valueGet(state, row, column, cell);
-    result->setVal(cell);
-    cell->linkCounterDec();
-    return ok;
+    if (row < 1 || row > table->rowsCount() || column < 1 || column > table->columns.size())
+        return fail(state, localReturnStateOutOfRange);            // valueGet's test; the result stays the number 0
+    result->setVal(table->valueGetAsPointer(row - 1, column - 1)); // a copy of the cell, as valueGet gives
+    return true;
 }
 
 // VALUESET(row, column as number or name, value)
@@ -249,6 +248,15 @@ localClassDeclaration* localValueTable::getClassDeclaration()
     d->linkCounterFunction = classImplementationLinkCounterFunction;
     d->methodFunction = classImplementationMethodFunction;
     d->attribGetFunction = classImplementationAttribGetFunction;
+    d->methodDirectFor = classImplementationMethodFunction;
+    d->methodDirectFind = [](const std::u16string& name) -> const void* {
+        return name == u"~" ? nullptr : tableMethods().findKept(name);
+    };
+    d->methodDirectRun = [](const void* method, localReturnStateType& state, localContextUTF8* context, void* object,
+                            argsType& args, localValueDescription* result) {
+        return (*static_cast<const tableMethod_t*>(method))(state, context, static_cast<localValueTable*>(object), args,
+                                                            result);
+    };
     d->memberAdd(u"", classImplementationMethodFunction);
     d->memberAdd(u"~", classImplementationMethodFunction);
     tableMethods().membersAdd(d, classImplementationMethodFunction);

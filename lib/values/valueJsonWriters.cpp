@@ -65,7 +65,13 @@ struct writeScope {
     bool ok() const { return !guard.failed; }
 };
 
-std::u16string quoted(const std::u16string& text) { return u"\"" + localString::wstringToJson(text) + u"\""; }
+// Appends the text escaped for JSON between quotes.
+void quotedAppend(const std::u16string& text, std::u16string& out)
+{
+    out += u'"';
+    localString::wstringToJsonAppend(text, out);
+    out += u'"';
+}
 
 bool listTypedWrite(localValueList* list, std::u16string& out);
 
@@ -90,7 +96,7 @@ bool objectJsonWrite(const localValueDescription& v, const std::u16string& prese
             }
         }
     }
-    out += quoted(presentation);
+    quotedAppend(presentation, out);
     return true;
 }
 
@@ -107,28 +113,48 @@ bool valueTypedObjectWrite(const localValueDescription& v, std::u16string& out)
 
 bool valueTypedWrite(const localValueDescription& v, std::u16string& out)
 {
-    std::u16string presentation = v.toString();
     switch (v.type) {
-    case localValueDescription::typeNumber:
-        out += u"{\"t\": \"NUM\",\"vP\": " + quoted(presentation) + u",\"v\": " +
-               quoted(localString::doubleToStdWString(v.num)) + u"}";
+    case localValueDescription::typeNumber: { // the presentation is the number's text
+        const std::u16string text = localString::doubleToStdWString(v.num);
+        out += u"{\"t\": \"NUM\",\"vP\": ";
+        quotedAppend(text, out);
+        out += u",\"v\": ";
+        quotedAppend(text, out);
+        out += u'}';
         return true;
-    case localValueDescription::typeString:
-        out += u"{\"t\": \"STR\",\"vP\": " + quoted(presentation) + u",\"v\": " + quoted(v.wStr) + u"}";
+    }
+    case localValueDescription::typeString: // the presentation is the text
+        out += u"{\"t\": \"STR\",\"vP\": ";
+        quotedAppend(v.wStr, out);
+        out += u",\"v\": ";
+        quotedAppend(v.wStr, out);
+        out += u'}';
         return true;
     case localValueDescription::typeBoolean:
-        out += u"{\"t\": \"BOO\",\"vP\": " + quoted(presentation) + u",\"v\": " +
-               (v.num > 0 ? u"\"true\"" : u"\"false\"") + u"}";
+        out += u"{\"t\": \"BOO\",\"vP\": ";
+        quotedAppend(v.toString(), out);
+        out += v.num > 0 ? u",\"v\": \"true\"}" : u",\"v\": \"false\"}";
         return true;
-    case localValueDescription::typeObject:
-        out += u"{\"t\": \"OBJ\",\"tN\": " + quoted(v.objectClass ? v.objectClass->nameLat : std::u16string()) +
-               u",\"vP\": " + quoted(presentation) + u",\"v\": ";
+    case localValueDescription::typeObject: {
+        const std::u16string presentation = v.toString();
+        out += u"{\"t\": \"OBJ\",\"tN\": ";
+        quotedAppend(v.objectClass ? v.objectClass->nameLat : std::u16string(), out);
+        out += u",\"vP\": ";
+        quotedAppend(presentation, out);
+        out += u",\"v\": ";
         if (!objectJsonWrite(v, presentation, out)) return false;
-        out += u"}";
+        out += u'}';
         return true;
-    default:
-        out += u"{\"t\": \"UNK\",\"vP\": " + quoted(presentation) + u",\"v\": " + quoted(presentation) + u"}";
+    }
+    default: {
+        const std::u16string presentation = v.toString();
+        out += u"{\"t\": \"UNK\",\"vP\": ";
+        quotedAppend(presentation, out);
+        out += u",\"v\": ";
+        quotedAppend(presentation, out);
+        out += u'}';
         return true;
+    }
     }
 }
 
@@ -139,7 +165,7 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
     out += u"[";
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
         out += i == 0 ? u"\n{\"p\": " : u"\n,{\"p\": ";
-        out += quoted(list->elements[i].presentation);
+        quotedAppend(list->elements[i].presentation, out);
         out += u",\"v\": ";
         if (!levelEnter()) { // the element's {"p", "v"}
             listLeave();
@@ -169,16 +195,19 @@ bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out)
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
         const localValueList::listElemtnt_t& e = list->elements[i];
         out += u"\n\t" + indent;
-        if (objectForm) out += quoted(presentationTrim(e.presentation)) + u":";
+        if (objectForm) {
+            quotedAppend(presentationTrim(e.presentation), out);
+            out += u':';
+        }
         if (e.value.type == localValueDescription::typeString) {
-            out += quoted(e.value.wStr);
+            quotedAppend(e.value.wStr, out);
         } else if (localValueList* nested = e.value.valueListGet()) {
             if (!listSimpleWrite(nested, level + 1, out)) {
                 listLeave();
                 return false;
             }
         } else {
-            out += localString::wstringToJson(e.value.toString());
+            localString::wstringToJsonAppend(e.value.toString(), out);
         }
         if (i + 1 < list->elements.size()) out += u",";
     }
@@ -193,6 +222,7 @@ bool localValueDescription::toJson(localReturnStateType& state, std::u16string& 
 {
     writeScope scope;
     std::u16string out;
+    if (const localValueList* list = valueListGet()) out.reserve(160 + list->elements.size() * 48);
     if (!valueTypedObjectWrite(*this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;
@@ -213,6 +243,7 @@ bool localValueList::toJson(localReturnStateType& state, std::u16string& text)
 {
     writeScope scope;
     std::u16string out;
+    out.reserve(64 + elements.size() * 48); // about what an element of numbers takes
     if (!listTypedWrite(this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;

@@ -164,3 +164,214 @@ TEST(FastPaths, KeptFormFollowsAChangedText)
     EXPECT_EQ(transient, nullptr) << "read whole: kept in the node";
     value->linkCounterDec();
 }
+
+namespace {
+
+// Script calls, calls on values and built-ins by the call paths: function caches, plans of
+// bodies, values passed outside the pool, contexts reused.
+const differentialCase callCases[] = {
+    {"recursion whose parameters shadow the caller's variables",
+     "FUNCTION f(n, x) VAR y = n * 10; IF n > 0 THEN x = f(n - 1, x + y); ENDIF; RETURN x + n; ENDFUNCTION;"
+     "x = 1000; y = 5; ? f(3, 0); ? x; ? y;",
+     "66\n1000\n5\n"},
+    {"recursion reading a shadowed name through the chain of calls",
+     "FUNCTION g() RETURN n * 2; ENDFUNCTION;"
+     "FUNCTION r(n) IF n > 0 THEN RETURN r(n - 1) + g(); ENDIF; RETURN g(); ENDFUNCTION; n = 100; ? r(3); ? n;",
+     "12\n100\n"},
+    {"a function defined, then gone, between calls from the same call site",
+     "FUNCTION h() RETURN 1; ENDFUNCTION; FUNCTION call() RETURN h(); ENDFUNCTION;"
+     "FUNCTION inner() FUNCTION h() RETURN 2; ENDFUNCTION; RETURN call(); ENDFUNCTION;"
+     "? call(); ? inner(); ? call();",
+     "1\n2\n1\n"},
+    {"a function of the same context replaced between calls from the same call site",
+     "FUNCTION h() RETURN 1; ENDFUNCTION; FUNCTION call() RETURN h(); ENDFUNCTION; ? call();"
+     "|FUNCTION h() RETURN 2; ENDFUNCTION; ? call();|FUNCTION ABS(v) RETURN 3; ENDFUNCTION; ? ABS(-1);",
+     "1\n2\n3\n"},
+    {"a built-in shadowed by a script function between calls from the same call site",
+     "FUNCTION a() RETURN ABS(-3); ENDFUNCTION; FUNCTION s() FUNCTION ABS(x) RETURN 99; ENDFUNCTION; RETURN a();"
+     " ENDFUNCTION; ? a(); ? s(); ? a();",
+     "3\n99\n3\n"},
+    {"a function missing at the call site, then defined, then gone",
+     "FUNCTION c() RETURN later(2); ENDFUNCTION; FUNCTION d() FUNCTION later(v) RETURN v * 7; ENDFUNCTION;"
+     " RETURN c(); ENDFUNCTION; x = c();|? d();|x = c();",
+     "14\n"},
+    {"RETURN of objects and of list elements, pool listed afterwards",
+     "FUNCTION mk(n) VAR l = CREATEOBJECT('VALUELIST'); VAR i = 0; WHILE i < n DO i = i + 1; l.VALUEADD(i * i);"
+     " ENDDO; RETURN l; ENDFUNCTION; FUNCTION second(l) RETURN l.VALUEGET(2); ENDFUNCTION;"
+     "FUNCTION nested() VAR o = mk(2); o.VALUEADD(mk(3)); RETURN o.VALUEGET(3); ENDFUNCTION;"
+     "a = mk(3); ? a.SIZE(); ? second(a); ? second(mk(4)); w = nested(); ? w.SIZE(); z = MEMORYDISPLAYDATA();",
+     "3\n4\n4\n3\n"},
+    {"BREAK leaving a function body, directly and from a conditional",
+     "FUNCTION b() BREAK; RETURN 1; ENDFUNCTION; FUNCTION c(v) IF v THEN BREAK; ENDIF; RETURN 2; ENDFUNCTION;"
+     "? c(FALSE); x = c(TRUE);",
+     "2\n"},
+    {"BREAK inside a loop of a function body ends the loop only",
+     "FUNCTION w() VAR i = 0; WHILE TRUE DO i = i + 1; IF i > 3 THEN BREAK; ENDIF; ENDDO; RETURN i; ENDFUNCTION;"
+     "? w(); x = b(); FUNCTION b() BREAK; ENDFUNCTION;",
+     "4\n"},
+    {"the call-depth limit reached from a condition",
+     "FUNCTION r(n) IF r(n + 1) > 0 THEN RETURN 1; ENDIF; RETURN 0; ENDFUNCTION; ? r(1);",
+     "Превышен предел глубины вызова функций: 200"},
+    {"the call-depth limit reached from a loop in a statement",
+     "FUNCTION r(n) VAR i = 0; WHILE i < 2 DO i = i + 1; x = r(n + 1); ENDDO; RETURN 1; ENDFUNCTION; ? r(1);",
+     "Превышен предел глубины вызова функций: 200"},
+    {"CONTEXTGET inside a callee, and after the call has ended",
+     "FUNCTION f(a) VAR b = a * 2; c = CONTEXTGET(); RETURN c.b + c.a; ENDFUNCTION;"
+     "FUNCTION g() RETURN CONTEXTGET(); ENDFUNCTION; ? f(5); k = g(); m = g(); ? f(1); ? k.a;",
+     "15\n3\n"},
+    {"a script function called through a CONTEXT value inside a callee",
+     "FUNCTION twice(v) RETURN v * 2; ENDFUNCTION; FUNCTION f(a) c = CONTEXTGET(); RETURN c.twice(a) + 1;"
+     " ENDFUNCTION; ? f(20);",
+     "41\n"},
+    {"the pool and the variables listed inside callees within an expression",
+     "FUNCTION d(a, b) x = MEMORYDISPLAYDATA(); v = MEMORYDISPLAYVARS(); RETURN a + b; ENDFUNCTION;"
+     "y = d(1, 2) * d(3, 4); ? y;",
+     "\n21\n"},
+    {"the pool listed inside a callee of a callee with strings and objects on the way",
+     "FUNCTION in(s) x = MEMORYDISPLAYDATA(); RETURN s + '!'; ENDFUNCTION;"
+     "FUNCTION out(l, s) RETURN STRINGLEN(in(s + STRING(l.SIZE()))) + l.SIZE(); ENDFUNCTION;"
+     "q = CREATEOBJECT('VALUELIST'); q.VALUEADD(1); ? out(q, 'ab');",
+     "\n5\n"},
+    {"calls on values: results, wrong arguments, no object, unknown methods",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD(); ? t.VALUESET(r, 1, 'x');"
+     "? t.VALUEGET(r, 'a');|? t.VALUEGET(r, 9);|n = 5; ? n.SIZE();|? t.NOPE();|l = CREATEOBJECT('VALUELIST');"
+     "? l.VALUEADD(1, 2);|? l.VALUEGET('1');|? l.SIZE();|? t.VALUEGET(r, 1, 2);|? n.x;",
+     "ИСТИНА\nx\n"},
+    {"a call on a value whose variable its argument replaces",
+     "FUNCTION swap() l = 7; RETURN 1; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); ? l.VALUEADD(swap()); ? l;",
+     "1\n7\n"},
+    {"built-ins through a call site: results, failures, the pool listing's own slot",
+     "FUNCTION f(v) RETURN STRING(v) + STRINGPARTLEFT('abc', v); ENDFUNCTION; ? f(2); ? f(5);|x = SQRT(-1);"
+     "|? MEMORYDISPLAYDATA();|? USERDIR();|? f('x');",
+     "2ab\n5abc\n"},
+    {"arguments: fewer than parameters, more than parameters, repeated parameter names",
+     "FUNCTION p(a, b) RETURN a + b; ENDFUNCTION; FUNCTION q(a, a) RETURN a; ENDFUNCTION; ? p(1, 2, 3); ? q(1, 2);"
+     "x = p(1);",
+     "3\n2\n"},
+    {"a callee that fails, then the same call site succeeding",
+     "FUNCTION f(v) RETURN 10 / v; ENDFUNCTION; FUNCTION g(v) RETURN f(v) + 1; ENDFUNCTION;"
+     "i = 5; WHILE i > 0 - 10 DO ? g(i); i = i - 5; ENDDO;|i = 2; WHILE i > 0 DO ? g(i); i = i - 1; ENDDO;",
+     "6\n11\n"},
+    {"appends in a loop of a function body whose operand changes the variable",
+     "FUNCTION f() s = 'zz'; RETURN 'c'; ENDFUNCTION; FUNCTION g() VAR s = 'ab'; VAR i = 0;"
+     " WHILE i < 2 DO i = i + 1; s = s + f(); s = s + STRING(i); ENDDO; RETURN s; ENDFUNCTION; ? g();"
+     "FUNCTION h() VAR s = 'ab'; WHILE TRUE DO s = s + f(); t = s + 1; ENDDO; ENDFUNCTION; x = h();",
+     "abc1c2\n"},
+    {"a parameter holding a long text, a list and a boolean, and CLEAR MEMORY of a parameter",
+     "FUNCTION f(s, l, b) CLEAR MEMORY S; s = 'again'; RETURN STRING(l.SIZE()) + s + STRING(b); ENDFUNCTION;"
+     "t = 'x'; i = 0; WHILE i < 11 DO t = t + t; i = i + 1; ENDDO; l = CREATEOBJECT('VALUELIST');"
+     "? f(t, l, TRUE); ? STRINGLEN(t);",
+     "0againИСТИНА\n2048\n"},
+};
+
+} // namespace
+
+// Runs the programs separated by "|" one after another in one context: each part stops at its
+// own failure. The outcome is the last part's; the output is every part's.
+runOutcome partsRunWith(bool fast, const std::string& programs)
+{
+    fastPathsScope scope(fast);
+    auto context = contextNew();
+    runOutcome outcome{true, localReturnStateOk, std::string()};
+    std::string output;
+    std::size_t start = 0;
+    for (std::size_t bar = programs.find('|'); start <= programs.size(); bar = programs.find('|', start)) {
+        const std::size_t end = bar == std::string::npos ? programs.size() : bar;
+        outcome = programRun(programs.substr(start, end - start), context.get());
+        output += outcome.output;
+        start = end + 1;
+    }
+    outcome.output = output;
+    return outcome;
+}
+
+TEST(FastPaths, CallsPrintTheSameBytesEitherWay)
+{
+    for (const differentialCase& c : callCases) {
+        SCOPED_TRACE(c.title);
+        const runOutcome general = partsRunWith(false, c.program);
+        const runOutcome fast = partsRunWith(true, c.program);
+        EXPECT_EQ(fast.ok, general.ok);
+        EXPECT_EQ(fast.state, general.state);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
+    }
+}
+
+// CONTINUE leaving a function body is state 20 (no program text makes the node: it is put in
+// by hand), BREAK is 19, both ways.
+TEST(FastPaths, BreakAndContinueLeavingABodyAreFailures)
+{
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope scope(fast);
+        auto context = contextNew();
+        ASSERT_TRUE(
+            programRun("FUNCTION c() RETURN 1; ENDFUNCTION; FUNCTION b() BREAK; ENDFUNCTION;", context.get()).ok);
+        int depth = 0;
+        localOperatorCompiled* body = context->funcGetPointerByNameInUpperCase(u"C", depth)->body;
+        localOperatorCompiled next(body->executeFunction);
+        next.type = localCompiledOperatorTypeCONTINUE;
+        body->children.assign(1, next); // the body ends with the CONTINUE
+        body->plan.reset();
+        for (const char* call : {"x = c();", "x = b();"}) {
+            const runOutcome outcome = programRun(call, context.get());
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_EQ(outcome.state,
+                      call[4] == 'c' ? localReturnStateContinueOutsideLoop : localReturnStateBreakOutsideLoop);
+        }
+    }
+}
+
+// VALUEFROMJSON reads the typed text VALUETOJSON writes without the tree; any other text, and
+// every failure, reads and reports as the general reading does.
+TEST(FastPaths, TypedJsonReadsTheSameEitherWay)
+{
+    const std::u16string number = u"{\"t\": \"NUM\",\"vP\": \"-2.5\",\"v\": \"-2.5\"}";
+    const std::u16string text = u"{\"t\": \"STR\",\"vP\": \"a\\\"b\\]\\n\",\"v\": \"a\\\"b\\]\\n\"}";
+    const std::u16string list =
+        u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"L\",\"v\": [\n{\"p\": \"one\",\"v\": " + number +
+        u"}\n,{\"p\": \"\",\"v\": " + text + u"}\n]}";
+    std::u16string deep = number;
+    for (int i = 0; i < 340; ++i)
+        deep = u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"\",\"v\": [{\"p\": \"\",\"v\": " + deep + u"}]}";
+    const std::u16string texts[] = {
+        number,
+        u"{\"t\": \"NUM\",\"vP\": \"7\",\"v\": \"007\"}",
+        u"{\"t\": \"NUM\",\"vP\": \"x\",\"v\": \"12abc\"}",
+        u"{\"t\": \"NUM\",\"vP\": \"x\",\"v\": \"\"}",
+        u"{\"t\": \"NUM\",\"vP\": \"x\",\"v\": 42}",
+        text,
+        list,
+        u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"\",\"v\": [ ]}",
+        u"  // comment\n { \"t\" : \"NUM\" , \"vP\" : \"1\" , \"v\" : \"1\" }  trailing",
+        u"{\"vP\": \"1\",\"t\": \"NUM\",\"v\": \"1\"}",
+        u"{\"t\": \"NUM\",\"vP\": \"1\",\"v\": \"1\",\"v\": \"2\"}",
+        u"{\"t\": \"NUM\",\"t\": \"STR\",\"vP\": \"1\",\"v\": \"1\"}",
+        u"{\"t\": \"BOO\",\"vP\": \"ИСТИНА\",\"v\": \"true\"}",
+        u"{\"t\": \"XYZ\",\"vP\": \"1\",\"v\": \"1\"}",
+        u"{\"t\": \"OBJ\",\"tN\": \"VALUETABLE\",\"vP\": \"\",\"v\": []}",
+        u"{\"t\": \"OBJ\",\"tN\": \"NOSUCH\",\"vP\": \"\",\"v\": []}",
+        u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"\",\"v\": [{\"p\": \"\",\"v\": 5}]}",
+        u"{\"t\": \"NUM\",\"vP\": \"1\",\"v\": \"1\"",
+        u"{\"t\": \"NUM\",\"vP\": \"1\",\"v\": \"1",
+        list.substr(0, list.size() - 3),
+        u"[1, 2]",
+        u"",
+        deep,
+    };
+    for (const std::u16string& json : texts) {
+        SCOPED_TRACE(localString::wstringToStdStringMultibyte(json.substr(0, 80)));
+        runOutcome outcomes[2];
+        for (bool fast : {false, true}) {
+            fastPathsScope scope(fast);
+            auto context = contextNew();
+            context->varSetValueWStr(u"T", json);
+            outcomes[fast] =
+                programRun("v = VALUEFROMJSON(t); ? VALUETYPEASSTRING(v); ? VALUETOJSON(v);", context.get());
+        }
+        EXPECT_EQ(outcomes[1].ok, outcomes[0].ok);
+        EXPECT_EQ(outcomes[1].state, outcomes[0].state);
+        EXPECT_EQ(outcomes[1].output, outcomes[0].output);
+    }
+}

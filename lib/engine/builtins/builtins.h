@@ -41,6 +41,8 @@ public:
     // Runs a topic of a layer above on the table of the process (start-up, main thread);
     // its built-ins are called on the GUI thread. A null function takes a name away.
     static void topicAdd(void (*topic)(localBuiltinTable& table));
+    // Bumped by every add: what a call site found stays valid while it is unchanged.
+    static std::uint64_t generation;
 
 private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;

@@ -2,6 +2,7 @@
 // and a value back from its typed JSON text.
 #include "engine/builtins/builtins.h"
 #include "engine/localContextUTF8.h"
+#include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localValueList.h"
 
@@ -24,7 +25,8 @@ bool valueToJson(localReturnStateType& state, localContextUTF8*, void*&, std::u1
     if (!argCountIs(state, args, 1, 1)) return false;
     std::u16string text;
     if (!(*args)[0]->toJson(state, text)) return false;
-    result->setValString(text);
+    result->type = localValueDescription::typeString; // result is a fresh number 0: the text moves in
+    result->wStr = std::move(text);
     return true;
 }
 
@@ -51,6 +53,11 @@ bool parseJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
 bool valueFromJson(localReturnStateType& state, localContextUTF8* context, void*& object, std::u16string,
                    argsType* args, localValueDescription*& result)
 {
+    if (localExpression::fastPathsOn() && argCountIs(state, args, 1, 1) &&
+        argTypeIs(state, args, 0, localValueDescription::typeString) &&
+        localInterpretatorUTF8::typedJsonReadDirect(state, (*args)[0]->wStr, context ? context : objectContext(object),
+                                                    *result))
+        return true; // the text as VALUETOJSON writes it, read without the tree
     localValueDescription* tree = nullptr;
     if (!jsonArgumentParse(state, args, tree)) {
         release(tree);

@@ -1,0 +1,390 @@
+// Evaluator, the postfix code of kept expressions (a fast path): the parsed form flattened
+// once into steps and run on the value stack, a plain call going straight through its call
+// site's cache. Each step checks, computes and fails as the general computation does there.
+#include "engine/evaluatorPrivate.h"
+
+#include <memory>
+
+#include "base/localStackBudget.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localScriptCall.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
+
+namespace localEvaluator {
+
+namespace {
+
+using step_t = localExpressionCode::step_t;
+
+const unsigned int codeNestingLimit = 64; // a form nested deeper is computed the general way
+
+bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code);
+bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code);
+
+// An argument or a parenthesis's inside: as expressionCompute computes it, first by the plain
+// path when its form has one, else by its steps.
+bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code)
+{
+    const bool single = parsed.tails.empty() && parsed.prefix == localPossibleUnaryOperationNONE; // one operand
+    if (single || !plainGet(parsed).usable) return stepsAdd(parsed, level, code);
+    const std::size_t at = code.steps.size();
+    step_t step;
+    step.kind = step_t::kindPlainTry;
+    step.level = level;
+    step.parsed = &parsed;
+    code.steps.push_back(step);
+    if (!stepsAdd(parsed, level, code)) return false;
+    code.steps[at].count = static_cast<unsigned int>(code.steps.size() - at - 1);
+    return true;
+}
+
+// operand := number | string | nameChain | "(" expression ")", at the nesting level given.
+bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpressionCode& code)
+{
+    step_t step;
+    step.level = level;
+    step.position = operand.positionStart;
+    step.operand = &operand;
+    step.kind = step_t::kindOperand;
+    switch (operand.kind) {
+    case localOperandParsed::kindNumber:
+        step.kind = step_t::kindNumber;
+        step.number = operand.number;
+        break;
+    case localOperandParsed::kindString:
+        step.kind = step_t::kindString;
+        step.text = &operand.text;
+        break;
+    case localOperandParsed::kindParenthesis:
+        if (operand.error) break;
+        step.kind = step_t::kindCheck;
+        code.steps.push_back(step);
+        return subexpressionAdd(*operand.inner, level + 1, code);
+    case localOperandParsed::kindChain: {
+        const localNameChainParsed& chain = *operand.chain;
+        step.chain = &chain;
+        if (isPlainName(chain)) {
+            step.kind = step_t::kindName;
+        } else if (chain.call && chain.names.size() == 1 && !chain.wordError && !chain.listError) {
+            step.kind = step_t::kindCallOpen;
+            code.steps.push_back(step);
+            for (const localExpressionParsed& argument : chain.arguments)
+                if (!subexpressionAdd(argument, level + 1, code)) return false;
+            step.kind = step_t::kindCall;
+            step.count = static_cast<unsigned int>(chain.arguments.size());
+            step.position = chain.positionClose;
+        } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError) {
+            step.kind = step_t::kindMethodOpen;
+            step.count = chain.positionsAfterDot[0]; // where reading the name fails
+            code.steps.push_back(step);
+            for (const localExpressionParsed& argument : chain.arguments)
+                if (!subexpressionAdd(argument, level + 1, code)) return false;
+            step.kind = step_t::kindMethod;
+            step.count = static_cast<unsigned int>(chain.arguments.size());
+            step.position = chain.positionClose;
+        }
+        break;
+    }
+    case localOperandParsed::kindError: break;
+    }
+    code.steps.push_back(step);
+    return true;
+}
+
+void binaryAdd(localPossibleBinaryOperation operation, unsigned int level, unsigned int position,
+               localExpressionCode& code)
+{
+    step_t step;
+    step.kind = step_t::kindBinary;
+    step.binary = operation;
+    step.level = level;
+    step.position = position;
+    code.steps.push_back(step);
+}
+
+// The steps of expressionCompute's precedence reduction: an operator applies when the next
+// one binds no tighter, before the next operand is computed.
+bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code)
+{
+    if (level > codeNestingLimit) return false;
+    if (level > code.levelMax) code.levelMax = level;
+    for (const localExpressionParsed::tail_t& tail : parsed.tails)
+        if (tail.conditional) return false;
+    if (!operandAdd(parsed.first, level, code)) return false;
+    if (parsed.prefix != localPossibleUnaryOperationNONE) {
+        step_t step;
+        step.kind = step_t::kindUnary;
+        step.unary = parsed.prefix;
+        step.level = level;
+        step.position = parsed.first.positionEnd;
+        code.steps.push_back(step);
+    }
+    std::vector<localPossibleBinaryOperation> pending;
+    for (const localExpressionParsed::tail_t& tail : parsed.tails) {
+        for (; !pending.empty() && tail.operation <= pending.back(); pending.pop_back())
+            binaryAdd(pending.back(), level, tail.positionAfterOperator, code);
+        if (!operandAdd(tail.operand, level, code)) return false;
+        pending.push_back(tail.operation);
+    }
+    for (; !pending.empty(); pending.pop_back()) binaryAdd(pending.back(), level, parsed.positionEnd, code);
+    return true;
+}
+
+const localExpressionCode& codeGet(const localExpressionParsed& parsed)
+{
+    if (!parsed.code) {
+        parsed.code = std::make_unique<localExpressionCode>();
+        parsed.code->usable = stepsAdd(parsed, 1, *parsed.code);
+        if (!parsed.code->usable) parsed.code->steps.clear();
+    }
+    return *parsed.code;
+}
+
+// The check operandCompute makes before each operand, at the nesting the operand is at.
+inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int position)
+{
+    if (depth <= localInterpretatorUTF8::expressionDepthLimit && localStackBudget::enough()) return true;
+    expressionDepthOf() = depth;
+    return run.fail(*depthErrorMake(position));
+}
+
+// A plain name as plainNameRead reads it (the general read, at the nesting given, where that
+// one declines).
+bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell, unsigned int depth)
+{
+    const std::u16string& name = chain.names.back();
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) {
+        const unsigned int outside = expressionDepthOf();
+        expressionDepthOf() = depth;
+        const bool ok = chainCompute(run, chain, cell, false);
+        expressionDepthOf() = outside;
+        return ok;
+    }
+    run.state = localReturnStateOk;
+    if (chain.constant != localNameChainParsed::constantNone) {
+        cell.setValBool(chain.constant == localNameChainParsed::constantTrue);
+        return true;
+    }
+    const localValueDescription* value = run.context->varValueGetCached(name, chain.nameUpper, chain.variableCache);
+    if (value == nullptr) {
+        run.state = localReturnStateAttrUnknown;
+        run.position = chain.positionAfterName;
+        return false;
+    }
+    valueCopyIntoFresh(cell, *value);
+    return true;
+}
+
+// A plain call: the cells above its own are its arguments, given back after the call.
+bool callCompute(computeRun& run, const step_t& step, valueStack& cells)
+{
+    const std::size_t first = cells.size() - step.count;
+    argumentListLease lease;
+    for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
+    run.position = step.position;
+    const localNameChainParsed& chain = *step.chain;
+    const bool ok =
+        localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1], &chain.callCache);
+    while (cells.size() > first) cells.pop_back();
+    if (ok) {
+        ++run.position;
+        return true;
+    }
+    if (run.state != localReturnStateQuit) callFailureWrite(run, chain.names.back());
+    return false;
+}
+
+// The first name of name.method(...) into the cell, as attributeRead reads it on the context.
+bool valueOpen(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell, unsigned int position)
+{
+    const std::u16string& name = chain.names.front();
+    if (localMemoryManager::slotsFreeAtLeast(2) && localContextUTF8::nameIsPlain(name, &chain.firstPlainCache)) {
+        run.state = localReturnStateOk;
+        if (chain.firstConstant != localNameChainParsed::constantNone) {
+            cell.setValBool(chain.firstConstant == localNameChainParsed::constantTrue);
+            return true;
+        }
+        const localValueDescription* value =
+            run.context->varValueGetCached(name, chain.firstUpper, chain.firstVariableCache);
+        if (value == nullptr) {
+            run.state = localReturnStateAttrUnknown;
+            run.position = position;
+            return false;
+        }
+        valueCopyIntoFresh(cell, *value);
+        return true;
+    }
+    localValueDescription* attribute = nullptr;
+    const bool ok = attributeRead(run, nullptr, name, attribute);
+    if (ok && attribute != nullptr) cell.setVal(attribute);
+    if (attribute != nullptr) attribute->linkCounterDec();
+    if (!ok) run.position = position;
+    return ok;
+}
+
+// The function the value's class runs for the method, as methodExec finds it; null with the
+// state methodExec gives when there is none.
+classImplementationMethodFunction_t methodFind(computeRun& run, const localNameChainParsed& chain,
+                                               const localValueDescription& current)
+{
+    const localClassDeclaration* declaration = current.objectClass;
+    localNameChainParsed::methodCache_t& cache = chain.methodCache;
+    if (cache.declaration != declaration || cache.memberCount != declaration->members.size()) {
+        const localClassMember* member = declaration->getMember(chain.nameUpper);
+        cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr};
+        const classImplementationMethodFunction_t reached =
+            cache.function != nullptr ? cache.function : declaration->methodFunction;
+        if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
+            cache.direct = declaration->methodDirectFind(chain.nameUpper);
+    }
+    if (cache.function != nullptr) return cache.function;
+    if (current.object == nullptr)
+        run.state = chain.names.back().empty() ? localReturnStateNoConstructor : localReturnStateNoStaticMethod;
+    else if (declaration->methodFunction == nullptr)
+        run.state = localReturnStateMethodUnknown;
+    return current.object == nullptr ? nullptr : declaration->methodFunction;
+}
+
+// A call on the value in the cell below the `count` argument cells, the call's cell below it.
+bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
+{
+    const std::size_t first = cells.size() - step.count;
+    const localValueDescription& current = cells[first - 1];
+    const localNameChainParsed& chain = *step.chain;
+    run.position = step.position;
+    bool ok = false;
+    if ((current.type == localValueDescription::typeObject && current.objectClass != nullptr) ||
+        objectCheckReported(run, current, chain.names.back())) {
+        if (classImplementationMethodFunction_t function = methodFind(run, chain, current)) {
+            argumentListLease lease;
+            for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
+            void* object = current.object;
+            if (chain.methodCache.direct != nullptr && object != nullptr) { // as the method function runs it,
+                run.state = localReturnStateOk;                             // its value straight in the cell
+                ok = current.objectClass->methodDirectRun(chain.methodCache.direct, run.state, run.context, object,
+                                                          lease.list, &cells[first - 2]);
+            } else {
+                localValueDescription* called = nullptr;
+                ok = function(run.state, run.context, object, chain.nameUpper, &lease.list, called);
+                if (called != nullptr) slotTake(ok ? &cells[first - 2] : nullptr, called);
+            }
+        }
+        if (!ok && run.state != localReturnStateQuit) callFailureWrite(run, chain.names.back());
+    }
+    while (cells.size() >= first) cells.pop_back();
+    if (ok) ++run.position;
+    return ok;
+}
+
+// Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
+// as the general computation would at its place. The check before each operand is made once
+// when no step can fail it (the steps run in one frame: the stack left is the same for all).
+bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+{
+    const unsigned int base = expressionDepthOf();
+    const bool checks =
+        base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+    const std::size_t count = code.steps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const step_t& step = code.steps[i];
+        switch (step.kind) {
+        case step_t::kindNumber:
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+            cells.push().num = step.number;
+            break;
+        case step_t::kindString:
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+            {
+                localValueTemporary& cell = cells.push(); // fresh: setValString on it is this
+                cell.type = localValueDescription::typeString;
+                cell.wStr = *step.text;
+            }
+            break;
+        case step_t::kindName:
+            if ((checks && !operandCheck(run, base + step.level, step.position)) ||
+                !nameCompute(run, *step.chain, cells.push(), base + step.level))
+                return false;
+            break;
+        case step_t::kindPlainTry: {
+            expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
+            const bool done = plainInto(run.state, run.context, *step.parsed, cells.push());
+            expressionDepthOf() = base;
+            if (done)
+                i += step.count;
+            else
+                cells.pop_back();
+            break;
+        }
+        case step_t::kindMethodOpen:
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+            cells.push();
+            if (!valueOpen(run, *step.chain, cells.push(), step.count)) return false;
+            break;
+        case step_t::kindMethod: {
+            expressionDepthOf() = base + step.level;
+            const bool ok = methodCompute(run, step, cells);
+            expressionDepthOf() = base;
+            if (!ok) return false;
+            break;
+        }
+        case step_t::kindCallOpen:
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+            cells.push();
+            break;
+        case step_t::kindCheck:
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+            break;
+        case step_t::kindCall: {
+            expressionDepthOf() = base + step.level;
+            const bool ok = callCompute(run, step, cells);
+            expressionDepthOf() = base;
+            if (!ok) return false;
+            break;
+        }
+        case step_t::kindOperand: {
+            expressionDepthOf() = base + step.level;
+            const bool ok = operandCompute(run, *step.operand, cells.push(), false);
+            expressionDepthOf() = base;
+            if (!ok) return false;
+            break;
+        }
+        case step_t::kindUnary:
+            if (!localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, cells.back(), step.unary,
+                                                                      cells.back())) {
+                run.position = step.position;
+                return false;
+            }
+            break;
+        case step_t::kindBinary: {
+            const bool ok = valuesReduce(run, cells[cells.size() - 2], cells.back(), step.binary);
+            cells.pop_back();
+            if (!ok) {
+                run.position = step.position;
+                return false;
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result)
+{
+    const localExpressionCode& code = codeGet(parsed);
+    if (!code.usable) return codeOutcome::notTaken;
+    struct depthRestore {
+        const unsigned int outside = expressionDepthOf();
+        ~depthRestore() { expressionDepthOf() = outside; }
+    } restore;
+    stackFrame frame;
+    if (!stepsRun(run, code, frame.stacks.values)) return codeOutcome::failed;
+    valueMoveInto(result, frame.stacks.values.back());
+    run.position = parsed.positionEnd;
+    return codeOutcome::done;
+}
+
+} // namespace localEvaluator

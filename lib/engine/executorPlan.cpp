@@ -1,0 +1,296 @@
+// Executor, the plans of function bodies (a fast path): a body's blocks, conditionals and
+// RETURNs resolved once into what their runs need (the kept expressions, the branches), and
+// run with the checks and outcomes execute() gives each node. Any other statement, and any
+// node whose hook is not the standard one, runs through its hook as before.
+#include "engine/executorPrivate.h"
+
+#include <new>
+
+#include "engine/evaluatorPrivate.h"
+#include "engine/localExpressionParsed.h"
+#include "engine/localInterpretatorLines.h"
+#include "engine/localScriptCall.h"
+#include "engine/localValueTemporary.h"
+#include "values/localValueDescription.h"
+
+// What one node's run needs.
+struct localNodePlan {
+    enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn, kindAssignment, kindLoop };
+    kind_t kind = kindGeneral;
+    const localOperatorCompiled* node = nullptr;
+    // The kept expression (a RETURN's value, a branch's condition) and the text it was read
+    // from: a node whose text has been replaced since runs the general way.
+    std::shared_ptr<const localExpressionCompiled> expression;
+    const char16_t* textData = nullptr;
+    std::size_t textSize = 0;
+    std::vector<localNodePlan> children; // a block's statements, a conditional's branches, a loop's body
+    bool conditionCallFree = false;      // a loop's condition calls nothing
+    // An assignment or expression statement whose expression has no plain form and is no
+    // append to its own variable: the assignment's shortcuts cannot take it.
+    bool stepsOnly = false;
+};
+
+namespace localExecutor {
+
+namespace {
+
+// The node's kept expression, or false when reading it stopped at the stack budget (such a
+// form is not kept, so no plan is made now).
+bool expressionTake(const localOperatorCompiled& node, localNodePlan& plan)
+{
+    std::shared_ptr<const localExpressionCompiled> transient;
+    node.expressionCompiledGet(transient);
+    if (transient) return false;
+    plan.expression = node.expressionCompiled;
+    plan.textData = node.expression.data();
+    plan.textSize = node.expression.size();
+    return true;
+}
+
+bool planMake(const localOperatorCompiled& node, localNodePlan& plan);
+
+bool childrenPlanMake(const localOperatorCompiled& node, localNodePlan& plan)
+{
+    plan.children.resize(node.children.size());
+    for (std::size_t i = 0; i < node.children.size(); ++i)
+        if (!planMake(node.children[i], plan.children[i])) return false;
+    return true;
+}
+
+bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
+{
+    plan.node = &node;
+    if (node.executeFunction != &localOperatorCompiled::execute) return true; // through its own hook
+    switch (node.type) {
+    case localCompiledOperatorTypeBLOCK:
+        if (!node.name.empty() || !node.functions.empty()) return true;
+        plan.kind = localNodePlan::kindBlock;
+        return childrenPlanMake(node, plan);
+    case localCompiledOperatorTypeIF:
+        plan.kind = localNodePlan::kindConditional;
+        if (!childrenPlanMake(node, plan)) return false;
+        for (localNodePlan& branch : plan.children)
+            if (!branch.node->expression.empty() && !expressionTake(*branch.node, branch)) return false;
+        return true;
+    case localCompiledOperatorTypeRENURN: plan.kind = localNodePlan::kindReturn; return expressionTake(node, plan);
+    case localCompiledOperatorTypeASSIGNMENT:
+        plan.kind = localNodePlan::kindAssignment;
+        if (!expressionTake(node, plan)) return false;
+        plan.stepsOnly = !localEvaluator::plainGet(plan.expression->parsed).usable;
+        return true;
+    case localCompiledOperatorTypeWHILE:
+        plan.kind = localNodePlan::kindLoop;
+        if (!expressionTake(node, plan) || !childrenPlanMake(node, plan)) return false;
+        plan.conditionCallFree = localExpression::expressionCallFree(plan.expression->parsed);
+        return true;
+    default: return true;
+    }
+}
+
+// The plan of a function body, made on its first run; null when none can be made now.
+const localNodePlan* bodyPlanGet(const localOperatorCompiled* body)
+{
+    if (body->plan && body->plan->node == body) return body->plan.get();
+    auto plan = std::make_shared<localNodePlan>();
+    plan->kind = localNodePlan::kindBlock;
+    plan->node = body;
+    if (!childrenPlanMake(*body, *plan)) return nullptr;
+    body->plan = plan;
+    return body->plan.get();
+}
+
+bool textCurrent(const localNodePlan& plan)
+{
+    return !plan.expression ||
+           (plan.node->expression.data() == plan.textData && plan.node->expression.size() == plan.textSize);
+}
+
+// Every text the node's run reads is the one planned.
+bool textsCurrent(const localNodePlan& plan)
+{
+    if (plan.kind != localNodePlan::kindConditional) return textCurrent(plan);
+    for (const localNodePlan& branch : plan.children)
+        if (!textCurrent(branch)) return false;
+    return true;
+}
+
+bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+
+// A block's statements in order, as childrenRun runs them.
+bool statementsRun(localReturnStateType& state, localContextUTF8* context, const std::vector<localNodePlan>& children,
+                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
+{
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const localNodePlan& child = children[i];
+        resultRelease(result);
+        child.node->resultUnused = i + 1 != count || lastUnused;
+        if (!planRun(state, context, child, arguments, result)) return false;
+        if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
+            return true;
+    }
+    return true;
+}
+
+// The first branch whose condition holds (a branch without one always does), as conditionalRun.
+bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                    std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    for (const localNodePlan& branch : plan.children) {
+        bool holds = true;
+        if (branch.expression && !localEvaluator::plainTruth(state, context, branch.expression->parsed, holds) &&
+            !localEvaluator::truthComputed(state, *branch.expression, context, holds)) {
+            if (state != localReturnStateQuit) evaluationErrorWrite(state, branch.node);
+            return false;
+        }
+        if (holds) {
+            branch.node->resultUnused = plan.node->resultUnused;
+            return planRun(state, context, branch, arguments, result);
+        }
+    }
+    return true;
+}
+
+// RETURN, as returnRun: into the running call's frame, or into the result.
+bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+               localValueDescription*& result)
+{
+    resultRelease(result);
+    const localExpressionCompiled& compiled = *plan.expression;
+    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
+    bool ok = false;
+    if (frame != nullptr && !frame->returned) {
+        ok = localEvaluator::plainInto(state, context, compiled.parsed, *frame->target) ||
+             localEvaluator::valueComputed(state, compiled, context, *frame->target);
+        frame->returned = ok;
+    } else {
+        ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
+    }
+    if (ok)
+        state = localReturnStateReturn;
+    else if (state != localReturnStateQuit)
+        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
+    return ok;
+}
+
+// WHILE, as loopRun: the last statement's result is held while the condition runs, so it is
+// unread only when the condition calls nothing.
+bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
+    const localExpressionCompiled& condition = *plan.expression;
+    for (;;) {
+        bool holds = false;
+        if (!localEvaluator::plainTruth(state, context, condition.parsed, holds) &&
+            !localEvaluator::truthComputed(state, condition, context, holds)) {
+            if (state != localReturnStateQuit)
+                interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
+                                           localString::returnStateAsString(state),
+                                       "execute", __LINE__);
+            return false;
+        }
+        if (!holds) return true;
+        if (!statementsRun(state, context, plan.children, arguments, result, lastUnused)) return false;
+        if (state == localReturnStateBreak) {
+            state = localReturnStateOk;
+            return true;
+        }
+        if (state == localReturnStateReturn || state == localReturnStateQuit) return true;
+    }
+}
+
+// An assignment or expression statement of stepsOnly whose value nobody reads: what
+// assignmentRun does for it, the plain shortcut (which declines it) left out.
+bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                        localValueDescription*& result)
+{
+    const localOperatorCompiled* node = plan.node;
+    using localExpression::localAppendOutcome;
+    localAppendOutcome outcome = localAppendOutcome::notTaken;
+    if (!node->name.empty() && localString::equal(plan.expression->appendName, node->name)) // name = name + ...
+        outcome = localExpression::expressionAppend(state, *plan.expression, context, node->name, result);
+    if (outcome == localAppendOutcome::appended) return true;
+    if (outcome == localAppendOutcome::failed) {
+        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+        return false;
+    }
+    if (outcome == localAppendOutcome::computed) { // the value in result, which stays the statement's
+        localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
+        if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
+        target->setVal(result);
+        return true;
+    }
+    localValueTemporary value;
+    if (!localEvaluator::valueComputed(state, *plan.expression, context, value)) {
+        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+        return false;
+    }
+    if (node->name.empty()) return true;
+    localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
+    if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
+    *target = std::move(value);
+    return true;
+}
+
+// The node's run past execute()'s checks.
+bool kindRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    switch (plan.kind) {
+    case localNodePlan::kindBlock:
+        return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
+    case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
+    case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
+    case localNodePlan::kindAssignment:
+        if (plan.stepsOnly && plan.node->resultUnused && !plan.node->declaration)
+            return stepsAssignmentRun(state, context, plan, result);
+        return assignmentRun(state, context, plan.node, result, plan.expression.get());
+    case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
+    case localNodePlan::kindGeneral: break;
+    }
+    return false;
+}
+
+bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    if (plan.kind == localNodePlan::kindGeneral || !textsCurrent(plan))
+        return plan.node->executeFunction(state, context, plan.node, arguments, result);
+    if (!nodeEnter(state)) return false;
+    struct leave {
+        ~leave() { nodeLeave(); }
+    } leaving;
+    try {
+        return kindRun(state, context, plan, arguments, result);
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
+    }
+}
+
+} // namespace
+
+bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok)
+{
+    if (node->executeFunction != &localOperatorCompiled::execute) return false;
+    if (!node->plan || node->plan->node != node || !textsCurrent(*node->plan)) {
+        auto plan = std::make_shared<localNodePlan>();
+        if (!planMake(*node, *plan)) return false;
+        node->plan = plan;
+    }
+    ok = kindRun(state, context, *node->plan, arguments, result);
+    return true;
+}
+
+bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok)
+{
+    const localNodePlan* plan = bodyPlanGet(body);
+    if (plan == nullptr) return false;
+    ok = statementsRun(state, context, plan->children, arguments, result, false);
+    return true;
+}
+
+} // namespace localExecutor

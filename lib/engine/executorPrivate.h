@@ -1,0 +1,64 @@
+// Executor internals shared by its files: the checks every node passes before it runs, and
+// the compact plans of function bodies. Included only by the engine's executor*.cpp files.
+#pragma once
+#include "engine/localOperatorCompiled.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/localReturnStateType.h"
+#include "base/localStackBudget.h"
+#include "engine/localExpressionParsed.h"
+#include "values/localValueDescription.h"
+
+class localValueDescription;
+struct localExpressionCompiled;
+
+namespace localExecutor {
+
+extern const unsigned int executeDepthLimit; // nodes running inside one another, calls included
+extern thread_local unsigned int executeDepth;
+extern thread_local unsigned int callDepth;
+
+// The line and state 16 of a node that may not run: past the nesting limit or the stack budget.
+bool nodeRefused(localReturnStateType& state);
+
+// What execute() checks before a node runs: the nesting and the stack budget (false with
+// state 16 and a line naming the limit); then the node counts as running until nodeLeave.
+inline bool nodeEnter(localReturnStateType& state)
+{
+    state = localReturnStateOk;
+    if (executeDepth >= executeDepthLimit || !localStackBudget::enough()) return nodeRefused(state);
+    ++executeDepth;
+    localExpression::variablesChanging();
+    return true;
+}
+inline void nodeLeave() { --executeDepth; }
+
+inline void resultRelease(localValueDescription*& value)
+{
+    if (value) {
+        value->linkCounterDec();
+        value = nullptr;
+    }
+}
+// The diagnostic of a failed assignment or condition.
+void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
+
+// An assignment, declaration or expression statement; kept: its expression's kept form when
+// the caller has it (fast paths).
+bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                   localValueDescription*& result, const localExpressionCompiled* kept = nullptr);
+
+// Runs a WHILE node (past execute()'s checks) from its plan, as loopRun would. False: no plan
+// can be made now (nothing done).
+bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok);
+
+// Runs a function body's statements from its plan (fast paths, every hook the standard one):
+// as running them through their hooks would. False: the body has no plan (nothing done).
+bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok);
+
+} // namespace localExecutor

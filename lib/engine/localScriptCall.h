@@ -1,0 +1,67 @@
+// Script function calls: a call site finds its function (through its cache while no function
+// list has changed), the body runs in a context of its own, and RETURN's value goes straight
+// to where the caller wants it instead of through pool slots.
+#pragma once
+#include "base/localReturnStateType.h"
+#include "engine/localContextUTF8.h"
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class localValueDescription;
+class localOperatorCompiled;
+
+// What a call site found last, valid while functionsGeneration is unchanged and the call
+// starts from a context whose nearest function list is the same.
+struct localFunctionCallCache {
+    std::uint64_t generation = 0;
+    const localContextUTF8* nearest = nullptr;
+    localOperatorCompiled* body = nullptr;
+    classImplementationMethodFunction_t method = nullptr;
+    // For a built-in reached through the CONTEXT dispatcher: what the dispatcher would run.
+    classImplementationMethodFunction_t builtin = nullptr;
+    std::uint64_t builtinGeneration = 0;
+};
+
+namespace localScriptCall {
+
+// Calls the function nameUpper found from context (a script function or a built-in) with
+// the arguments; on success target (a value holding no object) receives its value. States
+// as funcExecByNameInUpperCase gives them: 24 for a name found nowhere, 19 and 20 for BREAK
+// and CONTINUE leaving a body. The cache, when given, spares the lookup.
+bool call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
+          std::vector<localValueDescription*>& arguments, localValueDescription& target, localFunctionCallCache* cache);
+
+// Runs a script function body called from context; on success target receives its value.
+// Fewer arguments than parameters: state 31. Success restores stateBefore.
+bool bodyCall(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
+              std::vector<localValueDescription*>* arguments, localValueDescription& target,
+              localReturnStateType stateBefore);
+
+// Where a RETURN of the running body puts its value: the caller's target, or null when the
+// running code is a program (textExec, textLoad) or a body run through another hook, whose
+// RETURN hands its value over in the result as the hook contract has it.
+struct returnFrame {
+    localValueDescription* target;
+    bool returned;
+};
+inline returnFrame*& frameRunning()
+{
+    static thread_local returnFrame* running = nullptr;
+    return running;
+}
+inline returnFrame* frameCurrent() { return frameRunning(); }
+
+// Sets the frame for the code run while it lives (null: none), restoring the one before.
+class frameScope {
+public:
+    explicit frameScope(returnFrame* frame);
+    ~frameScope();
+    frameScope(const frameScope&) = delete;
+    frameScope& operator=(const frameScope&) = delete;
+
+private:
+    returnFrame* before;
+};
+
+} // namespace localScriptCall

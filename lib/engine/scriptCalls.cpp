@@ -1,0 +1,131 @@
+// Script function calls: the lookup through the call site's cache, the body run with a
+// return frame, and the call's outcome (RETURN and a plain end succeed, BREAK and CONTINUE
+// leaving the body are 19 and 20).
+#include "engine/localScriptCall.h"
+
+#include "engine/builtins/builtins.h"
+#include "engine/localOperatorCompiled.h"
+#include "engine/localValueTemporary.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
+
+namespace {
+
+// Moves a value held by nobody else into target (holding no object).
+void valueMove(localValueDescription& target, localValueDescription& value) { target = std::move(value); }
+
+// Moves a pool slot's value into target and releases the slot.
+void slotInto(localValueDescription& target, localValueDescription* slot)
+{
+    if (slot->linkCounter == 1)
+        target = std::move(*slot);
+    else
+        target.setVal(slot);
+    slot->linkCounterDec();
+}
+
+// The built-in the CONTEXT dispatcher runs for the call site's entry, when the entry is one of
+// the dispatcher's own (null: the entry's method runs as it is).
+classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, const std::u16string& nameUpper)
+{
+    if (cache.method != &localContextUTF8::classImplementationMethodFunction) return nullptr;
+    if (cache.builtinGeneration != localBuiltinTable::generation) {
+        cache.builtin = localBuiltinTable::get().find(nameUpper);
+        cache.builtinGeneration = localBuiltinTable::generation;
+    }
+    return cache.builtin;
+}
+
+} // namespace
+
+localScriptCall::frameScope::frameScope(returnFrame* frame) : before(frameRunning()) { frameRunning() = frame; }
+
+localScriptCall::frameScope::~frameScope() { frameRunning() = before; }
+
+bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* context,
+                               const localOperatorCompiled* body, std::vector<localValueDescription*>* arguments,
+                               localValueDescription& target, localReturnStateType stateBefore)
+{
+    const size_t given = arguments != nullptr ? arguments->size() : 0;
+    if (given < body->arguments.size()) {
+        state = localReturnStateArgCount;
+        return localContextUTF8::callOutcome(state, false, stateBefore);
+    }
+    localValueDescription* result = nullptr;
+    bool ok = false;
+    bool returned = false;
+    if (body->executeFunction == &localOperatorCompiled::execute) {
+        returnFrame frame{&target, false};
+        frameScope scope(&frame);
+        ok = localOperatorCompiled::execute(state, context, body, arguments, result);
+        returned = frame.returned;
+    } else { // another hook sees RETURN's value in the result, as its contract has it
+        frameScope scope(nullptr);
+        ok = body->executeFunction(state, context, body, arguments, result);
+    }
+    ok = localContextUTF8::callOutcome(state, ok, stateBefore);
+    if (ok && !returned) {
+        if (result != nullptr)
+            slotInto(target, result);
+        else
+            target.setVal(0.0);
+    } else if (result != nullptr) {
+        result->linkCounterDec();
+    }
+    return ok;
+}
+
+bool localScriptCall::call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
+                           std::vector<localValueDescription*>& arguments, localValueDescription& target,
+                           localFunctionCallCache* cache)
+{
+    localFunctionCallCache found;
+    if (cache == nullptr || cache->generation != localContextUTF8::functionsGeneration ||
+        cache->nearest != context->functionsNearest()) {
+        int depth = 0;
+        const localContextUTF8::functionDescription* function =
+            context->funcGetPointerByNameInUpperCase(nameUpper, depth);
+        found.generation = localContextUTF8::functionsGeneration;
+        found.nearest = context->functionsNearest();
+        if (function != nullptr) {
+            found.body = function->body;
+            found.method = function->method;
+        }
+        if (cache != nullptr) *cache = found;
+    } else {
+        found = *cache;
+    }
+    if (found.body == nullptr && found.method == nullptr) {
+        state = localReturnStateFunctionUnknown;
+        return false;
+    }
+    const localReturnStateType stateBefore = state;
+    if (found.body != nullptr) return bodyCall(state, context, found.body, &arguments, target, stateBefore);
+    localValueDescription* result = nullptr;
+    void* object = context;
+    const classImplementationMethodFunction_t builtin = cache != nullptr ? builtinFound(*cache, nameUpper) : nullptr;
+    bool ok = false;
+    if (builtin != nullptr) {      // as the CONTEXT dispatcher runs it, the lookups done, its value
+        localValueTemporary value; // in a value of its own held as a pool slot is
+        value.linkCounter = 1;
+        result = &value;
+        state = localReturnStateOk;
+        ok = localContextUTF8::callOutcome(state, builtin(state, context, object, nameUpper, &arguments, result),
+                                           stateBefore);
+        if (result == &value) { // a built-in may let its value go and take a pool slot instead
+            value.linkCounter = 0;
+            if (ok) valueMove(target, value);
+            return ok;
+        }
+    } else {
+        ok = localContextUTF8::callOutcome(state, found.method(state, context, object, nameUpper, &arguments, result),
+                                           stateBefore);
+    }
+    if (result != nullptr) {
+        if (ok)
+            slotInto(target, result);
+        else
+            result->linkCounterDec();
+    }
+    return ok;
+}
