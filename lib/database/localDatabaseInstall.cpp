@@ -6,10 +6,16 @@
 #include "database/localDataBaseRecord.h"
 #include "database/localDataBaseTable.h"
 #include "engine/localLoadableClasses.h"
+#include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 
 void localDatabaseInstall()
 {
+    // Their connections belong to the GUI thread: a debugged program's calls run there.
+    for (localClassDeclaration* declaration :
+         {localDataBase::getClassDeclaration(), localDataBaseTable::getClassDeclaration(),
+          localDataBaseRecord::getClassDeclaration()})
+        declaration->guiThreadOnly = true;
     localLoadableClasses::add(u"DATABASE", u"БАЗАДАННЫХ", [] {
         return std::vector<localClassDeclaration*>{localDataBase::getClassDeclaration(),
                                                    localDataBaseTable::getClassDeclaration(),

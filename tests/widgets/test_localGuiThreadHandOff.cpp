@@ -1,6 +1,7 @@
-// The hand-off to the GUI thread: boxes of the seam, graphical built-ins, table documents and
-// the value-table window asked for on a worker that owns the engine token run on the GUI
-// thread, which owns the token meanwhile; a fatal stop on the worker only prints.
+// The hand-off to the GUI thread: boxes of the seam, graphical built-ins, table documents,
+// members of the classes marked for the GUI thread and the value-table window asked for on a
+// worker that owns the engine token run on the GUI thread, which owns the token meanwhile;
+// a fatal stop on the worker only prints; the sheet's events only try the token.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,8 +17,11 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "engine/localLoadableClasses.h"
 #include "support/widgetTestSupport.h"
 #include "tableDocument/localSxl.h"
+#include "values/localClassDeclaration.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 using widgetTest::scriptedRecorder;
@@ -169,4 +173,97 @@ TEST_F(GuiThreadHandOff, SheetEventsOnlyTryTheToken)
     EXPECT_EQ(context->varGetPointerOrNULL(u"HITS")->value->num, 0);
     sheet.gridEventCellActivate();
     EXPECT_EQ(context->varGetPointerOrNULL(u"HITS")->value->num, 1);
+}
+
+namespace {
+
+QThread* probedOn = nullptr; // where the probe class's last member ran
+
+bool probeMethod(localReturnStateType&, localContextUTF8*, void*&, std::u16string, std::vector<localValueDescription*>*,
+                 localValueDescription*& result)
+{
+    probedOn = QThread::currentThread();
+    result = localMemoryManager::getUnusedValueValueDescription();
+    return true;
+}
+
+bool probeRead(localReturnStateType&, localContextUTF8*, void const*&, std::u16string, localValueDescription*& result)
+{
+    probedOn = QThread::currentThread();
+    result = localMemoryManager::getUnusedValueValueDescription();
+    return true;
+}
+
+bool probeWrite(localReturnStateType&, localContextUTF8*, void const*&, std::u16string, localValueDescription&)
+{
+    probedOn = QThread::currentThread();
+    return true;
+}
+
+} // namespace
+
+TEST_F(GuiThreadHandOff, MembersOfGuiThreadClassesRunOnTheGuiThread)
+{
+    localClassDeclaration probe;
+    probe.guiThreadOnly = true;
+    probe.memberAdd(u"M", probeMethod);
+    probe.memberAdd(u"~", probeMethod);
+    probe.memberAdd(u"A", nullptr, probeWrite, probeRead);
+    struct membersFreed { // a declaration does not own its members
+        localClassDeclaration& declaration;
+        ~membersFreed()
+        {
+            for (localClassMember* member : declaration.members) delete member;
+        }
+    } freed{probe};
+    int object = 0;
+    using member_t = std::function<void()>;
+    const std::vector<std::pair<const char*, member_t>> members = {
+        {"method",
+         [&] {
+             localReturnStateType state = localReturnStateOk;
+             localValueDescription* result = nullptr;
+             probe.methodExec(state, context.get(), &object, u"m", nullptr, result);
+             result->linkCounterDec();
+         }},
+        {"attribute read",
+         [&] {
+             localReturnStateType state = localReturnStateOk;
+             localValueDescription* result = nullptr;
+             probe.attrGet(state, context.get(), &object, u"A", result);
+             result->linkCounterDec();
+         }},
+        {"attribute write",
+         [&] {
+             localReturnStateType state = localReturnStateOk;
+             localValueDescription value;
+             probe.attrSet(state, context.get(), &object, u"A", value);
+         }},
+        {"destructor",
+         [&] {
+             localReturnStateType state = localReturnStateOk;
+             probe.objDelete(state, &object);
+         }},
+    };
+    for (const auto& member : members) {
+        probedOn = nullptr;
+        ASSERT_TRUE(workerRun(member.second)) << member.first;
+        EXPECT_EQ(probedOn, qApp->thread()) << member.first;
+    }
+    probe.guiThreadOnly = false; // the same class unmarked runs where it is called
+    probedOn = nullptr;
+    ASSERT_TRUE(workerRun(members.front().second));
+    EXPECT_NE(probedOn, qApp->thread());
+}
+
+TEST_F(GuiThreadHandOff, TheLayersMarkTheirClassesForTheGuiThread)
+{
+    // Sheets are widgets; database connections and automation objects belong to the GUI thread.
+    for (const char16_t* name : {u"TABLEDOCUMENT", u"DATABASE", u"V77"})
+        for (localClassDeclaration* declaration : localLoadableClasses::find(name))
+            EXPECT_TRUE(declaration->guiThreadOnly) << u8(declaration->nameLat);
+    EXPECT_EQ(localLoadableClasses::find(u"DATABASE").size(), 3u);
+    for (const char16_t* name : {u"VALUELIST", u"VALUETABLE", u"TEST"})
+        for (localClassDeclaration* declaration : localLoadableClasses::find(name))
+            EXPECT_FALSE(declaration->guiThreadOnly) << u8(declaration->nameLat);
 }

@@ -2,6 +2,7 @@
 // per painted row in the grid's own context; derived grids supply cells through nine
 // virtual operations. GUI thread only.
 #pragma once
+#include <QHash>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -125,6 +126,10 @@ protected:
     void layoutApply(localValueList* tree);
     // Evaluates an expression in a context into text; false with the state's text.
     static bool expressionText(const std::u16string& expression, localContextUTF8* context, QString& text);
+    // The cell's text (text()); while a debugged program owns the engine, the text the cell
+    // showed last, for painting never waits for the engine.
+    QString textShown(unsigned row, unsigned slot);
+    QHash<quint64, QString> textsLast; // the texts painted last, by view row and slot
 
 private slots:
     void onColumnResized();

@@ -1,10 +1,13 @@
 // The self-painted grid's input: keys move the current cell and scroll, typed text feeds
-// the incremental search, a press moves the current cell, a resize keeps it in view.
+// the incremental search, a press moves the current cell, a resize keeps it in view. Keys
+// and presses only try the engine token: while a debugged program runs they are ignored.
 #include "widgets/grid/localVclGrid200123.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+
+#include "engine/localEngineToken.h"
 
 namespace {
 
@@ -16,6 +19,8 @@ long long s64(std::uint32_t v) { return static_cast<long long>(v); }
 // One move by key; modifiers are not looked at. F12 edits the layout and ends there.
 void localVclGrid200123::keyPressEvent(QKeyEvent* event)
 {
+    localEngineToken::tryHolder engine; // keys are ignored while a debugged program runs
+    if (!engine.taken) return;
     const unsigned row = currentRow, col = currentColumn;
     const std::uint32_t leftBefore = leftColumn;
     const long long R = rowsVisibleCount();
@@ -93,6 +98,8 @@ void localVclGrid200123::layoutEditSequence()
 // Any button: the row under the press (not the header row), then the slot (not slot 0).
 void localVclGrid200123::mousePressEvent(QMouseEvent* event)
 {
+    localEngineToken::tryHolder engine; // presses are ignored while a debugged program runs
+    if (!engine.taken) return;
     const unsigned rowBefore = currentRow, colBefore = currentColumn;
     const QPoint at = event->position().toPoint();
     if (at.y() >= 0 && pitch() > 0) {

@@ -1,5 +1,6 @@
 // The self-painted grid's painting: frame, bands and lines, the rows computed in the grid
-// context before they are painted, cell texts and the incremental search box.
+// context before they are painted, cell texts and the incremental search box. Painting only
+// tries the engine token: while a debugged program runs, cells keep the texts shown last.
 #include "widgets/grid/localVclGrid200123.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
+#include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localValueDescription.h"
 
@@ -67,6 +69,7 @@ std::vector<int> localVclGrid200123::gridLinesPaint(const QRect& area, bool full
 // the search text in a highlighted box at the bottom of the current column.
 void localVclGrid200123::paintEvent(QPaintEvent* event)
 {
+    localEngineToken::tryHolder engine; // a debugged program runs: no formula, the last texts
     const QRect area = event->rect();
     const bool full = area == rect();
     const std::vector<int> slotXs = gridLinesPaint(area, full);
@@ -74,7 +77,7 @@ void localVclGrid200123::paintEvent(QPaintEvent* event)
     const auto inside = [&area](int y) { return area.top() <= y && y <= area.bottom() + 1; };
     for (int r = 0; r < R; ++r) {
         const int y = r * pitch() + lineWidth;
-        rowCalculate(static_cast<unsigned>(r));
+        if (engine.taken) rowCalculate(static_cast<unsigned>(r));
         if (!full && !inside(y) && !inside(y + pitch())) continue;
         for (std::size_t s = 0; s < slotXs.size(); ++s)
             if (cellRect(static_cast<unsigned>(r), static_cast<unsigned>(s)).intersects(area))
@@ -108,11 +111,11 @@ void localVclGrid200123::cellPaintAt(unsigned row, unsigned slot, int x)
         const QPixmap* picture = cellPixmap(row, slot);
         if (picture != nullptr && !picture->isNull())
             painter.drawPixmap(QRect(cell.center().x() - 8, cell.center().y() - 8, 16, 16), *picture);
-        if (slot == 0) painter.drawText(textRect, Qt::AlignVCenter, text(row, 0));
+        if (slot == 0) painter.drawText(textRect, Qt::AlignVCenter, textShown(row, 0));
         return;
     }
     const column_t* column = columnOfSlot(slot);
-    const QString shown = column != nullptr ? text(row, slot) : tr(" error ");
+    const QString shown = column != nullptr ? textShown(row, slot) : tr(" error ");
     const int alignment = (column != nullptr ? column->flags : 1) | Qt::AlignVCenter;
     const QPalette& colors = palette();
     if (current) {
@@ -157,6 +160,16 @@ void localVclGrid200123::rowCalculate(unsigned row)
             formulaErrorWrite(state, "rowCalculate", __LINE__);
         if (result != nullptr) result->linkCounterDec();
     }
+}
+
+QString localVclGrid200123::textShown(unsigned row, unsigned slot)
+{
+    const quint64 key = (static_cast<quint64>(row) << 32) | slot;
+    localEngineToken::tryHolder engine; // a painting that owns it takes it once more
+    if (!engine.taken) return textsLast.value(key);
+    const QString shown = text(row, slot);
+    textsLast.insert(key, shown);
+    return shown;
 }
 
 // A column slot shows its id's value (or its formula's, without id) computed in the grid

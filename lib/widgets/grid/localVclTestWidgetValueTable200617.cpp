@@ -8,6 +8,7 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
+#include "engine/localEngineToken.h"
 #include "values/localValueList.h"
 
 namespace {
@@ -89,7 +90,8 @@ void localVclTestWidgetValueTable200617::currentCellSet(unsigned row, unsigned c
 void localVclTestWidgetValueTable200617::paintEvent(QPaintEvent* event)
 {
     localVclGrid200123::paintEvent(event);
-    dataSourceRead(static_cast<std::uint64_t>(topRow) + currentRow);
+    localEngineToken::tryHolder engine; // the row is read into script variables: not while a debugged program runs
+    if (engine.taken) dataSourceRead(static_cast<std::uint64_t>(topRow) + currentRow);
 }
 
 void localVclTestWidgetValueTable200617::rowScrollDown()
@@ -103,6 +105,8 @@ void localVclTestWidgetValueTable200617::rowScrollDown()
 // The right button edits the layout; the left one only reports the loaded row.
 void localVclTestWidgetValueTable200617::mousePressEvent(QMouseEvent* event)
 {
+    localEngineToken::tryHolder engine; // presses are ignored while a debugged program runs
+    if (!engine.taken) return;
     if (event->buttons() & Qt::RightButton) {
         layoutEditSequence();
     } else if (event->buttons() & Qt::LeftButton) {

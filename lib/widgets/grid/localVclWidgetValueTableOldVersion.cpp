@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 
+#include "engine/localEngineToken.h"
 #include "values/localValueTable.h"
 
 void localVclWidgetValueTableOldVersion::tableHold(localValueTable* shown)
@@ -13,6 +14,8 @@ void localVclWidgetValueTableOldVersion::tableHold(localValueTable* shown)
 
 void localVclWidgetValueTableOldVersion::keyPressEvent(QKeyEvent* event)
 {
+    localEngineToken::tryHolder engine; // the table is the engine's: not while a debugged program runs
+    if (!engine.taken) return;
     const long long rows = table != nullptr ? static_cast<long long>(table->rowsCount()) : 0;
     const long long row = currentRow;
     if (event->key() == Qt::Key_Down && row >= rowsVisibleCount() - 1 && row + rowOffset < rows) {

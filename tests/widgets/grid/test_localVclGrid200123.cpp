@@ -1,12 +1,15 @@
 // Tests of the self-painted grid: formula columns computed per painted row, the key
 // table, mouse presses, header-button resizing, resizing the widget, the search text,
-// and the painted picture.
+// the painted picture, and painting while a debugged program owns the engine.
 #include <gtest/gtest.h>
 
 #include <QSizeGrip>
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 #include "engine/localContextUTF8.h"
+#include "engine/localEngineToken.h"
 #include "support/gridTestSupport.h"
 #include "support/widgetTestSupport.h"
 #include "values/localValueDescription.h"
@@ -303,4 +306,31 @@ TEST(localVclGrid200123Life, destroyingFreesTheRecordsAndTheContext)
         EXPECT_EQ(localContextUTF8::counterStaticTotal, contexts + 1);
     }
     EXPECT_EQ(localContextUTF8::counterStaticTotal, contexts);
+}
+
+TEST_F(GridTest, whileADebuggedProgramOwnsTheEngineThePaintKeepsTheLastTextsAndKeysWait)
+{
+    formulaColumnAttach(grid, u"A", u"ROWNUMBER*2");
+    const QImage before = grabWithOutput(grid).image;
+    EXPECT_EQ(shown(1, 1), QStringLiteral("2"));
+    grid.topRow = 1; // what the formulas would give changes, nothing repainted yet
+    grid.painted.clear();
+    const unsigned rowBefore = grid.currentRow;
+    std::atomic<int> phase{0};
+    std::thread worker([&] {
+        localEngineToken::holder running; // as the step debugger's worker while it runs
+        phase.store(1);
+        while (phase.load() != 2) std::this_thread::yield();
+    });
+    while (phase.load() != 1) std::this_thread::yield();
+    const QImage during = grabWithOutput(grid).image;
+    QTest::keyClick(&grid, Qt::Key_Down);
+    phase.store(2);
+    worker.join();
+    EXPECT_TRUE(grid.painted.empty()); // no formula, no text asked for
+    EXPECT_TRUE(during == before) << widgetTest::imageKeep(during, "gridDuringDebuggedRun") << " "
+                                  << widgetTest::imageKeep(before, "gridBeforeDebuggedRun");
+    EXPECT_EQ(grid.currentRow, rowBefore); // the key was ignored
+    grabWithOutput(grid);
+    EXPECT_EQ(shown(1, 1), QStringLiteral("4"));
 }
