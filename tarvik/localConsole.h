@@ -15,6 +15,7 @@ class coutBufferClass;
 class localContextUTF8;
 class localCoutBuffer;
 class localOperatorCompiled;
+struct localProcess;
 class QMimeData;
 
 // The trace suffix of the console's lines: " func: F file: localConsole line: L".
@@ -69,6 +70,7 @@ public:
 
     // What tests and start-up read.
     localContextUTF8* contextGet() const { return context; }
+    localProcess* traceProcessGet() const { return traceProcess; }
     bool busyGet() const { return busy; }
     const QList<QString>& historyGet() const { return history; }
     int historyIndexGet() const { return historyIndex; }
@@ -107,6 +109,7 @@ private:
     QPointer<QPlainTextEdit> debugEditor; // the source window of the last DEBUG, watched
     MyThread* debugThread = nullptr;      // the worker of the last DEBUG, owned
     unsigned debugRunsStarted = 0;
+    localProcess* traceProcess = nullptr; // the record of the last TRACE (all are kept to the end)
     std::u16string iniFileName;
     localContextUTF8* context;
     bool busy = false;

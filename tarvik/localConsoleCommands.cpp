@@ -17,6 +17,7 @@
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "localConsole.h"
+#include "localProcess.h"
 #include "programFileRun.h"
 #include "values/localValueDescription.h"
 #include "widgets/editor/localVclWidgetEditor.h"
@@ -73,12 +74,6 @@ void fileCreate(const std::u16string& name)
         (void)written;
     }
     ::close(fd);
-}
-
-void notYetPrint(const char* func, int line)
-{
-    localReturnStateType state = localReturnStateMethodUnknown;
-    std::cout << utf8(localString::returnStateAsString(state)) << localConsoleTrace(func, line) << std::endl;
 }
 
 } // namespace
@@ -188,4 +183,12 @@ bool localConsole::commandEdit(const std::u16string& word, const std::u16string&
     return true;
 }
 
-void localConsole::commandTrace(std::u16string) { notYetPrint("commandTrace", __LINE__); }
+// TRACE: a new record runs the program here on the GUI thread, showing each statement; a
+// QUIT that the program reaches ends the console as a typed one does.
+void localConsole::commandTrace(std::u16string arguments)
+{
+    traceProcess = traceWordRun(arguments, context);
+    if (traceProcess->state != localReturnStateQuit) return;
+    std::cout << "Good bye!" << std::endl;
+    window()->close();
+}

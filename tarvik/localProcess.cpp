@@ -16,6 +16,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
+#include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 #include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localVCL.h"
@@ -36,13 +37,6 @@ public:
 private:
     localProcess* earlier;
 };
-
-// Every record made by keptNew, freed at exit.
-std::vector<std::unique_ptr<localProcess>>& keptRecords()
-{
-    static std::vector<std::unique_ptr<localProcess>> kept;
-    return kept;
-}
 
 // The trace suffix " func: F file: localConsole line: L".
 std::string trace(const char* func, int line)
@@ -93,14 +87,17 @@ bool hookRun(localReturnStateType& state, const localOperatorCompiled& node, loc
 
 } // namespace
 
+std::int32_t localProcess::delayDefault = 1000;
+
 localProcess::localProcess() { std::cout << "process init [] " << ::trace("localProcess", __LINE__) << std::endl; }
 
 localProcess::~localProcess() = default;
 
 localProcess* localProcess::keptNew()
 {
-    keptRecords().push_back(std::make_unique<localProcess>());
-    return keptRecords().back().get();
+    localProcess* process = new localProcess();
+    localClassDeclaration::keepObjectForProcess(process, [](void* kept) { delete static_cast<localProcess*>(kept); });
+    return process;
 }
 
 localProcess* localProcess::runningGet() { return running; }

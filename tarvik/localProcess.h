@@ -23,10 +23,13 @@ struct localProcess {
     };
 
     std::vector<operatorStackEntry> operatorStack;
-    QPointer<QPlainTextEdit> editor; // the source window's editor; null once it is closed
-    std::int32_t delay = 1000;       // ms held at each shown statement
+    QPointer<QPlainTextEdit> editor;   // the source window's editor; null once it is closed
+    std::int32_t delay = delayDefault; // ms held at each shown statement
     std::unique_ptr<localOperatorCompiled> root;
     localReturnStateType state = localReturnStateOk; // how the last trace ended
+
+    // The delay of new records: 1000 ms (tests lower it).
+    static std::int32_t delayDefault;
 
     localProcess(); // prints "process init [] "
     ~localProcess();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "engine/localContextUTF8.h"
+#include "localProcess.h"
 #include "support/consoleTestSupport.h"
 #include "support/widgetTestSupport.h"
 #include "values/localMemoryManager.h"
@@ -21,8 +22,6 @@ using widgetTest::scriptedRecorder;
 namespace {
 
 const std::string helpSource = std::string(LOCAL_SOURCE_DIR) + "/prgTest/testHelpLocalInterpretatorUtf8.prg";
-const std::string missingMethod =
-    "Метод не существует. Возможно в декларации класса для него не установлена функция EXEC.";
 
 class CmdExec : public consoleFixture {
 protected:
@@ -85,9 +84,16 @@ TEST_F(CmdExec, typedLinesAndTheTranscript)
           "g|" + u8(localString::returnStateAsString(localReturnStateFileNotFound)) +
               " func: commandDebug file: localConsole line: N",
           promptLine}},
-        {"TRACE comes later",
-         {"trace x.prg"},
-         {"g|" + missingMethod + " func: commandTrace file: localConsole line: N", promptLine}},
+        {"TRACE without a file name",
+         {"trace"},
+         {"G|localInterpretatorUTF8> trace", "g|process init []  func: localProcess file: localConsole line: N",
+          "g|Error! ", "g|Синтаксическая ошибка. func: trace file: localConsole line: N", promptLine}},
+        {"TRACE of a missing file",
+         {"trace missing.prg"},
+         {"g|Error! ", "g|Файл не найден. func: trace file: localConsole line: N", promptLine}},
+        {"TRAC is the interpreter's",
+         {"trac x.prg"},
+         {"G|localInterpretatorUTF8> trac x.prg", "g|Error Неверный атрибут.", promptLine}},
         {"DEBU is the interpreter's",
          {"debu x.prg"},
          {"G|localInterpretatorUTF8> debu x.prg", "g|Error Неверный атрибут.", promptLine}},
@@ -255,6 +261,42 @@ TEST_F(CmdExec, editOpensTheCodeEditorInTheCodePageNamed)
         linesExpect(linesLast(console, 2),
                     {"g|Error! Файл не найден. func: commandEdit file: localConsole line: N", promptLine}, name);
     }
+}
+
+// TRACE runs the program here, each operator reported in the transcript and the source in
+// the code editor; a QUIT that the program reaches says goodbye and asks first.
+TEST_F(CmdExec, traceRunsTheProgramAndShowsItsSource)
+{
+    struct fastTrace {
+        std::int32_t kept = localProcess::delayDefault;
+        fastTrace() { localProcess::delayDefault = 1; }
+        ~fastTrace() { localProcess::delayDefault = kept; }
+    } fast;
+    const std::string report = " operShow!!!!!!:  func: operShow file: localConsole line: N";
+    fileBytesPut(folder / "traced.prg", "\n? 'in trace';\n");
+    enter(console, QStringLiteral("trace traced.prg"));
+    localProcess* first = console->traceProcessGet();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->editor.isNull());
+    EXPECT_NE(qobject_cast<localVclWidgetEditor*>(first->editor.data()), nullptr);
+    EXPECT_EQ(first->editor->toPlainText(), QStringLiteral("\n? 'in trace';"));
+    EXPECT_EQ(first->editor->window()->windowTitle(), QStringLiteral("traced.prg"));
+    EXPECT_EQ(linesLast(console, 5), std::vector<std::string>({"g|0 type=1" + report, "g|1 type=7" + report,
+                                                               "g|in trace", "g|0 type=8" + report, promptLine}));
+    EXPECT_FALSE(console->busyGet());
+
+    fileBytesPut(folder / "quit.prg", "QUIT;\n");
+    {
+        scriptedRecorder recorder{localDialogScripted::button(localDialogSeam::answerNo)};
+        enter(console, QStringLiteral("trace quit.prg"));
+        ASSERT_EQ(recorder.shown.size(), 1u);
+        EXPECT_EQ(recorder.shown[0].title, u"Выход");
+    }
+    localProcess* second = console->traceProcessGet();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(linesLast(console, 3), std::vector<std::string>({"g|0 type=4" + report, "g|Good bye!", promptLine}));
+    EXPECT_TRUE(window->isVisible());
+    for (localProcess* process : {first, second}) delete process->editor->window();
 }
 
 TEST_F(CmdExec, quitSaysGoodByeAndAsksFirst)
