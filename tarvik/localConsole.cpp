@@ -1,68 +1,183 @@
-// localConsole: the output pane, the input line and start-up of tarvik's console.
+// localConsole: construction, colours, the prompt and output lines, and the slots through
+// which standard output and the step debugger reach the console.
 #include "localConsole.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
-#include <QVariant>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <iostream>
 
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "coutBufferClass.h"
 #include "engine/localContextUTF8.h"
-#include "engine/localInterpretatorUTF8.h"
-#include "widgets/localCoutBuffer.h"
-#include "widgets/localVCL.h"
+#include "engine/localOperatorCompiled.h"
 
-localConsole::localConsole() : output(new QPlainTextEdit()), line(new QLineEdit()), context(new localContextUTF8())
+namespace {
+
+QTextCharFormat colourFormat(Qt::GlobalColor colour)
 {
-    output->setReadOnly(true);
-    QVBoxLayout* layout = new QVBoxLayout(this);
-    layout->addWidget(output);
-    layout->addWidget(line);
-    connect(line, &QLineEdit::returnPressed, this, &localConsole::lineRun);
-    line->setFocus();
-    resize(720, 480);
+    QTextCharFormat format;
+    format.setForeground(QBrush(colour, Qt::SolidPattern));
+    return format;
 }
 
-void localConsole::COUT(const QString& text) { output->appendPlainText(text); }
+} // namespace
 
-// Runs the typed line as one statement; QUIT closes the window (which asks first).
-void localConsole::lineRun()
+std::string localConsoleTrace(const char* func, int line)
 {
-    const std::u16string text = line->text().toStdU16String();
-    line->clear();
-    output->appendPlainText(QString::fromStdU16String(text));
-    localReturnStateType state = localReturnStateOk;
-    unsigned int position = 0;
-    const bool ok = localInterpretatorUTF8::scanStringGetOperatorAndExec(state, text, position, context, false);
-    if (state == localReturnStateQuit) {
-        window()->close();
+    return std::string(" func: ") + func + " file: localConsole line: " + std::to_string(line);
+}
+
+localConsole::localConsole(QWidget* parent) : QPlainTextEdit(parent), context(new localContextUTF8())
+{
+    normalPrompt = QStringLiteral("localInterpretatorUTF8> ");
+    busyPrompt = QStringLiteral("Wait!!!") + QString(92, QLatin1Char(' '));
+    promptLength = static_cast<int>(normalPrompt.size());
+    busyPrompt.truncate(promptLength);
+    prompt = normalPrompt;
+    promptInsert(false, std::u16string());
+    promptModeSet(false);
+    historyLoad();
+    coutBuffer = std::make_unique<coutBufferClass>(this);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::All, QPalette::Base, Qt::black);
+    colours.setColor(QPalette::All, QPalette::Text, Qt::green);
+    setPalette(colours);
+    QFont typeface = font();
+    typeface.setPointSize(12);
+    setFont(typeface);
+    setUndoRedoEnabled(false);
+    setAcceptDrops(false);                          // text enters only by typing into the input line
+    setAttribute(Qt::WA_InputMethodEnabled, false); // so every character passes the key filter
+    fKeyCommandsFill();
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(screen.width() / 2, screen.height() * 3 / 4);
+    iniFileName = localStd::cwdAsStdWString() + localStd::pathSeparatorAsStdWString + u"localConsole.ini";
+    initFromFile();
+}
+
+// The debug run ends first. The context goes with the console unless it is the process's
+// global one, which the rest of the program (MANUAL's context, windows the scripts opened)
+// still stands on, or a worker that did not end still runs in it.
+localConsole::~localConsole()
+{
+    if (debugThreadEnd() && context != localContextUTF8::globalContext) delete context;
+}
+
+// F4 lists the program folder's "prgTest" through RUN: the folder quoted for the shell, the
+// command a Lumra string (a double quote in the path joined in as '"').
+void localConsole::fKeyCommandsFill()
+{
+    const std::u16string folder = localStd::binaryPathAsStdWString() + u"/prgTest";
+    std::u16string shellQuoted = u"'";
+    for (char16_t c : folder) shellQuoted += c == u'\'' ? std::u16string(u"'\\''") : std::u16string(1, c);
+    shellQuoted += u"'";
+    std::u16string literal = u"\"ls -la ";
+    for (char16_t c : shellQuoted) literal += c == u'"' ? std::u16string(u"\" + '\"' + \"") : std::u16string(1, c);
+    literal += u"\"";
+    fKeyCommands = {u"help", u"trying", u"", u"run " + literal, u"", u"", u"display memory", u"clear memory", u"",
+                    u"",     u"",       u""};
+    altF1Command = ctrlF1Command = shiftF1Command = u"manual";
+}
+
+void localConsole::scrollToEnd() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
+
+// Removing the input line takes its whole block: a wrapped line leaves no fragment.
+void localConsole::lineUnderCursorRemove()
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+}
+
+void localConsole::promptInsert(bool newLine, std::u16string text)
+{
+    QTextCursor cursor = textCursor();
+    if (newLine) cursor.insertBlock();
+    const QTextCharFormat green = colourFormat(Qt::green);
+    cursor.setBlockCharFormat(green);
+    cursor.insertText(text.empty() ? prompt : QString::fromStdU16String(text), green);
+    setTextCursor(cursor);
+    scrollToEnd();
+}
+
+void localConsole::promptModeSet(bool busyNow)
+{
+    if (busyNow) {
+        prompt = busyPrompt;
+        busy = true;
         return;
     }
-    if (!ok) std::cout << "Error " << u8(localString::returnStateAsString(state)) << std::endl;
+    if (busy) lineUnderCursorRemove();
+    prompt = normalPrompt;
+    busy = false;
 }
 
-void localConsole::startUp(localCoutBuffer* buffer)
+void localConsole::outputAppend(QString text)
 {
-    localConsole* console = new localConsole();
-    qApp->setProperty("localGlobalContext",
-                      QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(console->context))));
-    QObject::connect(buffer, &localCoutBuffer::COUT, console, &localConsole::COUT);
-    std::cout.rdbuf(buffer);
-    std::cout << "This is the high-level language Lumra interpreter.\n"
-              << "Интерпретатор языка Лумра.\n\n"
-              << " Press F1 or input HELP command for brief manual\n"
-              << " Press Ctrl+F1, Shift+F1, Alt+F1, or input MANUAL command for full manual\n"
-              << " Input QUIT command for exit." << std::endl;
-    if (localStd::cwdAsStdString() == localStd::binaryPathAsStdString()) {
-        const std::u16string folder =
-            localStd::binaryPathAsStdWString() + localStd::pathSeparatorAsStdWString + u"prgTest";
-        if (localStd::cwdSet(folder)) std::cout << "CWD is set to  " << u8(folder) << std::endl;
-    }
-    QWidget* window = localVCL::showWidgetTitled(console, u"console()", false);
-    window->activateWindow();
-    console->line->setFocus();
-    std::cout << std::endl;
+    QTextCursor cursor = textCursor();
+    cursor.insertBlock();
+    const QTextCharFormat gray = colourFormat(Qt::gray);
+    cursor.setBlockCharFormat(gray);
+    cursor.insertText(text, gray);
+    setTextCursor(cursor);
+}
+
+void localConsole::messageOut(QString text)
+{
+    if (busy) lineUnderCursorRemove();
+    prompt = normalPrompt;
+    busy = false;
+    outputAppend(text);
+    promptInsert(true, std::u16string());
+}
+
+// The output line takes the input line's place; the prompt with what was typed so far
+// (trimmed) moves below it.
+void localConsole::COUT(QString text)
+{
+    QTextCursor cursor = textCursor();
+    const QTextCharFormat remembered = cursor.block().charFormat();
+    const QString pending = cursor.block().text().mid(promptLength).trimmed();
+    lineUnderCursorRemove();
+    cursor = textCursor();
+    const QTextCharFormat gray = colourFormat(Qt::gray);
+    cursor.setBlockCharFormat(gray);
+    cursor.insertText(text, gray);
+    cursor.insertBlock();
+    cursor.setBlockCharFormat(remembered);
+    cursor.insertText(prompt + pending, remembered);
+    setTextCursor(cursor);
+    scrollToEnd();
+}
+
+void localConsole::fromThread(std::u16string* text)
+{
+    const std::u16string shown = text != nullptr ? *text : std::u16string();
+    std::cout << localString::wstringToStdStringMultibyte(shown) << " fromThread file: localConsole line: " << __LINE__
+              << std::endl;
+    scrollToEnd();
+    promptInsert(true, std::u16string());
+}
+
+void localConsole::fromThreadAsQString(QString text)
+{
+    std::cout << text.toStdString() << " fromThreadAsQString file: localConsole line: " << __LINE__ << std::endl;
+    scrollToEnd();
+    promptInsert(true, std::u16string());
+}
+
+// Moves the debug editor's cursor to the node's statement; ignored once that editor is gone.
+void localConsole::operChangedSlot(const localOperatorCompiled* node)
+{
+    if (debugEditor.isNull() || node == nullptr) return;
+    QTextCursor cursor = debugEditor->textCursor();
+    cursor.setPosition(static_cast<int>(node->position));
+    debugEditor->setTextCursor(cursor);
 }

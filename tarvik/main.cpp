@@ -1,15 +1,16 @@
-// tarvik: the GUI script console. With more than 1000 arguments it runs the first as a
-// program file without a console and ends when the program leaves no window open.
+// tarvik: the GUI script console. With at most 1000 arguments it shows the console; with
+// more it runs the first argument (UTF-8, taken whole) as a program file without a console.
 #include <QApplication>
 #include <QFont>
+#include <QVariant>
 #include <iostream>
 
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
-#include "engine/localInterpretatorUTF8.h"
-#include "startup/localLayersInstall.h"
 #include "localConsole.h"
+#include "programFileRun.h"
+#include "startup/localLayersInstall.h"
 #include "widgets/localCoutBuffer.h"
 
 namespace {
@@ -23,46 +24,54 @@ bool visibleWindowExists()
     return false;
 }
 
-// Runs the file (its name UTF-8, taken whole) in the program context; the exit code: 1
-// when it cannot be read or fails, else what the event loop gives while a window is open.
-int programRun(const char* fileName)
+// The context published in "localGlobalContext", else a new one published there.
+localContextUTF8* programContextGet()
 {
-    std::cout << fileName << " qMain file: main line: " << __LINE__ << std::endl;
-    const std::u16string name = localString::stdStringMultibyteToStdWstring(fileName);
+    bool known = false;
+    const qlonglong address = qApp->property("localGlobalContext").toLongLong(&known);
+    if (known && address != 0) return reinterpret_cast<localContextUTF8*>(static_cast<quintptr>(address));
     localContextUTF8* context = new localContextUTF8(); // kept for the run
     qApp->setProperty("localGlobalContext", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(context))));
+    return context;
+}
+
+// The program-run mode: a first argument beginning with ">" runs nothing. The event loop
+// runs only while the program left a window open; the exit code is 1 when the run failed.
+int programArgumentRun(const char* argument)
+{
+    if (argument[0] == '>') return 0;
+    std::cout << argument << " qMain file: main line: " << __LINE__ << std::endl;
+    const std::u16string name = localString::stdStringMultibyteToStdWstring(argument);
+    std::cout << "command: [do " << argument << "]"
+              << " func: qMain file: main line: " << __LINE__ << std::endl;
     localReturnStateType state = localReturnStateOk;
-    std::u16string program;
-    if (!localString::readFromFile(state, name, program, localString::possibleCodePageUtf8)) {
-        std::cout << "Error! " << u8(localString::returnStateAsString(state)) << std::endl;
-        return 1;
-    }
-    if (!localInterpretatorUTF8::textExec(state, program, context) && state != localReturnStateQuit) {
-        std::cout << u8(localString::returnStateAsString(state)) << std::endl;
-        return 1;
-    }
-    return visibleWindowExists() ? QApplication::exec() : 0;
+    const bool ran = programFileRun(state, name, programContextGet());
+    const int code = visibleWindowExists() ? QApplication::exec() : 0;
+    return ran ? code : 1;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int qMain(int argc, char** argv)
 {
     localStd::argv0set(argv[0]);
     std::cout << argv[0] << " qMain file: main line: " << __LINE__ << std::endl;
-    QApplication application(argc, argv);
+    QApplication application(argc, argv); // takes Qt's own options out of argc and argv
     localLayersInstall();
+    const QFont font(QStringLiteral("MS Sans Serif"), 10);
     std::cout << QApplication::font().pointSize() << " qMain file: main line: " << __LINE__ << std::endl;
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
+    QApplication::setFont(font);
     localCoutBuffer buffer;
     std::streambuf* entry = std::cout.rdbuf();
     int code = 0;
     if (argc <= consoleArgumentLimit) {
         localConsole::startUp(&buffer);
         code = QApplication::exec();
-    } else if (argv[1][0] != '>') {
-        code = programRun(argv[1]);
+    } else {
+        code = programArgumentRun(argv[1]);
     }
     std::cout.rdbuf(entry);
     return code;
 }
+
+int main(int argc, char** argv) { return qMain(argc, argv); }

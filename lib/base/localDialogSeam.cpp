@@ -1,6 +1,7 @@
 // localDialogSeam: routes every modal request to the handler a front end installed (the
 // widget set's real dialogs), to a test recorder, or to the default that shows nothing.
 #include "base/localDialogSeam.h"
+#include "base/localGuiThread.h"
 
 namespace {
 
@@ -49,7 +50,13 @@ localDialogAnswer localDialogSeam::answerDefault(const localDialogRequest& reque
     return answer;
 }
 
-localDialogAnswer localDialogSeam::ask(const localDialogRequest& request) { return handler()(request); }
+// A box belongs to the GUI thread: asked elsewhere, it is shown there while the caller waits.
+localDialogAnswer localDialogSeam::ask(const localDialogRequest& request)
+{
+    localDialogAnswer answer;
+    localGuiThread::run([&] { answer = handler()(request); });
+    return answer;
+}
 
 bool localDialogSeam::critical(const std::u16string& title, const std::u16string& text, bool arrowCursor)
 {

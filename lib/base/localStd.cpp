@@ -9,8 +9,10 @@
 #include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "base/localDialogSeam.h"
+#include "base/localGuiThread.h"
 #include "base/localString.h"
 
 std::string localStd::pathSeparatorAsStdString = "/";
@@ -109,13 +111,19 @@ bool localStd::fileDelete(const std::u16string& name)
     return unlink(fileNameAsStdStringForOsOperations(name).c_str()) == 0;
 }
 
-// The first standard folder that holds the file: the working directory, then its
-// "prgTest" subfolder. Returns the folder without a trailing separator, or empty.
+// The first standard folder that holds the file: the working directory, its "prgTest"
+// subfolder, then the program folder's "prgTest" (what the installation ships, such as the
+// help program). Returns the folder without a trailing separator, or empty.
 std::u16string localStd::fileFindInStandartPath(const std::u16string& fileName)
 {
     const std::u16string cwd = cwdAsStdWString();
-    if (cwd.empty()) return std::u16string();
-    const std::u16string candidates[] = {cwd, cwd + pathSeparatorAsStdWString + u"prgTest"};
+    const std::u16string bin = binaryPathAsStdWString();
+    std::vector<std::u16string> candidates;
+    if (!cwd.empty()) {
+        candidates.push_back(cwd);
+        candidates.push_back(cwd + pathSeparatorAsStdWString + u"prgTest");
+    }
+    if (!bin.empty()) candidates.push_back(bin + pathSeparatorAsStdWString + u"prgTest");
     for (const std::u16string& candidate : candidates) {
         const std::u16string folder = localString::trimL(localString::trimR(candidate));
         if (fileExist(folder + pathSeparatorAsStdWString + fileName)) return folder;
@@ -151,6 +159,11 @@ void localStd::exit_FAILURE(const std::u16string& text)
         std::_Exit(1);
     }
 #ifdef LOCAL_QT
+    if (!localGuiThread::here()) { // a worker only prints; the GUI thread runs on meanwhile, so no exit handlers
+        std::cerr << "Error!!!  " << text8 << std::endl; // standard output may be a window that is not drawn again
+        std::cout.flush();
+        std::_Exit(1);
+    }
     localDialogSeam::critical(u"Halt!!! Runtime error.", text, true);
 #else
     if (fatalReport()) fatalReport()(); // the pool report

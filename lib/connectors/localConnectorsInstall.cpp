@@ -4,9 +4,11 @@
 #include "connectors/builtinsNetwork.h"
 #include "connectors/localClassV77.h"
 #include "engine/builtins/builtins.h"
+#include "values/localClassDeclaration.h"
 
 void localConnectorsInstall()
 {
     localBuiltinTable::topicAdd(builtinsRegisterNetwork);
+    localClassV77::getClassDeclaration()->guiThreadOnly = true; // its automation objects live there
     localClassV77::loadableAdd();
 }

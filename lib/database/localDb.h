@@ -1,18 +1,23 @@
 // localDb: the database layer's static SQL functions on named Qt SQL connections to
 // SQLite. Query execution in localDbQuery.cpp, names and values in localDbSql.cpp, table
 // structure in localDbStructure.cpp, table operations in localDbTables.cpp and
-// localDbAlter.cpp, records in localDbRecords.cpp, neighbour rows in localDbNeighbours.cpp.
-// GUI thread (they show boxes).
+// localDbAlter.cpp, records in localDbRecords.cpp, neighbour rows in localDbNeighbours.cpp,
+// opening "dbMain" in localDbConnection.cpp, the table chooser and record editor in
+// localDbDialogs.cpp. GUI thread (they show boxes).
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "database/localDbFieldDescription.h"
+#include "widgets/DemoDialogForListOfValuesChange.h"
 
 class QSqlQuery;
 class QSqlRecord;
+class localValueTable;
 
 class localDb {
 public:
@@ -28,10 +33,31 @@ public:
         QString value; // a null QString is NULL
     };
 
+    // One row of the record editor's dialog.
+    using fieldEditRow_t = DemoDialogForListOfValuesChange::row_t;
+
     // Query execution. Runs sql on the connection into query; false after its box.
     static bool dbQueryExec(const std::u16string& connection, const std::u16string& sql, QSqlQuery& query);
     // A user table of exactly that name (views and sqlite_ tables are none).
     static bool dbTableExist(const std::u16string& connection, const std::u16string& table);
+    // The user tables of an open connection in the driver's order: no views, no sqlite_ tables.
+    static QStringList userTableNamesGet(const QSqlDatabase& db);
+
+    // "dbMain" opened on fileName (on the data file when no such file exists), with the
+    // lines that say which; after the connection's box when it does not open. Never
+    // creates a file; an open "dbMain" on another file is reopened, on that file kept.
+    static QSqlDatabase testDbInit(const std::u16string& fileName);
+
+    // A new value table with the columns Name, Type, Length and Precision, no rows.
+    static localValueTable* fieldsValueTableNew();
+
+    // The table chosen from the connection's user tables, the first preselected; empty
+    // when cancelled or when nothing was chosen.
+    static std::u16string dbtChooseFromList(const std::u16string& connection);
+    // Edits the row of table with that id in the record dialog and writes back the fields
+    // the user changed. True only when OK changed something and the update changed the row.
+    static bool dbtRecordEditById(const QString& connection, const QString& table, std::int64_t id);
+    static bool dbtRecordEditById(const std::u16string& connection, const std::u16string& table, std::int64_t id);
 
     // A table, column or index name as it goes into SQL: unchanged when a plain word that is
     // no SQLite keyword, else in double quotes; a qualified name part by part.

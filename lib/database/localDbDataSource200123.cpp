@@ -246,9 +246,9 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
         statement << head;
         if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
         statement << tail;
-        if (QSqlQuery* query = prepared->exec(dbName, statement)) {
-            bufferFillFromQuery(*query, true);
-            query->finish();
+        if (localDbRows* rows = prepared->exec(dbName, statement)) {
+            bufferFillFromRows(*rows, true);
+            rows->finish();
         } else {
             localDbBox::warning(QStringLiteral("fillFromKeyVal"),
                                 localDbMessage::queryFailedText("fillFromKeyVal", __LINE__, statement.shown()));
@@ -322,56 +322,54 @@ localDbDataSource200123::row_t localDbDataSource200123::getTmpRowById(std::int64
               << QStringLiteral(" from ") << qs(sqlFromGet()) << QStringLiteral(" where ") << mainIdSql()
               << QStringLiteral("=");
     statement.value(idValue) << QStringLiteral(";");
-    QSqlQuery* query = prepared->exec(dbName, statement);
-    if (query == nullptr) {
+    localDbRows* rows = prepared->exec(dbName, statement);
+    if (rows == nullptr) {
         localDbBox::warning(QStringLiteral("getTmpRowById"),
                             localDbMessage::queryFailedText("getTmpRowById", __LINE__, statement.shown()));
         return {};
     }
-    const row_t row = query->next() ? rowFromQueryGet(*query) : row_t();
-    query->finish();
+    const row_t row = rows->next() ? rowOf(*rows) : row_t();
+    rows->finish();
     return row;
 }
 
 bool localDbDataSource200123::bufferFillFromQuery(QSqlQuery& query, bool atEnd)
 {
+    localDbRows rows(query);
+    return bufferFillFromRows(rows, atEnd);
+}
+
+// The next row is fetched before the room is tested, as a cursor reads: true when a row
+// was left unread.
+bool localDbDataSource200123::bufferFillFromRows(localDbRows& rows, bool atEnd)
+{
     const std::size_t room = dataBuferLimit > dataBufer->size() ? dataBuferLimit - dataBufer->size() : 0;
-    const int columns = query.record().count(); // once: a record per row costs more than the row
     std::size_t taken = 0;
     for (;;) {
-        const bool advanced = query.next();
+        const bool advanced = rows.next();
         if (!advanced || taken >= room) return advanced;
         if (atEnd)
-            dataBufer->push_back(rowOfColumnsGet(query, columns));
+            dataBufer->push_back(rowOf(rows));
         else
-            dataBufer->insert(dataBufer->begin(), rowOfColumnsGet(query, columns));
+            dataBufer->insert(dataBufer->begin(), rowOf(rows));
         ++taken;
     }
 }
 
 localDbDataSource200123::row_t localDbDataSource200123::rowFromQueryGet(const QSqlQuery& query) const
 {
-    return rowOfColumnsGet(query, query.record().count());
+    row_t row;
+    const int columns = query.record().count();
+    row.reserve(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) row.push_back(localDbRows::cellText(query.value(i)));
+    return row;
 }
 
-localDbDataSource200123::row_t localDbDataSource200123::rowOfColumnsGet(const QSqlQuery& query, int columns)
+localDbDataSource200123::row_t localDbDataSource200123::rowOf(const localDbRows& rows)
 {
     row_t row;
-    row.reserve(static_cast<std::size_t>(columns));
-    for (int i = 0; i < columns; ++i) {
-        const QVariant value = query.value(i);
-        switch (value.typeId()) {
-        case QMetaType::QString: row.push_back(*static_cast<const QString*>(value.constData())); break;
-        case QMetaType::LongLong:
-            row.push_back(QString::number(*static_cast<const qlonglong*>(value.constData())));
-            break;
-        default: row.push_back(value.toString()); break;
-        }
-        if (value.isNull())
-            row.back() = QString();
-        else if (row.back().isNull())
-            row.back() = QStringLiteral("");
-    }
+    row.reserve(static_cast<std::size_t>(rows.columnCount()));
+    for (int i = 0; i < rows.columnCount(); ++i) row.push_back(rows.text(i));
     return row;
 }
 

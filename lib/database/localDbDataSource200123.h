@@ -12,6 +12,7 @@
 
 class QSqlQuery;
 class localDbPreparedStatements;
+class localDbRows;
 struct localDbKeyColumn;
 
 class localDbDataSource200123 {
@@ -86,6 +87,7 @@ private:
     QString selectListSql() const;
     QString mainIdSql() const;
     std::vector<localDbKeyColumn> keyColumns() const;
-    static row_t rowOfColumnsGet(const QSqlQuery& query, int columns);
+    bool bufferFillFromRows(localDbRows& rows, bool atEnd);
+    static row_t rowOf(const localDbRows& rows);
     bool idxInitWarned = false; // idxInit showed its box for an unknown key column
 };

@@ -4,7 +4,6 @@
 
 #include <QLocale>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 
 #include "database/localDbMessages.h"
@@ -200,7 +199,7 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
     localDbPreparedStatements fresh;
     localDbPreparedStatements& statements = prepared != nullptr ? *prepared : fresh;
     std::int64_t collected = 0;
-    std::vector<QVariant> last;
+    std::vector<QString> last;
     auto pass = [&](int k, const QString& comparison) {
         const std::int64_t limit = steps + 1 - collected;
         localDbStatement condition = localDbKeyCondition(keys, values, k, comparison, localDbKeyStyle::search);
@@ -210,19 +209,18 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
         if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
         statement << QStringLiteral(" ") << QStringLiteral(" order by  ") << order << QStringLiteral(" limit ")
                   << QString::number(limit) << QStringLiteral(";");
-        QSqlQuery* query = statements.exec(connection, statement);
-        if (query == nullptr) {
+        localDbRows* rows = statements.exec(connection, statement);
+        if (rows == nullptr) {
             localDbBox::warning(QStringLiteral("dbtRecordGetRelativelyByKeyAsVectorOfValues"),
                                 localDbMessage::queryFailedText("dbtRecordGetRelativelyByKeyAsVectorOfValues", __LINE__,
                                                                 statement.shown()));
             return;
         }
-        const int columns = query->record().count();
-        for (std::int64_t taken = 0; query->next() && taken < limit; ++taken, ++collected) {
-            last.resize(static_cast<std::size_t>(columns));
-            for (int i = 0; i < columns; ++i) last[static_cast<std::size_t>(i)] = query->value(i);
+        for (std::int64_t taken = 0; rows->next() && taken < limit; ++taken, ++collected) {
+            last.resize(static_cast<std::size_t>(rows->columnCount()));
+            for (int i = 0; i < rows->columnCount(); ++i) last[static_cast<std::size_t>(i)] = rows->text(i);
         }
-        query->finish();
+        rows->finish();
     };
     for (int k = count; k >= static_cast<int>(fixedCount); --k) {
         if (k == count || forward) {
@@ -234,6 +232,6 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
     }
     if (collected == 0 || (strict && collected < steps + 1)) return {};
     std::vector<std::u16string> row;
-    for (const QVariant& v : last) row.push_back(v.isNull() ? localDb::nullMark : v.toString().toStdU16String());
+    for (const QString& cell : last) row.push_back(localDbKeyText(cell));
     return row;
 }

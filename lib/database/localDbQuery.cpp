@@ -1,6 +1,8 @@
-// Query execution on named connections: dbQueryExec with its boxes, and the user-table test.
+// Query execution on named connections: dbQueryExec with its boxes, the user-table test and
+// the list of user tables.
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QStringList>
 
 #include "database/localDb.h"
@@ -68,28 +70,45 @@ bool localDbStatementExec(const std::u16string& connection, const localDbStateme
     return false;
 }
 
-// A kept query is reused while it belongs to the connection's driver; at most 16 are kept.
-QSqlQuery* localDbPreparedStatements::exec(const std::u16string& connection, const localDbStatement& statement)
+namespace {
+
+// False once the connection was closed: Qt then finalized the statement behind the query.
+bool statementPrepared(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() != nullptr ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0) return true; // cannot tell
+    return *static_cast<void* const*>(handle.constData()) != nullptr;
+}
+
+} // namespace
+
+// A kept statement is reused while it belongs to the connection's driver and is still
+// prepared; at most 16 are kept. Rows are read directly where the driver allows it.
+localDbRows* localDbPreparedStatements::exec(const std::u16string& connection, const localDbStatement& statement)
 {
     const QString name = QString::fromStdU16String(connection);
     if (!connectionCheck(name)) return nullptr;
     QSqlDatabase db = QSqlDatabase::database(name, true);
     auto found = kept.begin();
-    while (found != kept.end() && !(found->first == statement.sent() && found->second.driver() == db.driver())) ++found;
+    while (found != kept.end() && !(found->sent == statement.sent() && found->query.driver() == db.driver())) ++found;
+    if (found != kept.end() && !statementPrepared(found->query)) {
+        kept.erase(found);
+        found = kept.end();
+    }
     observe(statement);
-    bool ran = false;
+    bool prepared = true;
     if (found != kept.end()) {
         kept.splice(kept.begin(), kept, found);
-        ran = statement.rerun(kept.front().second);
     } else {
-        kept.emplace_front(statement.sent(), QSqlQuery(db));
+        kept.emplace_front(statement.sent(), db);
         if (kept.size() > 16) kept.pop_back();
-        QSqlQuery& query = kept.front().second;
-        query.setForwardOnly(true);
-        ran = statement.refusal().isEmpty() && query.prepare(statement.sent()) && statement.rerun(query);
+        kept.front().query.setForwardOnly(true);
+        prepared = statement.refusal().isEmpty() && kept.front().query.prepare(statement.sent());
     }
-    if (ran) return &kept.front().second;
-    failureShow(db, kept.front().second, statement);
+    kept_t& k = kept.front();
+    const bool ran = prepared && ((directRead && k.rows.directStart(statement)) || k.rows.qtRun(statement));
+    if (ran) return &k.rows;
+    failureShow(db, k.query, statement);
     kept.pop_front(); // a failed statement is prepared afresh next time
     return nullptr;
 }
@@ -110,4 +129,12 @@ bool localDb::dbTableExist(const std::u16string& connection, const std::u16strin
     const QString wanted = QString::fromStdU16String(table);
     if (systemTableIs(wanted)) return false;
     return QSqlDatabase::database(name, true).tables(QSql::Tables).contains(wanted, Qt::CaseSensitive);
+}
+
+QStringList localDb::userTableNamesGet(const QSqlDatabase& db)
+{
+    QStringList names;
+    for (const QString& name : db.tables(QSql::Tables))
+        if (!systemTableIs(name)) names.append(name);
+    return names;
 }

@@ -43,6 +43,8 @@ public:
     const QString& shown() const { return shownText; }
     // The first value's refusal; empty when every value may be sent.
     const QString& refusal() const { return refusalText; }
+    // The values in order, as bound.
+    const QVariantList& boundValues() const { return values; }
 
     // Runs on query (its connection): plain exec without values, else prepared and bound.
     // False when a value was refused (nothing sent) or the statement failed.
@@ -60,16 +62,66 @@ private:
 // localDb::dbQueryExec for a built statement: the same boxes, showing the shown text.
 bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query);
 
-// Statements kept prepared by their sent text, for a caller that sends the same ones again
-// and again (refills, searches): a kept statement is only bound and run. Queries are
-// forward-only; the caller finishes each after reading, so no read transaction stays open.
-class localDbPreparedStatements {
+struct sqlite3_stmt;
+
+// The rows of a statement being read. A statement of localDbPreparedStatements is read
+// straight from the SQLite statement Qt prepared, when Qt's driver runs on the same SQLite
+// library as this program; any other query through QSqlQuery. Both read the same cells.
+class localDbRows {
 public:
-    // As localDbStatementExec, on a kept query; null after the same boxes.
-    QSqlQuery* exec(const std::u16string& connection, const localDbStatement& statement);
+    explicit localDbRows(QSqlQuery& query);
+
+    // The next row; false after the last (or when SQLite fails on a later row, as Qt does).
+    bool next();
+    int columnCount() const { return columns; }
+    // True while the rows are read straight from SQLite.
+    bool direct() const { return statement != nullptr; }
+    // A cell as QVariant::toString of the Qt read writes it, text never null; NULL a null QString.
+    QString text(int column) const;
+    // A value Qt read, as text() writes it.
+    static QString cellText(const QVariant& value);
+    // Ends the read: the statement is reset, so that no read transaction stays open.
+    void finish();
 
 private:
-    std::list<std::pair<QString, QSqlQuery>> kept; // most recently used first
+    friend class localDbPreparedStatements;
+    // Binds the values on the SQLite statement behind the query and steps to the first row;
+    // false, with nothing run, when the query must run through Qt: not SQLite's own library,
+    // not read-only, values of other types or count, or a failure Qt then reports.
+    bool directStart(const localDbStatement& statement);
+    // Runs the statement through Qt and reads its rows through QSqlQuery.
+    bool qtRun(const localDbStatement& statement);
+    void qtStart();
+
+    QSqlQuery* query;
+    sqlite3_stmt* statement = nullptr; // set while read directly
+    int columns = 0;
+    bool rowPending = false; // the first row, stepped when the statement ran, not yet handed out
+    bool rowsEnded = false;
+    bool utf8 = false;                  // the database's text is UTF-8
+    sqlite3_stmt* encodingOf = nullptr; // the statement utf8 was read for
+};
+
+// Statements kept prepared by their sent text, for a caller that sends the same ones again
+// and again (refills, searches): a kept statement is only bound and run. Queries are
+// forward-only; the caller finishes each read, so no read transaction stays open.
+class localDbPreparedStatements {
+public:
+    // As localDbStatementExec, on a kept statement; its rows, or null after the same boxes.
+    // The rows stay valid until the next exec.
+    localDbRows* exec(const std::u16string& connection, const localDbStatement& statement);
+    // Off: every statement is read through QSqlQuery (tests compare the two reads).
+    void directReadSet(bool on) { directRead = on; }
+
+private:
+    struct kept_t {
+        QString sent;
+        QSqlQuery query;
+        localDbRows rows;
+        kept_t(const QString& text, const QSqlDatabase& db) : sent(text), query(db), rows(query) {}
+    };
+    std::list<kept_t> kept; // most recently used first
+    bool directRead = true;
 };
 // Installs a function that sees the shown text of every statement localDbStatementExec
 // sends (the paging benchmark replays them through the sqlite3 CLI); empty for none.

@@ -3,6 +3,7 @@
 // and script functions; also the built-ins that hand out and describe CONTEXT values.
 #include "engine/localContextUTF8.h"
 
+#include "base/localGuiThread.h"
 #include "base/localString.h"
 #include "engine/builtins/builtins.h"
 #include "engine/localOperatorCompiled.h"
@@ -275,11 +276,36 @@ localBuiltinTable& builtinTable()
     return table;
 }
 
+// The built-ins that layers above added, by name; the table holds aboveRun for them.
+localBuiltinTable& builtinsFromAbove()
+{
+    static localBuiltinTable table;
+    return table;
+}
+
+// A built-in of a layer above makes or shows widgets: it runs on the GUI thread.
+bool aboveRun(localReturnStateType& state, localContextUTF8* context, void*& object, std::u16string name,
+              std::vector<localValueDescription*>* args, localValueDescription*& result)
+{
+    const localBuiltinFunction function = builtinsFromAbove().find(name);
+    bool ok = false;
+    localGuiThread::run([&] { ok = function(state, context, object, name, args, result); });
+    return ok;
+}
+
 } // namespace
 
 const localBuiltinTable& localBuiltinTable::get() { return builtinTable(); }
 
-void localBuiltinTable::topicAdd(void (*topic)(localBuiltinTable& table)) { topic(builtinTable()); }
+void localBuiltinTable::topicAdd(void (*topic)(localBuiltinTable& table))
+{
+    localBuiltinTable added;
+    topic(added);
+    for (const auto& entry : added.byName) {
+        builtinsFromAbove().byName[entry.first] = entry.second;
+        builtinTable().byName[entry.first] = entry.second ? aboveRun : nullptr;
+    }
+}
 
 // ---- built-ins of CONTEXT values ----
 

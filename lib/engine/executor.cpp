@@ -22,8 +22,9 @@
 namespace localExecutor {
 
 const unsigned int executeDepthLimit = 1000;
-unsigned int executeDepth = 0;
-unsigned int callDepth = 0;
+// Per thread: a debugged program's worker and the GUI thread each have their own limits.
+thread_local unsigned int executeDepth = 0;
+thread_local unsigned int callDepth = 0;
 
 bool nodeRefused(localReturnStateType& state)
 {

@@ -18,8 +18,8 @@ struct localExpressionCompiled;
 namespace localExecutor {
 
 extern const unsigned int executeDepthLimit; // nodes running inside one another, calls included
-extern unsigned int executeDepth;
-extern unsigned int callDepth;
+extern thread_local unsigned int executeDepth;
+extern thread_local unsigned int callDepth;
 
 // The line and state 16 of a node that may not run: past the nesting limit or the stack budget.
 bool nodeRefused(localReturnStateType& state);

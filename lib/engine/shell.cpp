@@ -262,7 +262,7 @@ bool shellStatement::modifyCommand(bool edit)
     }
     const auto& editorOpen = localUiHooks::get().editorOpen;
     if (edit && editorOpen)
-        editorOpen(name, codePage); // the built-in editor of the graphical programs
+        localUiHooks::guiCall(editorOpen, name, codePage); // the built-in editor of the graphical programs
     else
         localLauncher::fileEdit(osName);
     return true;

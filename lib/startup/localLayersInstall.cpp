@@ -2,12 +2,14 @@
 #include "startup/localLayersInstall.h"
 
 #include "connectors/localConnectorsInstall.h"
+#include "database/localDatabaseInstall.h"
 #include "tableDocument/localTableDocumentInstall.h"
 #include "widgets/localWidgetsInstall.h"
 
 void localLayersInstall()
 {
     localWidgetsInstall();
+    localDatabaseInstall();
     localTableDocumentInstall();
     localConnectorsInstall();
 }

@@ -12,6 +12,7 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
+#include "engine/localEngineToken.h"
 #include "tableDocument/localSxl.h"
 #include "tableDocument/localSxlFindDialog.h"
 #include "values/localMemoryManager.h"
@@ -200,6 +201,8 @@ void localSxl::findString()
 void localSxl::gridEventCellActivate()
 {
     traceTimed("", "gridEventCellActivate", __LINE__);
+    localEngineToken::tryHolder entry; // a GUI-thread entry: while a debugged program runs, nothing
+    if (!entry.taken) return;
     localContextUTF8* creator = creatorContextGet();
     if (creator == nullptr) return;
     int depth = 0;

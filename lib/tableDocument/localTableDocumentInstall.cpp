@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "engine/localLoadableClasses.h"
+#include "values/localClassDeclaration.h"
 #include "tableDocument/localSxl.h"
 #include "values/localUiHooks.h"
 #include "values/localValueTable.h"
@@ -38,6 +39,7 @@ void sheetsUnshownDelete()
 
 void localTableDocumentInstall()
 {
+    localSxl::getClassDeclaration()->guiThreadOnly = true; // sheets are widgets
     localLoadableClasses::add(
         u"TABLEDOCUMENT", u"ТАБЛИЧНЫЙДОКУМЕНТ",
         [] { return std::vector<localClassDeclaration*>{localSxl::getClassDeclaration()}; }, true);

@@ -2,6 +2,7 @@
 // class's functions, object deletion through "~", and the exit-time owner of
 // declarations kept for the life of the process.
 #include "values/localClassDeclaration.h"
+#include "base/localGuiThread.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "values/localMemoryManager.h"
@@ -100,6 +101,11 @@ bool localClassDeclaration::methodExec(localReturnStateType& state, localContext
                                        const std::u16string& name, std::vector<localValueDescription*>* args,
                                        localValueDescription*& result)
 {
+    if (guiThreadOnly && !localGuiThread::here()) {
+        bool ok = false;
+        localGuiThread::run([&] { ok = methodExec(state, context, object, name, args, result); });
+        return ok;
+    }
     std::u16string upper = localString::wstringToUpper(name);
     localMemoryManager::resultNullCheck(result, u"localClassDeclaration::methodExec");
     localClassMember* member = getMember(upper);
@@ -120,9 +126,14 @@ bool localClassDeclaration::methodExec(localReturnStateType& state, localContext
     return function(state, context, objectCopy, upper, args, result);
 }
 
-bool localClassDeclaration::attrGet(localReturnStateType& state, localContextUTF8*, void const* object,
+bool localClassDeclaration::attrGet(localReturnStateType& state, localContextUTF8* context, void const* object,
                                     std::u16string name, localValueDescription*& result)
 {
+    if (guiThreadOnly && !localGuiThread::here()) {
+        bool ok = false;
+        localGuiThread::run([&] { ok = attrGet(state, context, object, name, result); });
+        return ok;
+    }
     localMemoryManager::resultNullCheck(result, u"localClassDeclaration::attrGet");
     classImplementationAttribGetFunction_t function = nullptr;
     if (localClassMember* member = getMember(name)) {
@@ -148,6 +159,11 @@ bool localClassDeclaration::attrGet(localReturnStateType& state, localContextUTF
 bool localClassDeclaration::attrSet(localReturnStateType& state, localContextUTF8* context, void const* object,
                                     std::u16string name, localValueDescription& value)
 {
+    if (guiThreadOnly && !localGuiThread::here()) {
+        bool ok = false;
+        localGuiThread::run([&] { ok = attrSet(state, context, object, name, value); });
+        return ok;
+    }
     localClassMember* member = getMember(name);
     if (!member) {
         state = localReturnStateAttrUnknown;

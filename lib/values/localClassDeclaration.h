@@ -76,6 +76,9 @@ public:
     classMethodDirectFind_t methodDirectFind = nullptr;
     classMethodDirectRun_t methodDirectRun = nullptr;
     std::vector<localClassMember*> members; // not owned by the destructor
+    // Methods (the destructor too) and attributes of a class whose objects are widgets or
+    // belong to the GUI thread run there whichever thread calls them (localGuiThread).
+    bool guiThreadOnly = false;
 
     static std::uint64_t counterStaticTotal; // live declarations
 

@@ -10,14 +10,15 @@
 #include "values/localClassDeclaration.h"
 
 // run is the class's own method function type; a row without one is declared but calling
-// it is state 27. A Russian name that is no member is reached only by a direct call of the
-// class's method function (or through its catch-all methodFunction).
+// it is state 27. A name that is no member is reached only by a direct call of the class's
+// method function (or through its catch-all methodFunction).
 template <typename runT>
 struct localClassMethodRow {
     const char16_t* nameLat;
     const char16_t* nameRus = nullptr;
     runT run = nullptr;
     bool nameRusMember = true;
+    bool nameLatMember = true;
 };
 
 template <typename runT>
@@ -38,7 +39,7 @@ public:
     void membersAdd(localClassDeclaration* declaration, classImplementationMethodFunction_t exec) const
     {
         for (const row& r : rows) {
-            declaration->memberAdd(r.nameLat, exec);
+            if (r.nameLatMember) declaration->memberAdd(r.nameLat, exec);
             if (r.nameRus != nullptr && r.nameRusMember) declaration->memberAdd(r.nameRus, exec);
         }
     }

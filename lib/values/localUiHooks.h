@@ -2,9 +2,14 @@
 // for windows (list and table choosers, SHOW, the grid test windows, the wait cursor, the
 // built-in editor of EDIT COMMAND). An empty hook keeps the console behaviour: a notice
 // or state 26. The widget set fills them at start-up; set them on the main thread only.
+// Callers run the window hooks through guiCall.
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
+
+#include "base/localGuiThread.h"
 
 class localContextUTF8;
 class localValueList;
@@ -28,6 +33,21 @@ struct localUiHooks {
     // EDIT COMMAND: opens the built-in editor on the file in the named code page
     // ("UTF8", "CP1251", "CP866"); empty means the external editor of the launcher.
     std::function<void(const std::u16string& fileName, const std::u16string& codePage)> editorOpen;
+
+    // Calls a window hook on the GUI thread, where its windows belong (localGuiThread);
+    // the caller's thread waits for it.
+    template <typename Hook, typename... Args>
+    static auto guiCall(const Hook& hook, Args&&... args)
+    {
+        using result_t = decltype(hook(std::forward<Args>(args)...));
+        if constexpr (std::is_void_v<result_t>) {
+            localGuiThread::run([&] { hook(std::forward<Args>(args)...); });
+        } else {
+            result_t result{};
+            localGuiThread::run([&] { result = hook(std::forward<Args>(args)...); });
+            return result;
+        }
+    }
 
     // The hooks of the process.
     static localUiHooks& get()

@@ -9,7 +9,8 @@
 
 unsigned localValueList::rowNumberChoose(const std::u16string& title, const unsigned& startRow)
 {
-    if (const auto& hook = localUiHooks::get().valueListRowNumberChoose) return hook(*this, title, startRow);
+    if (const auto& hook = localUiHooks::get().valueListRowNumberChoose)
+        return localUiHooks::guiCall(hook, *this, title, startRow);
     const char* component = "localInterpretatorUTF8";
     std::cout << " метод rowNumberChoose() доступен только в графической версии!"
               << localStd::tracePos("rowNumberChoose", component, __LINE__) << '\n';
@@ -24,7 +25,7 @@ bool localValueList::show(const std::u16string& title)
 {
     const auto& hook = localUiHooks::get().valueListShow;
     if (!hook) return false;
-    hook(*this, title);
+    localUiHooks::guiCall(hook, *this, title);
     return true;
 }
 
@@ -32,14 +33,14 @@ bool localValueTable::rowNumberChoose(const std::u16string& columnName, const st
 {
     const auto& hook = localUiHooks::get().valueTableRowNumberChoose;
     if (!hook) return false;
-    row = hook(*this, columnName, title);
+    row = localUiHooks::guiCall(hook, *this, columnName, title);
     return true;
 }
 
 void localValueTable::show()
 {
     if (const auto& hook = localUiHooks::get().valueTableShow) {
-        hook(*this);
+        localUiHooks::guiCall(hook, *this);
         return;
     }
     std::cout << " метод localValueTable::show() доступен только при загруженном классе localSxl, который "
@@ -49,10 +50,10 @@ void localValueTable::show()
 
 void localValueTable::test(localContextUTF8* context)
 {
-    if (const auto& hook = localUiHooks::get().valueTableTest) hook(*this, context);
+    if (const auto& hook = localUiHooks::get().valueTableTest) localUiHooks::guiCall(hook, *this, context);
 }
 
 void localValueTable::test1()
 {
-    if (const auto& hook = localUiHooks::get().valueTableTest1) hook(*this);
+    if (const auto& hook = localUiHooks::get().valueTableTest1) localUiHooks::guiCall(hook, *this);
 }

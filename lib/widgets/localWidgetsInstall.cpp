@@ -1,6 +1,6 @@
-// Widget set start-up: the real dialogs behind the seam, the wait cursor, the resources
-// and built-in pictures, the font substitutions, the graphical built-ins, the value
-// choosers and the editor of EDIT COMMAND.
+// Widget set start-up: the hand-off to the GUI thread, the real dialogs behind the seam,
+// the wait cursor, the resources and built-in pictures, the font substitutions, the
+// graphical built-ins, the value choosers and the editor of EDIT COMMAND.
 #include "widgets/localWidgetsInstall.h"
 
 #include <QApplication>
@@ -13,7 +13,9 @@
 #include "values/localUiHooks.h"
 #include "widgets/builtinsWidgets.h"
 #include "widgets/editor/localVclWidgetEditor.h"
+#include "widgets/grid/valueTableTestWindows.h"
 #include "widgets/localDialogsQt.h"
+#include "widgets/localGuiThreadHandOff.h"
 #include "widgets/localVCL.h"
 #include "widgets/localValueChoosersQt.h"
 
@@ -54,9 +56,11 @@ void localWidgetsInstall()
     resourcesInit();
     localVCL::picturesLoad();
     localVCL::fontSubstitutionsInstall();
+    localGuiThreadHandOff::install();
     localDialogSeam::handlerSet(localDialogsQt::handle);
     localUiHooks::get().waitCursor = waitCursor;
     localUiHooks::get().editorOpen = editorOpen;
     localValueChoosersQt::install();
+    valueTableGridsInstall();
     localBuiltinTable::topicAdd(builtinsRegisterWidgets);
 }

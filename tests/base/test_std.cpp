@@ -132,6 +132,24 @@ TEST_F(localStdTest, standardFoldersAreWorkingDirectoryThenPrgTest)
     for (const row& r : rows) EXPECT_EQ(localStd::fileFindInStandartPath(r.name), r.folder) << u8(r.name);
 }
 
+// The program folder's "prgTest" is searched last: a file there is found from any working
+// directory, and a file of the same name in the working directory wins. (The folder is
+// left in place: other test binaries of this folder may use it at the same time.)
+TEST_F(localStdTest, programFolderPrgTestIsSearchedLast)
+{
+    const std::string shipped = localStd::binaryPathAsStdString() + "/prgTest";
+    ASSERT_TRUE(mkdir(shipped.c_str(), 0755) == 0 || errno == EEXIST);
+    const std::string name = "shipped" + std::to_string(getpid()) + ".prg";
+    fileBytesPut(shipped + "/" + name, "1");
+    ASSERT_EQ(chdir(folder.path.c_str()), 0);
+    EXPECT_EQ(localStd::fileFindInStandartPath(wide(name)), wide(shipped));
+    fileBytesPut(folder / name, "2");
+    EXPECT_EQ(localStd::fileFindInStandartPath(wide(name)), localStd::cwdAsStdWString());
+    unlink((shipped + "/" + name).c_str());
+    unlink((folder / name).c_str());
+    EXPECT_EQ(localStd::fileFindInStandartPath(wide(name)), u"");
+}
+
 TEST_F(localStdTest, programFolderComesFromTheExecutableNotArgv0)
 {
     const std::string saved = localStd::argv0;

@@ -155,6 +155,21 @@ TEST_F(Selkor, RunShowsTheCommandsOutputInPlace)
     EXPECT_EQ(output, banner + prompt + "from the shell\n" + prompt + "after\n" + prompt + goodBye);
 }
 
+// The console build knows no database class, and its pool listing ends with the value
+// table's counter.
+TEST_F(Selkor, DatabaseClassesAreUnknownAndUncounted)
+{
+    std::string output = masked(run("? CLASSLOAD('DATABASE')\n? CLASSLOAD('БазаДанных')\nMEMORYDISPLAYDATA()\nquit\n"));
+    const std::string refused = "Error " + stateText(localReturnStateClassUnknown) + "\n" + prompt;
+    const std::size_t first = output.find(refused);
+    ASSERT_NE(first, std::string::npos) << output;
+    EXPECT_NE(output.find(refused, first + 1), std::string::npos) << output;
+    EXPECT_EQ(output.find("localDataBase"), std::string::npos);
+    const std::size_t last = output.find("localValueTable::counterStaticTotal ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(output.substr(output.find('\n', last) + 1), prompt + goodBye);
+}
+
 // A code-page-866 terminal: typed bytes are read in 866 and output is written in 866.
 TEST_F(Selkor, Cp866Terminal)
 {

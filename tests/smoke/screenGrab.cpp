@@ -5,6 +5,9 @@
 //   screenGrab changed OUT.png SECONDS BASE.png     at least 2000 pixels differ from BASE and
 //                                                   two grabs agree
 //   screenGrab back    OUT.png SECONDS BASE.png     fewer than 50 pixels differ from BASE
+//   screenGrab console OUT.png SECONDS              tarvik's console is drawn: a mostly black
+//                                                   area holding green (prompt) and gray
+//                                                   (banner) text pixels; two grabs agree
 // Exit code 0 when it happened in time, 1 when not, 2 for wrong arguments.
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -13,6 +16,7 @@
 #include <QScreen>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -43,13 +47,35 @@ bool drawn(const QImage& image)
     return pixelsDiffering(image, filled) > 2000;
 }
 
+// The console: green and gray text pixels, and the box around them mostly black.
+bool consoleDrawn(const QImage& image)
+{
+    long green = 0, gray = 0;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+            const bool isGreen = g > 150 && r < 100 && b < 100;
+            const bool isGray = r > 120 && r < 210 && std::abs(r - g) < 12 && std::abs(b - g) < 12;
+            green += isGreen;
+            gray += isGray;
+            if (isGreen || isGray) box = box.united(QRect(x, y, 1, 1));
+        }
+    if (green < 30 || gray < 30) return false;
+    long black = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) black += (image.pixel(x, y) & 0xffffff) == 0;
+    return black * 2 > static_cast<long>(box.width()) * box.height();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 4) return 2;
     const char* mode = argv[1];
-    const bool needsBase = std::strcmp(mode, "drawn") != 0;
+    const bool needsBase = std::strcmp(mode, "drawn") != 0 && std::strcmp(mode, "console") != 0;
     if (needsBase && argc < 5) return 2;
     QGuiApplication application(argc, argv);
     const QImage base =
@@ -64,6 +90,8 @@ int main(int argc, char** argv)
             done = drawn(current) && current == previous;
         else if (std::strcmp(mode, "changed") == 0)
             done = pixelsDiffering(current, base) >= 2000 && current == previous;
+        else if (std::strcmp(mode, "console") == 0)
+            done = consoleDrawn(current) && current == previous;
         else if (std::strcmp(mode, "back") == 0)
             done = pixelsDiffering(current, base) < 50;
         else

@@ -3,6 +3,8 @@
 # its process id. A step that fails keeps its screen as a PNG in IMAGEDIR.
 #   smokeRun.sh MODE PROGRAM SCREENGRAB IMAGEDIR
 # MODE: window         the program starts and draws its window
+#       console        (tarvik) the console is drawn: a black area with green prompt and
+#                      gray banner text; its screen is kept as IMAGEDIR/tarvik-console.png
 #       typedBox       (tarvik) a typed messagebox("Привет", 2) shows a box that closes itself
 #       programRunBox  (tarvik) the same statement run as a program file (more than 1000
 #                      arguments) shows the box, which closes itself, and the program ends
@@ -40,7 +42,10 @@ see() {
     "$grab" "$1" "$images/$name-$2.png" 20 $base || fail "step $2 not seen; screen kept in $images/$name-$2.png"
 }
 
+# The programs start in a folder of their own, which holds tarvik's history file (without
+# it tarvik first says that the file is missing).
 start() {
+    : >"$work/console_history.log"
     (cd "$work" && exec "$program" "$@") >"$work/out.txt" 2>&1 &
     pid=$!
 }
@@ -56,6 +61,10 @@ case "$mode" in
 window)
     start
     see drawn window
+    ;;
+console)
+    start
+    "$grab" console "$images/$name.png" 20 || fail "the console was not seen; screen kept in $images/$name.png"
     ;;
 typedBox)
     start

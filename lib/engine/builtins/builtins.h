@@ -6,7 +6,8 @@
 //   void builtinsRegisterFiles(localBuiltinTable& table) { table.add(u"FILEEXIST", u"ФАЙЛСУЩЕСТВУЕТ", fileExist); }
 // and names its topic once in LOCAL_BUILTIN_TOPICS below; that list is what links the file in.
 // A layer above the engine (widgets, forms, connectors) passes its own topic function to
-// localBuiltinTable::topicAdd at start-up; its names replace the engine's defaults.
+// localBuiltinTable::topicAdd at start-up; its names replace the engine's defaults, and its
+// built-ins run on the GUI thread (localGuiThread) whichever thread calls them.
 // Declared names (contextClass.cpp) without an implementation answer state 27.
 #pragma once
 #include "base/localReturnStateType.h"
@@ -37,7 +38,8 @@ public:
 
     // The table of the process, filled by every topic on first use.
     static const localBuiltinTable& get();
-    // Runs a topic of a layer above on the table of the process (start-up, main thread).
+    // Runs a topic of a layer above on the table of the process (start-up, main thread);
+    // its built-ins are called on the GUI thread. A null function takes a name away.
     static void topicAdd(void (*topic)(localBuiltinTable& table));
     // Bumped by every add: what a call site found stays valid while it is unchanged.
     static std::uint64_t generation;

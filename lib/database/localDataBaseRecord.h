@@ -1,0 +1,53 @@
+// localDataBaseRecord: the script class DATABASERECORD (БАЗАДАННЫХЗАПИСЬ): a forward-only
+// cursor over one table whose column values are variables of its own case-sensitive
+// context, read as the object's attributes. Qt build only; GUI thread.
+#pragma once
+#include <QSqlQuery>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/localReturnStateType.h"
+
+class localClassDeclaration;
+class localContextUTF8;
+class localDataBaseTable;
+class localValueDescription;
+
+class localDataBaseRecord {
+public:
+    std::uint32_t linkCounter = 0;
+    localContextUTF8* context = nullptr; // owned: one variable per column
+    localDataBaseTable* table = nullptr; // owned
+    std::unique_ptr<QSqlQuery> query;    // null until the first SELECT
+
+    static std::uint64_t counterStaticTotal; // live objects
+    static localClassDeclaration* classDeclaration;
+
+    // Takes the table; one variable per column of its FIELDS, holding "value of [name]".
+    explicit localDataBaseRecord(localDataBaseTable* ownTable);
+    localDataBaseRecord(const localDataBaseRecord&) = delete;
+    localDataBaseRecord& operator=(const localDataBaseRecord&) = delete;
+    virtual ~localDataBaseRecord();
+
+    static localClassDeclaration* getClassDeclaration();
+    static int classImplementationLinkCounterFunction(void*& object, int delta);
+    // "" without object: state 28, nothing made. States: 29, 16, 27, 31, 33 as DATABASE's.
+    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
+                                                  std::u16string name, std::vector<localValueDescription*>* args,
+                                                  localValueDescription*& result);
+    // A copy of the column variable (or of a variable of the parents); state 10 when none.
+    static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
+                                                     void const*& object, std::u16string name,
+                                                     localValueDescription*& result);
+
+    // "Запись таблицы [table] adr [table address] ".
+    std::u16string toString() const;
+    // SELECT: "select * from T" with " where " and the condition when one is given; true
+    // when it ran. A failed one prints nothing and keeps the variables.
+    bool select(const std::u16string* condition);
+    // NEXT: the next row into the variables; false past the end, before any SELECT, or
+    // after a failed one.
+    bool next();
+};

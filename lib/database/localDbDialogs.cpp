@@ -1,0 +1,110 @@
+// The table chooser and the record editor of the database widgets: modal, through the
+// dialog seam, keeping nothing between calls. The editor writes back only what changed.
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <cstring>
+
+#include "base/localDialogSeam.h"
+#include "database/localDb.h"
+#include "widgets/localVCL.h"
+
+namespace {
+
+// The type text the editor and the update agree on: "NUME" for whole numbers, "CHAR" for
+// text, "unkn" for anything else.
+std::u16string typeTextOf(const QMetaType& type)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return u"NUME";
+    case QMetaType::QString: return u"CHAR";
+    default: return u"unkn";
+    }
+}
+
+// The UTF-8 text of at most limit bytes, cut before a character that would not fit whole.
+QByteArray utf8Cut(const QString& text, int limit)
+{
+    QByteArray cut;
+    for (int i = 0; i < text.size(); ++i) {
+        const int units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray piece = text.mid(i, units).toUtf8();
+        if (cut.size() + piece.size() > limit) break;
+        cut += piece;
+        i += units - 1;
+    }
+    return cut;
+}
+
+template <std::size_t N>
+void arraySet(char (&slot)[N], const QByteArray& bytes)
+{
+    std::memset(slot, 0, N);
+    std::memcpy(slot, bytes.constData(), std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), N - 1));
+}
+
+// One dialog row and one field record per column of the record, in column order.
+void rowsFill(const QSqlRecord& record, std::vector<localDb::fieldEditRow_t>& rows,
+              std::vector<localDb::fieldValue_t>& fields)
+{
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        const std::u16string type = typeTextOf(field.metaType());
+        const QString value = field.isNull() ? QString() : field.value().toString();
+        localDb::fieldEditRow_t row;
+        arraySet(row.key, utf8Cut(field.name(), 24));
+        arraySet(row.caption, utf8Cut(field.name(), 24));
+        arraySet(row.type, QString::fromStdU16String(type).toUtf8());
+        row.value = value.toStdString();
+        row.length = 255;
+        rows.push_back(row);
+        fields.push_back({field.name().toStdU16String(), type, 255, 0, value});
+    }
+}
+
+} // namespace
+
+// The chosen row's table; the chooser preselects the first.
+std::u16string localDb::dbtChooseFromList(const std::u16string& connection)
+{
+    const QString name = QString::fromStdU16String(connection);
+    const QSqlDatabase db = QSqlDatabase::database(name, true);
+    const QStringList tables = db.isOpen() ? userTableNamesGet(db) : QStringList();
+    const qint64 row = localVCL::stringListChoose(nullptr, QObject::tr("Выбор таблицы из БД ") + name, tables, 0);
+    if (row < 0 || row >= tables.size()) return std::u16string();
+    return tables.at(static_cast<int>(row)).toStdU16String();
+}
+
+// Reads the row, shows it, and after OK updates the fields whose text changed (the key
+// column "id" never) in the row of that id. A row that is gone by then changes nothing:
+// the update's box, false.
+bool localDb::dbtRecordEditById(const QString& connection, const QString& table, std::int64_t id)
+{
+    QSqlRecord record;
+    dbtRecordGetById(connection, table, id, record);
+    std::vector<fieldEditRow_t> rows;
+    std::vector<fieldValue_t> fields;
+    rowsFill(record, rows, fields);
+    DemoDialogForListOfValuesChange dialog(nullptr, rows);
+    if (localDialogSeam::exec(&dialog) != QDialog::Accepted) return false;
+    std::vector<fieldValue_t> changed;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QString edited = QString::fromStdString(rows[i].value);
+        if (fields[i].name == localDbFieldDescription::PrimaryKeyName || edited == fields[i].value) continue;
+        fieldValue_t field = fields[i];
+        field.value = edited;
+        changed.push_back(field);
+    }
+    if (changed.empty()) return false;
+    changed.push_back({localDbFieldDescription::PrimaryKeyName, u"NUME", 255, 0, QString::number(id)});
+    return d1btRecordUpdate(connection, table, changed, localDbFieldDescription::PrimaryKeyName);
+}
+
+bool localDb::dbtRecordEditById(const std::u16string& connection, const std::u16string& table, std::int64_t id)
+{
+    return dbtRecordEditById(QString::fromStdU16String(connection), QString::fromStdU16String(table), id);
+}

@@ -1,0 +1,113 @@
+// localConsole history: "console_history.log" read once at construction, each new command
+// appended as one whole line, Up and Down walking the list, and Return taking the input line.
+#include <QTextBlock>
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "localConsole.h"
+#include "widgets/localVCL.h"
+
+namespace {
+
+const char16_t* const historyName = u"console_history.log";
+
+// Writes all bytes to the descriptor; false on any failure.
+bool bytesWrite(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+// The history file is found in the standard folders; when none holds it a box says so and
+// new commands go to a file of that name in the working directory of this moment.
+void localConsole::historyLoad()
+{
+    history.clear();
+    historyIndex = 0;
+    const std::u16string folder = localStd::fileFindInStandartPath(historyName);
+    if (folder.empty()) {
+        localVCL::messageBoxTimed(u"Файл " + std::u16string(historyName) + u" не найден!", std::u16string(), 0);
+        historyFileName = localStd::cwdAsStdWString() + localStd::pathSeparatorAsStdWString + historyName;
+        return;
+    }
+    historyFileName = folder + localStd::pathSeparatorAsStdWString + historyName;
+    std::ifstream in(localStd::fileNameAsStdStringForOsOperations(historyFileName), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        const QString entry = QString::fromStdU16String(localString::stdStringMultibyteToStdWstring(line)).trimmed();
+        if (!entry.isEmpty()) history.append(entry);
+    }
+    historyIndex = static_cast<int>(history.size());
+}
+
+// One write per command on a descriptor opened for appending, so that two consoles never
+// split or lose each other's lines; anything but a regular file is left alone.
+void localConsole::historyFileAppend(const QString& command)
+{
+    const std::string name = localStd::fileNameAsStdStringForOsOperations(historyFileName);
+    const int fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytesWrite(fd, localString::wstringToStdStringMultibyte(command.toStdU16String()) + '\n');
+    ::close(fd);
+}
+
+// Replaces the input line by the prompt and the entry.
+void localConsole::historyLineShow(const QString& entry)
+{
+    QTextCursor cursor = textCursor();
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.insertText(prompt + entry, cursor.block().charFormat());
+    setTextCursor(cursor);
+}
+
+void localConsole::historyBack()
+{
+    if (historyIndex == 0) return;
+    historyLineShow(history.at(historyIndex - 1));
+    --historyIndex;
+}
+
+void localConsole::historyForward()
+{
+    const int count = static_cast<int>(history.size());
+    if (historyIndex >= count) return;
+    historyLineShow(historyIndex == count - 1 ? QString() : history.at(historyIndex + 1));
+    ++historyIndex;
+}
+
+// Return: an empty input gives a new prompt line; otherwise the trimmed input is recorded
+// (unless it repeats the last entry) and run busy.
+void localConsole::commandFromCurrentLine()
+{
+    const QTextCursor cursor = textCursor();
+    if (cursor.positionInBlock() == promptLength) {
+        promptInsert(true, std::u16string());
+        return;
+    }
+    const QString command = cursor.block().text().mid(promptLength).trimmed();
+    if (history.isEmpty() || history.last() != command) {
+        history.append(command);
+        historyFileAppend(command);
+    }
+    historyIndex = static_cast<int>(history.size());
+    prompt = busyPrompt;
+    busy = true;
+    cmdExec(command);
+}

@@ -1,0 +1,83 @@
+// localConsole settings: "localConsole.ini" (a value list in the typed JSON form with the
+// console's width and height and its window's x and y), read at start and rewritten whole,
+// through a save file, at every focus loss; placing the window on the screen.
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "engine/localEngineToken.h"
+#include "localConsole.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueList.h"
+
+namespace {
+
+// The element's number truncated towards zero when it lies in [low, high], else fallback.
+int storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback)
+{
+    localValueDescription* value = list->valueGetByPresentationAsPointer(presentation);
+    if (value == nullptr) return fallback;
+    const double number = std::trunc(value->toNum());
+    if (!std::isfinite(number) || number < low || number > high) return fallback;
+    return static_cast<int>(number);
+}
+
+} // namespace
+
+// Sizes beyond what a window system takes are ignored, as are numbers that are none.
+void localConsole::initFromFile()
+{
+    localMemoryManager::disp();
+    localValueList* list = localValueList::getFromFile(iniFileName);
+    localMemoryManager::disp();
+    const int w = storedNumber(list, u"width", 1, 32767, width());
+    const int h = storedNumber(list, u"height", 1, 32767, height());
+    std::cout << "width: " << w << localConsoleTrace("initFromFile", __LINE__) << '\n';
+    std::cout << "height: " << h << localConsoleTrace("initFromFile", __LINE__) << '\n';
+    resize(w, h);
+    localMemoryManager::disp();
+    delete list;
+    localMemoryManager::disp();
+}
+
+void localConsole::focusOutEvent(QFocusEvent* event)
+{
+    localEngineToken::tryHolder engine; // the list is script values: not while a debugged program runs
+    if (event != nullptr && engine.taken) settingsSave();
+}
+
+// Writes width, height, x and y; the file is replaced only once the new text is complete.
+void localConsole::settingsSave()
+{
+    localValueList* list = new localValueList();
+    list->valueAdd(static_cast<double>(width()), u"width");
+    list->valueAdd(static_cast<double>(height()), u"height");
+    list->valueAdd(static_cast<double>(window()->x()), u"x");
+    list->valueAdd(static_cast<double>(window()->y()), u"y");
+    localValueDescription holder;
+    holder.setVal(list, localValueList::getClassDeclaration()); // the holder owns the list now
+    const std::string text = localString::wstringToStdStringMultibyte(holder.toJson());
+    QSaveFile file(QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(iniFileName)));
+    const bool saved = file.open(QIODevice::WriteOnly) &&
+                       file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
+                       file.commit();
+    if (!saved)
+        std::cout << "Error!!! Не удалось записать файл настроек!" << localConsoleTrace("focusOutEvent", __LINE__)
+                  << std::endl;
+}
+
+void localConsole::windowPlace(QWidget* window, int x, int y)
+{
+    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    x = std::max(area.left(), std::min(x, area.left() + area.width() - frame.width()));
+    y = std::max(area.top(), std::min(y, area.top() + area.height() - frame.height()));
+    window->move(x, y);
+}

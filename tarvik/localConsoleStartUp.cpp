@@ -1,0 +1,59 @@
+// localConsole::startUp: makes the console, routes standard output into it, prints the
+// banner, enters "prgTest" when started from the program folder, and shows the window where
+// "localConsole.ini" last saw it.
+#include <QApplication>
+#include <cmath>
+#include <iostream>
+
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "localConsole.h"
+#include "values/localValueList.h"
+#include "widgets/localCoutBuffer.h"
+#include "widgets/localVCL.h"
+
+namespace {
+
+// The stored coordinate when it is a number a screen can hold, else fallback.
+int coordinateRead(localValueList* list, const char16_t* presentation, int fallback)
+{
+    localValueDescription* value = list->valueGetByPresentationAsPointer(presentation);
+    if (value == nullptr) return fallback;
+    const double number = std::trunc(value->toNum());
+    return std::isfinite(number) && std::fabs(number) <= 1e6 ? static_cast<int>(number) : fallback;
+}
+
+} // namespace
+
+void localConsole::workingDirectoryAdjust()
+{
+    if (localStd::cwdAsStdString() != localStd::binaryPathAsStdString()) return;
+    const std::u16string folder = localStd::binaryPathAsStdWString() + localStd::pathSeparatorAsStdWString + u"prgTest";
+    if (localStd::cwdSet(folder))
+        std::cout << "CWD is set to  " << localString::wstringToStdStringMultibyte(folder) << '\n';
+}
+
+void localConsole::startUp(localCoutBuffer* buffer)
+{
+    localConsole* console = new localConsole(nullptr);
+    QObject::connect(buffer, &localCoutBuffer::COUT, console, &localConsole::COUT);
+    std::cout.rdbuf(buffer);
+    std::cout << "This is the high-level language Lumra interpreter.\n"
+              << "Интерпретатор языка Лумра.\n"
+              << "\n"
+              << " Press F1 or input HELP command for brief manual\n"
+              << " Press Ctrl+F1, Shift+F1, Alt+F1, or input MANUAL command for full manual\n"
+              << " Input QUIT command for exit.\n";
+    workingDirectoryAdjust();
+
+    // The position stored beside the size places the window, kept on the screen.
+    localValueList* list = localValueList::getFromFile(console->iniFileName);
+    const bool stored = list->valueGetByPresentationAsPointer(u"x") != nullptr ||
+                        list->valueGetByPresentationAsPointer(u"y") != nullptr;
+    QWidget* window = localVCL::showWidgetTitled(console, u"console()", false);
+    if (stored) windowPlace(window, coordinateRead(list, u"x", window->x()), coordinateRead(list, u"y", window->y()));
+    delete list;
+    window->activateWindow();
+    console->setFocus(Qt::OtherFocusReason);
+    std::cout << std::endl;
+}

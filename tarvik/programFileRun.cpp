@@ -1,0 +1,27 @@
+// programFileRun: a program file run by name, as DO runs one.
+#include "programFileRun.h"
+
+#include <iostream>
+
+#include "base/localString.h"
+#include "engine/localInterpretatorUTF8.h"
+
+bool programFileRun(localReturnStateType& state, const std::u16string& fileName, localContextUTF8* context)
+{
+    std::u16string program;
+    localReturnStateType readState = localReturnStateOk;
+    if (!localString::readFromFile(readState, fileName, program, localString::possibleCodePageUtf8)) {
+        std::cout << "Error! \n"
+                  << localString::wstringToStdStringMultibyte(localString::returnStateAsString(readState))
+                  << " func: programFileRun file: programFileRun line: " << __LINE__ << std::endl;
+        state = readState;
+        return false;
+    }
+    localReturnStateType runState = localReturnStateOk;
+    const bool ran = localInterpretatorUTF8::textExec(runState, program, context);
+    if (ran || runState == localReturnStateQuit) return true;
+    std::cout << localString::wstringToStdStringMultibyte(localString::returnStateAsString(runState))
+              << " func: programFileRun file: programFileRun line: " << __LINE__ << std::endl;
+    state = runState;
+    return false;
+}

@@ -1,0 +1,13 @@
+// programFileRun: runs a Lumra program file named as an argument, the way the shell command
+// DO runs one, for the program-run mode and MANUAL (names with blanks or quotes work).
+#pragma once
+#include <string>
+
+#include "base/localReturnStateType.h"
+
+class localContextUTF8;
+
+// Reads the file as UTF-8, compiles and runs it in the context. False with the state of
+// the failure, after printing what DO prints: "Error! " and the message when the file
+// cannot be read, the message when the program fails. QUIT inside the program is success.
+bool programFileRun(localReturnStateType& state, const std::u16string& fileName, localContextUTF8* context);

@@ -1,0 +1,169 @@
+// Tests of DATABASERECORD: the column variables before any row, SELECT and NEXT through
+// every cursor state, values as texts (NULL, a quote, Cyrillic), attributes by exact case,
+// every argument state, a condition holding a second statement refused, and NEXT that
+// never writes a variable outside the record.
+#include <gtest/gtest.h>
+
+#include "database/localDataBaseRecord.h"
+#include "support/dataBaseScriptSupport.h"
+#include "support/test_builtinsSupport.h"
+
+using namespace dataBaseTest;
+using builtinsTest::state;
+
+TEST(localDataBaseRecord, selectAndNextThroughEveryCursorState)
+{
+    const std::string record = connected + "r = db.RECORDGET('goods'); ";
+    programsExpect({
+        {"fresh, selected, on a row, after the end",
+         record + "? r.id; ? r.NEXT(); ? r.SELECT('qty > 5'); ? r.name; ? r.NEXT(); ? r.name + '/' + r.price + '/' +"
+                  " r.qty; ? r.NEXT(); ? r.name; ? r.NEXT(); ? r.SELECT(); ? r.name; ? r.NEXT(); ? r.name;"
+                  " ? r.NEXT(); ? r.name;",
+         connectLines +
+             "Запись таблицы [goods] adr [0xADDR] classImplementationMethodFunction file: ../lib/localDb line: N\n"
+             "Запись [Запись таблицы [goods] adr [0xADDR] ] adr [0xADDR] classImplementationMethodFunction file: "
+             "../lib/localDb line: N\n"
+             "value of [id]\n"
+             "ЛОЖЬ\n"
+             "ИСТИНА\n"
+             "value of [name]\n"
+             "ИСТИНА\n"
+             "Кофе/7.25/10\n"
+             "ЛОЖЬ\n"
+             "Кофе\n"
+             "ЛОЖЬ\n"
+             "ИСТИНА\n"
+             "Кофе\n"
+             "ИСТИНА\n"
+             "Tea\n"
+             "ИСТИНА\n"
+             "O'Brien\n"},
+        {"a failed SELECT and one without rows keep the variables",
+         record + "r.SELECT('id = 2'); r.NEXT(); ? '[' + r.price + '][' + r.name + ']'; ? r.SELECT('no such');"
+                  " ? r.NEXT(); ? r.name; ? r.SELECT('id = 99'); ? r.NEXT(); ? r.name;"
+                  " ? r.SELECT('1 = 1; DELETE FROM goods'); ? r.NEXT(); t = CREATEOBJECT('VALUETABLE');"
+                  " db.QUERYTOVALUETABLE('select count(*) from goods', t); ? t.VALUEGET(1, 1);",
+         connectLines +
+             "Запись таблицы [goods] adr [0xADDR] classImplementationMethodFunction file: ../lib/localDb line: N\n"
+             "Запись [Запись таблицы [goods] adr [0xADDR] ] adr [0xADDR] classImplementationMethodFunction file: "
+             "../lib/localDb line: N\n"
+             "[][O'Brien]\n"
+             "ЛОЖЬ\n"
+             "ЛОЖЬ\n"
+             "O'Brien\n"
+             "ИСТИНА\n"
+             "ЛОЖЬ\n"
+             "O'Brien\n"
+             "ЛОЖЬ\n"
+             "ЛОЖЬ\n"
+             "3\n"},
+        {"a loop over the selected rows",
+         record + "r.SELECT('price > 10 OR price IS NULL'); WHILE r.NEXT() DO ? r.name; ENDDO; ? r.name;",
+         connectLines +
+             "Запись таблицы [goods] adr [0xADDR] classImplementationMethodFunction file: ../lib/localDb line: N\n"
+             "Запись [Запись таблицы [goods] adr [0xADDR] ] adr [0xADDR] classImplementationMethodFunction file: "
+             "../lib/localDb line: N\n"
+             "Tea\n"
+             "O'Brien\n"
+             "O'Brien\n"},
+        {"text, DISPLAY and FIELDS",
+         vtShow + record + "? r.TOSTRING(); r.SELECT('id = 3'); r.NEXT(); ? r.DISPLAY(); f = r.FIELDS(); vtShow(f);",
+         connectLines +
+             "Запись таблицы [goods] adr [0xADDR] classImplementationMethodFunction file: ../lib/localDb line: N\n"
+             "Запись [Запись таблицы [goods] adr [0xADDR] ] adr [0xADDR] classImplementationMethodFunction file: "
+             "../lib/localDb line: N\n"
+             "Запись таблицы [goods] adr [0xADDR] \n"
+             "\n"
+             "СПИСОК ПЕРЕМЕННЫХ *************** \n"
+             "в том числе список переменных для  регистрозависимого  контекста [0xADDR]  потомка контекста [0xADDR] \n"
+             "0 [0xADDR] var [id] :  address: [0xADDR]  Type: [СТРОКА]  num: [0]  pointer: [0]  wStr: [3]  Val: [3] \n"
+             "1 [0xADDR] var [name] :  address: [0xADDR]  Type: [СТРОКА]  num: [0]  pointer: [0]  wStr: [Кофе]  Val: "
+             "[Кофе] \n"
+             "2 [0xADDR] var [price] :  address: [0xADDR]  Type: [СТРОКА]  num: [0]  pointer: [0]  wStr: [7.25]  Val: "
+             "[7.25] \n"
+             "3 [0xADDR] var [qty] :  address: [0xADDR]  Type: [СТРОКА]  num: [0]  pointer: [0]  wStr: [10]  Val: [10] "
+             "\n"
+             "\n"
+             "в том числе список переменных для  ГЛОБАЛЬНОГО  контекста [0xADDR] \n"
+             "GLOBALS\n"
+             "\n"
+             "Accessible RAM: MEMORY func: dispMemo file: ../lib/localInterpretatorUTF8 line: N\n"
+             "ИСТИНА\n"
+             "NAME|TYPE|LENGTH|PRECISION|\n"
+             "СТРОКА:id|СТРОКА:|ЧИСЛО:0|ЧИСЛО:0|\n"
+             "СТРОКА:name|СТРОКА:VARCHAR|ЧИСЛО:50|ЧИСЛО:0|\n"
+             "СТРОКА:price|СТРОКА:NUMERIC|ЧИСЛО:10|ЧИСЛО:0|\n"
+             "СТРОКА:qty|СТРОКА:INTEGER|ЧИСЛО:24|ЧИСЛО:0|\n"},
+    });
+}
+
+class localDataBaseRecordCalls : public builtinsTest::Builtins {
+protected:
+    dataFile data;
+    testDialogRecorder boxes;
+    void SetUp() override
+    {
+        shellTest::coutCapture quiet;
+        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+        ASSERT_EQ(run("DB.CONNECT()").shown, "TRUE");
+        expressionTest::assign(context.get(), u"R", "DB.RECORDGET(' goods')");
+    }
+};
+
+TEST_F(localDataBaseRecordCalls, argumentStatesAndAttributesByExactCase)
+{
+    expectAll({
+        {"R.TOSTRING(1)", state(localReturnStateArgCount)},
+        {"R.SELECT('a', 'b')", state(localReturnStateArgCount)},
+        {"R.SELECT(1)", state(localReturnStateArgType)},
+        {"R.NEXT(1)", state(localReturnStateArgCount)},
+        {"R.DISPLAY(1)", state(localReturnStateArgCount)},
+        {"R.FIELDS(1)", state(localReturnStateArgCount)},
+        {"R.__TEST(1)", state(localReturnStateMethodUnknown)},
+        {"R.__ТЕСТ(1)", state(localReturnStateMethodUnknown)},
+        {"R.СТРОКА()", state(localReturnStateMethodUnknown)},
+        {"R.id", "\"value of [id]\""},
+        {"R.ID", state(localReturnStateAttrUnknown)},
+        {"R.Name", state(localReturnStateAttrUnknown)},
+        {"R.NEXT", state(localReturnStateAttrNoGet)},
+        {"R.SELECT('id = 1')", "TRUE"},
+        {"R.NEXT()", "TRUE"},
+        {"R.id", "\"1\""},
+        {"R.qty", "\"3\""},
+    });
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(localDataBaseRecordCalls, nextKeepsItsColumnsInTheRecordWhateverTheCallerHolds)
+{
+    localContextUTF8* global = expressionTest::global();
+    global->varSetValueWStr(u"EXTRA", u"mine");
+    data.file.cli("ALTER TABLE goods ADD COLUMN extra TEXT; UPDATE goods SET extra = 'new';");
+    expectAll({
+        {"R.SELECT('id = 1')", "TRUE"},
+        {"R.NEXT()", "TRUE"},
+        {"R.extra", "\"new\""}, // a column the record did not know when it was made
+        {"R.EXTRA", "\"mine\""},
+    });
+    localVariableDescription* extra = global->varGetPointerOrNULL(u"EXTRA");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->value->wStr, u"mine");
+    localValueDescription* value = global->variables.back().value;
+    global->variables.pop_back();
+    ++localContextUTF8::variablesGeneration;
+    value->linkCounterDec();
+}
+
+TEST(localDataBaseRecord, namesThatNeedQuotesAndColumnsAsWritten)
+{
+    dataFile data("CREATE TABLE \"price list\" (id INTEGER PRIMARY KEY, \"item name\" TEXT, Qty INTEGER);"
+                  "INSERT INTO \"price list\" VALUES (1, 'Чай', 2);");
+    testDialogRecorder boxes;
+    const scriptOutcome o =
+        programRun(connected + "r = db.RECORDGET('price list'); ? r.SELECT('Qty = 2'); ? r.NEXT(); ? r.Qty;"
+                               " t = db.TABLEGET('price list'); f = t.FIELDS(); ? f.VALUEGET(2, 'Name');",
+                   data);
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(o.output.substr(o.output.rfind("line: N\n") + 8), "ИСТИНА\nИСТИНА\n2\nitem name\n");
+    EXPECT_TRUE(boxes.shown.empty());
+}
