@@ -22,13 +22,10 @@
 namespace localExecutor {
 
 const unsigned int executeDepthLimit = 1000;
-// Per thread: a debugged program's worker and the GUI thread each have their own limits.
-thread_local unsigned int executeDepth = 0;
-thread_local unsigned int callDepth = 0;
 
 bool nodeRefused(localReturnStateType& state)
 {
-    if (executeDepth >= executeDepthLimit)
+    if (executeDepthOf() >= executeDepthLimit)
         interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
                                    localString::doubleToStdWString(executeDepthLimit),
                                "execute", __LINE__);
@@ -153,7 +150,7 @@ private:
 bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    if (callDepth >= localOperatorCompiled::callDepthLimit) {
+    if (callDepthOf() >= localOperatorCompiled::callDepthLimit) {
         interpretatorLineWrite(u"Превышен предел глубины вызова функций: " +
                                    localString::doubleToStdWString(localOperatorCompiled::callDepthLimit),
                                "execute", __LINE__);
@@ -165,7 +162,7 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
         state = localReturnStateArgCount;
         return false;
     }
-    depthGuard call(callDepth);
+    depthGuard call(callDepthOf());
     callContext local(context);
     for (size_t i = 0; i < node->arguments.size(); ++i) // names upper-cased by the compiler
         local->parameterAdd(node->arguments[i].name, (*arguments)[i]);

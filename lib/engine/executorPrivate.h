@@ -18,8 +18,18 @@ struct localExpressionCompiled;
 namespace localExecutor {
 
 extern const unsigned int executeDepthLimit; // nodes running inside one another, calls included
-extern thread_local unsigned int executeDepth;
-extern thread_local unsigned int callDepth;
+// Per thread (a debugged program's worker and the GUI thread each have their own limits);
+// a function's own thread-locals, reached without the wrapper an extern one needs.
+inline unsigned int& executeDepthOf()
+{
+    static thread_local unsigned int depth = 0;
+    return depth;
+}
+inline unsigned int& callDepthOf()
+{
+    static thread_local unsigned int depth = 0;
+    return depth;
+}
 
 // The line and state 16 of a node that may not run: past the nesting limit or the stack budget.
 bool nodeRefused(localReturnStateType& state);
@@ -29,12 +39,12 @@ bool nodeRefused(localReturnStateType& state);
 inline bool nodeEnter(localReturnStateType& state)
 {
     state = localReturnStateOk;
-    if (executeDepth >= executeDepthLimit || !localStackBudget::enough()) return nodeRefused(state);
-    ++executeDepth;
+    if (executeDepthOf() >= executeDepthLimit || !localStackBudget::enough()) return nodeRefused(state);
+    ++executeDepthOf();
     localExpression::variablesChanging();
     return true;
 }
-inline void nodeLeave() { --executeDepth; }
+inline void nodeLeave() { --executeDepthOf(); }
 
 inline void resultRelease(localValueDescription*& value)
 {
