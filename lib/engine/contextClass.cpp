@@ -301,6 +301,7 @@ void localBuiltinTable::topicAdd(void (*topic)(localBuiltinTable& table))
 {
     localBuiltinTable added;
     topic(added);
+    ++generation; // what call sites found is found again
     for (const auto& entry : added.byName) {
         builtinsFromAbove().byName[entry.first] = entry.second;
         builtinTable().byName[entry.first] = entry.second ? aboveRun : nullptr;

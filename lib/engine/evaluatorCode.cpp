@@ -256,7 +256,14 @@ bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
     bool ok = false;
     if ((current.type == localValueDescription::typeObject && current.objectClass != nullptr) ||
         objectCheckReported(run, current, chain.names.back())) {
-        if (classImplementationMethodFunction_t function = methodFind(run, chain, current)) {
+        if (current.objectClass->guiThreadOnly) { // methodExec takes it to the GUI thread
+            argumentListLease lease;
+            for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
+            localValueDescription* called = nullptr;
+            ok = current.objectClass->methodExec(run.state, run.context, current.object, chain.names.back(),
+                                                 &lease.list, called);
+            if (called != nullptr) slotTake(ok ? &cells[first - 2] : nullptr, called);
+        } else if (classImplementationMethodFunction_t function = methodFind(run, chain, current)) {
             argumentListLease lease;
             for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
             void* object = current.object;

@@ -5,8 +5,11 @@
 
 #include "support/shellTestSupport.h"
 
+#include "base/localGuiThread.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
+#include "values/localClassDeclaration.h"
+#include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
 using namespace shellTest;
@@ -374,4 +377,57 @@ TEST(FastPaths, TypedJsonReadsTheSameEitherWay)
         EXPECT_EQ(outcomes[1].state, outcomes[0].state);
         EXPECT_EQ(outcomes[1].output, outcomes[0].output);
     }
+}
+
+namespace {
+
+// A class whose methods belong to the GUI thread: "" makes an object, PING answers 42.
+int guiProbeObject = 0;
+bool guiProbeMethod(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string name,
+                    std::vector<localValueDescription*>*, localValueDescription*& result)
+{
+    result = localMemoryManager::getUnusedValueValueDescription();
+    state = localReturnStateOk;
+    if (object == nullptr) result->setVal(&guiProbeObject, localContextUTF8::getClassDeclarationByName(u"GUIPROBE"));
+    if (name == u"PING") result->setVal(42.0);
+    return true;
+}
+
+} // namespace
+
+// A call on a value of a GUI-thread class goes through the hand-off to the GUI thread, also
+// from the postfix steps: both ways hand off the same calls.
+TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
+{
+    auto context = contextNew(); // the global context, which holds the registry, exists
+    if (localContextUTF8::getClassDeclarationByName(u"GUIPROBE") == nullptr) {
+        auto* declaration = new localClassDeclaration();
+        declaration->nameLat = u"GUIPROBE";
+        declaration->nameRus = u"ПРОБАГИП";
+        declaration->methodFunction = guiProbeMethod;
+        declaration->memberAdd(u"", guiProbeMethod);
+        declaration->memberAdd(u"PING", guiProbeMethod);
+        declaration->guiThreadOnly = true;
+        ASSERT_TRUE(localContextUTF8::classReg(localClassDeclaration::keepForProcess(declaration)));
+    }
+    int handOffs[2] = {0, 0};
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        bool onGuiThread = false; // the hand-off runs the work in place, as the GUI thread
+        localGuiThread::install(
+            [&](const localGuiThread::work_t& work) {
+                ++handOffs[fast];
+                onGuiThread = true;
+                work();
+                onGuiThread = false;
+            },
+            [&] { return onGuiThread; });
+        const runOutcome outcome = runWith(fast, "g = CREATEOBJECT('GUIPROBE'); i = 0;"
+                                                 "WHILE i < 2 DO i = i + 1; ? g.PING(); ENDDO;");
+        localGuiThread::install(nullptr, nullptr);
+        EXPECT_TRUE(outcome.ok);
+        EXPECT_EQ(outcome.output, "42\n42\n");
+    }
+    EXPECT_EQ(handOffs[1], handOffs[0]);
+    EXPECT_GE(handOffs[0], 2);
 }
