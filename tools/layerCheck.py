@@ -8,7 +8,7 @@ import sys
 # Each folder of lib/ and the folders its includes may name.
 ALLOWED = {
     'base': {'base'},
-    'platform': {'base', 'platform'},
+    'platform': {'platform'}, # OS stand-ins below everything; higher layers install their doors
     'values': {'base', 'values'},
     'engine': {'base', 'values', 'platform', 'engine'},
     'widgets': {'base', 'values', 'platform', 'engine', 'widgets'},

@@ -1,7 +1,6 @@
 // Automation call: the member-text grammar of our automation layer.
 #include "platform/localAxCall.h"
 
-#include "base/localString.h"
 
 namespace {
 
@@ -72,12 +71,24 @@ QStringList slotsSplit(const QString& text, qsizetype open)
     return parts;
 }
 
+QString latin1Decode(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QByteArray latin1Encode(const QString& text) { return text.toLatin1(); }
+
+localAxCall::decode_t memberDecode = latin1Decode;
+localAxCall::encode_t memberEncode = latin1Encode;
+
 } // namespace
+
+void localAxCall::codePageSet(decode_t decode, encode_t encode)
+{
+    memberDecode = decode ? decode : latin1Decode;
+    memberEncode = encode ? encode : latin1Encode;
+}
 
 localAxCall::localAxCall(const QByteArray& memberBytes, const QVariantList& passedValues)
     : member(memberBytes), property(true), passed(passedTrim(passedValues))
 {
-    const QString text = QString::fromStdU16String(localString::stdStringCp1251ToStdWstring(member.toStdString()));
+    const QString text = memberDecode(member);
     const qsizetype open = text.indexOf(u'(');
     if (open < 0) {
         name = text.trimmed();
@@ -99,9 +110,9 @@ localAxCall::localAxCall(const QByteArray& memberBytes, const QVariantList& pass
     }
 }
 
+QByteArray localAxCall::memberFromText(const QString& text) { return memberEncode(text); }
+
 QByteArray localAxCall::memberFromText(const std::u16string& text)
 {
-    return QByteArray::fromStdString(localString::wstringToStdStringCp1251(text));
+    return memberEncode(QString::fromStdU16String(text));
 }
-
-QByteArray localAxCall::memberFromText(const QString& text) { return memberFromText(text.toStdU16String()); }

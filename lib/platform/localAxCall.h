@@ -22,7 +22,13 @@ public:
     // numeric slot is that literal (a string, an int or a double).
     localAxCall(const QByteArray& member, const QVariantList& passed);
 
-    // A member text in code page 1251 (a character the page lacks becomes "?").
+    // A member text in the member code page (a character the page lacks becomes "?").
     static QByteArray memberFromText(const QString& text);
     static QByteArray memberFromText(const std::u16string& text);
+
+    // The member code page, a door: the connectors install code page 1251 at start-up;
+    // until then member bytes are read and written as Latin-1. Set on the main thread.
+    using decode_t = QString (*)(const QByteArray& bytes);
+    using encode_t = QByteArray (*)(const QString& text);
+    static void codePageSet(decode_t decode, encode_t encode);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "connectors/localAxScriptedServer.h"
+#include "connectors/localConnectorsInstall.h"
 #include "platform/localAxCall.h"
 
 namespace {
@@ -65,6 +66,18 @@ TEST(AxCall, PassedValuesEndAtTheLastValidOne)
     const localAxCall call("F(const QVariant&)", {QVariant(), QString("b"), QVariant(), QVariant()});
     EXPECT_EQ(argsShown(call.passed), "-, 'b'");
     EXPECT_EQ(argsShown(localAxCall("G()", {QVariant(), QVariant()}).passed), "");
+}
+
+// The code page is a door of the automation layer: Latin-1 until the connectors install
+// code page 1251 (the test main installs every layer).
+TEST(AxCall, MemberCodePageIsInstalledByTheConnectors)
+{
+    localAxCall::codePageSet(nullptr, nullptr);
+    EXPECT_EQ(localAxCall::memberFromText(QStringLiteral("Aé")), QByteArray("A\xE9"));
+    EXPECT_EQ(localAxCall(QByteArray("\xE9(1)"), {}).name, QStringLiteral("é"));
+    localConnectorsInstall();
+    EXPECT_EQ(localAxCall::memberFromText(QStringLiteral("Aé")), QByteArray("A?"));
+    EXPECT_EQ(localAxCall(QByteArray("\xE9(1)"), {}).name, QStringLiteral("й"));
 }
 
 TEST(AxCall, MemberBytesAreCodePage1251)
