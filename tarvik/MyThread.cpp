@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <iostream>
 
@@ -148,7 +149,9 @@ bool MyThread::join(int milliseconds)
 {
     QDeadlineTimer deadline(milliseconds);
     while (!wait(QDeadlineTimer(10))) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Only the calls the worker hands to this thread: join runs in destructors too, where
+        // a deferred delete delivered now could free a widget that is being destroyed.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         if (deadline.hasExpired()) return false;
     }
     return true;

@@ -33,8 +33,8 @@ public:
 
     // Ends the run at its next pause, quietly (from the GUI thread).
     void stop();
-    // Waits for the thread to end, running the GUI thread's events meanwhile (the worker may
-    // be handing work to it); false when it has not ended after the milliseconds.
+    // Waits for the thread to end, delivering the calls it hands to the GUI thread meanwhile;
+    // false when it has not ended after the milliseconds.
     bool join(int milliseconds);
     // True while the worker waits for a step.
     bool waiting() const { return paused.load(); }
