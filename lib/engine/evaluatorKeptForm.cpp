@@ -155,7 +155,7 @@ bool localExpression::expressionAssignFast(const localExpressionCompiled& compil
 {
     if (!fastPaths || context == nullptr || !localMemoryManager::slotsFreeAtLeast(2)) return false;
     plainValue value;
-    if (!plainExpressionCompute(context, compiled.parsed, value)) return false;
+    if (!plainExpressionRun(context, compiled.parsed, value)) return false;
     localValueDescription* target = context->varValueGetCached(targetName, targetName, targetCache);
     if (target == nullptr || target->type == localValueDescription::typeObject) return false;
     plainValueStore(*target, value);

@@ -89,55 +89,7 @@ bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsi
     return true;
 }
 
-// True when no name the steps read is a member of CONTEXT (each is read as a variable).
-bool plainNamesCheck(const localExpressionPlain& plain)
-{
-    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
-                                                   ? localContextUTF8::classDeclaration
-                                                   : localContextUTF8::getClassDeclaration();
-    localContextUTF8::localNamePlainCache& cache = plain.namesPlain;
-    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
-        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
-        return cache.plain;
-    bool plainNames = true;
-    for (const localExpressionPlain::step_t& step : plain.steps)
-        if (step.kind == localExpressionPlain::step_t::kindName &&
-            !localContextUTF8::nameIsPlain(step.chain->names.back(), &step.chain->plainCache))
-            plainNames = false;
-    cache = {declaration, declaration->members.size(), plainNames};
-    return plainNames;
-}
-
-// A plain name: TRUE or FALSE, or a variable holding a number or boolean and nothing else.
-bool plainNameCompute(localContextUTF8* context, const localNameChainParsed& chain, plainValue& result)
-{
-    if (chain.constant != localNameChainParsed::constantNone) {
-        result.num = chain.constant == localNameChainParsed::constantTrue ? 1 : 0;
-        result.boolean = true;
-        return true;
-    }
-    const localValueDescription* value =
-        context->varValueGetCached(chain.names.back(), chain.nameUpper, chain.variableCache);
-    if (value == nullptr ||
-        (value->type != localValueDescription::typeNumber && value->type != localValueDescription::typeBoolean) ||
-        !value->wStr.empty() || value->object != nullptr || value->objectClass != nullptr)
-        return false;
-    result.num = value->num;
-    result.boolean = value->type == localValueDescription::typeBoolean;
-    return true;
-}
-
-// reduce on plain values: the two top values give way to the outcome of the operator.
-inline bool plainReduce(plainValue& left, const plainValue& right, localPossibleBinaryOperation operation)
-{
-    if (left.boolean != right.boolean) return false;
-    localReturnStateType state = localReturnStateOk;
-    if (!left.boolean) return numbersOperate(state, operation, left.num, right.num, left.num, left.boolean);
-    bool outcome = false;
-    if (!booleansOperate(operation, left.num, right.num, outcome)) return false;
-    left.num = outcome ? 1 : 0;
-    return true;
-}
+} // namespace
 
 // The steps in order on a stack of plain values.
 bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& plain, plainValue& result)
@@ -172,8 +124,6 @@ bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& pl
     return true;
 }
 
-} // namespace
-
 const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
 {
     if (!parsed.plain) {
@@ -192,20 +142,20 @@ const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
     return *parsed.plain;
 }
 
+bool plainNamesLookUp(const localExpressionPlain& plain, const localClassDeclaration* declaration)
+{
+    bool plainNames = true;
+    for (const localExpressionPlain::step_t& step : plain.steps)
+        if (step.kind == localExpressionPlain::step_t::kindName &&
+            !localContextUTF8::nameIsPlain(step.chain->names.back(), &step.chain->plainCache))
+            plainNames = false;
+    plain.namesPlain = {declaration, declaration->members.size(), plainNames};
+    return plainNames;
+}
+
 bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
 {
-    const localExpressionPlain& plain = plainGet(parsed);
-    if (!plain.usable || expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
-        (plain.readsName && !plainNamesCheck(plain)))
-        return false;
-    switch (plain.shape) {
-    case localExpressionPlain::shapeName: return plainNameCompute(context, *plain.steps[0].chain, result);
-    case localExpressionPlain::shapeNameNumber:
-        return plainNameCompute(context, *plain.steps[0].chain, result) &&
-               plainReduce(result, plainValue{plain.steps[1].number, false}, plain.steps[1].binary);
-    case localExpressionPlain::shapeSteps: break;
-    }
-    return plainStepsCompute(context, plain, result);
+    return plainExpressionRun(context, parsed, result);
 }
 
 void plainValueStore(localValueDescription& target, const plainValue& value)

@@ -306,51 +306,6 @@ private:
 // place and the right one goes afterwards.
 bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck);
 
-// ---- the call-free fast path (evaluatorPlainPath.cpp) ----
-
-struct plainValue {
-    double num;
-    bool boolean;
-};
-
-// The call-free steps of a parsed form, made on first use (usable false when it has anything else).
-const localExpressionPlain& plainGet(const localExpressionParsed& parsed);
-// Runs the steps at the nesting in progress; false (nothing done) where they do not apply.
-bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
-// Writes a plain value over a value holding no object, as copying a computed value would.
-void plainValueStore(localValueDescription& target, const plainValue& value);
-// The whole expression by the fast path into result (which holds no object); false: nothing
-// done. A pool too full for the general read's slots is left to the general path.
-bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
-// plainCompute for a caller that keeps the state itself (the position is not needed).
-inline bool plainInto(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
-                      localValueDescription& result)
-{
-    if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
-    plainValue value;
-    if (!plainExpressionCompute(context, parsed, value)) return false;
-    if (parsed.plain->readsName) state = localReturnStateOk;
-    plainValueStore(result, value);
-    return true;
-}
-// expressionTruth's call-free part: false when that path does not apply (nothing done).
-inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
-                       bool& holds)
-{
-    plainValue value;
-    if (!localMemoryManager::slotsFreeAtLeast(2) || !plainExpressionCompute(context, parsed, value)) return false;
-    if (parsed.plain->readsName) state = localReturnStateOk;
-    holds = value.num > 0;
-    return true;
-}
-
-// ---- the postfix code of kept expressions (evaluatorCode.cpp) ----
-
-// notTaken: the form has no usable code (nothing done); otherwise the expression was computed
-// by its steps (done, result written) or failed as the general computation fails.
-enum class codeOutcome { notTaken, done, failed };
-codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
-
 // ---- operators on numbers and booleans, inline for both paths (on values: evaluatorOperators.cpp) ----
 
 inline bool compare(localPossibleBinaryOperation operation, int order, bool& outcome)
@@ -457,6 +412,116 @@ inline bool valuesReduce(computeRun& run, localValueDescription& left, localValu
     left.num = out;
     return true;
 }
+
+// ---- the call-free fast path (evaluatorPlainPath.cpp) ----
+
+struct plainValue {
+    double num;
+    bool boolean;
+};
+
+// The call-free steps of a parsed form, made on first use (usable false when it has anything else).
+const localExpressionPlain& plainGet(const localExpressionParsed& parsed);
+
+// A plain name: TRUE or FALSE, or a variable holding a number or boolean and nothing else.
+inline bool plainNameCompute(localContextUTF8* context, const localNameChainParsed& chain, plainValue& result)
+{
+    if (chain.constant != localNameChainParsed::constantNone) {
+        result.num = chain.constant == localNameChainParsed::constantTrue ? 1 : 0;
+        result.boolean = true;
+        return true;
+    }
+    const localValueDescription* value =
+        context->varValueGetCached(chain.names.back(), chain.nameUpper, chain.variableCache);
+    if (value == nullptr ||
+        (value->type != localValueDescription::typeNumber && value->type != localValueDescription::typeBoolean) ||
+        !value->wStr.empty() || value->object != nullptr || value->objectClass != nullptr)
+        return false;
+    result.num = value->num;
+    result.boolean = value->type == localValueDescription::typeBoolean;
+    return true;
+}
+
+// reduce on plain values: the two top values give way to the outcome of the operator.
+inline bool plainReduce(plainValue& left, const plainValue& right, localPossibleBinaryOperation operation)
+{
+    if (left.boolean != right.boolean) return false;
+    localReturnStateType state = localReturnStateOk;
+    if (!left.boolean) return numbersOperate(state, operation, left.num, right.num, left.num, left.boolean);
+    bool outcome = false;
+    if (!booleansOperate(operation, left.num, right.num, outcome)) return false;
+    left.num = outcome ? 1 : 0;
+    return true;
+}
+
+// The names check made afresh (kept in the form's cache), and the general run of the steps.
+bool plainNamesLookUp(const localExpressionPlain& plain, const localClassDeclaration* declaration);
+bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& plain, plainValue& result);
+
+// True when no name the steps read is a member of CONTEXT (each is read as a variable).
+inline bool plainNamesCheck(const localExpressionPlain& plain)
+{
+    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
+                                                   ? localContextUTF8::classDeclaration
+                                                   : localContextUTF8::getClassDeclaration();
+    const localContextUTF8::localNamePlainCache& cache = plain.namesPlain;
+    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
+        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
+        return cache.plain;
+    return plainNamesLookUp(plain, declaration);
+}
+
+// Runs the steps at the nesting in progress; false (nothing done) where they do not apply.
+bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
+// plainExpressionCompute inline, for the statements' own shortcuts (assignments, conditions).
+inline bool plainExpressionRun(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
+{
+    const localExpressionPlain& plain = parsed.plain ? *parsed.plain : plainGet(parsed);
+    if (!plain.usable || expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+        (plain.readsName && !plainNamesCheck(plain)))
+        return false;
+    switch (plain.shape) {
+    case localExpressionPlain::shapeName: return plainNameCompute(context, *plain.steps[0].chain, result);
+    case localExpressionPlain::shapeNameNumber:
+        return plainNameCompute(context, *plain.steps[0].chain, result) &&
+               plainReduce(result, plainValue{plain.steps[1].number, false}, plain.steps[1].binary);
+    case localExpressionPlain::shapeSteps: break;
+    }
+    return plainStepsCompute(context, plain, result);
+}
+// Writes a plain value over a value holding no object, as copying a computed value would.
+void plainValueStore(localValueDescription& target, const plainValue& value);
+// The whole expression by the fast path into result (which holds no object); false: nothing
+// done. A pool too full for the general read's slots is left to the general path.
+bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
+// plainCompute for a caller that keeps the state itself (the position is not needed).
+inline bool plainInto(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
+                      localValueDescription& result)
+{
+    if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    plainValue value;
+    if (!plainExpressionCompute(context, parsed, value)) return false;
+    if (parsed.plain->readsName) state = localReturnStateOk;
+    plainValueStore(result, value);
+    return true;
+}
+// expressionTruth's call-free part: false when that path does not apply (nothing done).
+inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
+                       bool& holds)
+{
+    plainValue value;
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !plainExpressionRun(context, parsed, value)) return false;
+    if (parsed.plain->readsName) state = localReturnStateOk;
+    holds = value.num > 0;
+    return true;
+}
+
+// ---- the postfix code of kept expressions (evaluatorCode.cpp) ----
+
+// notTaken: the form has no usable code (nothing done); otherwise the expression was computed
+// by its steps (done, result written) or failed as the general computation fails.
+enum class codeOutcome { notTaken, done, failed };
+codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
 
 // ---- the readers' conventions (evaluatorReaders.cpp) ----
 

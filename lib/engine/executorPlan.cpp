@@ -201,8 +201,8 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
     }
 }
 
-// An assignment or expression statement of stepsOnly whose value nobody reads: what
-// assignmentRun does for it, the plain shortcut (which declines it) left out.
+// An assignment or expression statement whose value nobody reads, when the plain shortcut
+// declines it (stepsOnly, or tried and declined): what assignmentRun does for it past that.
 bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                         localValueDescription*& result)
 {
@@ -243,10 +243,18 @@ bool kindRun(localReturnStateType& state, localContextUTF8* context, const local
         return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
     case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
     case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
-    case localNodePlan::kindAssignment:
-        if (plan.stepsOnly && plan.node->resultUnused && !plan.node->declaration)
-            return stepsAssignmentRun(state, context, plan, result);
-        return assignmentRun(state, context, plan.node, result, plan.expression.get());
+    case localNodePlan::kindAssignment: {
+        const localOperatorCompiled* node = plan.node;
+        if (node->resultUnused && !node->declaration) {
+            if (plan.stepsOnly) return stepsAssignmentRun(state, context, plan, result);
+            if (!node->name.empty()) { // assignmentRun's first shortcut, then the steps if it declines
+                if (localExpression::expressionAssignFast(*plan.expression, context, node->name, node->variableCache))
+                    return true;
+                return stepsAssignmentRun(state, context, plan, result);
+            }
+        }
+        return assignmentRun(state, context, node, result, plan.expression.get());
+    }
     case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
     case localNodePlan::kindGeneral: break;
     }

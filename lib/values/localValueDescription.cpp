@@ -108,14 +108,24 @@ localValueDescription& localValueDescription::operator=(localValueDescription&& 
         other.num = 0;
         return *this;
     }
-    localValueDescription taken(std::move(other));
+    // other's value (and reference) taken first: letting go of this one's object may run its "~"
+    const auto takenType = other.type;
+    localClassDeclaration* const takenClass = other.objectClass;
+    const double takenNum = other.num;
+    void* const takenObject = other.object;
+    std::u16string takenText;
+    if (!other.wStr.empty()) takenText.swap(other.wStr);
+    other.type = typeNumber;
+    other.num = 0;
     linkToObjClearAndSetToNum();
-    type = taken.type;
-    objectClass = taken.objectClass;
-    num = taken.num;
-    object = taken.object;
-    wStr = std::move(taken.wStr);
-    taken.type = typeNumber;
+    type = takenType;
+    objectClass = takenClass;
+    num = takenNum;
+    object = takenObject;
+    if (takenText.empty())
+        wStr.clear();
+    else
+        wStr.swap(takenText);
     return *this;
 }
 
