@@ -51,6 +51,25 @@ def ratio(a, b):
     return "%12.2f" % (a / b) if b else "%12s" % "-"
 
 
+def startup_peak_kb():
+    # Read from /proc once the first prompt is out: a child's rusage would count the memory
+    # of the Python process it was forked from.
+    child = subprocess.Popen([SELKOR], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    seen = b""
+    while b"console #" not in seen:
+        chunk = child.stdout.read1(4096)
+        if not chunk:
+            break
+        seen += chunk
+    with open("/proc/%d/status" % child.pid) as status:
+        peak = next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+    child.stdin.write(b"quit\n")
+    child.stdin.close()
+    child.stdout.read()
+    child.wait()
+    return peak
+
+
 def main():
     print("rounds per program and language: %d (median of wall-clock seconds)" % ROUNDS)
     print("%-8s %10s %10s %10s %10s %12s %12s" %
@@ -81,12 +100,8 @@ def main():
 
     startup = statistics.median(run_once([SELKOR], "quit\n")[0] for _ in range(ROUNDS))
     py_startup = statistics.median(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(ROUNDS))
-    child = subprocess.Popen([SELKOR], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
-    child.stdin.write(b"quit\n")
-    child.stdin.close()
-    _, _, usage = os.wait4(child.pid, 0)
     print("selkor start-up: %.4f s (python3 -c pass: %.4f s, ratio %.2f)" % (startup, py_startup, startup / py_startup))
-    print("selkor peak resident memory at start-up: %.1f MB" % (usage.ru_maxrss / 1024.0))
+    print("selkor peak resident memory at start-up: %.1f MB" % (startup_peak_kb() / 1024.0))
     if mismatches:
         print("%d program outputs differ from Python's" % mismatches)
         sys.exit(1)
