@@ -139,6 +139,13 @@ bool connectMethod(v77Call& c)
     return true;
 }
 
+// Disconnects and deletes the automation object with the objects made from it.
+void serverRelease(localClassV77& self)
+{
+    self.connected = false;
+    delete self.comObject.data(); // the guard reads null from here on
+}
+
 // Connected while the flag is set and the automation object is still there.
 bool connectedNow(const localClassV77& self) { return self.connected && !self.comObject.isNull(); }
 
@@ -253,9 +260,7 @@ bool quitMethod(v77Call& c)
             return true;
         }
     }
-    c.self.connected = false;
-    delete c.self.comObject.data();
-    c.self.comObject = nullptr;
+    serverRelease(c.self);
     c.result->setValBool(true);
     return true;
 }
@@ -303,9 +308,7 @@ bool comObjectRelease(localClassV77& self, localValueDescription* result)
 {
     std::cout << localStd::tracePos("classImplementationMethodFunction", component, __LINE__).substr(1) << std::endl;
     std::cout << localStd::tracePos("~localClassV77", component, __LINE__).substr(1) << std::endl;
-    self.connected = false;
-    delete self.comObject.data();
-    self.comObject = nullptr;
+    serverRelease(self);
     result->setValBool(true);
     return true;
 }
