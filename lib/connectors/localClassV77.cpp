@@ -11,6 +11,7 @@
 #include "platform/localAxCall.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
+#include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -138,6 +139,13 @@ bool connectMethod(v77Call& c)
     return true;
 }
 
+// Disconnects and deletes the automation object with the objects made from it.
+void serverRelease(localClassV77& self)
+{
+    self.connected = false;
+    delete self.comObject.data(); // the guard reads null from here on
+}
+
 // Connected while the flag is set and the automation object is still there.
 bool connectedNow(const localClassV77& self) { return self.connected && !self.comObject.isNull(); }
 
@@ -252,9 +260,7 @@ bool quitMethod(v77Call& c)
             return true;
         }
     }
-    c.self.connected = false;
-    delete c.self.comObject.data();
-    c.self.comObject = nullptr;
+    serverRelease(c.self);
     c.result->setValBool(true);
     return true;
 }
@@ -302,36 +308,34 @@ bool comObjectRelease(localClassV77& self, localValueDescription* result)
 {
     std::cout << localStd::tracePos("classImplementationMethodFunction", component, __LINE__).substr(1) << std::endl;
     std::cout << localStd::tracePos("~localClassV77", component, __LINE__).substr(1) << std::endl;
-    self.connected = false;
-    delete self.comObject.data();
-    self.comObject = nullptr;
+    serverRelease(self);
     result->setValBool(true);
     return true;
 }
 
-struct methodRow {
-    const char16_t* latin;
-    const char16_t* russian;
-    bool (*run)(v77Call&);
-};
+using v77Method_t = bool (*)(v77Call&);
 
 // The methods in declaration order; the declaration and the dispatch both read this table.
-const methodRow methodRows[] = {
-    {u"TOSTRING", u"СТРОКА", toStringMethod},
-    {u"__BOOKKEEPINGTOTALSDOQUERY215", u"__БУХГАЛТЕРСКИЕИТОГИВЫПОЛНИТЬЗАПРОС215", bookkeepingQueryMethod},
-    {u"CONNECT", u"ПОДКЛЮЧИТЬ", connectMethod},
-    {u"CREATEOBJECT", u"СОЗДАТЬОБЪЕКТ", createObjectMethod},
-    {u"EVALUATE", u"ВЫЧИСЛИТЬ", evaluateMethod},
-    {u"EXECUTEBATCH", u"ВЫПОЛНИТЬКОМАНДУ", executeBatchMethod},
-    {u"ISCONNECTED", u"ПОДКЛЮЧЕН", isConnectedMethod},
-    {u"GETATTRIB", u"ПОЛУЧИТЬАТРИБУТ", getAttribMethod},
-    {u"GETATTRIBASOBJ77", u"ПОЛУЧИТЬАТРИБУТКАКОБЪЕКТ77", getAttribAsObjectMethod},
-    {u"GETITEM", u"ПОЛУЧИТЬЭЛЕМЕНТ", getItemMethod},
-    {u"FINDBYCODE", u"НАЙТИПОКОДУ", findByCodeMethod},
-    {u"METHODCALL", u"МЕТОДВЫЗВАТЬ", methodCallMethod},
-    {u"QUIT", u"ЗАВЕРШИТЬРАБОТУСИСТЕМЫ", quitMethod},
-    {u"SELECTITEMS", u"ВЫБРАТЬЭЛЕМЕНТЫ", selectItemsMethod},
-};
+const localClassMethodTable<v77Method_t>& methods()
+{
+    static const localClassMethodTable<v77Method_t> table{
+        {u"TOSTRING", u"СТРОКА", toStringMethod},
+        {u"__BOOKKEEPINGTOTALSDOQUERY215", u"__БУХГАЛТЕРСКИЕИТОГИВЫПОЛНИТЬЗАПРОС215", bookkeepingQueryMethod},
+        {u"CONNECT", u"ПОДКЛЮЧИТЬ", connectMethod},
+        {u"CREATEOBJECT", u"СОЗДАТЬОБЪЕКТ", createObjectMethod},
+        {u"EVALUATE", u"ВЫЧИСЛИТЬ", evaluateMethod},
+        {u"EXECUTEBATCH", u"ВЫПОЛНИТЬКОМАНДУ", executeBatchMethod},
+        {u"ISCONNECTED", u"ПОДКЛЮЧЕН", isConnectedMethod},
+        {u"GETATTRIB", u"ПОЛУЧИТЬАТРИБУТ", getAttribMethod},
+        {u"GETATTRIBASOBJ77", u"ПОЛУЧИТЬАТРИБУТКАКОБЪЕКТ77", getAttribAsObjectMethod},
+        {u"GETITEM", u"ПОЛУЧИТЬЭЛЕМЕНТ", getItemMethod},
+        {u"FINDBYCODE", u"НАЙТИПОКОДУ", findByCodeMethod},
+        {u"METHODCALL", u"МЕТОДВЫЗВАТЬ", methodCallMethod},
+        {u"QUIT", u"ЗАВЕРШИТЬРАБОТУСИСТЕМЫ", quitMethod},
+        {u"SELECTITEMS", u"ВЫБРАТЬЭЛЕМЕНТЫ", selectItemsMethod},
+    };
+    return table;
+}
 
 } // namespace
 
@@ -360,10 +364,7 @@ localClassDeclaration* localClassV77::getClassDeclaration()
     d->description = u"класс доступа к базам данных 1C версии 7.7";
     d->memberAdd(u"", classImplementationMethodFunction);
     d->memberAdd(u"SELF", nullptr, nullptr, classImplementationAttribGetFunction);
-    for (const methodRow& row : methodRows) {
-        d->memberAdd(row.latin, classImplementationMethodFunction);
-        d->memberAdd(row.russian, classImplementationMethodFunction);
-    }
+    methods().membersAdd(d, classImplementationMethodFunction);
     classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
     return classDeclaration;
 }
@@ -388,13 +389,13 @@ bool localClassV77::classImplementationMethodFunction(localReturnStateType& stat
         state = localReturnStateCodeError;
         return false;
     }
-    for (const methodRow& row : methodRows)
-        if (localClassMethodArgs::nameIs(name, row.latin, row.russian)) {
-            v77Call call{state, self, name, *args, result};
-            return row.run(call);
-        }
-    state = localReturnStateMethodUnknown;
-    return false;
+    const v77Method_t run = methods().find(name);
+    if (run == nullptr) {
+        state = localReturnStateMethodUnknown;
+        return false;
+    }
+    v77Call call{state, self, name, *args, result};
+    return run(call);
 }
 
 bool localClassV77::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*, void const*&,

@@ -33,13 +33,8 @@ struct requestParts {
     std::u16string body;
 };
 
-// An element's text: its string, or the text of any other value.
-std::u16string elementText(const localValueDescription& value)
-{
-    return value.type == localValueDescription::typeString ? value.wStr : value.toString();
-}
-
-// Reads "contentTypeHeader" (the last one holds) and "requestText" (joined in order).
+// Reads "contentTypeHeader" (the last one holds) and "requestText" (joined in order), each
+// element by its text.
 requestParts requestPartsRead(localValueList* list)
 {
     requestParts parts;
@@ -47,9 +42,9 @@ requestParts requestPartsRead(localValueList* list)
     for (const localValueList::listElemtnt_t& element : list->elements) {
         if (element.presentation == u"contentTypeHeader") {
             parts.contentTypeGiven = true;
-            parts.contentType = elementText(element.value);
+            parts.contentType = element.value.toString();
         } else if (element.presentation == u"requestText") {
-            parts.body += elementText(element.value);
+            parts.body += element.value.toString();
         }
     }
     return parts;

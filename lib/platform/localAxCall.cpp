@@ -1,7 +1,6 @@
 // Automation call: the member-text grammar of our automation layer.
 #include "platform/localAxCall.h"
 
-
 namespace {
 
 // The passed values up to the last valid one (defaulted trailing values are not passed).

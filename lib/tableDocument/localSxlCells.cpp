@@ -74,7 +74,6 @@ void localSxlCells::clear()
 {
     cells.clear();
     columns.clear();
-    rows.clear();
     cells.emplace_back(0, 0);
     cells[0].formatGetOrCreate();
 }
@@ -94,12 +93,16 @@ std::size_t localSxlCells::cellGetOrCreate(std::uint32_t row, std::uint32_t colu
     return i;
 }
 
+const localSxlCells::cell_t* localSxlCells::cellFind(std::uint32_t row, std::uint32_t column) const
+{
+    const std::size_t i = cellIndexFind(row, column);
+    return i < cells.size() && cells[i].row == row && cells[i].column == column ? &cells[i] : nullptr;
+}
+
 const localSxlCells::cell_t& localSxlCells::cellGet(std::uint32_t row, std::uint32_t column) const
 {
-    if (row == 0 || column == 0) return cells[0];
-    const std::size_t i = cellIndexFind(row, column);
-    if (i < cells.size() && cells[i].row == row && cells[i].column == column) return cells[i];
-    return cells[0];
+    const cell_t* found = row == 0 || column == 0 ? nullptr : cellFind(row, column);
+    return found != nullptr ? *found : cells[0];
 }
 
 void localSxlCells::cellTextSet(std::uint32_t row, std::uint32_t column, const std::u16string& text)
@@ -160,12 +163,7 @@ int localSxlCells::columnWidthGet(std::uint32_t column) const
     return cells[0].format->width;
 }
 
-int localSxlCells::rowHeightGet(std::uint32_t row) const
-{
-    for (const cell_t& r : rows)
-        if (r.row == row && r.format) return r.format->height;
-    return cells[0].format->height;
-}
+int localSxlCells::rowHeightGet(std::uint32_t) const { return cells[0].format->height; }
 
 void localSxlCells::rowHeightSet(std::uint32_t, int height) { cells[0].format->height = height; }
 
@@ -179,9 +177,8 @@ QString localSxlCells::text(std::uint32_t row, std::uint32_t column) const
 localSxlCells::cellFormat_t localSxlCells::cellFormatGet(std::uint32_t row, std::uint32_t column) const
 {
     cellFormat_t result;
-    const std::size_t i = cellIndexFind(row, column);
-    const bool found = i < cells.size() && cells[i].row == row && cells[i].column == column;
-    const cellFormat_t* own = found ? cells[i].format.get() : nullptr;
+    const cell_t* found = cellFind(row, column);
+    const cellFormat_t* own = found != nullptr ? found->format.get() : nullptr;
     const cellFormat_t* fallback = cells[0].format.get();
     result.colorBorder = colorPick(own, fallback, &cellFormat_t::colorBorder);
     result.colorFon = colorPick(own, fallback, &cellFormat_t::colorFon);
@@ -199,8 +196,7 @@ localSxlCells::cellFormat_t localSxlCells::cellFormatGet(std::uint32_t row, std:
 
 QFont localSxlCells::cellFontGet(std::uint32_t row, std::uint32_t column) const
 {
-    const std::size_t i = cellIndexFind(row, column);
-    const bool found = i < cells.size() && cells[i].row == row && cells[i].column == column;
-    if (found && cells[i].fontDescription && !cells[0].fontDescription) return cells[i].font;
+    const cell_t* found = cellFind(row, column);
+    if (found != nullptr && found->fontDescription && !cells[0].fontDescription) return found->font;
     return cells[0].font;
 }

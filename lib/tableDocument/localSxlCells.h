@@ -63,7 +63,6 @@ public:
     };
 
     std::vector<cell_t> columns; // column records: column number and format width only
-    std::vector<cell_t> rows;    // row records: nothing adds one, every row has the common height
     std::vector<cell_t> cells;   // (row, column) order; element 0 is the default cell
     std::u16string fileName;     // set by a successful save
 
@@ -76,6 +75,8 @@ public:
     // Lower bound of (row, column) in the cell list, unsigned order; the list size when
     // every record is below.
     std::size_t cellIndexFind(std::uint32_t row, std::uint32_t column) const;
+    // The record at (row, column) itself, or null when there is none.
+    const cell_t* cellFind(std::uint32_t row, std::uint32_t column) const;
     // Index of the record at (row, column), inserted in order when absent.
     std::size_t cellGetOrCreate(std::uint32_t row, std::uint32_t column);
     // The record at (row, column); the default cell for row or column 0 or no record.

@@ -6,6 +6,7 @@
 #include "tableDocument/localSxl.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
+#include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
@@ -236,33 +237,31 @@ bool toValueList(localReturnStateType& state, localSxl& sheet, const args_t& arg
     return true;
 }
 
-struct methodRow_t {
-    const char16_t* nameLat;
-    const char16_t* nameRus; // null: no Russian twin
-    method_t run;
-};
-
 // The methods in the declaration's order, each Latin name followed by its Russian twin.
-const methodRow_t methods[] = {
-    {u"TOSTRING", nullptr, toString},
-    {u"CELLALIGMENTSET", u"ЯЧЕЙКАВЫРАВНИВАНИЕУСТАНОВИТЬ", alignmentSet},
-    {u"CELLCOLORSET", u"ЯЧЕЙКАЦВЕТУСТАНОВИТЬ", colorSet},
-    {u"CELLPIXMAPASBASE64SET", nullptr, pixmapSet},
-    {u"CELLTEXTGET", u"ЯЧЕЙКАТЕКСТПОЛУЧИТЬ", textGet},
-    {u"CELLTEXTSET", u"ЯЧЕЙКАТЕКСТУСТАНОВИТЬ", textSet},
-    {u"CELLFONTSET", u"ЯЧЕЙКАШРИФТУСТАНОВИТЬ", fontSet},
-    {u"CLEAR", u"ОЧИСТИТЬ", clear},
-    {u"COLUMNWIDTHGET", u"КОЛОНКАШИРИНАПОЛУЧИТЬ", columnWidthGet},
-    {u"COLUMNWIDTHSET", u"КОЛОНКАШИРИНАУСТАНОВИТЬ", columnWidthSet},
-    {u"FROMJSON", nullptr, textOperation<&localSxl::fromJson>},
-    {u"LOAD", u"ЗАГРУЗИТЬ", textOperation<&localSxl::load>},
-    {u"ROWHEIGHTGET", u"РЯДВЫСОТАПОЛУЧИТЬ", rowHeightGet},
-    {u"ROWHEIGHTSET", u"РЯДВЫСОТАУСТАНОВИТЬ", rowHeightSet},
-    {u"SAVE", u"ЗАПИСАТЬ", textOperation<&localSxl::save>},
-    {u"SHOW", u"ПОКАЗАТЬ", show},
-    {u"TOJSON", nullptr, toJson},
-    {u"TOVALUELIST", nullptr, toValueList},
-};
+const localClassMethodTable<method_t>& methods()
+{
+    static const localClassMethodTable<method_t> table{
+        {u"TOSTRING", nullptr, toString},
+        {u"CELLALIGMENTSET", u"ЯЧЕЙКАВЫРАВНИВАНИЕУСТАНОВИТЬ", alignmentSet},
+        {u"CELLCOLORSET", u"ЯЧЕЙКАЦВЕТУСТАНОВИТЬ", colorSet},
+        {u"CELLPIXMAPASBASE64SET", nullptr, pixmapSet},
+        {u"CELLTEXTGET", u"ЯЧЕЙКАТЕКСТПОЛУЧИТЬ", textGet},
+        {u"CELLTEXTSET", u"ЯЧЕЙКАТЕКСТУСТАНОВИТЬ", textSet},
+        {u"CELLFONTSET", u"ЯЧЕЙКАШРИФТУСТАНОВИТЬ", fontSet},
+        {u"CLEAR", u"ОЧИСТИТЬ", clear},
+        {u"COLUMNWIDTHGET", u"КОЛОНКАШИРИНАПОЛУЧИТЬ", columnWidthGet},
+        {u"COLUMNWIDTHSET", u"КОЛОНКАШИРИНАУСТАНОВИТЬ", columnWidthSet},
+        {u"FROMJSON", nullptr, textOperation<&localSxl::fromJson>},
+        {u"LOAD", u"ЗАГРУЗИТЬ", textOperation<&localSxl::load>},
+        {u"ROWHEIGHTGET", u"РЯДВЫСОТАПОЛУЧИТЬ", rowHeightGet},
+        {u"ROWHEIGHTSET", u"РЯДВЫСОТАУСТАНОВИТЬ", rowHeightSet},
+        {u"SAVE", u"ЗАПИСАТЬ", textOperation<&localSxl::save>},
+        {u"SHOW", u"ПОКАЗАТЬ", show},
+        {u"TOJSON", nullptr, toJson},
+        {u"TOVALUELIST", nullptr, toValueList},
+    };
+    return table;
+}
 
 } // namespace
 
@@ -276,10 +275,7 @@ localClassDeclaration* localSxl::getClassDeclaration()
     d->namePresentation = u"Табличный документ";
     d->description = u"класс Табличный документ";
     d->memberAdd(u"", classImplementationMethodFunction);
-    for (const methodRow_t& m : methods) {
-        d->memberAdd(m.nameLat, classImplementationMethodFunction);
-        if (m.nameRus != nullptr) d->memberAdd(m.nameRus, classImplementationMethodFunction);
-    }
+    methods().membersAdd(d, classImplementationMethodFunction);
     declaration = localClassDeclaration::keepForProcess(d, &declaration);
     return declaration;
 }
@@ -299,7 +295,7 @@ bool localSxl::classImplementationMethodFunction(localReturnStateType& state, lo
     localSxl* sheet = fromObject(object);
     if (sheet == nullptr) return fail(state, localReturnStateNotObject);
     if (args == nullptr) return fail(state, localReturnStateCodeError);
-    for (const methodRow_t& m : methods)
-        if (nameIs(name, m.nameLat, m.nameRus)) return m.run(state, *sheet, *args, result);
-    return fail(state, localReturnStateMethodUnknown);
+    const method_t run = methods().find(name);
+    if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
+    return run(state, *sheet, *args, result);
 }

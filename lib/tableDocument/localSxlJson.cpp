@@ -238,7 +238,6 @@ bool localSxlCells::fromJson(const std::u16string& json)
     for (const cellPatch& p : patches) patchApply(built, p);
     cells.swap(built.cells);
     columns.clear();
-    rows.clear();
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 
 #include "engine/localLoadableClasses.h"
-#include "values/localClassDeclaration.h"
 #include "tableDocument/localSxl.h"
+#include "values/localClassDeclaration.h"
 #include "values/localUiHooks.h"
 #include "values/localValueTable.h"
 #include "widgets/localVCL.h"
