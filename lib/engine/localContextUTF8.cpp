@@ -1,6 +1,8 @@
 // localContextUTF8: construction and the global context, variables, script functions,
 // texts, and the handles through which CONTEXT values find (or miss) their context.
 #include "engine/localContextUTF8.h"
+
+#include "base/localObjectHandles.h"
 #include "engine/localLoadableClasses.h"
 
 #include <cstdlib>
@@ -38,16 +40,7 @@ namespace {
 
 const char* const component = "localInterpretatorUTF8";
 
-// Live handles: an odd number in place of a pointer, never reused, so a handle whose
-// context has gone resolves to nothing instead of to freed memory or to a newer context.
-std::unordered_map<std::uint64_t, localContextUTF8*>& liveHandles()
-{
-    static auto* handles = new std::unordered_map<std::uint64_t, localContextUTF8*>; // outlives every context
-    return *handles;
-}
-std::uint64_t handleLast = 0;
-
-bool isHandle(const void* object) { return (reinterpret_cast<std::uintptr_t>(object) & 1u) != 0; }
+using contextHandles = localObjectHandles<localContextUTF8>;
 
 std::string pointerText(const void* p)
 {
@@ -117,7 +110,7 @@ void localContextUTF8::lifeEnd()
         value->linkCounterDec();
         if (value->linkCounter != 0) value->linkToObjClearAndSetToNum(); // another holder keeps the slot
     }
-    if (handle != 0) liveHandles().erase(handle);
+    contextHandles::forget(handle);
     --counterStaticTotal;
     lifeEnded = true;
 }
@@ -450,18 +443,10 @@ std::string localContextUTF8::toStdString() { return "объект класса 
 
 // ---- handles ----
 
-void* localContextUTF8::objectHandleGet()
-{
-    if (handle == 0) {
-        handle = ++handleLast;
-        liveHandles()[handle] = this;
-    }
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle << 1 | 1u));
-}
+void* localContextUTF8::objectHandleGet() { return contextHandles::get(this, handle); }
 
 localContextUTF8* localContextUTF8::contextFromObject(const void* object)
 {
-    if (!isHandle(object)) return static_cast<localContextUTF8*>(const_cast<void*>(object));
-    const auto found = liveHandles().find(reinterpret_cast<std::uintptr_t>(object) >> 1);
-    return found == liveHandles().end() ? nullptr : found->second;
+    if (!contextHandles::isHandle(object)) return static_cast<localContextUTF8*>(const_cast<void*>(object));
+    return contextHandles::find(object);
 }

@@ -2,25 +2,12 @@
 // reset the view, showing, and the handles through which TABLEDOCUMENT values find it.
 #include "tableDocument/localSxl.h"
 
-#include <unordered_map>
-
+#include "base/localObjectHandles.h"
 #include "engine/localContextUTF8.h"
 #include "values/localValueDescription.h"
 #include "widgets/localVCL.h"
 
-namespace {
-
-// Live sheets by handle; a handle is never reused, so one whose sheet is gone finds nothing.
-std::unordered_map<std::uint64_t, localSxl*>& liveSheets()
-{
-    static auto* sheets = new std::unordered_map<std::uint64_t, localSxl*>; // outlives every sheet
-    return *sheets;
-}
-std::uint64_t handleLast = 0;
-
-bool isHandle(const void* object) { return (reinterpret_cast<std::uintptr_t>(object) & 1u) != 0; }
-
-} // namespace
+using sheetHandles = localObjectHandles<localSxl>;
 
 localSxl::localSxl(localContextUTF8* creatorContext) : QWidget(nullptr)
 {
@@ -30,10 +17,7 @@ localSxl::localSxl(localContextUTF8* creatorContext) : QWidget(nullptr)
     cellsClear();
 }
 
-localSxl::~localSxl()
-{
-    if (handle != 0) liveSheets().erase(handle);
-}
+localSxl::~localSxl() { sheetHandles::forget(handle); }
 
 localContextUTF8* localSxl::creatorContextGet() const
 {
@@ -77,20 +61,11 @@ void localSxl::show(const std::u16string& first, const std::u16string& second, b
     localVCL::showWidgetTitled(this, first + u" [" + second + u"]", false);
 }
 
-void* localSxl::objectHandleGet()
-{
-    if (handle == 0) {
-        handle = ++handleLast;
-        liveSheets()[handle] = this;
-    }
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(handle << 1 | 1u));
-}
+void* localSxl::objectHandleGet() { return sheetHandles::get(this, handle); }
 
 localSxl* localSxl::fromObject(const void* object)
 {
-    if (!isHandle(object)) return nullptr;
-    const auto found = liveSheets().find(reinterpret_cast<std::uintptr_t>(object) >> 1);
-    return found == liveSheets().end() ? nullptr : found->second;
+    return sheetHandles::isHandle(object) ? sheetHandles::find(object) : nullptr;
 }
 
 void localSxl::valueSet(localValueDescription& value) { value.setVal(objectHandleGet(), getClassDeclaration()); }
