@@ -19,6 +19,7 @@
 
 #include "base/localDialogSeam.h"
 #include "base/localStd.h"
+#include "engine/localInterpretatorUTF8.h"
 #include "values/localValueTable.h"
 #include "widgets/editor/localDialogFindString.h"
 #include "widgets/editor/localVclPrgTextHighlighter.h"
@@ -345,29 +346,15 @@ void localVclWidgetEditor::findText(QString text, QTextDocument::FindFlags flags
 
 std::vector<localEditorProcedure> localEditorProceduresFind(const std::vector<std::u16string>& lines)
 {
-    // Blanks and "//" comments up to the line feed (or the line's end).
-    auto voidSkip = [](const std::u16string& text, unsigned& pos) {
-        while (pos < text.size()) {
-            const char16_t c = text[pos];
-            if (c == u'\t' || c == u' ' || c == u'\n' || c == u'\f' || c == u'\r') {
-                ++pos;
-            } else if (c == u'/' && pos + 1 < text.size() && text[pos + 1] == u'/') {
-                const size_t lf = text.find(u'\n', pos);
-                pos = static_cast<unsigned>(lf == std::u16string::npos ? text.size() : lf);
-            } else {
-                break;
-            }
-        }
-    };
     std::vector<localEditorProcedure> found;
     for (size_t l = 0; l < lines.size(); ++l) {
         const std::u16string& text = lines[l];
         for (unsigned pos = 0; pos <= text.size(); ++pos) {
             const std::u16string word = localString::wstringToUpper(localString::scanStringGetWordToken(text, pos));
             if (word != u"FUNCTION" && word != u"ФУНКЦИЯ" && word != u"PROCEDURE" && word != u"ПРОЦЕДУРА") continue;
-            voidSkip(text, pos);
+            localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
             found.push_back({localString::scanStringGetWordToken(text, pos), static_cast<unsigned>(l + 1)});
-            voidSkip(text, pos);
+            localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
         }
     }
     return found;
