@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -29,11 +28,6 @@
 namespace {
 
 const char* const component = "localVCL";
-
-std::string timeNow()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString();
-}
 
 QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -197,7 +191,7 @@ bool localVclWidgetEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched == this) return keyCommand(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::Close && watched == this) {
-        const std::string time = timeNow();
+        const std::string time = localVCL::timeNowText();
         std::cout << "event->type()=" << static_cast<int>(event->type()) << ' ' << time
                   << localStd::tracePos("eventFilter", component, __LINE__) << '\n';
         std::cout << "this=" << static_cast<const void*>(this) << ' ' << time
@@ -221,7 +215,7 @@ bool localVclWidgetEditor::keyCommand(QKeyEvent* event)
     if ((key == Qt::Key_Period || key == Qt::Key_Slash) && control) {
         linesComment();
     } else if (key == Qt::Key_F2 && alt) {
-        std::cout << "line number = " << textCursor().blockNumber() + 1 << ' ' << timeNow()
+        std::cout << "line number = " << textCursor().blockNumber() + 1 << ' ' << localVCL::timeNowText()
                   << localStd::tracePos("eventFilter", component, __LINE__) << std::endl;
         return false;
     } else if (key == Qt::Key_F3 && !control && !shift && !alt) {
@@ -247,8 +241,8 @@ bool localVclWidgetEditor::keyCommand(QKeyEvent* event)
     } else if (keyS && control) {
         saveSlot();
     } else if (key == Qt::Key_Z && control && shift) {
-        std::cout << "key()= " << key << ' ' << timeNow() << localStd::tracePos("eventFilter", component, __LINE__)
-                  << std::endl;
+        std::cout << "key()= " << key << ' ' << localVCL::timeNowText()
+                  << localStd::tracePos("eventFilter", component, __LINE__) << std::endl;
         QWidget* top = window();
         if (top != this) top->eventFilter(this, event); // a parentless editor is its own window
         if (QMdiArea* area = localVCL::mdiAreaGet())

@@ -3,7 +3,6 @@
 // tries the engine token: while a debugged program runs, cells keep the texts shown last.
 #include "widgets/grid/localVclGrid200123.h"
 
-#include <QDateTime>
 #include <QPaintEvent>
 #include <QPainter>
 #include <iostream>
@@ -15,14 +14,14 @@
 #include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localValueDescription.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
 // The diagnostic line of a formula that failed: state text, time and trace suffix.
 void formulaErrorWrite(const std::u16string& stateText, const char* func, int line)
 {
-    std::cout << localString::wstringToStdStringMultibyte(stateText) << ' '
-              << QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString()
+    std::cout << localString::wstringToStdStringMultibyte(stateText) << ' ' << localVCL::timeNowText()
               << localStd::tracePos(func, "localVCL", line) << std::endl;
 }
 
