@@ -3,7 +3,6 @@
 // ___TEST__TEXTBROWSER; registered over the engine's defaults by localWidgetsInstall.
 #include "widgets/builtinsWidgets.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -150,11 +149,7 @@ bool pixmapPartGet(localReturnStateType& state, localContextUTF8*, void*&, std::
         result->setValString(std::u16string());
         return true;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.copy(x, y, width, height).save(&buffer, "PNG");
-    result->setValString(localString::byteArrayToBase64StdWString(bytes));
+    result->setValString(localVCL::pixmapToBase64(picture.copy(x, y, width, height), u"PNG"));
     return true;
 }
 

@@ -6,13 +6,13 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <iostream>
 
 #include "base/localString.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
@@ -124,8 +124,7 @@ localDialogAnswer execShow(const localDialogRequest& request)
 
 bool localDialogsQt::displayAvailable()
 {
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (application == nullptr || QThread::currentThread() != application->thread()) return false;
+    if (!localVCL::guiThreadIs()) return false;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") &&
            platform != QLatin1String("minimalegl");

@@ -44,6 +44,8 @@ public:
     static void qStringCout(const QString& text);
     // One diagnostic line naming the event's type.
     static void eventCout(QEvent* event);
+    // The local time as "dd.MM.yyyy HH:mm:ss", as the diagnostic lines give it.
+    static std::string timeNowText();
     // A new parentless widget: a sunken box with the caption on its top edge at x 6.
     static QWidget* captionedFrameCreate(const std::string& caption, int x, int y, int width, int height);
     // Moves `moved` (keeping its x) so that its vertical centre lies on that of `reference`.

@@ -128,11 +128,15 @@ void localVCL::qStringCout(const QString& text)
     std::cout << localString::wstringToStdStringMultibyte(text.toStdU16String()) << std::endl;
 }
 
+std::string localVCL::timeNowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString();
+}
+
 void localVCL::eventCout(QEvent* event)
 {
     const int type = static_cast<int>(event->type());
-    std::cout << type << eventText(type) << ' '
-              << QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString()
+    std::cout << type << eventText(type) << ' ' << timeNowText()
               << localStd::tracePos("localVCL::eventCout", component, __LINE__) << std::endl;
 }
 

@@ -31,7 +31,7 @@ void localVCL::picturesLoad()
 QPixmap localVCL::pixmapFromBase64(const std::u16string& text)
 {
     QPixmap picture;
-    picture.loadFromData(QByteArray::fromBase64(QByteArray::fromStdString(u8(text))));
+    picture.loadFromData(localString::base64StdWStringToByteArray(text));
     return picture;
 }
 
@@ -41,8 +41,7 @@ std::u16string localVCL::pixmapToBase64(const QPixmap& pixmap, const std::u16str
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!pixmap.save(&buffer, "PNG")) return std::u16string(); // a null picture
-    const QByteArray text = bytes.toBase64();
-    return std::u16string(text.begin(), text.end());
+    return localString::byteArrayToBase64StdWString(bytes);
 }
 
 QPixmap localVCL::pixmapTileGet(int row, int column, const std::string& fileName)

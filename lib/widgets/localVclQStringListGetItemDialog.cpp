@@ -1,7 +1,6 @@
 // localVclQStringListGetItemDialog: the list chooser's layout; localVCL::stringListChoose.
 #include "widgets/localVclQStringListGetItemDialog.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -27,8 +26,7 @@ localVclQStringListGetItemDialog::localVclQStringListGetItemDialog(QWidget* pare
     const QFontMetrics metrics(list->font());
     for (const QString& item : items) width = std::max(width, metrics.boundingRect(item).width());
     list->resize(width + 60, list->height());
-    std::cout << list->width() << ' '
-              << QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString()
+    std::cout << list->width() << ' ' << localVCL::timeNowText()
               << localStd::tracePos("localVclQStringListGetItemDialog", "localVCL", __LINE__) << std::endl;
 
     QVBoxLayout* buttons = new QVBoxLayout();

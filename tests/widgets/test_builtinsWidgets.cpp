@@ -7,10 +7,10 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -28,6 +28,14 @@ using namespace builtinsTest;
 using widgetTest::scriptedRecorder;
 
 namespace {
+
+// The top-level localMainWindow titled so, or null.
+localMainWindow* mainWindowTitled(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<localMainWindow*>(w); m != nullptr && m->windowTitle() == title) return m;
+    return nullptr;
+}
 
 class BuiltinsWidgets : public Builtins {
 protected:
@@ -186,10 +194,7 @@ TEST_F(BuiltinsWidgets, filesListsTheFolder)
 TEST_F(BuiltinsWidgets, stringShowOpensATextWindow)
 {
     expectAll({{"STRINGSHOW(12.5)", "1"}});
-    localMainWindow* window = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<localMainWindow*>(w); m != nullptr && m->windowTitle() == QStringLiteral("TE"))
-            window = m;
+    localMainWindow* window = mainWindowTitled(QStringLiteral("TE"));
     ASSERT_NE(window, nullptr);
     auto* edit = qobject_cast<QTextEdit*>(window->centralWidget());
     ASSERT_NE(edit, nullptr);
@@ -216,18 +221,6 @@ TEST_F(BuiltinsWidgets, inAnAreaStringShowAndPictureShowOpenSubWindows)
     expectAll({{"PIXMAPASBASE64SHOW(1)", state(localReturnStateArgType)}});
     qDeleteAll(subs);
 }
-
-namespace {
-
-// The top-level localMainWindow titled so, or null.
-localMainWindow* mainWindowTitled(const QString& title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<localMainWindow*>(w); m != nullptr && m->windowTitle() == title) return m;
-    return nullptr;
-}
-
-} // namespace
 
 TEST_F(BuiltinsWidgets, dateChooseAsStringThroughTheSeam)
 {
@@ -290,6 +283,7 @@ TEST_F(BuiltinsWidgets, testTextBrowserOpensTheListAsHelp)
     EXPECT_EQ(browser->pages[0].name, u"MAIN.HTM");
     EXPECT_EQ(browser->history, std::vector<std::u16string>{u"main.htm"});
     browser->onAnchorClicked(QUrl(QStringLiteral("syntax")));
+    EXPECT_EQ(browser->toPlainText(), QStringLiteral("Синтаксис"));
     QTest::keyClick(browser, Qt::Key_Backspace); // back to the start page, which is in the history here
     EXPECT_EQ(browser->toPlainText(), QStringLiteral("Главная\ns"));
     delete window;

@@ -227,9 +227,8 @@ TEST(localVclMainWindow, exitQuestionAndTheFormsQuestions)
         EXPECT_EQ(recorder.shown[0].text, u"Вы уверены, что хотите выйти?");
         EXPECT_EQ(recorder.shown[0].buttons, localDialogSeam::answerYes | localDialogSeam::answerNo);
         EXPECT_EQ(recorder.shown[0].defaultButton, localDialogSeam::answerNone);
-        if (!c.closes) {
-            for (size_t i = 0; i < forms.size(); ++i) EXPECT_EQ(forms[i]->asked, c.asked[i]) << c.name << " form " << i;
-        }
+        // A closing window is deleted later: its forms can still be read here.
+        for (size_t i = 0; i < forms.size(); ++i) EXPECT_EQ(forms[i]->asked, c.asked[i]) << c.name << " form " << i;
         widgetTest::deferredDeletesRun();
         EXPECT_EQ(window.isNull(), c.closes) << c.name;
         EXPECT_EQ(watched.isNull(), c.closes) << c.name;

@@ -105,7 +105,8 @@ localVclPrgTextHighlighter::localVclPrgTextHighlighter(QTextDocument* document) 
 }
 
 // Each rule over the whole line (a later rule wins on shared characters), then the comment
-// from the first "//" to the end of the line, over everything.
+// from the first "//" over everything: the end expression "[^\n]*" always matches, so a
+// comment ends with its line and no block passes a state on.
 void localVclPrgTextHighlighter::highlightBlock(const QString& text)
 {
     for (const highlightingRule_t& rule : highlightingRules) {
@@ -116,19 +117,8 @@ void localVclPrgTextHighlighter::highlightBlock(const QString& text)
         }
     }
     setCurrentBlockState(0);
-    int start = previousBlockState() == 1 ? 0 : text.indexOf(commentStartExpression);
-    while (start >= 0) {
-        const QRegularExpressionMatch end = commentEndExpression.match(text, start);
-        int length;
-        if (!end.hasMatch()) {
-            setCurrentBlockState(1);
-            length = text.length() - start;
-        } else {
-            length = end.capturedEnd() - start;
-        }
-        setFormat(start, length, commentFormat);
-        start = length > 0 ? text.indexOf(commentStartExpression, start + length) : -1;
-    }
+    const int start = text.indexOf(commentStartExpression);
+    if (start >= 0) setFormat(start, commentEndExpression.match(text, start).capturedEnd() - start, commentFormat);
 }
 
 void localVCL::highlighterTest()

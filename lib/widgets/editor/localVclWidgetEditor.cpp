@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,6 +18,7 @@
 
 #include "base/localDialogSeam.h"
 #include "base/localStd.h"
+#include "engine/localInterpretatorUTF8.h"
 #include "values/localValueTable.h"
 #include "widgets/editor/localDialogFindString.h"
 #include "widgets/editor/localVclPrgTextHighlighter.h"
@@ -28,11 +28,6 @@
 namespace {
 
 const char* const component = "localVCL";
-
-std::string timeNow()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString();
-}
 
 QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
 
@@ -196,7 +191,7 @@ bool localVclWidgetEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched == this) return keyCommand(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::Close && watched == this) {
-        const std::string time = timeNow();
+        const std::string time = localVCL::timeNowText();
         std::cout << "event->type()=" << static_cast<int>(event->type()) << ' ' << time
                   << localStd::tracePos("eventFilter", component, __LINE__) << '\n';
         std::cout << "this=" << static_cast<const void*>(this) << ' ' << time
@@ -220,7 +215,7 @@ bool localVclWidgetEditor::keyCommand(QKeyEvent* event)
     if ((key == Qt::Key_Period || key == Qt::Key_Slash) && control) {
         linesComment();
     } else if (key == Qt::Key_F2 && alt) {
-        std::cout << "line number = " << textCursor().blockNumber() + 1 << ' ' << timeNow()
+        std::cout << "line number = " << textCursor().blockNumber() + 1 << ' ' << localVCL::timeNowText()
                   << localStd::tracePos("eventFilter", component, __LINE__) << std::endl;
         return false;
     } else if (key == Qt::Key_F3 && !control && !shift && !alt) {
@@ -246,8 +241,8 @@ bool localVclWidgetEditor::keyCommand(QKeyEvent* event)
     } else if (keyS && control) {
         saveSlot();
     } else if (key == Qt::Key_Z && control && shift) {
-        std::cout << "key()= " << key << ' ' << timeNow() << localStd::tracePos("eventFilter", component, __LINE__)
-                  << std::endl;
+        std::cout << "key()= " << key << ' ' << localVCL::timeNowText()
+                  << localStd::tracePos("eventFilter", component, __LINE__) << std::endl;
         QWidget* top = window();
         if (top != this) top->eventFilter(this, event); // a parentless editor is its own window
         if (QMdiArea* area = localVCL::mdiAreaGet())
@@ -345,29 +340,15 @@ void localVclWidgetEditor::findText(QString text, QTextDocument::FindFlags flags
 
 std::vector<localEditorProcedure> localEditorProceduresFind(const std::vector<std::u16string>& lines)
 {
-    // Blanks and "//" comments up to the line feed (or the line's end).
-    auto voidSkip = [](const std::u16string& text, unsigned& pos) {
-        while (pos < text.size()) {
-            const char16_t c = text[pos];
-            if (c == u'\t' || c == u' ' || c == u'\n' || c == u'\f' || c == u'\r') {
-                ++pos;
-            } else if (c == u'/' && pos + 1 < text.size() && text[pos + 1] == u'/') {
-                const size_t lf = text.find(u'\n', pos);
-                pos = static_cast<unsigned>(lf == std::u16string::npos ? text.size() : lf);
-            } else {
-                break;
-            }
-        }
-    };
     std::vector<localEditorProcedure> found;
     for (size_t l = 0; l < lines.size(); ++l) {
         const std::u16string& text = lines[l];
         for (unsigned pos = 0; pos <= text.size(); ++pos) {
             const std::u16string word = localString::wstringToUpper(localString::scanStringGetWordToken(text, pos));
             if (word != u"FUNCTION" && word != u"ФУНКЦИЯ" && word != u"PROCEDURE" && word != u"ПРОЦЕДУРА") continue;
-            voidSkip(text, pos);
+            localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
             found.push_back({localString::scanStringGetWordToken(text, pos), static_cast<unsigned>(l + 1)});
-            voidSkip(text, pos);
+            localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
         }
     }
     return found;

@@ -3,7 +3,6 @@
 // tries the engine token: while a debugged program runs, cells keep the texts shown last.
 #include "widgets/grid/localVclGrid200123.h"
 
-#include <QDateTime>
 #include <QPaintEvent>
 #include <QPainter>
 #include <iostream>
@@ -15,14 +14,14 @@
 #include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localValueDescription.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
 // The diagnostic line of a formula that failed: state text, time and trace suffix.
-void formulaErrorWrite(localReturnStateType state, const char* func, int line)
+void formulaErrorWrite(const std::u16string& stateText, const char* func, int line)
 {
-    std::cout << localString::wstringToStdStringMultibyte(localString::returnStateAsString(state)) << ' '
-              << QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toStdString()
+    std::cout << localString::wstringToStdStringMultibyte(stateText) << ' ' << localVCL::timeNowText()
               << localStd::tracePos(func, "localVCL", line) << std::endl;
 }
 
@@ -157,7 +156,7 @@ void localVclGrid200123::rowCalculate(unsigned row)
                                                                        gridContext, false))
             gridContext->varSetValue(column->id, result);
         else
-            formulaErrorWrite(state, "rowCalculate", __LINE__);
+            formulaErrorWrite(localString::returnStateAsString(state), "rowCalculate", __LINE__);
         if (result != nullptr) result->linkCounterDec();
     }
 }
@@ -180,15 +179,9 @@ QString localVclGrid200123::text(unsigned row, unsigned slot)
     const std::u16string expression =
         column == nullptr ? std::u16string() : (column->id.empty() ? column->formula : column->id);
     if (!expression.empty() && gridContext != nullptr) {
-        localReturnStateType state = localReturnStateOk;
-        unsigned position = 0;
-        localValueDescription* result = nullptr;
-        const bool ok = localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, expression, position, result,
-                                                                                   gridContext, false);
-        const QString shown = ok ? QString::fromStdU16String(result->toString()) : QString();
-        if (result != nullptr) result->linkCounterDec();
-        if (ok) return shown;
-        formulaErrorWrite(state, "text", __LINE__);
+        QString shown;
+        if (expressionText(expression, gridContext, shown)) return shown;
+        formulaErrorWrite(shown.toStdU16String(), "text", __LINE__); // shown: the state's text
     }
     return QStringLiteral(" %1-%2")
         .arg(static_cast<qulonglong>(slot) + leftColumn)

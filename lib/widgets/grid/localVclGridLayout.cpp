@@ -25,15 +25,6 @@ constexpr double widthLargest = 1000000; // wider columns are clamped, far below
 // The editor of the layout dialog: the code editor, without parent.
 QPlainTextEdit* layoutEditorCreate() { return new localVclWidgetEditor(); }
 
-// Tabs, line feeds and blanks off both ends.
-std::u16string layoutTrim(const std::u16string& text)
-{
-    const std::u16string blank = u"\t\n ";
-    const std::size_t first = text.find_first_not_of(blank);
-    if (first == std::u16string::npos) return std::u16string();
-    return text.substr(first, text.find_last_not_of(blank) - first + 1);
-}
-
 bool jsonParses(const std::u16string& text, localReturnStateType& state)
 {
     unsigned position = 0;
@@ -166,7 +157,7 @@ bool localVclGrid200123::layoutEditDialog(std::u16string& text)
         request.title = u"Grid Layout";
         request.dialog = &dialog;
         if (!localDialogSeam::ask(request).shown) return true; // nobody to edit it: unchanged
-        const std::u16string edited = layoutTrim(editor->toPlainText().toStdU16String());
+        const std::u16string edited = localString::trimL(localString::trimR(editor->toPlainText().toStdU16String()));
         if (edited.empty()) return true;
         localReturnStateType state = localReturnStateOk;
         if (jsonParses(edited, state)) {

@@ -53,6 +53,17 @@ std::u16string layoutOf(const char* columnsJson, const char* varName)
                                                        R"(],"dataSource":{"varName":")" + varName + R"("}}})");
 }
 
+// The grid of that class shown as a window of its own (the last one found), or null.
+template <typename grid_t>
+grid_t* gridShown()
+{
+    grid_t* grid = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<localMainWindow*>(top))
+            if (auto* g = qobject_cast<grid_t*>(main->centralWidget())) grid = g;
+    return grid;
+}
+
 class ValueTableGrid : public testing::Test {
 protected:
     std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
@@ -309,15 +320,9 @@ TEST(localValueTableTestWindows, localTestShowsAGridTitledTest)
                                                             "t._____LOCAL_TEST();\n",
                                                             context.get());
     ASSERT_TRUE(run.ok) << run.output;
-    localVclTestWidgetValueTable200617* grid = nullptr;
-    QPointer<QWidget> window;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<localMainWindow*>(top))
-            if (auto* g = qobject_cast<localVclTestWidgetValueTable200617*>(main->centralWidget())) {
-                grid = g;
-                window = main;
-            }
+    localVclTestWidgetValueTable200617* grid = gridShown<localVclTestWidgetValueTable200617>();
     ASSERT_NE(grid, nullptr);
+    QPointer<QWidget> window = grid->window();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("test"));
     EXPECT_EQ(grid->scriptContext, context.get());
     ASSERT_EQ(grid->columns->size(), 2u);
@@ -344,10 +349,7 @@ TEST(localValueTableTestWindows, f12BindsTheTestGridToTheScriptsTable)
                                                             "t._____LOCAL_TEST();\n",
                                                             context.get());
     ASSERT_TRUE(run.ok) << run.output;
-    localVclTestWidgetValueTable200617* grid = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<localMainWindow*>(top))
-            if (auto* g = qobject_cast<localVclTestWidgetValueTable200617*>(main->centralWidget())) grid = g;
+    localVclTestWidgetValueTable200617* grid = gridShown<localVclTestWidgetValueTable200617>();
     ASSERT_NE(grid, nullptr);
     QString offered;
     scriptedRecorder recorder{localDialogScripted::run([&offered](const localDialogRequest& r) {
@@ -374,10 +376,7 @@ TEST(localValueTableTestWindows, test1ShowsTheOlderGridOverTheTable)
     localValueTable* table = tableOfThreeMake(context.get());
     const std::uint64_t tables = localValueTable::counterStaticTotal;
     table->test1();
-    localVclWidgetValueTableOldVersion* grid = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<localMainWindow*>(top))
-            if (auto* g = qobject_cast<localVclWidgetValueTableOldVersion*>(main->centralWidget())) grid = g;
+    localVclWidgetValueTableOldVersion* grid = gridShown<localVclWidgetValueTableOldVersion>();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->window()->windowTitle(), QStringLiteral("test1"));
     EXPECT_EQ(grid->table, table);
