@@ -25,14 +25,6 @@ namespace {
 
 using argsType = std::vector<localValueDescription*>;
 
-bool stringArgsAre(localReturnStateType& state, argsType* args, std::size_t least, std::size_t most)
-{
-    if (!argCountIs(state, args, least, most)) return false;
-    for (std::size_t i = 0; i < args->size(); ++i)
-        if (!argTypeIs(state, args, i, localValueDescription::typeString)) return false;
-    return true;
-}
-
 // The number truncated toward zero; false (state 32) for NaN, infinities and values
 // outside int.
 bool intGet(localReturnStateType& state, double number, int& value)

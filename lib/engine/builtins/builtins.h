@@ -74,6 +74,16 @@ inline bool argTypeIs(localReturnStateType& state, const std::vector<localValueD
     return false;
 }
 
+// Between least and most arguments, every one a string.
+inline bool stringArgsAre(localReturnStateType& state, const std::vector<localValueDescription*>* args,
+                          std::size_t least, std::size_t most)
+{
+    if (!argCountIs(state, args, least, most)) return false;
+    for (std::size_t i = 0; i < args->size(); ++i)
+        if (!argTypeIs(state, args, i, localValueDescription::typeString)) return false;
+    return true;
+}
+
 // A number argument truncated toward zero into a 64-bit integer. NaN, the infinities and
 // numbers no 64-bit integer holds are state 32: every built-in that truncates a number uses it.
 inline bool integerGet(localReturnStateType& state, double d, std::int64_t& out)

@@ -13,14 +13,6 @@ namespace {
 
 using argsType = std::vector<localValueDescription*>;
 
-bool stringArgsAre(localReturnStateType& state, argsType* args, std::size_t least, std::size_t most)
-{
-    if (!argCountIs(state, args, least, most)) return false;
-    for (std::size_t i = 0; i < args->size(); ++i)
-        if (!argTypeIs(state, args, i, localValueDescription::typeString)) return false;
-    return true;
-}
-
 // False (with state 23 when given) while file access is switched off, as in the fuzz targets.
 bool fileAccessAllowed(localReturnStateType* state = nullptr)
 {
