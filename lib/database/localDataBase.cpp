@@ -134,14 +134,9 @@ bool localDataBase::tableFieldsGet(const std::u16string& table, localValueList* 
         valueTable->columnsAdd(*fields);
         valueTable->rowsCopy(*fields, 1, -1);
     }
-    if (list != nullptr) {
-        const unsigned nameColumn = fields->columnNumberByNameInUpperCase(u"NAME");
-        for (std::size_t r = 0; r < fields->rowsCount() && nameColumn > 0; ++r) {
-            const std::u16string fieldName =
-                fields->valueGetAsPointer(static_cast<unsigned>(r), nameColumn - 1)->toString();
+    if (list != nullptr)
+        for (const std::u16string& fieldName : localDataBaseTable::fieldNamesOf(*fields))
             list->valueAdd(fieldName, fieldName);
-        }
-    }
     return true;
 }
 
