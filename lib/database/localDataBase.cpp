@@ -35,10 +35,10 @@ bool dbMainOpen(QSqlDatabase& db, const std::u16string& fileName, const char* fu
     db = localDbConnection::mainGet();
     const QString name = localStd::fileExist(fileName) ? qs(fileName) : localVCL::applicationGetDataFullFileName();
     linePrint(QStringLiteral("fileNameForOpenQString=[") + name + QStringLiteral("]") +
-              localDbConnection::traceSuffixShort(func, __LINE__));
+              localDbMessage::location(func, __LINE__));
     localVCL::qStringCout(QStringLiteral("localDb::testDbInit выбран файл [") + name + QStringLiteral("]"));
     if (!localDbConnection::fileOpen(db, name, QString::fromUtf8(func))) return false;
-    linePrint(localDbConnection::traceSuffixShort(func, __LINE__));
+    localDbMessage::locationLinePrint(func, __LINE__);
     linePrint(QStringLiteral("база данных по адресу [") + name + QStringLiteral("] открыта успешно."));
     linePrint(QString());
     return true;
@@ -88,11 +88,11 @@ bool localDataBase::connect(localReturnStateType& state, bool& opened)
         return false;
     }
     linePrint(QStringLiteral("CONNECT() try to connect fileNameForOpenQString=[") + name + QStringLiteral("]") +
-              localDbConnection::traceSuffixShort(methodFunction, __LINE__));
+              localDbMessage::location(methodFunction, __LINE__));
     opened = localDbConnection::fileOpen(connection, name, QString::fromUtf8(methodFunction));
     if (!opened) return true;
     linePrint(QStringLiteral("база данных по адресу [") + name + QStringLiteral("] открыта успешно.") +
-              localDbConnection::traceSuffixShort(methodFunction, __LINE__));
+              localDbMessage::location(methodFunction, __LINE__));
     contextRenew(); // CONNECT again replaces the table variables
     for (const QString& table : localDb::userTableNamesGet(connection)) {
         const std::u16string tableName = table.toStdU16String();
@@ -134,14 +134,9 @@ bool localDataBase::tableFieldsGet(const std::u16string& table, localValueList* 
         valueTable->columnsAdd(*fields);
         valueTable->rowsCopy(*fields, 1, -1);
     }
-    if (list != nullptr) {
-        const unsigned nameColumn = fields->columnNumberByNameInUpperCase(u"NAME");
-        for (std::size_t r = 0; r < fields->rowsCount() && nameColumn > 0; ++r) {
-            const std::u16string fieldName =
-                fields->valueGetAsPointer(static_cast<unsigned>(r), nameColumn - 1)->toString();
+    if (list != nullptr)
+        for (const std::u16string& fieldName : localDataBaseTable::fieldNamesOf(*fields))
             list->valueAdd(fieldName, fieldName);
-        }
-    }
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "database/localDataBaseRecord.h"
 
 #include <QSqlDatabase>
-#include <QSqlField>
 #include <QSqlRecord>
 
 #include "base/localString.h"
@@ -99,13 +98,9 @@ localDataBaseRecord::localDataBaseRecord(localDataBaseTable* ownTable) : table(o
     ++counterStaticTotal;
     context = new localContextUTF8();
     context->caseSensitive = true;
-    localValueTable* fields = table->fieldsAsValueTableGet();
-    const unsigned nameColumn = fields->columnNumberByNameInUpperCase(u"NAME");
-    for (std::size_t r = 0; r < fields->rowsCount() && nameColumn > 0; ++r) {
-        const std::u16string name = fields->valueGetAsPointer(static_cast<unsigned>(r), nameColumn - 1)->toString();
+    const std::unique_ptr<localValueTable> fields(table->fieldsAsValueTableGet());
+    for (const std::u16string& name : localDataBaseTable::fieldNamesOf(*fields))
         columnSet(context, name, u"value of [" + name + u"]");
-    }
-    delete fields;
 }
 
 localDataBaseRecord::~localDataBaseRecord()

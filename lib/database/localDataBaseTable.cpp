@@ -119,6 +119,15 @@ localValueTable* localDataBaseTable::fieldsAsValueTableGet() const
     return fields;
 }
 
+std::vector<std::u16string> localDataBaseTable::fieldNamesOf(localValueTable& fields)
+{
+    std::vector<std::u16string> names;
+    const unsigned nameColumn = fields.columnNumberByNameInUpperCase(u"NAME");
+    for (std::size_t r = 0; r < fields.rowsCount() && nameColumn > 0; ++r)
+        names.push_back(fields.valueGetAsPointer(static_cast<unsigned>(r), nameColumn - 1)->toString());
+    return names;
+}
+
 localClassDeclaration* localDataBaseTable::getClassDeclaration()
 {
     if (classDeclaration) return classDeclaration;

@@ -44,4 +44,6 @@ public:
     // FIELDS: a new value table (Name, Type, Length, Precision), one row per column
     // description; no rows when the connection does not open or there is no such table.
     localValueTable* fieldsAsValueTableGet() const;
+    // The Name column of a FIELDS value table, row by row.
+    static std::vector<std::u16string> fieldNamesOf(localValueTable& fields);
 };

@@ -110,6 +110,4 @@ QSqlDatabase mainGet()
     return QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
 }
 
-QString traceSuffixShort(const char* func, int line) { return localDbMessage::traceSuffix(func, line).mid(1); }
-
 } // namespace localDbConnection

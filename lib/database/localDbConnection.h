@@ -41,7 +41,4 @@ void schemaRefresh(const QSqlDatabase& db);
 // The connection "dbMain", registered with the QSQLITE driver on first use.
 QSqlDatabase mainGet();
 
-// The trace suffix without its leading blank: "func: F file: ../lib/localDb line: L".
-QString traceSuffixShort(const char* func, int line);
-
 } // namespace localDbConnection

@@ -137,7 +137,7 @@ bool FieldsDescriptionsPutValue(localDbFieldDescriptions& fds, const std::u16str
         fd.valueAsStdString = u8(value);
         return true;
     }
-    localDbMessage::linePrint(localDbMessage::traceSuffix("FieldsDescriptionsPutValue", __LINE__).mid(1) +
+    localDbMessage::linePrint(localDbMessage::location("FieldsDescriptionsPutValue", __LINE__) +
                               QStringLiteral(" Не удалось сохранить ") + QString::fromStdU16String(value) +
                               QStringLiteral(" в ") + QString::fromStdU16String(fieldName));
     linePrint(" localDbFieldDescription::PrimaryKeyName    = [" + u8(localDbFieldDescription::PrimaryKeyName) + "] ");

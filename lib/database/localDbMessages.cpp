@@ -48,13 +48,15 @@ QString headLf(const char* func, int line)
            QString::fromUtf8(sourcePath) + QStringLiteral("\n line: ") + QString::number(line) + QStringLiteral("\n\n");
 }
 
-QString traceSuffix(const char* func, int line)
+QString location(const char* func, int line)
 {
-    return QStringLiteral(" func: ") + QString::fromUtf8(func) + QStringLiteral(" file: ") +
+    return QStringLiteral("func: ") + QString::fromUtf8(func) + QStringLiteral(" file: ") +
            QString::fromUtf8(sourcePath) + QStringLiteral(" line: ") + QString::number(line);
 }
 
-void locationLinePrint(const char* func, int line) { linePrint(traceSuffix(func, line).mid(1)); }
+QString traceSuffix(const char* func, int line) { return QStringLiteral(" ") + location(func, line); }
+
+void locationLinePrint(const char* func, int line) { linePrint(location(func, line)); }
 
 void timedLinePrint(const QString& message, const char* func, int line)
 {

@@ -32,9 +32,11 @@ QString locationBr(const char* func, int line);
 QString headBr(const char* func, int line);
 // "func: F\n file: ../lib/localDb\n line: L\n\n"
 QString headLf(const char* func, int line);
-// " func: F file: ../lib/localDb line: L"
+// "func: F file: ../lib/localDb line: L"
+QString location(const char* func, int line);
+// " func: F file: ../lib/localDb line: L": the location after a blank
 QString traceSuffix(const char* func, int line);
-// The location line, "func: F file: ../lib/localDb line: L", printed with its line feed.
+// The location printed as a line of its own.
 void locationLinePrint(const char* func, int line);
 // message, " ", the time as "dd.MM.yyyy HH:mm:ss", then the trace suffix; printed.
 void timedLinePrint(const QString& message, const char* func, int line);

@@ -19,20 +19,44 @@ QString columnText(const QSqlQuery& query, const QString& name)
     return query.value(i).toString();
 }
 
+// "<head><object as sqlName><tail>", a PRAGMA on one table or index.
+localDbStatement pragmaStatement(const QString& head, const std::u16string& object, const QString& tail)
+{
+    localDbStatement statement;
+    statement << head << localDb::sqlName(object) << tail;
+    return statement;
+}
+
+// Runs the PRAGMA into query; false after dbQueryExec's box and the warning of func.
+bool pragmaExec(const std::u16string& connection, const localDbStatement& statement, const char* func, int line,
+                QSqlQuery& query)
+{
+    if (localDbStatementExec(connection, statement, query)) return true;
+    localDbBox::warning(QString::fromUtf8(func), localDbMessage::queryFailedText(func, line, statement.shown()));
+    return false;
+}
+
+// The "name" column of the PRAGMA's rows; empty after pragmaExec's boxes.
+std::vector<std::u16string> pragmaNamesGet(const std::u16string& connection, const localDbStatement& statement,
+                                           const char* func, int line)
+{
+    std::vector<std::u16string> names;
+    QSqlQuery query;
+    if (!pragmaExec(connection, statement, func, line, query)) return names;
+    while (query.next()) names.push_back(columnText(query, QStringLiteral("name")).toStdU16String());
+    return names;
+}
+
 } // namespace
 
 std::vector<localDbFieldDescription> localDb::dbtFieldsDescriptionsGet(const std::u16string& connection,
                                                                        const std::u16string& table)
 {
     std::vector<localDbFieldDescription> fds;
-    localDbStatement statement;
-    statement << QStringLiteral("PRAGMA  table_info(") << sqlName(table) << QStringLiteral(");");
+    const localDbStatement statement =
+        pragmaStatement(QStringLiteral("PRAGMA  table_info("), table, QStringLiteral(");"));
     QSqlQuery query;
-    if (!localDbStatementExec(connection, statement, query)) {
-        localDbBox::warning(QStringLiteral("dbtFieldsDescriptionsGet"),
-                            localDbMessage::queryFailedText("dbtFieldsDescriptionsGet", __LINE__, statement.shown()));
-        return fds;
-    }
+    if (!pragmaExec(connection, statement, "dbtFieldsDescriptionsGet", __LINE__, query)) return fds;
     while (query.next()) {
         const std::u16string name = columnText(query, QStringLiteral("name")).toStdU16String();
         if (name == localDbFieldDescription::PrimaryKeyName)
@@ -45,31 +69,15 @@ std::vector<localDbFieldDescription> localDb::dbtFieldsDescriptionsGet(const std
 
 std::vector<std::u16string> localDb::idxKeyFieldNamesGet(const std::u16string& connection, const std::u16string& index)
 {
-    std::vector<std::u16string> names;
-    localDbStatement statement;
-    statement << QStringLiteral("PRAGMA index_info(") << sqlName(index) << QStringLiteral(")");
-    QSqlQuery query;
-    if (!localDbStatementExec(connection, statement, query)) {
-        localDbBox::warning(QStringLiteral("idxKeyFieldNamesGet"),
-                            localDbMessage::queryFailedText("idxKeyFieldNamesGet", __LINE__, statement.shown()));
-        return names;
-    }
-    while (query.next()) names.push_back(columnText(query, QStringLiteral("name")).toStdU16String());
-    return names;
+    return pragmaNamesGet(connection, pragmaStatement(QStringLiteral("PRAGMA index_info("), index, QStringLiteral(")")),
+                          "idxKeyFieldNamesGet", __LINE__);
 }
 
 std::vector<std::u16string> localDb::dbtGetIdxNames(const std::u16string& connection, const std::u16string& table)
 {
-    std::vector<std::u16string> names;
-    localDbStatement statement;
-    statement << QStringLiteral("PRAGMA index_list(") << sqlName(table) << QStringLiteral(")");
-    QSqlQuery query;
-    if (!localDbStatementExec(connection, statement, query)) {
-        localDbBox::warning(QStringLiteral("dbtGetIdxNames"),
-                            localDbMessage::queryFailedText("dbtGetIdxNames", __LINE__, statement.shown()));
-        return names;
-    }
-    while (query.next()) names.push_back(columnText(query, QStringLiteral("name")).toStdU16String());
+    std::vector<std::u16string> names =
+        pragmaNamesGet(connection, pragmaStatement(QStringLiteral("PRAGMA index_list("), table, QStringLiteral(")")),
+                       "dbtGetIdxNames", __LINE__);
     std::sort(names.begin(), names.end()); // by UTF-16 code unit
     return names;
 }

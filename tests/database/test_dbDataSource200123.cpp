@@ -81,19 +81,6 @@ std::vector<QString> pagedUp(source_t& source, int& fills)
     }
 }
 
-std::vector<std::string> statementsOf(const testDialogRecorder& boxes)
-{
-    std::vector<std::string> statements;
-    const std::string marker = "Ошибка при выполнении запроса: \n\n";
-    for (const localDialogRequest& r : boxes.shown) {
-        const std::string text = u8(r.text);
-        const std::size_t at = text.find(marker);
-        if (r.kind == localDialogRequest::kindWarning && at != std::string::npos)
-            statements.push_back(text.substr(at + marker.size()));
-    }
-    return statements;
-}
-
 } // namespace
 
 TEST(localDbDataSource200123, refillStatementsAsTheWorkedExample)
@@ -107,7 +94,7 @@ TEST(localDbDataSource200123, refillStatementsAsTheWorkedExample)
                     {u"t.isfolder=1"}, u"", {});
     ASSERT_TRUE(source.indexed());
     source.fillFromKeyVal({u"7", u"A12"});
-    EXPECT_EQ(statementsOf(boxes),
+    EXPECT_EQ(failedStatementsOf(boxes),
               (std::vector<std::string>{
                   "select t.parentid, t.code,t.code,t.descr as name from Ref03 t where  (t.isfolder=1)  order by "
                   " t.parentid, t.code limit 256;",

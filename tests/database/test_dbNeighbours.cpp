@@ -19,20 +19,6 @@ const char* const codesSchema = "CREATE TABLE Ref03 (id INTEGER PRIMARY KEY, par
                                 " (6, 9, '', 'empty');"
                                 "CREATE UNIQUE INDEX byParent ON Ref03 (parentid, code);";
 
-// The statements a search sent, from the warnings it shows when every pass fails.
-std::vector<std::string> statementsOf(const testDialogRecorder& boxes)
-{
-    std::vector<std::string> statements;
-    const std::string marker = "Ошибка при выполнении запроса: \n\n";
-    for (const localDialogRequest& r : boxes.shown) {
-        const std::string text = u8(r.text);
-        const std::size_t at = text.find(marker);
-        if (r.kind == localDialogRequest::kindWarning && at != std::string::npos)
-            statements.push_back(text.substr(at + marker.size()));
-    }
-    return statements;
-}
-
 std::u16string nul() { return localDb::nullMark; }
 
 } // namespace
@@ -94,7 +80,7 @@ TEST(localDbNeighbours, workedExampleSendsItsThreePasses)
                                                                      false)
                     .empty());
     EXPECT_EQ(
-        statementsOf(boxes),
+        failedStatementsOf(boxes),
         (std::vector<std::string>{
             "select code , descr  from Ref03 tov where  (parentid='7')  and (code='A12')   order by  parentid  asc"
             " , code  asc  limit 3;",
@@ -131,7 +117,7 @@ TEST(localDbNeighbours, passesAndFixedCounts)
         localDb::dbtRecordGetRelativelyByKeyAsVectorOfValues(db.connection(), u"Ref03", fields, 1, {u"7"}, 0, false)
             .empty()); // equal to them: the exact-key pass alone
     EXPECT_TRUE(localDb::dbtRecordGetRelativelyByKeyAsVectorOfValues(db.connection(), u"Ref03", fields, {}).empty());
-    EXPECT_EQ(statementsOf(boxes),
+    EXPECT_EQ(failedStatementsOf(boxes),
               (std::vector<std::string>{
                   "select parentid , code  from Ref03 where  (parentid='7')   order by  parentid  asc , code  asc "
                   " limit 1;",

@@ -32,17 +32,7 @@ std::string members(const localClassDeclaration* d)
     return names;
 }
 
-// Evaluates each call in a context holding DB, a DATABASE connected to the data file.
-class localDataBaseCalls : public builtinsTest::Builtins {
-protected:
-    dataFile data;
-    testDialogRecorder boxes;
-    void SetUp() override
-    {
-        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
-        ASSERT_EQ(run("DB.CONNECT()").shown, "TRUE");
-    }
-};
+using localDataBaseCalls = connectedCalls;
 
 std::string fileHash(const std::string& path)
 {
@@ -208,8 +198,7 @@ TEST_F(localDataBaseCalls, everyArgumentStateAndAttributeRead)
     expressionTest::assign(context.get(), u"VL", "CREATEOBJECT('VALUELIST')");
     expressionTest::assign(context.get(), u"VT", "CREATEOBJECT('VALUETABLE')");
     const std::uint64_t tables = localDataBaseTable::counterStaticTotal;
-    localContextUTF8* global = expressionTest::global();
-    global->varSetValueWStr(u"DBGLOBALTEST", u"global");
+    const globalVariable global(u"DBGLOBALTEST", u"global");
     expectAll({
         {"DB.TOSTRING(1)", state(localReturnStateArgCount)},
         {"DB.СТРОКА(1)", state(localReturnStateArgCount)},
@@ -248,10 +237,6 @@ TEST_F(localDataBaseCalls, everyArgumentStateAndAttributeRead)
         {"DB.dbGlobalTest", "\"global\""},             // the global context answers, upper-cased
     });
     EXPECT_EQ(localDataBaseTable::counterStaticTotal, tables) << "reads and a missing table make no object";
-    localValueDescription* value = global->variables.back().value;
-    global->variables.pop_back();
-    ++localContextUTF8::variablesGeneration;
-    value->linkCounterDec();
 }
 
 TEST(localDataBase, poolListingEndsWithTheThreeCounters)

@@ -97,15 +97,12 @@ TEST(localDataBaseRecord, selectAndNextThroughEveryCursorState)
     });
 }
 
-class localDataBaseRecordCalls : public builtinsTest::Builtins {
+class localDataBaseRecordCalls : public connectedCalls {
 protected:
-    dataFile data;
-    testDialogRecorder boxes;
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(connectedCalls::SetUp());
         shellTest::coutCapture quiet;
-        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
-        ASSERT_EQ(run("DB.CONNECT()").shown, "TRUE");
         expressionTest::assign(context.get(), u"R", "DB.RECORDGET(' goods')");
     }
 };
@@ -136,8 +133,7 @@ TEST_F(localDataBaseRecordCalls, argumentStatesAndAttributesByExactCase)
 
 TEST_F(localDataBaseRecordCalls, nextKeepsItsColumnsInTheRecordWhateverTheCallerHolds)
 {
-    localContextUTF8* global = expressionTest::global();
-    global->varSetValueWStr(u"EXTRA", u"mine");
+    const globalVariable extraGlobal(u"EXTRA", u"mine");
     data.file.cli("ALTER TABLE goods ADD COLUMN extra TEXT; UPDATE goods SET extra = 'new';");
     expectAll({
         {"R.SELECT('id = 1')", "TRUE"},
@@ -145,13 +141,9 @@ TEST_F(localDataBaseRecordCalls, nextKeepsItsColumnsInTheRecordWhateverTheCaller
         {"R.extra", "\"new\""}, // a column the record did not know when it was made
         {"R.EXTRA", "\"mine\""},
     });
-    localVariableDescription* extra = global->varGetPointerOrNULL(u"EXTRA");
+    localVariableDescription* extra = expressionTest::global()->varGetPointerOrNULL(u"EXTRA");
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->value->wStr, u"mine");
-    localValueDescription* value = global->variables.back().value;
-    global->variables.pop_back();
-    ++localContextUTF8::variablesGeneration;
-    value->linkCounterDec();
 }
 
 TEST(localDataBaseRecord, namesThatNeedQuotesAndColumnsAsWritten)

@@ -23,15 +23,11 @@ TEST(localDataBaseTable, textAndFieldsOfATableThatIsGone)
     });
 }
 
-class localDataBaseTableCalls : public builtinsTest::Builtins {
+class localDataBaseTableCalls : public connectedCalls {
 protected:
-    dataFile data;
-    testDialogRecorder boxes;
     void SetUp() override
     {
-        shellTest::coutCapture quiet;
-        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
-        ASSERT_EQ(run("DB.CONNECT()").shown, "TRUE");
+        ASSERT_NO_FATAL_FAILURE(connectedCalls::SetUp());
         expressionTest::assign(context.get(), u"T", "DB.goods");
     }
 };

@@ -1,6 +1,6 @@
 // Helpers of the database class tests: a data file made by the sqlite3 CLI and published
-// as the application's data file, the database classes registered, and Lumra programs and
-// expressions run in a fresh context with their output masked.
+// as the application's data file, the database classes registered, Lumra programs and
+// expressions run in a fresh context with their output masked, and a connected DATABASE.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "support/dialogRecorder.h"
 #include "support/shellTestSupport.h"
 #include "support/sqliteFixture.h"
+#include "support/test_builtinsSupport.h"
 #include "support/test_expressionsSupport.h"
 
 namespace dataBaseTest {
@@ -131,5 +132,46 @@ const std::string vtShow =
     "FUNCTION vtShow(t) s = ''; FOR c = 1 TO t.COLUMNSCOUNT() DO s = s + t.COLUMNNAMEGET(c) + '|'; ENDDO; ? s;"
     " FOR r = 1 TO t.ROWSCOUNT() DO s = ''; FOR c = 1 TO t.COLUMNSCOUNT() DO v = t.VALUEGET(r, c);"
     " s = s + VALUETYPEASSTRING(v) + ':' + STRING(v) + '|'; ENDDO; ? s; ENDDO; ENDFUNCTION;\n";
+
+// Calls evaluated in a context holding DB, a DATABASE connected to a fresh data file; any
+// box not scripted fails the test.
+class connectedCalls : public builtinsTest::Builtins {
+protected:
+    dataFile data;
+    testDialogRecorder boxes;
+    void SetUp() override
+    {
+        shellTest::coutCapture quiet;
+        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+        ASSERT_EQ(run("DB.CONNECT()").shown, "TRUE");
+    }
+};
+
+// A text variable of the global context while the object lives; removed by name at its end,
+// also after a failed assertion.
+class globalVariable {
+public:
+    globalVariable(const std::u16string& name, const std::u16string& text) : upper(localString::wstringToUpper(name))
+    {
+        expressionTest::global()->varSetValueWStr(name, text);
+    }
+    ~globalVariable()
+    {
+        std::vector<localVariableDescription>& variables = expressionTest::global()->variables;
+        for (std::size_t i = variables.size(); i-- > 0;) {
+            if (variables[i].name != upper) continue;
+            localValueDescription* value = variables[i].value;
+            variables.erase(variables.begin() + static_cast<std::ptrdiff_t>(i));
+            ++localContextUTF8::variablesGeneration;
+            value->linkCounterDec();
+            return;
+        }
+    }
+    globalVariable(const globalVariable&) = delete;
+    globalVariable& operator=(const globalVariable&) = delete;
+
+private:
+    const std::u16string upper;
+};
 
 } // namespace dataBaseTest

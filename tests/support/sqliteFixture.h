@@ -1,6 +1,6 @@
 // SQLite fixtures of the database tests: a file made from SQL text by the sqlite3 CLI, a
-// QSQLITE connection registered on it, and the CLI reading results back. A missing CLI
-// fails the test.
+// QSQLITE connection registered on it, the CLI reading results back, and the statements
+// that failure warnings showed. A missing CLI fails the test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,7 +8,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <string>
+#include <vector>
 
+#include "support/dialogRecorder.h"
 #include "support/test_stringSupport.h"
 
 class sqliteFixture {
@@ -62,3 +64,18 @@ public:
 private:
     const QString connectionName;
 };
+
+// The statements of the warnings "Ошибка при выполнении запроса" the boxes showed, in order:
+// what a search or refill sent when every statement failed.
+inline std::vector<std::string> failedStatementsOf(const testDialogRecorder& boxes)
+{
+    std::vector<std::string> statements;
+    const std::string marker = "Ошибка при выполнении запроса: \n\n";
+    for (const localDialogRequest& r : boxes.shown) {
+        const std::string text = u8(r.text);
+        const std::size_t at = text.find(marker);
+        if (r.kind == localDialogRequest::kindWarning && at != std::string::npos)
+            statements.push_back(text.substr(at + marker.size()));
+    }
+    return statements;
+}
