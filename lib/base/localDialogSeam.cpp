@@ -53,9 +53,7 @@ localDialogAnswer localDialogSeam::answerDefault(const localDialogRequest& reque
 // A box belongs to the GUI thread: asked elsewhere, it is shown there while the caller waits.
 localDialogAnswer localDialogSeam::ask(const localDialogRequest& request)
 {
-    localDialogAnswer answer;
-    localGuiThread::run([&] { answer = handler()(request); });
-    return answer;
+    return localGuiThread::call([&] { return handler()(request); });
 }
 
 bool localDialogSeam::critical(const std::u16string& title, const std::u16string& text, bool arrowCursor)

@@ -3,6 +3,7 @@
 // widget set installs a blocking hand-off at start-up; without one the work runs in place.
 #pragma once
 #include <functional>
+#include <type_traits>
 
 class localGuiThread {
 public:
@@ -20,6 +21,19 @@ public:
     // Runs the work here when this is the GUI thread or nothing is installed, else through
     // the hand-off, waiting for it.
     static void run(const work_t& work);
+    // As run, giving back what the work returned.
+    template <typename Work>
+    static auto call(const Work& work)
+    {
+        using result_t = decltype(work());
+        if constexpr (std::is_void_v<result_t>) {
+            run(work);
+        } else {
+            result_t result{};
+            run([&] { result = work(); });
+            return result;
+        }
+    }
     // False only on a thread other than the GUI thread of an installed front end.
     static bool here();
 };

@@ -24,6 +24,28 @@ unsigned hexValue(char16_t c)
     return c - u'a' + 10;
 }
 
+// The unit an escape letter of a JSON string stands for, or 0 for none (the typed JSON
+// writer escapes the apostrophe and the brackets too).
+char16_t unescaped(char16_t letter)
+{
+    switch (letter) {
+    case u'\'':
+    case u'"':
+    case u'\\':
+    case u'/':
+    case u'[':
+    case u']':
+    case u'{':
+    case u'}': return letter;
+    case u't': return u'\t';
+    case u'n': return u'\n';
+    case u'r': return u'\r';
+    case u'f': return u'\f';
+    case u'b': return u'\b';
+    default: return 0;
+    }
+}
+
 } // namespace
 
 // Raises a-z and а-я by 0x20 and ё to Ё; every other unit stays.
@@ -150,60 +172,19 @@ std::u16string localString::scanJsonString(const std::u16string& text, unsigned&
             ++pos;
             continue;
         }
-        if (pos + 1 >= n) { // a backslash that ends the text
+        const char16_t e = pos + 1 < n ? text[pos + 1] : 0;
+        if (const char16_t unit = unescaped(e)) {
+            result += unit;
+            pos += 2;
+        } else if (e == u'u' && pos + 5 < n && isHexDigit(text[pos + 2]) && isHexDigit(text[pos + 3]) &&
+                   isHexDigit(text[pos + 4]) && isHexDigit(text[pos + 5])) {
+            unsigned v = 0;
+            for (unsigned k = 2; k < 6; ++k) v = v * 16 + hexValue(text[pos + k]);
+            result += static_cast<char16_t>(v);
+            pos += 6;
+        } else { // the backslash alone (also at the end); the unit after it is read as ordinary
             result += u'\\';
             ++pos;
-            break;
-        }
-        const char16_t e = text[pos + 1];
-        switch (e) {
-        case u'\'':
-        case u'"':
-        case u'\\':
-        case u'/':
-        case u'[':
-        case u']':
-        case u'{':
-        case u'}': // the typed JSON writer escapes brackets
-            result += e;
-            pos += 2;
-            break;
-        case u't':
-            result += u'\t';
-            pos += 2;
-            break;
-        case u'n':
-            result += u'\n';
-            pos += 2;
-            break;
-        case u'r':
-            result += u'\r';
-            pos += 2;
-            break;
-        case u'f':
-            result += u'\f';
-            pos += 2;
-            break;
-        case u'b':
-            result += u'\b';
-            pos += 2;
-            break;
-        case u'u':
-            if (pos + 5 < n && isHexDigit(text[pos + 2]) && isHexDigit(text[pos + 3]) && isHexDigit(text[pos + 4]) &&
-                isHexDigit(text[pos + 5])) {
-                unsigned v = 0;
-                for (unsigned k = 2; k < 6; ++k) v = v * 16 + hexValue(text[pos + k]);
-                result += static_cast<char16_t>(v);
-                pos += 6;
-            } else {
-                result += u"\\u";
-                pos += 2;
-            }
-            break;
-        default: // the backslash alone; the unit after it is read as ordinary
-            result += u'\\';
-            ++pos;
-            break;
         }
     }
     return result;

@@ -101,11 +101,8 @@ bool localClassDeclaration::methodExec(localReturnStateType& state, localContext
                                        const std::u16string& name, std::vector<localValueDescription*>* args,
                                        localValueDescription*& result)
 {
-    if (guiThreadOnly && !localGuiThread::here()) {
-        bool ok = false;
-        localGuiThread::run([&] { ok = methodExec(state, context, object, name, args, result); });
-        return ok;
-    }
+    if (guiThreadOnly && !localGuiThread::here())
+        return localGuiThread::call([&] { return methodExec(state, context, object, name, args, result); });
     std::u16string upper = localString::wstringToUpper(name);
     localMemoryManager::resultNullCheck(result, u"localClassDeclaration::methodExec");
     localClassMember* member = getMember(upper);
@@ -129,11 +126,8 @@ bool localClassDeclaration::methodExec(localReturnStateType& state, localContext
 bool localClassDeclaration::attrGet(localReturnStateType& state, localContextUTF8* context, void const* object,
                                     std::u16string name, localValueDescription*& result)
 {
-    if (guiThreadOnly && !localGuiThread::here()) {
-        bool ok = false;
-        localGuiThread::run([&] { ok = attrGet(state, context, object, name, result); });
-        return ok;
-    }
+    if (guiThreadOnly && !localGuiThread::here())
+        return localGuiThread::call([&] { return attrGet(state, context, object, name, result); });
     localMemoryManager::resultNullCheck(result, u"localClassDeclaration::attrGet");
     classImplementationAttribGetFunction_t function = nullptr;
     if (localClassMember* member = getMember(name)) {
@@ -159,11 +153,8 @@ bool localClassDeclaration::attrGet(localReturnStateType& state, localContextUTF
 bool localClassDeclaration::attrSet(localReturnStateType& state, localContextUTF8* context, void const* object,
                                     std::u16string name, localValueDescription& value)
 {
-    if (guiThreadOnly && !localGuiThread::here()) {
-        bool ok = false;
-        localGuiThread::run([&] { ok = attrSet(state, context, object, name, value); });
-        return ok;
-    }
+    if (guiThreadOnly && !localGuiThread::here())
+        return localGuiThread::call([&] { return attrSet(state, context, object, name, value); });
     localClassMember* member = getMember(name);
     if (!member) {
         state = localReturnStateAttrUnknown;

@@ -52,24 +52,17 @@ inline std::size_t localMemoryManager::slotLowestFree() const
         const std::size_t word = group * 64 + static_cast<std::size_t>(__builtin_ctzll(~fullBits[group]));
         if (word >= takenBits.size()) break;
         const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(~takenBits[word]));
-        return index < values.size() ? index : values.size();
+        return index < poolSize ? index : poolSize;
     }
-    return values.size();
+    return poolSize;
 }
 
 localValueDescription* localMemoryManager::getUnusedValueValueDescription()
 {
     localMemoryManager* pool = manager;
-    if (pool != nullptr && !pool->values.empty()) { // the lowest slot the bits show free
-        for (std::size_t group = 0; group < pool->fullBits.size(); ++group) {
-            const std::uint64_t groupBits = pool->fullBits[group];
-            if (groupBits == ~std::uint64_t(0)) continue;
-            const std::size_t word = group * 64 + static_cast<std::size_t>(__builtin_ctzll(~groupBits));
-            if (word >= pool->takenBits.size()) break;
-            const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(~pool->takenBits[word]));
-            if (index >= poolSize || pool->values[index].linkCounter != 0) break;
-            return pool->slotHandOut(index);
-        }
+    if (pool != nullptr) { // the lowest slot the bits show free (none before the pool is made)
+        const std::size_t index = pool->slotLowestFree();
+        if (index < poolSize && pool->values[index].linkCounter == 0) return pool->slotHandOut(index);
     }
     return slotTakeSlowly();
 }

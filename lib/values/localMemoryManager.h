@@ -62,7 +62,8 @@ private:
     localValueDescription* slotHandOut(std::size_t index);
     // Marks a slot taken or free in the two bit levels below.
     void slotMark(std::size_t index, bool taken);
-    // The lowest slot the bits show free, or values.size() when they show none.
+    // The lowest slot the bits show free, or poolSize when they show none (or the pool is
+    // not made yet).
     std::size_t slotLowestFree() const;
 
     std::vector<localValueDescription> values;

@@ -6,7 +6,6 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "base/localGuiThread.h"
@@ -39,14 +38,7 @@ struct localUiHooks {
     template <typename Hook, typename... Args>
     static auto guiCall(const Hook& hook, Args&&... args)
     {
-        using result_t = decltype(hook(std::forward<Args>(args)...));
-        if constexpr (std::is_void_v<result_t>) {
-            localGuiThread::run([&] { hook(std::forward<Args>(args)...); });
-        } else {
-            result_t result{};
-            localGuiThread::run([&] { result = hook(std::forward<Args>(args)...); });
-            return result;
-        }
+        return localGuiThread::call([&] { return hook(std::forward<Args>(args)...); });
     }
 
     // The hooks of the process.

@@ -226,9 +226,7 @@ localClassDeclaration* localValueList::getClassDeclaration()
     d->description = u"класс СписокЗначений";
     d->linkCounterFunction = classImplementationLinkCounterFunction;
     d->methodDirectFor = classImplementationMethodFunction;
-    d->methodDirectFind = [](const std::u16string& name) -> const void* {
-        return name == u"~" ? nullptr : listMethods().findKept(name);
-    };
+    d->methodDirectFind = [](const std::u16string& name) -> const void* { return listMethods().findKept(name); };
     d->methodDirectRun = [](const void* method, localReturnStateType& state, localContextUTF8*, void* object,
                             argsType& args, localValueDescription* result) {
         return (*static_cast<const listMethod_t*>(method))(state, static_cast<localValueList*>(object), args, result);

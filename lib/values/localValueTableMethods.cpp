@@ -249,9 +249,7 @@ localClassDeclaration* localValueTable::getClassDeclaration()
     d->methodFunction = classImplementationMethodFunction;
     d->attribGetFunction = classImplementationAttribGetFunction;
     d->methodDirectFor = classImplementationMethodFunction;
-    d->methodDirectFind = [](const std::u16string& name) -> const void* {
-        return name == u"~" ? nullptr : tableMethods().findKept(name);
-    };
+    d->methodDirectFind = [](const std::u16string& name) -> const void* { return tableMethods().findKept(name); };
     d->methodDirectRun = [](const void* method, localReturnStateType& state, localContextUTF8* context, void* object,
                             argsType& args, localValueDescription* result) {
         return (*static_cast<const tableMethod_t*>(method))(state, context, static_cast<localValueTable*>(object), args,

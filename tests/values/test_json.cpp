@@ -29,7 +29,16 @@ TEST(json, EscapesEveryCharacterOfTheTable)
         {u'\r', u"\\r"}, {u'\f', u"\\f"}, {u'\b', u"\\b"},  {u'[', u"\\["},     {u']', u"\\]"},     {u'{', u"\\{"},
         {u'}', u"\\}"},  {u'a', u"a"},    {u'ё', u"ё"},     {u'\x01', u"\x01"}, {u'\x7f', u"\x7f"},
     };
-    for (const row& r : rows) EXPECT_EQ(localString::wcharToJson(r.c), r.escaped) << int(r.c);
+    for (const row& r : rows) {
+        EXPECT_EQ(localString::wcharToJson(r.c), r.escaped) << int(r.c);
+        // The same inside a string, which reads back as it was.
+        const std::u16string text = u"x" + std::u16string(1, r.c) + u"y";
+        const std::u16string json = localString::wstringToJson(text);
+        EXPECT_EQ(json, u"x" + std::u16string(r.escaped) + u"y") << int(r.c);
+        unsigned pos = 0;
+        EXPECT_EQ(localString::scanJsonString(json + u"\"", pos), text) << int(r.c);
+        EXPECT_EQ(pos, json.size()) << int(r.c);
+    }
     EXPECT_EQ(localString::wstringToJson(u"a\"b\nc"), u"a\\\"b\\nc");
     EXPECT_EQ(localString::wstringToJson(u""), u"");
 }
