@@ -484,10 +484,21 @@ void stateMessageWrite(localReturnStateType state)
     std::cout << u8(localString::returnStateAsString(state)) << " " << std::endl;
 }
 
+// The creator context of the objects the file reads make: one for every read, kept for the
+// process (the objects may keep it).
+localContextUTF8* readingContext()
+{
+    static localContextUTF8* const context = [] {
+        localContextUTF8* made = new localContextUTF8();
+        localClassDeclaration::keepObjectForProcess(made, contextDelete);
+        return made;
+    }();
+    return context;
+}
+
 localValueList* valueListFileRead(const std::u16string& fileName)
 {
-    localContextUTF8* context = new localContextUTF8();
-    localClassDeclaration::keepObjectForProcess(context, contextDelete);
+    localContextUTF8* context = readingContext();
 
     localReturnStateType state = localReturnStateOk;
     std::u16string text;

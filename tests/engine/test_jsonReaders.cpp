@@ -311,6 +311,15 @@ TEST(jsonValueListFile, readsTheStoredList)
     void* object = list;
     localValueList::classImplementationLinkCounterFunction(object, -1);
     EXPECT_EQ(dump(read), dump(stored));
+
+    // Reading again makes no further context: every read's objects share one creator.
+    const auto contexts = localContextUTF8::counterStaticTotal;
+    for (int i = 0; i < 3; ++i) {
+        testing::internal::CaptureStdout();
+        delete localValueList::getFromFile(u16(folder / "settings.json"));
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(localContextUTF8::counterStaticTotal, contexts);
 }
 
 TEST(jsonValueListFile, readsAListWrittenByPython)
