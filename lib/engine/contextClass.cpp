@@ -288,9 +288,7 @@ bool aboveRun(localReturnStateType& state, localContextUTF8* context, void*& obj
               std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     const localBuiltinFunction function = builtinsFromAbove().find(name);
-    bool ok = false;
-    localGuiThread::run([&] { ok = function(state, context, object, name, args, result); });
-    return ok;
+    return localGuiThread::call([&] { return function(state, context, object, name, args, result); });
 }
 
 } // namespace
