@@ -1,6 +1,5 @@
 // Sheet input: the key map, mouse presses and the column-width dialog, the event filter,
 // the find dialog, and cell activation, which calls a procedure of the creator's context.
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -26,8 +25,7 @@ const std::uint32_t rowLast = std::numeric_limits<std::uint32_t>::max();
 // A trace line of these widgets: the message, a blank, the time, func, file and line.
 void traceTimed(const std::string& message, const char* func, int line)
 {
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    std::cout << message << ' ' << now.toStdString() << localStd::tracePos(func, "localSxl", line) << std::endl;
+    std::cout << message << ' ' << localVCL::timeNowText() << localStd::tracePos(func, "localSxl", line) << std::endl;
 }
 
 std::uint32_t addSaturated(std::uint32_t a, std::uint32_t b) { return b > rowLast - a ? rowLast : a + b; }
