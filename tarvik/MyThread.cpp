@@ -14,6 +14,7 @@
 #include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
+#include "localConsoleTrace.h"
 #include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 
@@ -22,11 +23,6 @@ namespace {
 constexpr unsigned workerStackSize = 8u * 1024u * 1024u;
 
 thread_local MyThread* runningHere = nullptr; // the record of the debug run on this thread
-
-std::string traceSuffix(const char* func, int line)
-{
-    return std::string(" func: ") + func + " file: localConsole line: " + std::to_string(line);
-}
 
 // A node the compiler added (the final RETURN of a program or a function body) stands for
 // no text of its own: it is neither shown nor waited at.
@@ -94,7 +90,7 @@ bool MyThread::call(localReturnStateType& state, std::u16string text, localConte
     if (!localInterpretatorUTF8::textCompile(state, text, position, root) || state != localReturnStateOk) {
         delete root;
         localOperatorCompiled::functionBodyDropAfter(bodiesBefore);
-        std::cout << u8(localString::returnStateAsString(state)) << traceSuffix("call", __LINE__) << std::endl;
+        std::cout << u8(localString::returnStateAsString(state)) << localConsoleTrace("call", __LINE__) << std::endl;
         return false;
     }
     // Queued reports point into the tree: it stays until the process ends.
@@ -105,7 +101,7 @@ bool MyThread::call(localReturnStateType& state, std::u16string text, localConte
     const bool ok = root->executeFunction(state, runContext, root, &noArguments, result);
     if (result != nullptr) result->linkCounterDec();
     if (ok || state == localReturnStateQuit) return true; // QUIT, or a stop asked for: the run just ends
-    std::cout << u8(localString::returnStateAsString(state)) << traceSuffix("call", __LINE__) << std::endl;
+    std::cout << u8(localString::returnStateAsString(state)) << localConsoleTrace("call", __LINE__) << std::endl;
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "localConsoleTrace.h"
+
 class MyThread;
 class coutBufferClass;
 class localContextUTF8;
@@ -17,9 +19,6 @@ class localCoutBuffer;
 class localOperatorCompiled;
 struct localProcess;
 class QMimeData;
-
-// The trace suffix of the console's lines: " func: F file: localConsole line: L".
-std::string localConsoleTrace(const char* func, int line);
 
 class localConsole : public QPlainTextEdit {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
+#include "localConsoleTrace.h"
 #include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 #include "widgets/editor/localVclWidgetEditor.h"
@@ -37,12 +38,6 @@ public:
 private:
     localProcess* earlier;
 };
-
-// The trace suffix " func: F file: localConsole line: L".
-std::string trace(const char* func, int line)
-{
-    return std::string(" func: ") + func + " file: localConsole line: " + std::to_string(line);
-}
 
 // The walker's tail "operatorExec file: localConsole line: L", written after its texts.
 std::string walkerTail(int line) { return "operatorExec file: localConsole line: " + std::to_string(line); }
@@ -89,7 +84,10 @@ bool hookRun(localReturnStateType& state, const localOperatorCompiled& node, loc
 
 std::int32_t localProcess::delayDefault = 1000;
 
-localProcess::localProcess() { std::cout << "process init [] " << ::trace("localProcess", __LINE__) << std::endl; }
+localProcess::localProcess()
+{
+    std::cout << "process init [] " << localConsoleTrace("localProcess", __LINE__) << std::endl;
+}
 
 localProcess::~localProcess() = default;
 
@@ -118,7 +116,7 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
         state = localReturnStateFileNotFound; // only a regular file is read: a device or a pipe never ends
     }
     if (state != localReturnStateOk) {
-        std::cout << "Error! " << std::endl << stateText(state) << ::trace("trace", __LINE__) << std::endl;
+        std::cout << "Error! " << std::endl << stateText(state) << localConsoleTrace("trace", __LINE__) << std::endl;
         return false;
     }
     sourceShow(fileName, program);
@@ -130,16 +128,16 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
     const bool compiled = localInterpretatorUTF8::textCompile(state, program, textPosition, rootPointer);
     if (!compiled || state != localReturnStateOk) {
         if (state == localReturnStateOk) state = localReturnStateCodeError;
-        std::cout << stateText(state) << ::trace("trace", __LINE__) << std::endl;
+        std::cout << stateText(state) << localConsoleTrace("trace", __LINE__) << std::endl;
         root.reset();
         localOperatorCompiled::functionBodyDropAfter(bodiesBefore);
         return false;
     }
-    std::cout << "trace СТАРТ!!!!!!: " << ::trace("trace", __LINE__) << std::endl;
+    std::cout << "trace СТАРТ!!!!!!: " << localConsoleTrace("trace", __LINE__) << std::endl;
 
     operatorStack.push_back({context, root.get(), 1});
     cursorPlace(root->children.empty() ? 0 : root->children.front().position);
-    std::cout << "СТАРТ!!!!!!: " << ::trace("trace", __LINE__) << std::endl;
+    std::cout << "СТАРТ!!!!!!: " << localConsoleTrace("trace", __LINE__) << std::endl;
 
     localValueDescription self;
     self.setVal(static_cast<void*>(this), nullptr);
@@ -148,16 +146,17 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
     const localVariableDescription* variable = context->varGetPointerOrNULL(u"thisProcess");
     const void* held =
         variable && variable->value->type == localValueDescription::typeObject ? variable->value->object : nullptr;
-    std::cout << held << " " << ::trace("trace", __LINE__) << std::endl;
-    std::cout << static_cast<const void*>(this) << " " << ::trace("trace", __LINE__) << std::endl;
-    std::cout << "СТАРТ!!!!!!: " << ::trace("trace", __LINE__) << std::endl;
+    std::cout << held << " " << localConsoleTrace("trace", __LINE__) << std::endl;
+    std::cout << static_cast<const void*>(this) << " " << localConsoleTrace("trace", __LINE__) << std::endl;
+    std::cout << "СТАРТ!!!!!!: " << localConsoleTrace("trace", __LINE__) << std::endl;
 
     runningScope scope(this);
     std::vector<localValueDescription*> runArguments;
     localValueDescription* result = nullptr;
     const bool ok = root->executeFunction(state, context, root.get(), &runArguments, result);
     valueRelease(result);
-    if (!ok && state != localReturnStateQuit) std::cout << stateText(state) << ::trace("trace", __LINE__) << std::endl;
+    if (!ok && state != localReturnStateQuit)
+        std::cout << stateText(state) << localConsoleTrace("trace", __LINE__) << std::endl;
     return ok;
 }
 
@@ -184,7 +183,7 @@ bool localProcess::execute(localReturnStateType& state, localContextUTF8* contex
 void localProcess::operShow(const localOperatorCompiled* node)
 {
     std::cout << node->position << " type=" << static_cast<int>(node->type)
-              << " operShow!!!!!!: " << ::trace("operShow", __LINE__) << std::endl;
+              << " operShow!!!!!!: " << localConsoleTrace("operShow", __LINE__) << std::endl;
     if (node->type == localCompiledOperatorTypeNONE) return;
     if (node->type == localCompiledOperatorTypeBLOCK && !textHolds(node->expression)) return;
     cursorPlace(node->position);
@@ -202,7 +201,7 @@ bool localProcess::step()
         if (entry.childNumber > current->children.size()) return false;
         current = &current->children[entry.childNumber - 1];
     }
-    std::cout << "thisOperator->pos= " << current->position << ::trace("step", __LINE__) << std::endl;
+    std::cout << "thisOperator->pos= " << current->position << localConsoleTrace("step", __LINE__) << std::endl;
     cursorPlace(current->position);
     return true;
 }
