@@ -1,9 +1,7 @@
 // The console's command procedures: MANUAL, C1LEAR MEMORY, D1ISPLAY MEMORY and CLASS,
 // E111…DIT COMMAND, TRYING, and the words of the step debugger and the trace.
-#include <QApplication>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QVariant>
 #include <algorithm>
 #include <fcntl.h>
 #include <iostream>
@@ -49,19 +47,6 @@ private:
     QRegularExpression expression;
 };
 
-// The context MANUAL runs in: the one published in "localGlobalContext", else a new child of
-// the global context, published there.
-localContextUTF8* manualContextGet()
-{
-    bool known = false;
-    const qlonglong address = qApp->property("localGlobalContext").toLongLong(&known);
-    if (known && address != 0) return reinterpret_cast<localContextUTF8*>(static_cast<quintptr>(address));
-    static localContextUTF8* context = nullptr; // kept for the process, as the property is
-    context = new localContextUTF8();
-    qApp->setProperty("localGlobalContext", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(context))));
-    return context;
-}
-
 // Creates a missing file holding one line end; never opens anything but a regular file.
 void fileCreate(const std::u16string& name)
 {
@@ -86,7 +71,7 @@ void localConsole::commandHelpAsPrg()
         return;
     }
     localReturnStateType state = localReturnStateOk;
-    if (!programFileRun(state, folder + localStd::pathSeparatorAsStdWString + helpProgramName, manualContextGet()))
+    if (!programFileRun(state, folder + localStd::pathSeparatorAsStdWString + helpProgramName, programContextGet()))
         std::cout << utf8(localString::returnStateAsString(state)) << localConsoleTrace("commandHelpAsPrg", __LINE__)
                   << std::endl;
 }
