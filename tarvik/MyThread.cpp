@@ -15,6 +15,7 @@
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
 #include "localConsoleTrace.h"
+#include "localProcess.h"
 #include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 
@@ -30,17 +31,6 @@ bool compilerAdded(const localOperatorCompiled* node)
 {
     return node->type == localCompiledOperatorTypeRENURN && node->position == 0 &&
            (node->expression == u"(1)" || node->expression == u"(1.0)");
-}
-
-// Statements are waited at; a block only when its text has more than tabs, line feeds and
-// blanks (a taken branch's condition); an empty node never.
-bool waitsAt(const localOperatorCompiled* node)
-{
-    if (node->type == localCompiledOperatorTypeNONE) return false;
-    if (node->type != localCompiledOperatorTypeBLOCK) return true;
-    for (char16_t c : node->expression)
-        if (c != u'\t' && c != u'\n' && c != u' ') return true;
-    return false;
 }
 
 // An object value without class that refers to the object.
@@ -112,7 +102,7 @@ bool MyThread::execute(localReturnStateType& state, localContextUTF8* context, c
     MyThread* self = runningHere;
     if (self != nullptr && !compilerAdded(node)) {
         if (!self->stopAsked.load()) emit self->operChanged(node);
-        if (!self->stopAsked.load() && waitsAt(node)) self->pause();
+        if (!self->stopAsked.load() && localProcess::statementIs(node)) self->pause();
     }
     if (self != nullptr && self->stopAsked.load()) {
         state = localReturnStateQuit; // travels up quietly, as a QUIT does

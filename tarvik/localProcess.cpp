@@ -46,15 +46,6 @@ std::string u8text(const std::u16string& text) { return localString::wstringToSt
 
 std::string stateText(localReturnStateType state) { return u8text(localString::returnStateAsString(state)); }
 
-// The source window's editor: the widget set's code editor, without parent, empty.
-QPlainTextEdit* sourceEditorNew() { return new localVclWidgetEditor(); }
-
-// True when the text holds a character other than tab, line feed and blank.
-bool textHolds(const std::u16string& text)
-{
-    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c != u'\t' && c != u'\n' && c != u' '; });
-}
-
 void valueRelease(localValueDescription*& value)
 {
     if (value) value->linkCounterDec();
@@ -119,7 +110,7 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
         std::cout << "Error! " << std::endl << stateText(state) << localConsoleTrace("trace", __LINE__) << std::endl;
         return false;
     }
-    sourceShow(fileName, program);
+    editor = sourceWindowNew(fileName, program);
 
     const size_t bodiesBefore = localOperatorCompiled::functionBodyCount();
     root = std::make_unique<localOperatorCompiled>(&localProcess::execute);
@@ -160,17 +151,24 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
     return ok;
 }
 
-// The editor without parent holding the program, half the screen wide, in a window of its
-// own on the right half of the screen, titled with the file name as typed.
-void localProcess::sourceShow(const std::u16string& title, const std::u16string& program)
+bool localProcess::statementIs(const localOperatorCompiled* node)
 {
-    editor = sourceEditorNew();
+    if (node->type == localCompiledOperatorTypeNONE) return false;
+    if (node->type != localCompiledOperatorTypeBLOCK) return true;
+    const std::u16string& text = node->expression;
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c != u'\t' && c != u'\n' && c != u' '; });
+}
+
+QPlainTextEdit* localProcess::sourceWindowNew(const std::u16string& title, const std::u16string& program)
+{
+    QPlainTextEdit* editor = new localVclWidgetEditor();
     editor->setPlainText(QString::fromStdU16String(program));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    editor->resize(static_cast<int>(available.width() * 0.5), static_cast<int>(available.height() * 0.95));
+    editor->resize(available.width() / 2, available.height() * 95 / 100);
     QWidget* window = localVCL::showWidgetTitled(editor, title, false);
     window->move(available.width() / 2, 10);
+    return editor;
 }
 
 bool localProcess::execute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
@@ -184,8 +182,7 @@ void localProcess::operShow(const localOperatorCompiled* node)
 {
     std::cout << node->position << " type=" << static_cast<int>(node->type)
               << " operShow!!!!!!: " << localConsoleTrace("operShow", __LINE__) << std::endl;
-    if (node->type == localCompiledOperatorTypeNONE) return;
-    if (node->type == localCompiledOperatorTypeBLOCK && !textHolds(node->expression)) return;
+    if (!statementIs(node)) return;
     cursorPlace(node->position);
     // A sleep, not a busy wait: still no events are processed, so typed keys wait.
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
