@@ -11,7 +11,6 @@
 #include <iostream>
 #include <thread>
 
-#include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
@@ -103,8 +102,8 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
     std::u16string program;
     if (fileName.empty()) {
         if (state == localReturnStateOk) state = localReturnStateSyntax;
-    } else if (!localStd::fileExist(fileName) || !localString::readFromFile(state, fileName, program, u"Utf8")) {
-        state = localReturnStateFileNotFound; // only a regular file is read: a device or a pipe never ends
+    } else {
+        localString::readFromFile(state, fileName, program, u"Utf8"); // 23 for all but a readable regular file
     }
     if (state != localReturnStateOk) {
         std::cout << "Error! " << std::endl << stateText(state) << localConsoleTrace("trace", __LINE__) << std::endl;
