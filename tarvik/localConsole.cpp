@@ -126,9 +126,7 @@ void localConsole::outputAppend(QString text)
 
 void localConsole::messageOut(QString text)
 {
-    if (busy) lineUnderCursorRemove();
-    prompt = normalPrompt;
-    busy = false;
+    promptModeSet(false);
     outputAppend(text);
     promptInsert(true, std::u16string());
 }

@@ -17,6 +17,7 @@ class coutBufferClass;
 class localContextUTF8;
 class localCoutBuffer;
 class localOperatorCompiled;
+class localValueList;
 struct localProcess;
 class QMimeData;
 
@@ -130,6 +131,12 @@ private:
     bool editKeyHandled(QKeyEvent* event);
     void historyLineShow(const QString& entry);
     void historyFileAppend(const QString& command);
+    // Appends the bytes to the file, made when missing; anything but a regular file is left
+    // alone. A failed write is not reported.
+    static void regularFileAppend(const std::u16string& fileName, const std::string& bytes);
+    // A number of "localConsole.ini": the element's number truncated towards zero when it
+    // lies in [low, high], else fallback.
+    static int storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback);
     void fKeyCommandsFill();
     void expressionPrint(const std::u16string& command); // "# " expression
     void syntaxErrorShow(const std::u16string& word);

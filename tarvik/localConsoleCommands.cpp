@@ -3,10 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
-#include <fcntl.h>
 #include <iostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/localStd.h"
 #include "base/localString.h"
@@ -46,20 +43,6 @@ public:
 private:
     QRegularExpression expression;
 };
-
-// Creates a missing file holding one line end; never opens anything but a regular file.
-void fileCreate(const std::u16string& name)
-{
-    const std::string os = localStd::fileNameAsStdStringForOsOperations(name);
-    const int fd = open(os.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const ssize_t written = write(fd, "\n", 1); // a failure leaves the file empty, still editable
-        (void)written;
-    }
-    ::close(fd);
-}
 
 } // namespace
 
@@ -157,7 +140,7 @@ bool localConsole::commandEdit(const std::u16string& word, const std::u16string&
         syntaxErrorShow(word);
         return false;
     }
-    if (!localStd::fileExist(name)) fileCreate(name);
+    if (!localStd::fileExist(name)) regularFileAppend(name, "\n"); // a missing file is made holding one line end
     if (!localStd::fileExist(name)) {
         localReturnStateType missing = localReturnStateFileNotFound;
         std::cout << "Error! " << utf8(localString::returnStateAsString(missing))
