@@ -15,6 +15,8 @@
 #include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
+#include "localConsoleTrace.h"
+#include "localProcess.h"
 #include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 
@@ -24,28 +26,12 @@ constexpr unsigned workerStackSize = 8u * 1024u * 1024u;
 
 thread_local MyThread* runningHere = nullptr; // the record of the debug run on this thread
 
-std::string traceSuffix(const char* func, int line)
-{
-    return std::string(" func: ") + func + " file: localConsole line: " + std::to_string(line);
-}
-
 // A node the compiler added (the final RETURN of a program or a function body) stands for
 // no text of its own: it is neither shown nor waited at.
 bool compilerAdded(const localOperatorCompiled* node)
 {
     return node->type == localCompiledOperatorTypeRENURN && node->position == 0 &&
            (node->expression == u"(1)" || node->expression == u"(1.0)");
-}
-
-// Statements are waited at; a block only when its text has more than tabs, line feeds and
-// blanks (a taken branch's condition); an empty node never.
-bool waitsAt(const localOperatorCompiled* node)
-{
-    if (node->type == localCompiledOperatorTypeNONE) return false;
-    if (node->type != localCompiledOperatorTypeBLOCK) return true;
-    for (char16_t c : node->expression)
-        if (c != u'\t' && c != u'\n' && c != u' ') return true;
-    return false;
 }
 
 // An object value without class that refers to the object.
@@ -95,7 +81,7 @@ bool MyThread::call(localReturnStateType& state, std::u16string text, localConte
     if (!localInterpretatorUTF8::textCompile(state, text, position, root) || state != localReturnStateOk) {
         delete root;
         localOperatorCompiled::functionBodyDropAfter(bodiesBefore);
-        std::cout << u8(localString::returnStateAsString(state)) << traceSuffix("call", __LINE__) << std::endl;
+        std::cout << u8(localString::returnStateAsString(state)) << localConsoleTrace("call", __LINE__) << std::endl;
         return false;
     }
     // Queued reports point into the tree: it stays until the process ends.
@@ -106,7 +92,7 @@ bool MyThread::call(localReturnStateType& state, std::u16string text, localConte
     const bool ok = root->executeFunction(state, runContext, root, &noArguments, result);
     if (result != nullptr) result->linkCounterDec();
     if (ok || state == localReturnStateQuit) return true; // QUIT, or a stop asked for: the run just ends
-    std::cout << u8(localString::returnStateAsString(state)) << traceSuffix("call", __LINE__) << std::endl;
+    std::cout << u8(localString::returnStateAsString(state)) << localConsoleTrace("call", __LINE__) << std::endl;
     return false;
 }
 
@@ -117,7 +103,7 @@ bool MyThread::execute(localReturnStateType& state, localContextUTF8* context, c
     MyThread* self = runningHere;
     if (self != nullptr && !compilerAdded(node)) {
         if (!self->stopAsked.load()) emit self->operChanged(node);
-        if (!self->stopAsked.load() && waitsAt(node)) self->pause();
+        if (!self->stopAsked.load() && localProcess::statementIs(node)) self->pause();
     }
     if (self != nullptr && self->stopAsked.load()) {
         state = localReturnStateQuit; // travels up quietly, as a QUIT does

@@ -25,11 +25,6 @@ QTextCharFormat colourFormat(Qt::GlobalColor colour)
 
 } // namespace
 
-std::string localConsoleTrace(const char* func, int line)
-{
-    return std::string(" func: ") + func + " file: localConsole line: " + std::to_string(line);
-}
-
 localConsole::localConsole(QWidget* parent) : QPlainTextEdit(parent), context(new localContextUTF8())
 {
     normalPrompt = QStringLiteral("localInterpretatorUTF8> ");
@@ -131,9 +126,7 @@ void localConsole::outputAppend(QString text)
 
 void localConsole::messageOut(QString text)
 {
-    if (busy) lineUnderCursorRemove();
-    prompt = normalPrompt;
-    busy = false;
+    promptModeSet(false);
     outputAppend(text);
     promptInsert(true, std::u16string());
 }

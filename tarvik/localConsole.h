@@ -10,16 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "localConsoleTrace.h"
+
 class MyThread;
 class coutBufferClass;
 class localContextUTF8;
 class localCoutBuffer;
 class localOperatorCompiled;
+class localValueList;
 struct localProcess;
 class QMimeData;
-
-// The trace suffix of the console's lines: " func: F file: localConsole line: L".
-std::string localConsoleTrace(const char* func, int line);
 
 class localConsole : public QPlainTextEdit {
     Q_OBJECT
@@ -131,6 +131,12 @@ private:
     bool editKeyHandled(QKeyEvent* event);
     void historyLineShow(const QString& entry);
     void historyFileAppend(const QString& command);
+    // Appends the bytes to the file, made when missing; anything but a regular file is left
+    // alone. A failed write is not reported.
+    static void regularFileAppend(const std::u16string& fileName, const std::string& bytes);
+    // A number of "localConsole.ini": the element's number truncated towards zero when it
+    // lies in [low, high], else fallback.
+    static int storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback);
     void fKeyCommandsFill();
     void expressionPrint(const std::u16string& command); // "# " expression
     void syntaxErrorShow(const std::u16string& word);

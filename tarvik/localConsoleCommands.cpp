@@ -1,14 +1,9 @@
 // The console's command procedures: MANUAL, C1LEAR MEMORY, D1ISPLAY MEMORY and CLASS,
 // E111…DIT COMMAND, TRYING, and the words of the step debugger and the trace.
-#include <QApplication>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QVariant>
 #include <algorithm>
-#include <fcntl.h>
 #include <iostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/localStd.h"
 #include "base/localString.h"
@@ -49,33 +44,6 @@ private:
     QRegularExpression expression;
 };
 
-// The context MANUAL runs in: the one published in "localGlobalContext", else a new child of
-// the global context, published there.
-localContextUTF8* manualContextGet()
-{
-    bool known = false;
-    const qlonglong address = qApp->property("localGlobalContext").toLongLong(&known);
-    if (known && address != 0) return reinterpret_cast<localContextUTF8*>(static_cast<quintptr>(address));
-    static localContextUTF8* context = nullptr; // kept for the process, as the property is
-    context = new localContextUTF8();
-    qApp->setProperty("localGlobalContext", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(context))));
-    return context;
-}
-
-// Creates a missing file holding one line end; never opens anything but a regular file.
-void fileCreate(const std::u16string& name)
-{
-    const std::string os = localStd::fileNameAsStdStringForOsOperations(name);
-    const int fd = open(os.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const ssize_t written = write(fd, "\n", 1); // a failure leaves the file empty, still editable
-        (void)written;
-    }
-    ::close(fd);
-}
-
 } // namespace
 
 void localConsole::commandHelpAsPrg()
@@ -86,7 +54,7 @@ void localConsole::commandHelpAsPrg()
         return;
     }
     localReturnStateType state = localReturnStateOk;
-    if (!programFileRun(state, folder + localStd::pathSeparatorAsStdWString + helpProgramName, manualContextGet()))
+    if (!programFileRun(state, folder + localStd::pathSeparatorAsStdWString + helpProgramName, programContextGet()))
         std::cout << utf8(localString::returnStateAsString(state)) << localConsoleTrace("commandHelpAsPrg", __LINE__)
                   << std::endl;
 }
@@ -172,7 +140,7 @@ bool localConsole::commandEdit(const std::u16string& word, const std::u16string&
         syntaxErrorShow(word);
         return false;
     }
-    if (!localStd::fileExist(name)) fileCreate(name);
+    if (!localStd::fileExist(name)) regularFileAppend(name, "\n"); // a missing file is made holding one line end
     if (!localStd::fileExist(name)) {
         localReturnStateType missing = localReturnStateFileNotFound;
         std::cout << "Error! " << utf8(localString::returnStateAsString(missing))

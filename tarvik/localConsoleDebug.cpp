@@ -1,8 +1,7 @@
 // localConsole's side of the step debugger: DEBUG starts a worker (MyThread) on a program
 // and opens its source window, STEP lets the waiting worker go on, and the console stays
 // busy until the worker waits again or ends. One run at a time; the console joins it.
-#include <QGuiApplication>
-#include <QScreen>
+#include <QPlainTextEdit>
 #include <iostream>
 
 #include "MyThread.h"
@@ -10,8 +9,7 @@
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
 #include "localConsole.h"
-#include "widgets/editor/localVclWidgetEditor.h"
-#include "widgets/localVCL.h"
+#include "localProcess.h"
 
 namespace {
 
@@ -73,15 +71,9 @@ void localConsole::commandDebug(std::u16string arguments)
     connect(debugThread, &QThread::finished, this, &localConsole::debugWaits);
     connect(this, SIGNAL(commandToThread(std::u16string)), debugThread, SLOT(fromConsole(std::u16string)));
 
-    localVclWidgetEditor* editor = new localVclWidgetEditor();
-    editor->setPlainText(QString::fromStdU16String(programText));
-    debugEditor = editor;
+    debugEditor = localProcess::sourceWindowNew(fileName, programText);
     MyThread* run = debugThread;
-    connect(editor, &QObject::destroyed, run, [run] { run->stop(); }); // its window closed: the run ends
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    editor->resize(screen.width() / 2, screen.height() * 95 / 100);
-    QWidget* sourceWindow = localVCL::showWidgetTitled(editor, fileName, false);
-    sourceWindow->move(screen.width() / 2, 10);
+    connect(debugEditor.data(), &QObject::destroyed, run, [run] { run->stop(); }); // its window closed: the run ends
 
     debugThread->start(QThread::InheritPriority);
     ++debugRunsStarted;

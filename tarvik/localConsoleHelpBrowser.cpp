@@ -10,17 +10,12 @@
 
 #include "base/localString.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "localConsoleTrace.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 #include "values/localValueTable.h"
 
 namespace {
-
-// The trace suffix " func: F file: FILE line: L"; the file is the console's by default.
-std::string trace(const char* func, int line, const char* file = "localConsole")
-{
-    return std::string(" func: ") + func + " file: " + file + " line: " + std::to_string(line);
-}
 
 std::string u8text(const std::u16string& text) { return localString::wstringToStdStringMultibyte(text); }
 
@@ -170,8 +165,9 @@ bool localConsoleHelpBrowser::parseHelpFromJson(const std::u16string& text)
     unsigned int position = 0;
     if (!localInterpretatorUTF8::scanStringGetValueTableFromJson(state, text, position, description)) {
         const std::string message = u8text(localString::returnStateAsString(state));
-        std::cout << message << trace("fillFromJson", __LINE__, "..//lib//localInterpretatorUTF8") << std::endl;
-        std::cout << message << trace("parseHelpFromJson", __LINE__) << std::endl;
+        std::cout << message << localConsoleTrace("fillFromJson", __LINE__, "..//lib//localInterpretatorUTF8")
+                  << std::endl;
+        std::cout << message << localConsoleTrace("parseHelpFromJson", __LINE__) << std::endl;
         description->linkCounterDec();
         return false;
     }
@@ -257,14 +253,14 @@ localConsoleHelpBrowser::pageRow localConsoleHelpBrowser::methodPageMake(const s
 void localConsoleHelpBrowser::methodMemberPrint(const localValueDescription& value)
 {
     const std::string text = u8text(value.toString());
-    std::cout << text << trace("parseHelpFromJson", __LINE__) << std::endl;
+    std::cout << text << localConsoleTrace("parseHelpFromJson", __LINE__) << std::endl;
     if (value.type != localValueDescription::typeObject) return;
-    std::cout << text << trace("parseHelpFromJson", __LINE__) << std::endl;
+    std::cout << text << localConsoleTrace("parseHelpFromJson", __LINE__) << std::endl;
     if (localValueTable* table = tableOf(value)) {
         membersVisit(table, [](const std::u16string& key, const localValueDescription&) {
-            std::cout << u8text(key) << trace("parseHelpFromJson", __LINE__) << std::endl;
+            std::cout << u8text(key) << localConsoleTrace("parseHelpFromJson", __LINE__) << std::endl;
         });
         return;
     }
-    std::cout << text << trace("parseHelpFromJson", __LINE__) << std::endl;
+    std::cout << text << localConsoleTrace("parseHelpFromJson", __LINE__) << std::endl;
 }

@@ -53,26 +53,28 @@ void localConsole::historyLoad()
     historyIndex = static_cast<int>(history.size());
 }
 
-// One write per command on a descriptor opened for appending, so that two consoles never
-// split or lose each other's lines; anything but a regular file is left alone.
-void localConsole::historyFileAppend(const QString& command)
+// One write on a descriptor opened for appending, so that two consoles never split or lose
+// each other's lines; opening never waits.
+void localConsole::regularFileAppend(const std::u16string& fileName, const std::string& bytes)
 {
-    const std::string name = localStd::fileNameAsStdStringForOsOperations(historyFileName);
+    const std::string name = localStd::fileNameAsStdStringForOsOperations(fileName);
     const int fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        bytesWrite(fd, localString::wstringToStdStringMultibyte(command.toStdU16String()) + '\n');
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytesWrite(fd, bytes);
     ::close(fd);
+}
+
+void localConsole::historyFileAppend(const QString& command)
+{
+    regularFileAppend(historyFileName, localString::wstringToStdStringMultibyte(command.toStdU16String()) + '\n');
 }
 
 // Replaces the input line by the prompt and the entry.
 void localConsole::historyLineShow(const QString& entry)
 {
+    lineUnderCursorRemove();
     QTextCursor cursor = textCursor();
-    cursor.movePosition(QTextCursor::StartOfBlock);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
     cursor.insertText(prompt + entry, cursor.block().charFormat());
     setTextCursor(cursor);
 }
@@ -107,7 +109,6 @@ void localConsole::commandFromCurrentLine()
         historyFileAppend(command);
     }
     historyIndex = static_cast<int>(history.size());
-    prompt = busyPrompt;
-    busy = true;
+    promptModeSet(true);
     cmdExec(command);
 }

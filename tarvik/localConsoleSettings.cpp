@@ -16,10 +16,7 @@
 #include "values/localMemoryManager.h"
 #include "values/localValueList.h"
 
-namespace {
-
-// The element's number truncated towards zero when it lies in [low, high], else fallback.
-int storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback)
+int localConsole::storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback)
 {
     localValueDescription* value = list->valueGetByPresentationAsPointer(presentation);
     if (value == nullptr) return fallback;
@@ -27,8 +24,6 @@ int storedNumber(localValueList* list, const char16_t* presentation, int low, in
     if (!std::isfinite(number) || number < low || number > high) return fallback;
     return static_cast<int>(number);
 }
-
-} // namespace
 
 // Sizes beyond what a window system takes are ignored, as are numbers that are none.
 void localConsole::initFromFile()

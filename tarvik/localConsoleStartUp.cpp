@@ -2,7 +2,6 @@
 // banner, enters "prgTest" when started from the program folder, and shows the window where
 // "localConsole.ini" last saw it.
 #include <QApplication>
-#include <cmath>
 #include <iostream>
 
 #include "base/localStd.h"
@@ -14,14 +13,7 @@
 
 namespace {
 
-// The stored coordinate when it is a number a screen can hold, else fallback.
-int coordinateRead(localValueList* list, const char16_t* presentation, int fallback)
-{
-    localValueDescription* value = list->valueGetByPresentationAsPointer(presentation);
-    if (value == nullptr) return fallback;
-    const double number = std::trunc(value->toNum());
-    return std::isfinite(number) && std::fabs(number) <= 1e6 ? static_cast<int>(number) : fallback;
-}
+constexpr int coordinateLimit = 1000000; // beyond any screen: a stored coordinate further out is none
 
 } // namespace
 
@@ -51,7 +43,9 @@ void localConsole::startUp(localCoutBuffer* buffer)
     const bool stored = list->valueGetByPresentationAsPointer(u"x") != nullptr ||
                         list->valueGetByPresentationAsPointer(u"y") != nullptr;
     QWidget* window = localVCL::showWidgetTitled(console, u"console()", false);
-    if (stored) windowPlace(window, coordinateRead(list, u"x", window->x()), coordinateRead(list, u"y", window->y()));
+    if (stored)
+        windowPlace(window, storedNumber(list, u"x", -coordinateLimit, coordinateLimit, window->x()),
+                    storedNumber(list, u"y", -coordinateLimit, coordinateLimit, window->y()));
     delete list;
     window->activateWindow();
     console->setFocus(Qt::OtherFocusReason);

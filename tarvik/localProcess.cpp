@@ -11,11 +11,11 @@
 #include <iostream>
 #include <thread>
 
-#include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
+#include "localConsoleTrace.h"
 #include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 #include "widgets/editor/localVclWidgetEditor.h"
@@ -38,27 +38,12 @@ private:
     localProcess* earlier;
 };
 
-// The trace suffix " func: F file: localConsole line: L".
-std::string trace(const char* func, int line)
-{
-    return std::string(" func: ") + func + " file: localConsole line: " + std::to_string(line);
-}
-
 // The walker's tail "operatorExec file: localConsole line: L", written after its texts.
 std::string walkerTail(int line) { return "operatorExec file: localConsole line: " + std::to_string(line); }
 
 std::string u8text(const std::u16string& text) { return localString::wstringToStdStringMultibyte(text); }
 
 std::string stateText(localReturnStateType state) { return u8text(localString::returnStateAsString(state)); }
-
-// The source window's editor: the widget set's code editor, without parent, empty.
-QPlainTextEdit* sourceEditorNew() { return new localVclWidgetEditor(); }
-
-// True when the text holds a character other than tab, line feed and blank.
-bool textHolds(const std::u16string& text)
-{
-    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c != u'\t' && c != u'\n' && c != u' '; });
-}
 
 void valueRelease(localValueDescription*& value)
 {
@@ -89,7 +74,10 @@ bool hookRun(localReturnStateType& state, const localOperatorCompiled& node, loc
 
 std::int32_t localProcess::delayDefault = 1000;
 
-localProcess::localProcess() { std::cout << "process init [] " << ::trace("localProcess", __LINE__) << std::endl; }
+localProcess::localProcess()
+{
+    std::cout << "process init [] " << localConsoleTrace("localProcess", __LINE__) << std::endl;
+}
 
 localProcess::~localProcess() = default;
 
@@ -114,14 +102,14 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
     std::u16string program;
     if (fileName.empty()) {
         if (state == localReturnStateOk) state = localReturnStateSyntax;
-    } else if (!localStd::fileExist(fileName) || !localString::readFromFile(state, fileName, program, u"Utf8")) {
-        state = localReturnStateFileNotFound; // only a regular file is read: a device or a pipe never ends
+    } else {
+        localString::readFromFile(state, fileName, program, u"Utf8"); // 23 for all but a readable regular file
     }
     if (state != localReturnStateOk) {
-        std::cout << "Error! " << std::endl << stateText(state) << ::trace("trace", __LINE__) << std::endl;
+        std::cout << "Error! " << std::endl << stateText(state) << localConsoleTrace("trace", __LINE__) << std::endl;
         return false;
     }
-    sourceShow(fileName, program);
+    editor = sourceWindowNew(fileName, program);
 
     const size_t bodiesBefore = localOperatorCompiled::functionBodyCount();
     root = std::make_unique<localOperatorCompiled>(&localProcess::execute);
@@ -130,16 +118,16 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
     const bool compiled = localInterpretatorUTF8::textCompile(state, program, textPosition, rootPointer);
     if (!compiled || state != localReturnStateOk) {
         if (state == localReturnStateOk) state = localReturnStateCodeError;
-        std::cout << stateText(state) << ::trace("trace", __LINE__) << std::endl;
+        std::cout << stateText(state) << localConsoleTrace("trace", __LINE__) << std::endl;
         root.reset();
         localOperatorCompiled::functionBodyDropAfter(bodiesBefore);
         return false;
     }
-    std::cout << "trace СТАРТ!!!!!!: " << ::trace("trace", __LINE__) << std::endl;
+    std::cout << "trace СТАРТ!!!!!!: " << localConsoleTrace("trace", __LINE__) << std::endl;
 
     operatorStack.push_back({context, root.get(), 1});
     cursorPlace(root->children.empty() ? 0 : root->children.front().position);
-    std::cout << "СТАРТ!!!!!!: " << ::trace("trace", __LINE__) << std::endl;
+    std::cout << "СТАРТ!!!!!!: " << localConsoleTrace("trace", __LINE__) << std::endl;
 
     localValueDescription self;
     self.setVal(static_cast<void*>(this), nullptr);
@@ -148,30 +136,38 @@ bool localProcess::trace(std::u16string arguments, localContextUTF8* context)
     const localVariableDescription* variable = context->varGetPointerOrNULL(u"thisProcess");
     const void* held =
         variable && variable->value->type == localValueDescription::typeObject ? variable->value->object : nullptr;
-    std::cout << held << " " << ::trace("trace", __LINE__) << std::endl;
-    std::cout << static_cast<const void*>(this) << " " << ::trace("trace", __LINE__) << std::endl;
-    std::cout << "СТАРТ!!!!!!: " << ::trace("trace", __LINE__) << std::endl;
+    std::cout << held << " " << localConsoleTrace("trace", __LINE__) << std::endl;
+    std::cout << static_cast<const void*>(this) << " " << localConsoleTrace("trace", __LINE__) << std::endl;
+    std::cout << "СТАРТ!!!!!!: " << localConsoleTrace("trace", __LINE__) << std::endl;
 
     runningScope scope(this);
     std::vector<localValueDescription*> runArguments;
     localValueDescription* result = nullptr;
     const bool ok = root->executeFunction(state, context, root.get(), &runArguments, result);
     valueRelease(result);
-    if (!ok && state != localReturnStateQuit) std::cout << stateText(state) << ::trace("trace", __LINE__) << std::endl;
+    if (!ok && state != localReturnStateQuit)
+        std::cout << stateText(state) << localConsoleTrace("trace", __LINE__) << std::endl;
     return ok;
 }
 
-// The editor without parent holding the program, half the screen wide, in a window of its
-// own on the right half of the screen, titled with the file name as typed.
-void localProcess::sourceShow(const std::u16string& title, const std::u16string& program)
+bool localProcess::statementIs(const localOperatorCompiled* node)
 {
-    editor = sourceEditorNew();
+    if (node->type == localCompiledOperatorTypeNONE) return false;
+    if (node->type != localCompiledOperatorTypeBLOCK) return true;
+    const std::u16string& text = node->expression;
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c != u'\t' && c != u'\n' && c != u' '; });
+}
+
+QPlainTextEdit* localProcess::sourceWindowNew(const std::u16string& title, const std::u16string& program)
+{
+    QPlainTextEdit* editor = new localVclWidgetEditor();
     editor->setPlainText(QString::fromStdU16String(program));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    editor->resize(static_cast<int>(available.width() * 0.5), static_cast<int>(available.height() * 0.95));
+    editor->resize(available.width() / 2, available.height() * 95 / 100);
     QWidget* window = localVCL::showWidgetTitled(editor, title, false);
     window->move(available.width() / 2, 10);
+    return editor;
 }
 
 bool localProcess::execute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
@@ -184,9 +180,8 @@ bool localProcess::execute(localReturnStateType& state, localContextUTF8* contex
 void localProcess::operShow(const localOperatorCompiled* node)
 {
     std::cout << node->position << " type=" << static_cast<int>(node->type)
-              << " operShow!!!!!!: " << ::trace("operShow", __LINE__) << std::endl;
-    if (node->type == localCompiledOperatorTypeNONE) return;
-    if (node->type == localCompiledOperatorTypeBLOCK && !textHolds(node->expression)) return;
+              << " operShow!!!!!!: " << localConsoleTrace("operShow", __LINE__) << std::endl;
+    if (!statementIs(node)) return;
     cursorPlace(node->position);
     // A sleep, not a busy wait: still no events are processed, so typed keys wait.
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -202,7 +197,7 @@ bool localProcess::step()
         if (entry.childNumber > current->children.size()) return false;
         current = &current->children[entry.childNumber - 1];
     }
-    std::cout << "thisOperator->pos= " << current->position << ::trace("step", __LINE__) << std::endl;
+    std::cout << "thisOperator->pos= " << current->position << localConsoleTrace("step", __LINE__) << std::endl;
     cursorPlace(current->position);
     return true;
 }

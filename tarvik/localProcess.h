@@ -65,9 +65,16 @@ struct localProcess {
     // The record whose run is in progress on this thread, or null.
     static localProcess* runningGet();
 
+    // A statement, where TRACE holds the cursor and DEBUG waits: neither an empty node nor a
+    // block whose text is only tabs, line feeds and blanks.
+    static bool statementIs(const localOperatorCompiled* node);
+    // The source window of TRACE and DEBUG: a code editor without parent holding the program,
+    // half the screen wide, in a window of its own on the right half of the screen, titled
+    // with the file name as typed; the editor.
+    static QPlainTextEdit* sourceWindowNew(const std::u16string& title, const std::u16string& program);
+
 private:
     void cursorPlace(unsigned int position);
-    void sourceShow(const std::u16string& title, const std::u16string& program);
     void loopWalk(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
                   std::vector<localValueDescription*>* arguments);
 };

@@ -2,12 +2,10 @@
 // more it runs the first argument (UTF-8, taken whole) as a program file without a console.
 #include <QApplication>
 #include <QFont>
-#include <QVariant>
 #include <iostream>
 
 #include "base/localStd.h"
 #include "base/localString.h"
-#include "engine/localContextUTF8.h"
 #include "localConsole.h"
 #include "programFileRun.h"
 #include "startup/localLayersInstall.h"
@@ -22,17 +20,6 @@ bool visibleWindowExists()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) return true;
     return false;
-}
-
-// The context published in "localGlobalContext", else a new one published there.
-localContextUTF8* programContextGet()
-{
-    bool known = false;
-    const qlonglong address = qApp->property("localGlobalContext").toLongLong(&known);
-    if (known && address != 0) return reinterpret_cast<localContextUTF8*>(static_cast<quintptr>(address));
-    localContextUTF8* context = new localContextUTF8(); // kept for the run
-    qApp->setProperty("localGlobalContext", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(context))));
-    return context;
 }
 
 // The program-run mode: a first argument beginning with ">" runs nothing. The event loop

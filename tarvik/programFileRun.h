@@ -1,5 +1,6 @@
 // programFileRun: runs a Lumra program file named as an argument, the way the shell command
-// DO runs one, for the program-run mode and MANUAL (names with blanks or quotes work).
+// DO runs one, for the program-run mode and MANUAL (names with blanks or quotes work), in
+// the context that both find in the application property "localGlobalContext".
 #pragma once
 #include <string>
 
@@ -11,3 +12,7 @@ class localContextUTF8;
 // the failure, after printing what DO prints: "Error! " and the message when the file
 // cannot be read, the message when the program fails. QUIT inside the program is success.
 bool programFileRun(localReturnStateType& state, const std::u16string& fileName, localContextUTF8* context);
+
+// The context kept in "localGlobalContext"; when the property holds none, a new context (a
+// child of the global one) stored there, kept until the process ends.
+localContextUTF8* programContextGet();

@@ -4,7 +4,10 @@
 //                                                   one colour) and two grabs agree
 //   screenGrab changed OUT.png SECONDS BASE.png     at least 2000 pixels differ from BASE and
 //                                                   two grabs agree
-//   screenGrab back    OUT.png SECONDS BASE.png     fewer than 50 pixels differ from BASE
+//   screenGrab window  OUT.png SECONDS BASE.png     a window has opened: every pixel of some
+//                                                   40 x 40 square differs from BASE (a line
+//                                                   of text never changes so much), and two
+//                                                   grabs agree
 //   screenGrab console OUT.png SECONDS              tarvik's console is drawn: a mostly black
 //                                                   area holding green (prompt) and gray
 //                                                   (banner) text pixels; two grabs agree
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -41,10 +45,30 @@ long pixelsDiffering(const QImage& a, const QImage& b)
 // More than one colour on the screen: something has been drawn over the root window.
 bool drawn(const QImage& image)
 {
-    const QImage plain(image.size(), QImage::Format_RGB32);
-    QImage filled = plain;
+    QImage filled(image.size(), QImage::Format_RGB32);
     filled.fill(image.pixel(0, 0));
     return pixelsDiffering(image, filled) > 2000;
+}
+
+// Some side x side square in which every pixel differs between the two images: per column,
+// the run of differing pixels that ends in the current row; a square ends where side
+// neighbouring columns all have runs of at least side.
+bool squareDiffering(const QImage& a, const QImage& b, int side)
+{
+    if (a.size() != b.size()) return true;
+    std::vector<int> run(static_cast<size_t>(a.width()), 0);
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        int columns = 0; // columns in a row, ending here, whose run reaches side
+        for (int x = 0; x < a.width(); ++x) {
+            int& r = run[static_cast<size_t>(x)];
+            r = p[x] != q[x] ? r + 1 : 0;
+            columns = r >= side ? columns + 1 : 0;
+            if (columns >= side) return true;
+        }
+    }
+    return false;
 }
 
 // The console: green and gray text pixels, and the box around them mostly black.
@@ -92,8 +116,8 @@ int main(int argc, char** argv)
             done = pixelsDiffering(current, base) >= 2000 && current == previous;
         else if (std::strcmp(mode, "console") == 0)
             done = consoleDrawn(current) && current == previous;
-        else if (std::strcmp(mode, "back") == 0)
-            done = pixelsDiffering(current, base) < 50;
+        else if (std::strcmp(mode, "window") == 0)
+            done = squareDiffering(current, base, 40) && current == previous;
         else
             return 2;
         previous = current;

@@ -70,7 +70,7 @@ typedBox)
     start
     see drawn window
     typeLine 'messagebox("Привет", 2)'
-    see changed boxShown typed
+    see window boxShown typed
     see changed boxClosed boxShown
     ;;
 programRunBox)
@@ -88,14 +88,14 @@ stringShow)
     start
     see drawn window
     typeLine 'stringshow("x")'
-    see changed subWindow typed
+    see window subWindow typed
     ;;
 editCommand)
     printf 'процедура Пуск()\n  сообщить("x"); // remark\nконецпроцедуры\n' >"$work/a.prg"
     start
     see drawn window
     typeLine 'edit command a.prg'
-    see changed editorShown typed
+    see window editorShown typed
     ;;
 *)
     fail "unknown mode $mode"

@@ -10,20 +10,21 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <iostream>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "localConsole.h"
+#include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
+#include "support/widgetTestSupport.h"
 #include "widgets/localCoutBuffer.h"
 #include "widgets/localVCL.h"
 
 namespace consoleTest {
 
-// One transcript line: "G|" green, "g|" gray, "?|" anything else, then the text with
-// " line: N" and "0x#" in place of line numbers and addresses.
+// One transcript line: "G|" green, "g|" gray, "?|" anything else, then the text with line
+// numbers and addresses masked (shellTest::masked).
 inline std::string lineOf(const QTextBlock& block)
 {
     QColor colour = block.charFormat().foreground().color();
@@ -36,10 +37,7 @@ inline std::string lineOf(const QTextBlock& block)
         first = false;
     }
     const char mark = mixed ? '?' : colour == QColor(Qt::green) ? 'G' : colour == QColor(Qt::gray) ? 'g' : '?';
-    std::string text = block.text().toStdString();
-    text = std::regex_replace(text, std::regex(" line: [0-9]+"), " line: N");
-    text = std::regex_replace(text, std::regex("0x[0-9a-fA-F]+"), "0x#");
-    return std::string(1, mark) + "|" + text;
+    return std::string(1, mark) + "|" + shellTest::masked(block.text().toStdString());
 }
 
 inline std::vector<std::string> linesLast(localConsole* console, int count)
@@ -118,17 +116,15 @@ protected:
     {
         std::cout.rdbuf(savedBuffer);
         delete window.data();
-        widgetDeletesRun();
+        widgetTest::deferredDeletesRun();
         ASSERT_EQ(chdir(savedCwd.c_str()), 0);
     }
-
-    static void widgetDeletesRun() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // The shown console closed and a new one opened in its place.
     void consoleReopen()
     {
         delete window.data();
-        widgetDeletesRun();
+        widgetTest::deferredDeletesRun();
         consoleOpen();
     }
 

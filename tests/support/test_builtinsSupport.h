@@ -11,6 +11,9 @@
 
 namespace builtinsTest {
 
+// A failure as the tables write it: "state N".
+inline std::string state(localReturnStateType s) { return "state " + std::to_string(static_cast<int>(s)); }
+
 struct callCase {
     std::string call;
     std::string shown; // the value as expressionTest::show writes it, or "state N"
@@ -40,13 +43,11 @@ protected:
         testing::internal::CaptureStdout();
         o.ok = context->funcExecByNameInUpperCase(o.state, name, &args, result);
         o.printed = testing::internal::GetCapturedStdout();
-        o.shown = o.ok ? expressionTest::show(*result) : "state " + std::to_string(static_cast<int>(o.state));
+        o.shown = o.ok ? expressionTest::show(*result) : state(o.state);
         if (result) result->linkCounterDec();
         return o;
     }
 };
-
-inline std::string state(localReturnStateType s) { return "state " + std::to_string(static_cast<int>(s)); }
 
 inline localValueDescription number(double d)
 {

@@ -103,11 +103,12 @@ TEST_F(CmdExec, typedLinesAndTheTranscript)
         {"a statement", {"abc = 1", "? abc + 1"}, {"G|localInterpretatorUTF8> ? abc + 1", "g|2", promptLine}},
         {"D1ISPLAY MEMORY",
          {"abc = 1", "d1is memory"},
-         {"G|localInterpretatorUTF8> d1is memory", "g|regExprString = [] ", "g|0 [0x#] var [ABC] : *", busyLine,
+         {"G|localInterpretatorUTF8> d1is memory", "g|regExprString = [] ", "g|0 [0xADDR] var [ABC] : *", busyLine,
           promptLine}},
         {"D1ISPLAY MEMORY with a pattern, sorted",
          {"abd = 1", "x = 2", "abc = 3", "d1is memo   ^AB  "},
-         {"g|regExprString = [^AB] ", "g|0 [0x#] var [ABC] : *", "g|1 [0x#] var [ABD] : *", busyLine, promptLine}},
+         {"g|regExprString = [^AB] ", "g|0 [0xADDR] var [ABC] : *", "g|1 [0xADDR] var [ABD] : *", busyLine,
+          promptLine}},
         {"patterns are case-sensitive",
          {"abc = 1", "d1is memory ab"},
          {"g|regExprString = [ab] ", busyLine, promptLine}},
@@ -116,10 +117,10 @@ TEST_F(CmdExec, typedLinesAndTheTranscript)
          {"G|localInterpretatorUTF8> d1is memory", "g|regExprString = [] ", busyLine, promptLine}},
         {"C1LEAR MEMORY with a pattern",
          {"abc = 1", "abd = 2", "c1lear memory C$", "d1is memory"},
-         {"g|regExprString = [] ", "g|0 [0x#] var [ABD] : *", busyLine, promptLine}},
+         {"g|regExprString = [] ", "g|0 [0xADDR] var [ABD] : *", busyLine, promptLine}},
         {"an invalid pattern removes nothing",
          {"abc = 1", "c1le memory (", "d1is memory"},
-         {"g|regExprString = [] ", "g|0 [0x#] var [ABC] : *", busyLine, promptLine}},
+         {"g|regExprString = [] ", "g|0 [0xADDR] var [ABC] : *", busyLine, promptLine}},
         {"CLEAR MEMORY is the interpreter's",
          {"abc = 1", "clear memory", "? abc"},
          {"g|Error Неверный атрибут.", promptLine}},
@@ -316,6 +317,6 @@ TEST_F(CmdExec, quitSaysGoodByeAndAsksFirst)
     scriptedRecorder recorder{localDialogScripted::button(localDialogSeam::answerYes)};
     enter(console, QStringLiteral("exit"));
     EXPECT_FALSE(window->isVisible());
-    widgetDeletesRun();
+    widgetTest::deferredDeletesRun();
     EXPECT_TRUE(window.isNull());
 }

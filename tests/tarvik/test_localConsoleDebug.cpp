@@ -194,7 +194,7 @@ TEST_F(ConsoleDebug, ClosingTheConsoleJoinsTheWaitingWorker)
     {
         scriptedRecorder recorder{localDialogScripted::button(localDialogSeam::answerYes)}; // the exit question
         window->close();
-        widgetDeletesRun();
+        widgetTest::deferredDeletesRun();
     }
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(finished.count(), 1);
