@@ -15,6 +15,7 @@
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "startup/localProgramContext.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ void localMdiMainWindow::closeEvent(QCloseEvent* event) { event->accept(); }
 // Runs the typed line as one statement in the context kept in "localGlobalContext".
 void localMdiMainWindow::lineRun()
 {
-    bool known = false;
-    const qlonglong address = qApp->property("localGlobalContext").toLongLong(&known);
-    if (!known) return;
-    auto* context = reinterpret_cast<localContextUTF8*>(static_cast<quintptr>(address));
+    localContextUTF8* context = programContextGet();
     const std::u16string text = line->text().toStdU16String();
     line->clear();
     localReturnStateType state = localReturnStateOk;

@@ -7,8 +7,9 @@
 
 #include "base/localStd.h"
 #include "engine/localContextUTF8.h"
-#include "startup/localLayersInstall.h"
 #include "localMdiMainWindow.h"
+#include "startup/localLayersInstall.h"
+#include "startup/localProgramContext.h"
 #include "widgets/localCoutBuffer.h"
 
 int main(int argc, char** argv)
@@ -27,13 +28,7 @@ int main(int argc, char** argv)
     std::streambuf* entry = std::cout.rdbuf();
     QObject::connect(&buffer, &localCoutBuffer::COUT, window, &localMdiMainWindow::COUT);
     std::cout.rdbuf(&buffer);
-    bool known = false;
-    application.property("localGlobalContext").toLongLong(&known);
-    if (!known) {
-        localContextUTF8* programs = new localContextUTF8(); // a child of the global context
-        application.setProperty("localGlobalContext",
-                                QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(programs))));
-    }
+    programContextGet(); // a child of the global context, for what the user types
     const int code = QApplication::exec();
     std::cout.rdbuf(entry);
     return code;

@@ -1,8 +1,6 @@
 // programFileRun: a program file run by name, as DO runs one.
 #include "programFileRun.h"
 
-#include <QApplication>
-#include <QVariant>
 #include <iostream>
 
 #include "base/localString.h"
@@ -27,14 +25,4 @@ bool programFileRun(localReturnStateType& state, const std::u16string& fileName,
               << " func: programFileRun file: programFileRun line: " << __LINE__ << std::endl;
     state = runState;
     return false;
-}
-
-localContextUTF8* programContextGet()
-{
-    bool known = false;
-    const qlonglong address = qApp->property("localGlobalContext").toLongLong(&known);
-    if (known && address != 0) return reinterpret_cast<localContextUTF8*>(static_cast<quintptr>(address));
-    localContextUTF8* context = new localContextUTF8();
-    qApp->setProperty("localGlobalContext", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(context))));
-    return context;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/localReturnStateType.h"
+#include "startup/localProgramContext.h"
 
 class localContextUTF8;
 
@@ -12,7 +13,3 @@ class localContextUTF8;
 // the failure, after printing what DO prints: "Error! " and the message when the file
 // cannot be read, the message when the program fails. QUIT inside the program is success.
 bool programFileRun(localReturnStateType& state, const std::u16string& fileName, localContextUTF8* context);
-
-// The context kept in "localGlobalContext"; when the property holds none, a new context (a
-// child of the global one) stored there, kept until the process ends.
-localContextUTF8* programContextGet();
