@@ -44,15 +44,6 @@ void callFailureWrite(const computeRun& run, const std::u16string& name)
               << chainFunction << trace.substr(trace.find(" file: ")) << std::endl;
 }
 
-bool valuesReduceGeneral(computeRun& run, localValueDescription& left, localValueDescription& right,
-                         localPossibleBinaryOperation operation)
-{
-    if (fastPaths && left.type == localValueDescription::typeNumber &&
-        right.type == localValueDescription::typeNumber) // the general operator's case for two numbers
-        return numbersApply(run.state, left, operation, left.num, right.num);
-    return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
-}
-
 bool computeRun::fail(const localExpressionError& error)
 {
     if (!error.message.empty()) std::cout << error.message << std::flush;
@@ -71,10 +62,6 @@ void slotTake(localValueDescription* target, localValueDescription* slot)
     }
     slot->linkCounterDec();
 }
-
-namespace {
-
-} // namespace
 
 bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
                    localValueDescription*& result)

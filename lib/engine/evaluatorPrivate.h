@@ -163,10 +163,6 @@ bool objectCheckReported(computeRun& run, const localValueDescription& current, 
 // The line of a call that failed (its name, where in the text, the state's text).
 void callFailureWrite(const computeRun& run, const std::u16string& name);
 
-// A binary operator on two values; the outcome replaces the left one.
-bool valuesReduceGeneral(computeRun& run, localValueDescription& left, localValueDescription& right,
-                         localPossibleBinaryOperation operation);
-
 // The chain's value into result, written only on success; a call's arguments and value take
 // no pool slot.
 bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& result, bool onlyCheck);
@@ -404,7 +400,7 @@ inline bool valuesReduce(computeRun& run, localValueDescription& left, localValu
                          localPossibleBinaryOperation operation)
 {
     if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
-        return valuesReduceGeneral(run, left, right, operation);
+        return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
     double out = 0;
     bool boolean = false;
     if (!numbersOperate(run.state, operation, left.num, right.num, out, boolean)) return false;
