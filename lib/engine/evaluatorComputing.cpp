@@ -52,17 +52,6 @@ bool computeRun::fail(const localExpressionError& error)
     return false;
 }
 
-void slotTake(localValueDescription* target, localValueDescription* slot)
-{
-    if (target != nullptr) {
-        if (slot->linkCounter == 1)
-            *target = std::move(*slot);
-        else
-            target->setVal(slot);
-    }
-    slot->linkCounterDec();
-}
-
 bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
                    localValueDescription*& result)
 {

@@ -74,10 +74,6 @@ struct computeRun {
     bool fail(const localExpressionError& error);
 };
 
-// Releases a pool slot, its value first going to target (when given): moved when the slot has
-// no other holder, copied otherwise.
-void slotTake(localValueDescription* target, localValueDescription* slot);
-
 // Copies source into a fresh cell (the number 0, empty text) as setVal does: an object's
 // reference is taken for the cell.
 inline void valueCopyIntoFresh(localValueDescription& cell, const localValueDescription& source)
