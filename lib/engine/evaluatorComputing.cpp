@@ -44,15 +44,6 @@ void callFailureWrite(const computeRun& run, const std::u16string& name)
               << chainFunction << trace.substr(trace.find(" file: ")) << std::endl;
 }
 
-bool valuesReduceGeneral(computeRun& run, localValueDescription& left, localValueDescription& right,
-                         localPossibleBinaryOperation operation)
-{
-    if (fastPaths && left.type == localValueDescription::typeNumber &&
-        right.type == localValueDescription::typeNumber) // the general operator's case for two numbers
-        return numbersApply(run.state, left, operation, left.num, right.num);
-    return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
-}
-
 bool computeRun::fail(const localExpressionError& error)
 {
     if (!error.message.empty()) std::cout << error.message << std::flush;
@@ -60,21 +51,6 @@ bool computeRun::fail(const localExpressionError& error)
     position = error.position;
     return false;
 }
-
-void slotTake(localValueDescription* target, localValueDescription* slot)
-{
-    if (target != nullptr) {
-        if (slot->linkCounter == 1)
-            *target = std::move(*slot);
-        else
-            target->setVal(slot);
-    }
-    slot->linkCounterDec();
-}
-
-namespace {
-
-} // namespace
 
 bool attributeRead(computeRun& run, const localValueDescription* current, const std::u16string& name,
                    localValueDescription*& result)

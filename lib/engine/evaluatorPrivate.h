@@ -74,10 +74,6 @@ struct computeRun {
     bool fail(const localExpressionError& error);
 };
 
-// Releases a pool slot, its value first going to target (when given): moved when the slot has
-// no other holder, copied otherwise.
-void slotTake(localValueDescription* target, localValueDescription* slot);
-
 // Copies source into a fresh cell (the number 0, empty text) as setVal does: an object's
 // reference is taken for the cell.
 inline void valueCopyIntoFresh(localValueDescription& cell, const localValueDescription& source)
@@ -162,10 +158,6 @@ bool objectCheckReported(computeRun& run, const localValueDescription& current, 
 
 // The line of a call that failed (its name, where in the text, the state's text).
 void callFailureWrite(const computeRun& run, const std::u16string& name);
-
-// A binary operator on two values; the outcome replaces the left one.
-bool valuesReduceGeneral(computeRun& run, localValueDescription& left, localValueDescription& right,
-                         localPossibleBinaryOperation operation);
 
 // The chain's value into result, written only on success; a call's arguments and value take
 // no pool slot.
@@ -404,7 +396,7 @@ inline bool valuesReduce(computeRun& run, localValueDescription& left, localValu
                          localPossibleBinaryOperation operation)
 {
     if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
-        return valuesReduceGeneral(run, left, right, operation);
+        return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
     double out = 0;
     bool boolean = false;
     if (!numbersOperate(run.state, operation, left.num, right.num, out, boolean)) return false;

@@ -195,15 +195,13 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
 {
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
-    const bool unread = node->resultUnused && !node->declaration && !node->name.empty();
     std::shared_ptr<const localExpressionCompiled> transient;
-    if (unread && localExpression::fastPathsOn() && kept == nullptr) kept = &node->expressionCompiledGet(transient);
-    if (unread && localExpression::fastPathsOn() &&
-        localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache))
-        return true;
-    if (unread && localExpression::fastPathsOn())
+    if (node->resultUnused && !node->declaration && !node->name.empty() && localExpression::fastPathsOn()) {
+        if (kept == nullptr) kept = &node->expressionCompiledGet(transient);
+        if (localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache)) return true;
         outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
-    if (outcome == localAppendOutcome::appended) return true;
+        if (outcome == localAppendOutcome::appended) return true;
+    }
     // A value nobody reads afterwards is computed outside the pool and moved into the variable.
     localValueTemporary value;
     const bool intoValue = node->resultUnused && outcome == localAppendOutcome::notTaken;

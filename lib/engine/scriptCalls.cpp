@@ -11,19 +11,6 @@
 
 namespace {
 
-// Moves a value held by nobody else into target (holding no object).
-void valueMove(localValueDescription& target, localValueDescription& value) { target = std::move(value); }
-
-// Moves a pool slot's value into target and releases the slot.
-void slotInto(localValueDescription& target, localValueDescription* slot)
-{
-    if (slot->linkCounter == 1)
-        target = std::move(*slot);
-    else
-        target.setVal(slot);
-    slot->linkCounterDec();
-}
-
 // The built-in the CONTEXT dispatcher runs for the call site's entry, when the entry is one of
 // the dispatcher's own (null: the entry's method runs as it is).
 classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, const std::u16string& nameUpper)
@@ -66,7 +53,7 @@ bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* co
     ok = localContextUTF8::callOutcome(state, ok, stateBefore);
     if (ok && !returned) {
         if (result != nullptr)
-            slotInto(target, result);
+            slotTake(&target, result);
         else
             target.setVal(0.0);
     } else if (result != nullptr) {
@@ -114,18 +101,13 @@ bool localScriptCall::call(localReturnStateType& state, localContextUTF8* contex
                                            stateBefore);
         if (result == &value) { // a built-in may let its value go and take a pool slot instead
             value.linkCounter = 0;
-            if (ok) valueMove(target, value);
+            if (ok) target = std::move(value);
             return ok;
         }
     } else {
         ok = localContextUTF8::callOutcome(state, found.method(state, context, object, nameUpper, &arguments, result),
                                            stateBefore);
     }
-    if (result != nullptr) {
-        if (ok)
-            slotInto(target, result);
-        else
-            result->linkCounterDec();
-    }
+    if (result != nullptr) slotTake(ok ? &target : nullptr, result);
     return ok;
 }
