@@ -104,7 +104,7 @@ inline void valueMoveInto(localValueDescription& target, localValueDescription& 
     if (source.wStr.empty())
         target.wStr.clear();
     else
-        target.wStr.swap(source.wStr);
+        target.wStr = std::move(source.wStr); // a short text copied, a long one's storage taken
     source.type = localValueDescription::typeNumber;
     source.num = 0;
 }

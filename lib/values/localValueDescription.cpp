@@ -103,7 +103,7 @@ localValueDescription& localValueDescription::operator=(localValueDescription&& 
         if (other.wStr.empty())
             wStr.clear();
         else
-            wStr.swap(other.wStr);
+            wStr = std::move(other.wStr); // a short text copied, a long one's storage taken
         other.type = typeNumber;
         other.num = 0;
         return *this;
@@ -114,7 +114,7 @@ localValueDescription& localValueDescription::operator=(localValueDescription&& 
     const double takenNum = other.num;
     void* const takenObject = other.object;
     std::u16string takenText;
-    if (!other.wStr.empty()) takenText.swap(other.wStr);
+    if (!other.wStr.empty()) takenText = std::move(other.wStr);
     other.type = typeNumber;
     other.num = 0;
     linkToObjClearAndSetToNum();
@@ -125,7 +125,7 @@ localValueDescription& localValueDescription::operator=(localValueDescription&& 
     if (takenText.empty())
         wStr.clear();
     else
-        wStr.swap(takenText);
+        wStr = std::move(takenText);
     return *this;
 }
 
