@@ -75,26 +75,42 @@ bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* co
     return ok;
 }
 
+namespace {
+
+// What the call of nameUpper from context finds, through the cache when it is still valid.
+localFunctionCallCache functionFind(localContextUTF8* context, const std::u16string& nameUpper,
+                                    localFunctionCallCache* cache)
+{
+    if (cache != nullptr && cache->generation == localContextUTF8::functionsGeneration &&
+        cache->nearest == context->functionsNearest())
+        return *cache;
+    localFunctionCallCache found;
+    int depth = 0;
+    const localContextUTF8::functionDescription* function = context->funcGetPointerByNameInUpperCase(nameUpper, depth);
+    found.generation = localContextUTF8::functionsGeneration;
+    found.nearest = context->functionsNearest();
+    if (function != nullptr) {
+        found.body = function->body;
+        found.method = function->method;
+    }
+    if (cache != nullptr) *cache = found;
+    return found;
+}
+
+} // namespace
+
+bool localScriptCall::argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper,
+                                        localFunctionCallCache& cache)
+{
+    functionFind(context, nameUpper, &cache);
+    return cache.body == nullptr && localBuiltinTable::argumentsLendable(builtinFound(cache, nameUpper));
+}
+
 bool localScriptCall::call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
                            std::vector<localValueDescription*>& arguments, localValueDescription& target,
                            localFunctionCallCache* cache)
 {
-    localFunctionCallCache found;
-    if (cache == nullptr || cache->generation != localContextUTF8::functionsGeneration ||
-        cache->nearest != context->functionsNearest()) {
-        int depth = 0;
-        const localContextUTF8::functionDescription* function =
-            context->funcGetPointerByNameInUpperCase(nameUpper, depth);
-        found.generation = localContextUTF8::functionsGeneration;
-        found.nearest = context->functionsNearest();
-        if (function != nullptr) {
-            found.body = function->body;
-            found.method = function->method;
-        }
-        if (cache != nullptr) *cache = found;
-    } else {
-        found = *cache;
-    }
+    const localFunctionCallCache found = functionFind(context, nameUpper, cache);
     if (found.body == nullptr && found.method == nullptr) {
         state = localReturnStateFunctionUnknown;
         return false;

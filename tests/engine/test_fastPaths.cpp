@@ -117,6 +117,19 @@ const differentialCase differentialCases[] = {
      "9\n"},
     {"nested parentheses and the order of operators",
      "a = 3; b = 4; c = ((a + b) * (a - b) - (0 - a)) / 2 % 3 - a * b; ? c;", "-14\n"},
+    {"a long text given to the JSON readers stays the caller's",
+     "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 300 DO i = i + 1; l.VALUEADD(i, 'k'); ENDDO;"
+     " t = VALUETOJSON(l); b = VALUEFROMJSON(t); c = PARSEJSON(t); t2 = t; t = VALUEFROMJSON(t);"
+     " ? b.SIZE(); ? c.SIZE(); ? STRINGLEN(t2); ? t.SIZE(); z = MEMORYDISPLAYDATA();",
+     "300\n4\n"},
+    {"a script function of a JSON reader's name gets a copy of a long text",
+     "FUNCTION VALUEFROMJSON(s) s = 'short'; RETURN STRINGLEN(s); ENDFUNCTION;"
+     " t = 'x'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(t); ? STRINGLEN(t);",
+     "5\n8192\n"},
+    {"a long text that is no JSON fails in the readers as the general way does",
+     "t = '{'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? STRINGLEN(t); b = VALUEFROMJSON(t);", "8192\n"},
+    {"a long text after other arguments, and a long number text",
+     "t = '1'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(1, t); ? VALUEFROMJSON(t);", ""},
 };
 
 } // namespace
