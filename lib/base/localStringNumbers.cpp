@@ -126,8 +126,9 @@ std::u16string localString::doubleToStdWString(const double& d)
 
 std::size_t localString::doubleToChars(const double& d, char16_t* out)
 {
-    if (d == std::trunc(d) && std::fabs(d) < 1e15 && d != 0) { // an integer: its digits, as %.20g writes them
-        std::uint64_t n = static_cast<std::uint64_t>(std::fabs(d));
+    if (d > -1e15 && d < 1e15 && d != 0 && static_cast<double>(static_cast<std::int64_t>(d)) == d) {
+        // an integer: its digits, as %.20g writes them
+        std::uint64_t n = static_cast<std::uint64_t>(d < 0 ? -d : d);
         std::size_t length = d < 0 ? 2 : 1;
         for (std::uint64_t bound = 10; n >= bound && length < 17; bound *= 10) ++length;
         if (d < 0) out[0] = u'-';

@@ -1,6 +1,7 @@
 // JSON readers: JSON text to a tree of value lists, the typed JSON form back to a value,
 // value-list files in the typed form, and a flat JSON object into a key/value table.
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -328,7 +329,7 @@ private:
     template <std::size_t N>
     bool literalAt(std::size_t& i, const char16_t (&literal)[N]) const
     {
-        if (text.size() - i < N - 1 || std::char_traits<char16_t>::compare(text.data() + i, literal, N - 1) != 0)
+        if (text.size() - i < N - 1 || std::memcmp(text.data() + i, literal, (N - 1) * sizeof(char16_t)) != 0)
             return false;
         i += N - 1;
         return true;

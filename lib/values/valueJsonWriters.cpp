@@ -105,41 +105,48 @@ bool presentationPlain(const std::u16string& text)
     return true;
 }
 
-// A number's typed object, built in place and appended at once: its text needs no escaping.
-void numberTypedWrite(double number, std::u16string& out)
+// The number's typed object written at p: its text needs no escaping. Where the text ends.
+char16_t* numberTypedPut(double number, char16_t* p)
 {
     static constexpr char16_t head[] = u"{\"t\": \"NUM\",\"vP\": \"";
     static constexpr char16_t middle[] = u"\",\"v\": \"";
-    static constexpr std::size_t headSize = sizeof head / sizeof head[0] - 1;
-    static constexpr std::size_t middleSize = sizeof middle / sizeof middle[0] - 1;
     char16_t digits[localString::doubleCharsMax];
     const std::size_t n = localString::doubleToChars(number, digits);
-    char16_t text[headSize + middleSize + 2 * localString::doubleCharsMax + 2];
-    char16_t* p = std::copy(head, head + headSize, text);
+    p = std::copy(head, head + sizeof head / sizeof head[0] - 1, p);
     p = std::copy(digits, digits + n, p);
-    p = std::copy(middle, middle + middleSize, p);
+    p = std::copy(middle, middle + sizeof middle / sizeof middle[0] - 1, p);
     p = std::copy(digits, digits + n, p);
     *p++ = u'"';
     *p++ = u'}';
-    out.append(text, static_cast<std::size_t>(p - text));
+    return p;
 }
 
-// A list element holding a number, its presentation plain: the element written at once, as
-// the general element write writes it.
+// Units numberTypedPut writes at most.
+constexpr std::size_t numberTypedRoom = 29 + 2 * localString::doubleCharsMax;
+
+// A number's typed object, appended at once.
+void numberTypedWrite(double number, std::u16string& out)
+{
+    char16_t text[numberTypedRoom];
+    out.append(text, static_cast<std::size_t>(numberTypedPut(number, text) - text));
+}
+
+// A list element holding a number, its presentation plain (64 units at most): the element
+// written at once, as the general element write writes it.
 void numberElementWrite(const localValueList::listElemtnt_t& e, bool first, std::u16string& out)
 {
     static constexpr char16_t head[] = u"\n,{\"p\": \"";
     static constexpr char16_t middle[] = u"\",\"v\": ";
     static constexpr std::size_t headSize = sizeof head / sizeof head[0] - 1;
     static constexpr std::size_t middleSize = sizeof middle / sizeof middle[0] - 1;
-    char16_t text[headSize + 64 + middleSize];
+    char16_t text[headSize + 64 + middleSize + numberTypedRoom + 1];
     char16_t* p = first ? std::copy(head, head + 1, text) : std::copy(head, head + 2, text); // "\n" or "\n,"
     p = std::copy(head + 2, head + headSize, p);
     p = std::copy(e.presentation.begin(), e.presentation.end(), p);
     p = std::copy(middle, middle + middleSize, p);
+    p = numberTypedPut(e.value.num, p);
+    *p++ = u'}';
     out.append(text, static_cast<std::size_t>(p - text));
-    numberTypedWrite(e.value.num, out);
-    out += u'}';
 }
 
 bool listTypedWrite(localValueList* list, std::u16string& out);
