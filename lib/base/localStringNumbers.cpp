@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -129,17 +130,19 @@ std::size_t localString::doubleToChars(const double& d, char16_t* out)
     if (d > -1e15 && d < 1e15 && d != 0 && static_cast<double>(static_cast<std::int64_t>(d)) == d) {
         // an integer: its digits, as %.20g writes them
         std::uint64_t n = static_cast<std::uint64_t>(d < 0 ? -d : d);
-        std::size_t length = d < 0 ? 2 : 1;
-        for (std::uint64_t bound = 10; n >= bound && length < 17; bound *= 10) ++length;
-        if (d < 0) out[0] = u'-';
-        char16_t* p = out + length;
-        for (; n >= 100; n /= 100) { // two digits a step
+        char16_t digits[24]; // written from the end, two digits a step
+        char16_t* end = digits + sizeof digits / sizeof digits[0];
+        char16_t* p = end;
+        for (; n >= 100; n /= 100) {
             const unsigned pair = static_cast<unsigned>(n % 100);
             *--p = static_cast<char16_t>(u'0' + pair % 10);
             *--p = static_cast<char16_t>(u'0' + pair / 10);
         }
         if (n >= 10) *--p = static_cast<char16_t>(u'0' + n % 10);
         *--p = static_cast<char16_t>(u'0' + (n >= 10 ? n / 10 : n));
+        if (d < 0) *--p = u'-';
+        const std::size_t length = static_cast<std::size_t>(end - p);
+        std::memcpy(out, p, length * sizeof(char16_t));
         return length;
     }
     char buf[doubleCharsMax];

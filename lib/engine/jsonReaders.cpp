@@ -315,7 +315,8 @@ private:
         if (!literalAt(i, u"\"}}")) return false;
         list.elements.emplace_back();
         localValueList::listElemtnt_t& element = list.elements.back();
-        element.presentation.assign(text, presentation, presentationEnd - presentation);
+        if (presentationEnd != presentation)
+            element.presentation.assign(text, presentation, presentationEnd - presentation);
         if (number) {
             element.value.num = numberValue;
         } else {

@@ -9,6 +9,8 @@
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -110,12 +112,15 @@ char16_t* numberTypedPut(double number, char16_t* p)
 {
     static constexpr char16_t head[] = u"{\"t\": \"NUM\",\"vP\": \"";
     static constexpr char16_t middle[] = u"\",\"v\": \"";
-    char16_t digits[localString::doubleCharsMax];
-    const std::size_t n = localString::doubleToChars(number, digits);
-    p = std::copy(head, head + sizeof head / sizeof head[0] - 1, p);
-    p = std::copy(digits, digits + n, p);
-    p = std::copy(middle, middle + sizeof middle / sizeof middle[0] - 1, p);
-    p = std::copy(digits, digits + n, p);
+    std::memcpy(p, head, sizeof head - sizeof head[0]);
+    p += sizeof head / sizeof head[0] - 1;
+    const std::size_t n = localString::doubleToChars(number, p);
+    const char16_t* digits = p;
+    p += n;
+    std::memcpy(p, middle, sizeof middle - sizeof middle[0]);
+    p += sizeof middle / sizeof middle[0] - 1;
+    std::memcpy(p, digits, n * sizeof(char16_t));
+    p += n;
     *p++ = u'"';
     *p++ = u'}';
     return p;
@@ -141,9 +146,11 @@ void numberElementWrite(const localValueList::listElemtnt_t& e, bool first, std:
     static constexpr std::size_t middleSize = sizeof middle / sizeof middle[0] - 1;
     char16_t text[headSize + 64 + middleSize + numberTypedRoom + 1];
     char16_t* p = first ? std::copy(head, head + 1, text) : std::copy(head, head + 2, text); // "\n" or "\n,"
-    p = std::copy(head + 2, head + headSize, p);
+    std::memcpy(p, head + 2, (headSize - 2) * sizeof(char16_t));
+    p += headSize - 2;
     p = std::copy(e.presentation.begin(), e.presentation.end(), p);
-    p = std::copy(middle, middle + middleSize, p);
+    std::memcpy(p, middle, middleSize * sizeof(char16_t));
+    p += middleSize;
     p = numberTypedPut(e.value.num, p);
     *p++ = u'}';
     out.append(text, static_cast<std::size_t>(p - text));
@@ -302,6 +309,16 @@ bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out)
     return true;
 }
 
+// Units a number's text takes at most: the digits of an integer, else 27 (%.20g's widest).
+std::size_t numberRoom(double d)
+{
+    if (!(d > -1e15 && d < 1e15 && static_cast<double>(static_cast<std::int64_t>(d)) == d)) return 27;
+    const std::uint64_t n = static_cast<std::uint64_t>(d < 0 ? -d : d);
+    std::size_t length = d < 0 ? 2 : 1;
+    for (std::uint64_t bound = 10; n >= bound && length < 16; bound *= 10) ++length;
+    return length;
+}
+
 // Room for the list's typed text: at least what numbers, strings and booleans take (their
 // escaping at its widest), a guess for objects, whose text grows the string as it needs.
 std::size_t listTextRoom(const localValueList& list)
@@ -310,7 +327,7 @@ std::size_t listTextRoom(const localValueList& list)
     for (const localValueList::listElemtnt_t& e : list.elements) {
         room += 17 + 2 * e.presentation.size();
         switch (e.value.type) {
-        case localValueDescription::typeNumber: room += 29 + 2 * 27; break; // %.20g writes at most 27
+        case localValueDescription::typeNumber: room += 29 + 2 * numberRoom(e.value.num); break;
         case localValueDescription::typeString: room += 29 + 4 * e.value.wStr.size(); break;
         case localValueDescription::typeBoolean: room += 64; break;
         default: room += 160;
