@@ -77,14 +77,16 @@ bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* co
 
 namespace {
 
-// What the call of nameUpper from context finds, through the cache when it is still valid.
-localFunctionCallCache functionFind(localContextUTF8* context, const std::u16string& nameUpper,
-                                    localFunctionCallCache* cache)
+// What the call of nameUpper from context finds into found, through the cache when it is still
+// valid (and into the cache when it was not).
+inline void functionFind(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache* cache,
+                         localFunctionCallCache& found)
 {
     if (cache != nullptr && cache->generation == localContextUTF8::functionsGeneration &&
-        cache->nearest == context->functionsNearest())
-        return *cache;
-    localFunctionCallCache found;
+        cache->nearest == context->functionsNearest()) {
+        found = *cache;
+        return;
+    }
     int depth = 0;
     const localContextUTF8::functionDescription* function = context->funcGetPointerByNameInUpperCase(nameUpper, depth);
     found.generation = localContextUTF8::functionsGeneration;
@@ -94,7 +96,6 @@ localFunctionCallCache functionFind(localContextUTF8* context, const std::u16str
         found.method = function->method;
     }
     if (cache != nullptr) *cache = found;
-    return found;
 }
 
 } // namespace
@@ -102,7 +103,8 @@ localFunctionCallCache functionFind(localContextUTF8* context, const std::u16str
 bool localScriptCall::argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper,
                                         localFunctionCallCache& cache)
 {
-    functionFind(context, nameUpper, &cache);
+    localFunctionCallCache found;
+    functionFind(context, nameUpper, &cache, found);
     return cache.body == nullptr && localBuiltinTable::argumentsLendable(builtinFound(cache, nameUpper));
 }
 
@@ -110,7 +112,8 @@ bool localScriptCall::call(localReturnStateType& state, localContextUTF8* contex
                            std::vector<localValueDescription*>& arguments, localValueDescription& target,
                            localFunctionCallCache* cache)
 {
-    const localFunctionCallCache found = functionFind(context, nameUpper, cache);
+    localFunctionCallCache found;
+    functionFind(context, nameUpper, cache, found);
     if (found.body == nullptr && found.method == nullptr) {
         state = localReturnStateFunctionUnknown;
         return false;
