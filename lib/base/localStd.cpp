@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -40,6 +43,14 @@ std::string localStd::tracePos(const char* func, const char* component, int line
 }
 
 // Stores argv[0]; a second call is a programming error.
+void localStd::bigBlocksKeep()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // what the allocator's own threshold grows to at most
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
 void localStd::argv0set(const char* s)
 {
     if (!argv0.empty()) exit_FAILURE(u"localStd::argv0 redefinition forbidden!!");

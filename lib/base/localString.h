@@ -38,6 +38,9 @@ public:
     static std::u16string trimL(const std::u16string& s);
     static std::u16string trimR(const std::u16string& s);
     static std::u16string doubleToStdWString(const double& d);
+    // doubleToStdWString's text written to out (room for doubleCharsMax units); its length.
+    static constexpr std::size_t doubleCharsMax = 32;
+    static std::size_t doubleToChars(const double& d, char16_t* out);
     static std::u16string pointerToStdWString(const void* p);
     static int getLineNumberByPos(const std::u16string& text, const unsigned& pos, unsigned& lineStart);
     static std::u16string getLineFromPos(const std::u16string& text, unsigned pos);

@@ -2,11 +2,13 @@
 // reading. None of them looks at the process locale.
 #include "base/localString.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -119,20 +121,35 @@ std::u16string groupInsert(const std::u16string& digits, char16_t separator)
 // %.20g: 20 significant digits, the shorter of fixed and exponent form.
 std::u16string localString::doubleToStdWString(const double& d)
 {
-    if (d == std::trunc(d) && std::fabs(d) < 1e15 && d != 0) { // an integer: its digits, as %.20g writes them
-        std::uint64_t n = static_cast<std::uint64_t>(std::fabs(d));
-        char16_t digits[24];
-        char16_t* p = digits + sizeof digits / sizeof digits[0];
-        do {
-            *--p = static_cast<char16_t>(u'0' + n % 10);
-            n /= 10;
-        } while (n != 0);
+    char16_t text[doubleCharsMax];
+    return std::u16string(text, doubleToChars(d, text));
+}
+
+std::size_t localString::doubleToChars(const double& d, char16_t* out)
+{
+    if (d > -1e15 && d < 1e15 && d != 0 && static_cast<double>(static_cast<std::int64_t>(d)) == d) {
+        // an integer: its digits, as %.20g writes them
+        std::uint64_t n = static_cast<std::uint64_t>(d < 0 ? -d : d);
+        char16_t digits[24]; // written from the end, two digits a step
+        char16_t* end = digits + sizeof digits / sizeof digits[0];
+        char16_t* p = end;
+        for (; n >= 100; n /= 100) {
+            const unsigned pair = static_cast<unsigned>(n % 100);
+            *--p = static_cast<char16_t>(u'0' + pair % 10);
+            *--p = static_cast<char16_t>(u'0' + pair / 10);
+        }
+        if (n >= 10) *--p = static_cast<char16_t>(u'0' + n % 10);
+        *--p = static_cast<char16_t>(u'0' + (n >= 10 ? n / 10 : n));
         if (d < 0) *--p = u'-';
-        return std::u16string(p, digits + sizeof digits / sizeof digits[0]);
+        const std::size_t length = static_cast<std::size_t>(end - p);
+        std::memcpy(out, p, length * sizeof(char16_t));
+        return length;
     }
-    char buf[64];
+    char buf[doubleCharsMax];
     const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 20);
-    return widen(buf, static_cast<size_t>(r.ptr - buf));
+    const std::size_t n = static_cast<std::size_t>(r.ptr - buf);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char16_t>(static_cast<unsigned char>(buf[i]));
+    return n;
 }
 
 // Formats d by a picture such as "N10.2", "N(0)12.2,." or "Ч25.0.,"; an empty

@@ -3,6 +3,8 @@
 // and script functions; also the built-ins that hand out and describe CONTEXT values.
 #include "engine/localContextUTF8.h"
 
+#include <algorithm>
+
 #include "base/localGuiThread.h"
 #include "base/localString.h"
 #include "engine/builtins/builtins.h"
@@ -260,6 +262,28 @@ localBuiltinFunction localBuiltinTable::find(const std::u16string& nameUpper) co
 {
     const auto found = byName.find(nameUpper);
     return found == byName.end() ? nullptr : found->second;
+}
+
+namespace {
+
+std::vector<localBuiltinFunction>& lendableBuiltins()
+{
+    static std::vector<localBuiltinFunction> functions;
+    return functions;
+}
+
+} // namespace
+
+void localBuiltinTable::argumentsLentTo(localBuiltinFunction function)
+{
+    std::vector<localBuiltinFunction>& functions = lendableBuiltins();
+    if (std::find(functions.begin(), functions.end(), function) == functions.end()) functions.push_back(function);
+}
+
+bool localBuiltinTable::argumentsLendable(localBuiltinFunction function)
+{
+    const std::vector<localBuiltinFunction>& functions = lendableBuiltins();
+    return function != nullptr && std::find(functions.begin(), functions.end(), function) != functions.end();
 }
 
 namespace {

@@ -176,12 +176,35 @@ bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueD
     return true;
 }
 
-// A plain call: the cells above its own are its arguments, given back after the call.
-bool callCompute(computeRun& run, const step_t& step, valueStack& cells)
+// A text this long, as a plain call's last argument, is lent to a built-in that allows it.
+const std::size_t lendLengthLeast = 4096;
+
+// The variable's own value for the plain name that is the last argument of the plain call,
+// when the call reaches a built-in that only reads it (nothing runs between the read and the
+// call): its long text is not copied. Null where nameCompute is to read the name.
+const localValueDescription* nameLent(computeRun& run, const localNameChainParsed& chain,
+                                      const localNameChainParsed& call)
+{
+    const std::u16string& name = chain.names.back();
+    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache) ||
+        chain.constant != localNameChainParsed::constantNone)
+        return nullptr;
+    const localValueDescription* value = run.context->varValueGetCached(name, chain.nameUpper, chain.variableCache);
+    if (value == nullptr || value->type != localValueDescription::typeString || value->wStr.size() < lendLengthLeast ||
+        !localScriptCall::argumentsLendable(run.context, call.nameUpper, call.callCache))
+        return nullptr;
+    run.state = localReturnStateOk;
+    return value;
+}
+
+// A plain call: the cells above its own are its arguments, given back after the call; the
+// last one stands for the value lent, when there is one.
+bool callCompute(computeRun& run, const step_t& step, valueStack& cells, const localValueDescription* lent)
 {
     const std::size_t first = cells.size() - step.count;
     argumentListLease lease;
     for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
+    if (lent != nullptr) lease.list.back() = const_cast<localValueDescription*>(lent);
     run.position = step.position;
     const localNameChainParsed& chain = *step.chain;
     const bool ok =
@@ -293,6 +316,7 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
     const bool checks =
         base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
     const std::size_t count = code.steps.size();
+    const localValueDescription* lent = nullptr; // for the call that is the next step
     for (std::size_t i = 0; i < count; ++i) {
         const step_t& step = code.steps[i];
         switch (step.kind) {
@@ -309,9 +333,13 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
             }
             break;
         case step_t::kindName:
-            if ((checks && !operandCheck(run, base + step.level, step.position)) ||
-                !nameCompute(run, *step.chain, cells.push(), base + step.level))
-                return false;
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+            if (i + 1 < count && code.steps[i + 1].kind == step_t::kindCall &&
+                (lent = nameLent(run, *step.chain, *code.steps[i + 1].chain)) != nullptr) {
+                cells.push(); // the call's last argument, lent
+                break;
+            }
+            if (!nameCompute(run, *step.chain, cells.push(), base + step.level)) return false;
             break;
         case step_t::kindPlainTry: {
             expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
@@ -344,7 +372,8 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
             break;
         case step_t::kindCall: {
             expressionDepthOf() = base + step.level;
-            const bool ok = callCompute(run, step, cells);
+            const bool ok = callCompute(run, step, cells, lent);
+            lent = nullptr;
             expressionDepthOf() = base;
             if (!ok) return false;
             break;

@@ -1,6 +1,7 @@
 // JSON readers: JSON text to a tree of value lists, the typed JSON form back to a value,
 // value-list files in the typed form, and a flat JSON object into a key/value table.
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -266,6 +267,11 @@ private:
             }
         if (peek() == u']') return charTake(u']');
         for (;;) {
+            if (depth + 2 <= directNestingLimit && localStackBudget::enough() && plainItemTake(*list)) {
+                if (peek() == u']') return charTake(u']');
+                if (!charTake(u',')) return false;
+                continue;
+            }
             std::u16string itemPresentation;
             if (!charTake(u'{') || !keyTake(u"p") || !stringRead(itemPresentation) || !charTake(u',') || !keyTake(u"v"))
                 return false;
@@ -275,6 +281,72 @@ private:
             if (peek() == u']') return charTake(u']');
             if (!charTake(u',')) return false;
         }
+    }
+
+    // The item at pos exactly as the writer writes a number or a string with nothing escaped,
+    // appended to the list as the general reading appends it; false (pos kept) for any other text.
+    //   [LF] {"p": "P","v": {"t": "NUM","vP": "X","v": "[-]DIGITS"}}  (1 to 15 digits)
+    //   [LF] {"p": "P","v": {"t": "STR","vP": "X","v": "S"}}
+    bool plainItemTake(localValueList& list)
+    {
+        std::size_t i = pos;
+        if (i < text.size() && text[i] == u'\n') ++i;
+        std::size_t presentation = 0, presentationEnd = 0, valueEnd = 0;
+        if (!literalAt(i, u"{\"p\": \"") || !plainRunAt(i, presentation, presentationEnd) ||
+            !literalAt(i, u"\",\"v\": {\"t\": \""))
+            return false;
+        const bool number = literalAt(i, u"NUM\",\"vP\": \"");
+        if (!number && !literalAt(i, u"STR\",\"vP\": \"")) return false;
+        std::size_t value = 0;
+        if (!plainRunAt(i, value, valueEnd) || !literalAt(i, u"\",\"v\": \"")) return false;
+        double numberValue = 0;
+        if (number) {
+            const bool negative = i < text.size() && text[i] == u'-';
+            if (negative) ++i;
+            const std::size_t first = i;
+            std::uint64_t n = 0;
+            for (; i < text.size() && i < first + 15 && text[i] >= u'0' && text[i] <= u'9'; ++i)
+                n = n * 10 + static_cast<std::uint64_t>(text[i] - u'0');
+            if (i == first) return false;
+            numberValue = negative ? -static_cast<double>(n) : static_cast<double>(n);
+        } else if (!plainRunAt(i, value, valueEnd)) {
+            return false;
+        }
+        if (!literalAt(i, u"\"}}")) return false;
+        list.elements.emplace_back();
+        localValueList::listElemtnt_t& element = list.elements.back();
+        if (presentationEnd != presentation)
+            element.presentation.assign(text, presentation, presentationEnd - presentation);
+        if (number) {
+            element.value.num = numberValue;
+        } else {
+            element.value.type = localValueDescription::typeString;
+            element.value.wStr.assign(text, value, valueEnd - value);
+        }
+        pos = static_cast<unsigned>(i);
+        return true;
+    }
+    // The literal at i, i moved past it.
+    template <std::size_t N>
+    bool literalAt(std::size_t& i, const char16_t (&literal)[N]) const
+    {
+        if (text.size() - i < N - 1 || std::memcmp(text.data() + i, literal, (N - 1) * sizeof(char16_t)) != 0)
+            return false;
+        i += N - 1;
+        return true;
+    }
+    // The units up to the next quote, none of them a backslash: [start, end), i at the quote.
+    bool plainRunAt(std::size_t& i, std::size_t& start, std::size_t& end) const
+    {
+        start = i;
+        for (; i < text.size(); ++i) {
+            if (text[i] == u'"') {
+                end = i;
+                return true;
+            }
+            if (text[i] == u'\\') return false;
+        }
+        return false;
     }
 
     // The unit after void characters (0 at the end).

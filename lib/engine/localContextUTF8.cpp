@@ -175,7 +175,7 @@ void localContextUTF8::callContextEnd(localContextUTF8* context)
         context->caseSensitive = false;
         context->parent = nullptr;
         context->functionsNearestGeneration = 0;
-        for (std::unique_ptr<localValueDescription>& value : context->parameterValues)
+        for (std::unique_ptr<localValueTemporary>& value : context->parameterValues)
             if (value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
         spares.push_back(context);
         return;

@@ -4,6 +4,7 @@
 #pragma once
 #include "base/localReturnStateType.h"
 #include "base/localString.h"
+#include "engine/localValueTemporary.h"
 #include "values/localClassDeclaration.h"
 #include <cstdint>
 #include <iosfwd>
@@ -216,7 +217,7 @@ private:
     bool lifeEnded = false;                       // a call context kept for reuse
     // The values of the parameters, kept with the storage for the next call (not counted
     // among the live values).
-    std::vector<std::unique_ptr<localValueDescription>> parameterValues;
+    std::vector<std::unique_ptr<localValueTemporary>> parameterValues;
     localValueDescription* varValueFind(const std::u16string& name, const std::u16string& nameUpper,
                                         localVariableCache& cache);
     // The first function of a name in this context, or null.

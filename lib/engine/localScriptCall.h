@@ -32,6 +32,10 @@ namespace localScriptCall {
 bool call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
           std::vector<localValueDescription*>& arguments, localValueDescription& target, localFunctionCallCache* cache);
 
+// True when the call of nameUpper from context reaches a built-in that may be handed a variable's
+// own value as an argument (localBuiltinTable::argumentsLendable); the lookup fills the cache.
+bool argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& cache);
+
 // Runs a script function body called from context; on success target receives its value.
 // Fewer arguments than parameters: state 31. Success restores stateBefore.
 bool bodyCall(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,

@@ -7,7 +7,7 @@
 class localValueTemporary : public localValueDescription {
 public:
     localValueTemporary() { --counterStaticTotal; }
-    ~localValueTemporary() override { ++counterStaticTotal; }
+    ~localValueTemporary() { ++counterStaticTotal; }
     localValueTemporary(const localValueTemporary&) = delete;
     localValueTemporary& operator=(const localValueTemporary&) = delete;
     using localValueDescription::operator=;

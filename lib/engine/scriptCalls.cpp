@@ -62,26 +62,45 @@ bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* co
     return ok;
 }
 
+namespace {
+
+// What the call of nameUpper from context finds into found, through the cache when it is still
+// valid (and into the cache when it was not).
+inline void functionFind(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache* cache,
+                         localFunctionCallCache& found)
+{
+    if (cache != nullptr && cache->generation == localContextUTF8::functionsGeneration &&
+        cache->nearest == context->functionsNearest()) {
+        found = *cache;
+        return;
+    }
+    int depth = 0;
+    const localContextUTF8::functionDescription* function = context->funcGetPointerByNameInUpperCase(nameUpper, depth);
+    found.generation = localContextUTF8::functionsGeneration;
+    found.nearest = context->functionsNearest();
+    if (function != nullptr) {
+        found.body = function->body;
+        found.method = function->method;
+    }
+    if (cache != nullptr) *cache = found;
+}
+
+} // namespace
+
+bool localScriptCall::argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper,
+                                        localFunctionCallCache& cache)
+{
+    localFunctionCallCache found;
+    functionFind(context, nameUpper, &cache, found);
+    return cache.body == nullptr && localBuiltinTable::argumentsLendable(builtinFound(cache, nameUpper));
+}
+
 bool localScriptCall::call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
                            std::vector<localValueDescription*>& arguments, localValueDescription& target,
                            localFunctionCallCache* cache)
 {
     localFunctionCallCache found;
-    if (cache == nullptr || cache->generation != localContextUTF8::functionsGeneration ||
-        cache->nearest != context->functionsNearest()) {
-        int depth = 0;
-        const localContextUTF8::functionDescription* function =
-            context->funcGetPointerByNameInUpperCase(nameUpper, depth);
-        found.generation = localContextUTF8::functionsGeneration;
-        found.nearest = context->functionsNearest();
-        if (function != nullptr) {
-            found.body = function->body;
-            found.method = function->method;
-        }
-        if (cache != nullptr) *cache = found;
-    } else {
-        found = *cache;
-    }
+    functionFind(context, nameUpper, cache, found);
     if (found.body == nullptr && found.method == nullptr) {
         state = localReturnStateFunctionUnknown;
         return false;

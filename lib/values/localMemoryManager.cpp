@@ -1,4 +1,5 @@
-// Value pool: 102,400 slots made on the first request and never moved or enlarged;
+// Value pool: room for 102,400 slots taken on the first request and never moved or enlarged, each
+// slot made when the pool first hands it out (untouched room costs no memory);
 // the lowest free slot is always taken first; a full pool is a fatal stop.
 #include "values/localMemoryManager.h"
 #include "base/localStd.h"
@@ -52,17 +53,17 @@ inline std::size_t localMemoryManager::slotLowestFree() const
         const std::size_t word = group * 64 + static_cast<std::size_t>(__builtin_ctzll(~fullBits[group]));
         if (word >= takenBits.size()) break;
         const std::size_t index = word * 64 + static_cast<std::size_t>(__builtin_ctzll(~takenBits[word]));
-        return index < poolSize ? index : poolSize;
+        return index < reservedCount ? index : reservedCount;
     }
-    return poolSize;
+    return reservedCount;
 }
 
 localValueDescription* localMemoryManager::getUnusedValueValueDescription()
 {
     localMemoryManager* pool = manager;
-    if (pool != nullptr) { // the lowest slot the bits show free (none before the pool is made)
+    if (pool != nullptr) { // the lowest slot the bits show free, when it is made already
         const std::size_t index = pool->slotLowestFree();
-        if (index < poolSize && pool->values[index].linkCounter == 0) return pool->slotHandOut(index);
+        if (index < pool->values.size() && pool->values[index].linkCounter == 0) return pool->slotHandOut(index);
     }
     return slotTakeSlowly();
 }
@@ -72,8 +73,9 @@ localValueDescription* localMemoryManager::slotTakeSlowly()
 {
     if (!manager) manager = new localMemoryManager;
     std::vector<localValueDescription>& values = manager->values;
-    if (values.empty()) {
-        values.resize(poolSize);
+    if (values.capacity() == 0) {
+        values.reserve(poolSize);
+        localValueDescription::counterStaticTotal += poolSize; // counted as made, as slotHandOut makes them
         manager->reservedCount = poolSize;
         manager->takenBits.assign((poolSize + 63) / 64, 0);
         manager->fullBits.assign((manager->takenBits.size() + 63) / 64, 0);
@@ -83,11 +85,11 @@ localValueDescription* localMemoryManager::slotTakeSlowly()
         manager->slotMark(chosen, true);
         chosen = manager->slotLowestFree();
     }
-    if (chosen == values.size()) { // a slot freed without linkCounterDec is still found
+    if (chosen == manager->reservedCount) { // a slot freed without linkCounterDec is still found
         chosen = 0;
         while (chosen < values.size() && values[chosen].linkCounter != 0) ++chosen;
     }
-    if (chosen == values.size())
+    if (chosen == manager->reservedCount)
         localStd::exit_FAILURE(u"Memory manager (localMemoryManager) overflow. Resize not available");
     return manager->slotHandOut(chosen);
 }
@@ -96,6 +98,10 @@ localValueDescription* localMemoryManager::slotHandOut(std::size_t index)
 {
     slotMark(index, true);
     ++usedCount;
+    while (values.size() <= index) { // within the room reserved: no slot moves
+        values.emplace_back();
+        --localValueDescription::counterStaticTotal;
+    }
     localValueDescription& slot = values[index];
     slot.type = localValueDescription::typeNumber; // a free slot holds no reference
     slot.objectClass = nullptr;
@@ -134,7 +140,7 @@ long localMemoryManager::slotIndexGet(const localValueDescription* value)
     return static_cast<long>(value - first);
 }
 
-std::size_t localMemoryManager::slotsReservedCount() { return manager ? manager->values.size() : 0; }
+std::size_t localMemoryManager::slotsReservedCount() { return manager ? manager->reservedCount : 0; }
 
 std::size_t localMemoryManager::slotsUsedCount()
 {

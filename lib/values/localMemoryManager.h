@@ -62,13 +62,13 @@ private:
     localValueDescription* slotHandOut(std::size_t index);
     // Marks a slot taken or free in the two bit levels below.
     void slotMark(std::size_t index, bool taken);
-    // The lowest slot the bits show free, or poolSize when they show none (or the pool is
-    // not made yet).
+    // The lowest slot the bits show free, or reservedCount when they show none (0 before the
+    // pool is made).
     std::size_t slotLowestFree() const;
 
-    std::vector<localValueDescription> values;
-    std::vector<std::uint64_t> takenBits; // bit i: slot i taken
-    std::vector<std::uint64_t> fullBits;  // bit w: every slot of takenBits[w] taken
+    std::vector<localValueDescription> values; // the slots made so far, within room for poolSize
+    std::vector<std::uint64_t> takenBits;      // bit i: slot i taken
+    std::vector<std::uint64_t> fullBits;       // bit w: every slot of takenBits[w] taken
     std::size_t usedCount = 0;
-    std::size_t reservedCount = 0; // values.size(), kept to spare the division
+    std::size_t reservedCount = 0; // poolSize once the room is taken
 };

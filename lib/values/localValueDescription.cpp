@@ -77,15 +77,6 @@ localValueDescription::localValueDescription(const localValueDescription& other)
     referenceTake();
 }
 
-localValueDescription::localValueDescription(localValueDescription&& other) noexcept
-    : type(other.type), objectClass(other.objectClass), num(other.num), object(other.object),
-      wStr(std::move(other.wStr))
-{
-    ++counterStaticTotal;
-    other.type = typeNumber; // the reference now belongs to this value
-    other.num = 0;
-}
-
 localValueDescription& localValueDescription::operator=(const localValueDescription& other)
 {
     setVal(&other);
@@ -127,13 +118,6 @@ localValueDescription& localValueDescription::operator=(localValueDescription&& 
     else
         wStr = std::move(takenText);
     return *this;
-}
-
-localValueDescription::~localValueDescription()
-{
-    --counterStaticTotal;
-    if (type == typeObject) // only an object holds anything to let go of
-        linkToObjClearAndSetToNum();
 }
 
 bool localValueDescription::holdsReference() const

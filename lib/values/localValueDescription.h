@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class localClassDeclaration;
@@ -31,11 +32,23 @@ public:
     static constexpr unsigned jsonNestingLimit = 1000;
 
     localValueDescription() { ++counterStaticTotal; }
-    localValueDescription(const localValueDescription& other);            // takes a reference, linkCounter 0
-    localValueDescription(localValueDescription&& other) noexcept;        // moves the reference, other becomes 0
+    localValueDescription(const localValueDescription& other);    // takes a reference, linkCounter 0
+    localValueDescription(localValueDescription&& other) noexcept // moves the reference, other becomes 0
+        : type(other.type), objectClass(other.objectClass), num(other.num), object(other.object),
+          wStr(std::move(other.wStr))
+    {
+        ++counterStaticTotal;
+        other.type = typeNumber;
+        other.num = 0;
+    }
     localValueDescription& operator=(const localValueDescription& other); // setVal(&other)
     localValueDescription& operator=(localValueDescription&& other) noexcept;
-    virtual ~localValueDescription();
+    // Not virtual: a value is never deleted through a pointer to a base (it stays 64 bytes).
+    ~localValueDescription()
+    {
+        --counterStaticTotal;
+        if (type == typeObject) linkToObjClearAndSetToNum(); // only an object holds anything to let go of
+    }
 
     // Assignment with reference counting; the source is copied before this value
     // lets go of what it held, so a source that lives inside the released object is safe.

@@ -26,12 +26,12 @@ void localValueList::clear()
 void localValueList::valueAdd(localValueDescription* value, std::u16string presentation)
 {
     const bool inside = !elements.empty() && value >= &elements.front().value && value <= &elements.back().value;
-    if (inside || elements.size() == elements.capacity()) { // the vector may move value: a copy first
+    if (inside && elements.size() == elements.capacity()) { // the vector moves value: a copy first
         localValueDescription copy(*value);
         elements.push_back(listElemtnt_t{std::move(presentation), std::move(copy)});
         return;
     }
-    elements.emplace_back();
+    elements.emplace_back(); // when it moves the elements, value is outside them
     elements.back().presentation = std::move(presentation);
     elements.back().value.setVal(value);
 }

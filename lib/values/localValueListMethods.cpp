@@ -90,7 +90,7 @@ bool listValueAdd(localReturnStateType& state, localValueList* list, argsType& a
         if (!isString(args[1])) return fail(state, localReturnStateArgType);
         presentation = args[1]->wStr;
     }
-    list->valueAdd(args[0], presentation);
+    list->valueAdd(args[0], std::move(presentation));
     result->setVal(static_cast<double>(list->size()));
     return true;
 }

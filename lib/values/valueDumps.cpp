@@ -84,7 +84,7 @@ void localMemoryManager::disp(std::ostream* out)
     for (std::size_t i = 0; i < values.size(); ++i) {
         const localValueDescription& v = values[i];
         if (v.linkCounter != 0) ++used;
-        if (values.size() > 256 && v.linkCounter == 0) continue;
+        if (manager->reservedCount > 256 && v.linkCounter == 0) continue;
         o << " [" << i << "] "
           << " [" << static_cast<const void*>(&v) << "] "
           << " [" << v.linkCounter << "] ";
@@ -94,7 +94,7 @@ void localMemoryManager::disp(std::ostream* out)
         }
         o << localString::wstringToStdStringMultibyte(v.coutStdWString()) << '\n';
     }
-    o << "all reserved " << values.size() << '\n';
+    o << "all reserved " << manager->reservedCount << '\n';
     o << "used " << used << '\n';
     for (const counterLine_t& line : counterLines())
         if (line.beforeValueCounters) o << line.label << ' ' << *line.counter << '\n';

@@ -8,6 +8,10 @@
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -65,12 +69,91 @@ struct writeScope {
     bool ok() const { return !guard.failed; }
 };
 
+// Appends a literal without measuring it at run time.
+template <std::size_t N>
+void literalAppend(const char16_t (&text)[N], std::u16string& out)
+{
+    out.append(text, N - 1);
+}
+
 // Appends the text escaped for JSON between quotes.
 void quotedAppend(const std::u16string& text, std::u16string& out)
 {
     out += u'"';
     localString::wstringToJsonAppend(text, out);
     out += u'"';
+}
+
+// True for a presentation short enough for an element built in place and with nothing to escape.
+bool presentationPlain(const std::u16string& text)
+{
+    if (text.size() > 64) return false;
+    for (char16_t c : text) switch (c) {
+        case u'\'':
+        case u'"':
+        case u'\\':
+        case u'/':
+        case u'[':
+        case u']':
+        case u'{':
+        case u'}':
+        case u'\t':
+        case u'\n':
+        case u'\r':
+        case u'\f':
+        case u'\b': return false;
+        default: break;
+        }
+    return true;
+}
+
+// The number's typed object written at p: its text needs no escaping. Where the text ends.
+char16_t* numberTypedPut(double number, char16_t* p)
+{
+    static constexpr char16_t head[] = u"{\"t\": \"NUM\",\"vP\": \"";
+    static constexpr char16_t middle[] = u"\",\"v\": \"";
+    std::memcpy(p, head, sizeof head - sizeof head[0]);
+    p += sizeof head / sizeof head[0] - 1;
+    const std::size_t n = localString::doubleToChars(number, p);
+    const char16_t* digits = p;
+    p += n;
+    std::memcpy(p, middle, sizeof middle - sizeof middle[0]);
+    p += sizeof middle / sizeof middle[0] - 1;
+    std::memcpy(p, digits, n * sizeof(char16_t));
+    p += n;
+    *p++ = u'"';
+    *p++ = u'}';
+    return p;
+}
+
+// Units numberTypedPut writes at most.
+constexpr std::size_t numberTypedRoom = 29 + 2 * localString::doubleCharsMax;
+
+// A number's typed object, appended at once.
+void numberTypedWrite(double number, std::u16string& out)
+{
+    char16_t text[numberTypedRoom];
+    out.append(text, static_cast<std::size_t>(numberTypedPut(number, text) - text));
+}
+
+// A list element holding a number, its presentation plain (64 units at most): the element
+// written at once, as the general element write writes it.
+void numberElementWrite(const localValueList::listElemtnt_t& e, bool first, std::u16string& out)
+{
+    static constexpr char16_t head[] = u"\n,{\"p\": \"";
+    static constexpr char16_t middle[] = u"\",\"v\": ";
+    static constexpr std::size_t headSize = sizeof head / sizeof head[0] - 1;
+    static constexpr std::size_t middleSize = sizeof middle / sizeof middle[0] - 1;
+    char16_t text[headSize + 64 + middleSize + numberTypedRoom + 1];
+    char16_t* p = first ? std::copy(head, head + 1, text) : std::copy(head, head + 2, text); // "\n" or "\n,"
+    std::memcpy(p, head + 2, (headSize - 2) * sizeof(char16_t));
+    p += headSize - 2;
+    p = std::copy(e.presentation.begin(), e.presentation.end(), p);
+    std::memcpy(p, middle, middleSize * sizeof(char16_t));
+    p += middleSize;
+    p = numberTypedPut(e.value.num, p);
+    *p++ = u'}';
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 bool listTypedWrite(localValueList* list, std::u16string& out);
@@ -114,19 +197,13 @@ bool valueTypedObjectWrite(const localValueDescription& v, std::u16string& out)
 bool valueTypedWrite(const localValueDescription& v, std::u16string& out)
 {
     switch (v.type) {
-    case localValueDescription::typeNumber: { // the presentation is the number's text
-        const std::u16string text = localString::doubleToStdWString(v.num);
-        out += u"{\"t\": \"NUM\",\"vP\": ";
-        quotedAppend(text, out);
-        out += u",\"v\": ";
-        quotedAppend(text, out);
-        out += u'}';
+    case localValueDescription::typeNumber: // the presentation is the number's text
+        numberTypedWrite(v.num, out);
         return true;
-    }
     case localValueDescription::typeString: // the presentation is the text
-        out += u"{\"t\": \"STR\",\"vP\": ";
+        literalAppend(u"{\"t\": \"STR\",\"vP\": ", out);
         quotedAppend(v.wStr, out);
-        out += u",\"v\": ";
+        literalAppend(u",\"v\": ", out);
         quotedAppend(v.wStr, out);
         out += u'}';
         return true;
@@ -162,11 +239,27 @@ bool valueTypedWrite(const localValueDescription& v, std::u16string& out)
 bool listTypedWrite(localValueList* list, std::u16string& out)
 {
     if (!listEnter(list)) return false;
-    out += u"[";
+    out += u'[';
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
-        out += i == 0 ? u"\n{\"p\": " : u"\n,{\"p\": ";
+        const localValueList::listElemtnt_t& element = list->elements[i];
+        if (element.value.type == localValueDescription::typeNumber && presentationPlain(element.presentation)) {
+            const bool entered = levelEnter(); // the element's {"p", "v"}, then its typed value
+            if (!entered || !levelEnter()) {
+                if (entered) levelLeave();
+                listLeave();
+                return false;
+            }
+            numberElementWrite(element, i == 0, out);
+            levelLeave();
+            levelLeave();
+            continue;
+        }
+        if (i == 0)
+            literalAppend(u"\n{\"p\": ", out);
+        else
+            literalAppend(u"\n,{\"p\": ", out);
         quotedAppend(list->elements[i].presentation, out);
-        out += u",\"v\": ";
+        literalAppend(u",\"v\": ", out);
         if (!levelEnter()) { // the element's {"p", "v"}
             listLeave();
             return false;
@@ -177,9 +270,9 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
             listLeave();
             return false;
         }
-        out += u"}";
+        out += u'}';
     }
-    out += u"\n]";
+    literalAppend(u"\n]", out);
     listLeave();
     return true;
 }
@@ -216,13 +309,49 @@ bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out)
     return true;
 }
 
+// Units a number's text takes at most: the digits of an integer, else 27 (%.20g's widest).
+std::size_t numberRoom(double d)
+{
+    if (!(d > -1e15 && d < 1e15 && static_cast<double>(static_cast<std::int64_t>(d)) == d)) return 27;
+    const std::uint64_t n = static_cast<std::uint64_t>(d < 0 ? -d : d);
+    std::size_t length = d < 0 ? 2 : 1;
+    for (std::uint64_t bound = 10; n >= bound && length < 16; bound *= 10) ++length;
+    return length;
+}
+
+// Room for the list's typed text: at least what numbers, strings and booleans take (their
+// escaping at its widest), a guess for objects, whose text grows the string as it needs.
+std::size_t listTextRoom(const localValueList& list)
+{
+    std::size_t room = 64;
+    for (const localValueList::listElemtnt_t& e : list.elements) {
+        room += 17 + 2 * e.presentation.size();
+        switch (e.value.type) {
+        case localValueDescription::typeNumber: room += 29 + 2 * numberRoom(e.value.num); break;
+        case localValueDescription::typeString: room += 29 + 4 * e.value.wStr.size(); break;
+        case localValueDescription::typeBoolean: room += 64; break;
+        default: room += 160;
+        }
+    }
+    return room;
+}
+
+// Reserves room for the list's text; where there is none at once, the text grows as it is written.
+void roomReserve(std::u16string& out, std::size_t room)
+{
+    try {
+        out.reserve(room);
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 bool localValueDescription::toJson(localReturnStateType& state, std::u16string& text) const
 {
     writeScope scope;
     std::u16string out;
-    if (const localValueList* list = valueListGet()) out.reserve(160 + list->elements.size() * 80);
+    if (const localValueList* list = valueListGet()) roomReserve(out, 256 + listTextRoom(*list));
     if (!valueTypedObjectWrite(*this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;
@@ -243,7 +372,7 @@ bool localValueList::toJson(localReturnStateType& state, std::u16string& text)
 {
     writeScope scope;
     std::u16string out;
-    out.reserve(64 + elements.size() * 80); // above what an element of numbers takes (untouched memory is free)
+    roomReserve(out, listTextRoom(*this)); // untouched room costs no memory
     if (!listTypedWrite(this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;

@@ -117,6 +117,19 @@ const differentialCase differentialCases[] = {
      "9\n"},
     {"nested parentheses and the order of operators",
      "a = 3; b = 4; c = ((a + b) * (a - b) - (0 - a)) / 2 % 3 - a * b; ? c;", "-14\n"},
+    {"a long text given to the JSON readers stays the caller's",
+     "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 300 DO i = i + 1; l.VALUEADD(i, 'k'); ENDDO;"
+     " t = VALUETOJSON(l); b = VALUEFROMJSON(t); c = PARSEJSON(t); t2 = t; t = VALUEFROMJSON(t);"
+     " ? b.SIZE(); ? c.SIZE(); ? STRINGLEN(t2); ? t.SIZE(); z = MEMORYDISPLAYDATA();",
+     "300\n4\n"},
+    {"a script function of a JSON reader's name gets a copy of a long text",
+     "FUNCTION VALUEFROMJSON(s) s = 'short'; RETURN STRINGLEN(s); ENDFUNCTION;"
+     " t = 'x'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(t); ? STRINGLEN(t);",
+     "5\n8192\n"},
+    {"a long text that is no JSON fails in the readers as the general way does",
+     "t = '{'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? STRINGLEN(t); b = VALUEFROMJSON(t);", "8192\n"},
+    {"a long text after other arguments, and a long number text",
+     "t = '1'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(1, t); ? VALUEFROMJSON(t);", ""},
 };
 
 } // namespace
@@ -335,6 +348,21 @@ TEST(FastPaths, TypedJsonReadsTheSameEitherWay)
     const std::u16string list =
         u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"L\",\"v\": [\n{\"p\": \"one\",\"v\": " + number +
         u"}\n,{\"p\": \"\",\"v\": " + text + u"}\n]}";
+    // Items as the writer writes them, read by matching its form, and near misses of that form.
+    const std::u16string head = u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"L\",\"v\": [\n";
+    const std::u16string plainItems =
+        head + u"{\"p\": \"\",\"v\": {\"t\": \"NUM\",\"vP\": \"3\",\"v\": \"3\"}}\n" +
+        u",{\"p\": \"k ä\",\"v\": {\"t\": \"NUM\",\"vP\": \"x\",\"v\": \"-0\"}}\n" +
+        u",{\"p\": \"\",\"v\": {\"t\": \"NUM\",\"vP\": \"\",\"v\": \"123456789012345\"}}\n" +
+        u",{\"p\": \"\",\"v\": {\"t\": \"NUM\",\"vP\": \"\",\"v\": \"1234567890123456\"}}\n" +
+        u",{\"p\": \"\",\"v\": {\"t\": \"NUM\",\"vP\": \"\",\"v\": \"-\"}}\n" +
+        u",{\"p\": \"\",\"v\": {\"t\": \"NUM\",\"vP\": \"a\\\"\",\"v\": \"8\"}}\n" +
+        u",{\"p\": \"s\",\"v\": {\"t\": \"STR\",\"vP\": \"x\",\"v\": \"plain text\"}}\n" +
+        u",{\"p\": \"\",\"v\": {\"t\": \"STR\",\"vP\": \"\",\"v\": \"\"}}\n" +
+        u",{\"p\": \"q\\/\",\"v\": {\"t\": \"STR\",\"vP\": \"\",\"v\": \"e\"}}\n" +
+        u", {\"p\": \"\",\"v\": {\"t\": \"NUM\",\"vP\": \"1\",\"v\": \"1\"}}\n" +
+        u",{\"p\": \"\",\"v\":{\"t\": \"NUM\",\"vP\": \"1\",\"v\": \"2\"}}\n" +
+        u",{\"p\": \"\",\"v\": {\"t\": \"NUM\",\"vP\": \"1\",\"v\": \"4\"} }\n]}";
     std::u16string deep = number;
     for (int i = 0; i < 340; ++i)
         deep = u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"\",\"v\": [{\"p\": \"\",\"v\": " + deep + u"}]}";
@@ -362,6 +390,12 @@ TEST(FastPaths, TypedJsonReadsTheSameEitherWay)
         u"[1, 2]",
         u"",
         deep,
+        plainItems,
+        plainItems.substr(0, plainItems.size() - 3) +
+            u",{\"p\": \"\",\"v\": {\"t\": \"BOO\",\"vP\": \"1\",\"v\": \"true\"}}\n]}",
+        plainItems.substr(0, head.size() + 40),
+        plainItems.substr(0, head.size() + 54),
+        head + u"{\"p\": \"\",\"v\": {\"t\": \"NUM\",\"vP\": \"3\",\"v\": \"3\"}}\n,\n]}",
     };
     for (const std::u16string& json : texts) {
         SCOPED_TRACE(localString::wstringToStdStringMultibyte(json.substr(0, 80)));
@@ -377,6 +411,30 @@ TEST(FastPaths, TypedJsonReadsTheSameEitherWay)
         EXPECT_EQ(outcomes[1].state, outcomes[0].state);
         EXPECT_EQ(outcomes[1].output, outcomes[0].output);
     }
+}
+
+// A large list of numbers, strings and nested lists written by VALUETOJSON comes back the same
+// read either way, and its text is the same written again.
+TEST(FastPaths, TypedJsonRoundTripOfALargeList)
+{
+    const char* program =
+        "l = CREATEOBJECT('VALUELIST'); i = 0;"
+        "WHILE i < 3000 DO i = i + 1; l.VALUEADD(i * 7 - 10000, 'p' + STRING(i)); l.VALUEADD(i / 8);"
+        " l.VALUEADD('s' + STRING(i)); ENDDO;"
+        "m = CREATEOBJECT('VALUELIST'); m.VALUEADD(-1, '[x]'); m.VALUEADD('a\\b'); l.VALUEADD(m, 'm');"
+        "t = VALUETOJSON(l); b = VALUEFROMJSON(t); ? b.SIZE(); ? b.VALUEGET(1);"
+        "? b.VALUEPRESENTATIONGET(1); ? b.VALUEGET(2); ? b.VALUEGET(9000); n = b.VALUEGET(9001);"
+        "? n.VALUEPRESENTATIONGET(1); ? n.VALUEGET(2); ? STRINGLEN(t);";
+    runOutcome outcomes[2];
+    for (bool fast : {false, true}) {
+        fastPathsScope scope(fast);
+        auto context = contextNew();
+        outcomes[fast] = programRun(program, context.get());
+        EXPECT_TRUE(outcomes[fast].ok) << outcomes[fast].output;
+    }
+    EXPECT_EQ(outcomes[1].output, outcomes[0].output);
+    EXPECT_NE(outcomes[1].output.find("9001\n-9993\np1\n0.125\ns3000\n[x]\na\\b\n"), std::string::npos)
+        << outcomes[1].output;
 }
 
 namespace {

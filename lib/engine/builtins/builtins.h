@@ -43,6 +43,10 @@ public:
     static void topicAdd(void (*topic)(localBuiltinTable& table));
     // Bumped by every add: what a call site found stays valid while it is unchanged.
     static std::uint64_t generation;
+    // A built-in that reads its arguments only while no script code can run and never changes
+    // them: a call may hand it a variable's own value instead of a copy.
+    static void argumentsLentTo(localBuiltinFunction function);
+    static bool argumentsLendable(localBuiltinFunction function);
 
 private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;

@@ -79,4 +79,7 @@ void builtinsRegisterJson(localBuiltinTable& table)
     table.add(u"VALUETOJSON", u"ЗНАЧЕНИЕВJSON", valueToJson);
     table.add(u"PARSEJSON", u"РАЗОБРАТЬJSON", parseJson);
     table.add(u"VALUEFROMJSON", u"ЗНАЧЕНИЕИЗJSON", valueFromJson);
+    // Both read the text before anything that could run script code (a class's constructor).
+    localBuiltinTable::argumentsLentTo(parseJson);
+    localBuiltinTable::argumentsLentTo(valueFromJson);
 }
