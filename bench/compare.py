@@ -1,8 +1,9 @@
 """Runs each benchmark program as whole processes in every language and prints
-median times with the ratios Lumra/Python and Lumra/Lua, then selkor's start-up
-time and peak memory. Every language must print what Python printed."""
+the best time of the rounds with the ratios Lumra/Python and Lumra/Lua, then
+selkor's start-up time and peak memory. Every language must print what Python
+printed. The best time, as timeit takes it: a shared machine's load only ever
+adds time, and it comes and goes in phases longer than a run."""
 import os
-import statistics
 import subprocess
 import sys
 import time
@@ -71,35 +72,31 @@ def startup_peak_kb():
 
 
 def main():
-    print("rounds per program and language: %d (median of wall-clock seconds)" % ROUNDS)
+    print("rounds per program and language: %d (best wall-clock seconds)" % ROUNDS)
     print("%-8s %10s %10s %10s %10s %12s %12s" %
           ("program", "lumra", "python3", "lua5.4", "tcl8.6", "lumra/py", "lumra/lua"))
     mismatches = 0
     for program in PROGRAMS:
-        medians = {}
+        commands = {lang: command(lang, program) for lang, _ in LANGUAGES}
+        times = {lang: [] for lang in commands if commands[lang] is not None}
         outputs = {}
-        for lang, _ in LANGUAGES:
-            argv_input = command(lang, program)
-            if argv_input is None:
-                medians[lang] = None
-                continue
-            times = []
-            for _ in range(ROUNDS):  # interleaving is not needed: each run is a fresh process
-                elapsed, out = run_once(*argv_input)
-                times.append(elapsed)
-            medians[lang] = statistics.median(times)
-            outputs[lang] = last_result_lines(out)
+        for _ in range(ROUNDS):  # one run of each language a round: a change of load hits them alike
+            for lang in times:
+                elapsed, out = run_once(*commands[lang])
+                times[lang].append(elapsed)
+                outputs[lang] = last_result_lines(out)
+        best = {lang: min(times[lang]) if lang in times else None for lang in commands}
         for lang, printed in outputs.items():
             if printed != outputs["python3"]:
                 mismatches += 1
                 print("  %s: %s printed %r, python3 printed %r" % (program, lang, printed, outputs["python3"]))
         print("%-8s %s %s %s %s %s %s" % (
-            program, seconds(medians["lumra"]), seconds(medians["python3"]), seconds(medians["lua5.4"]),
-            seconds(medians["tcl8.6"]), ratio(medians["lumra"], medians["python3"]),
-            ratio(medians["lumra"], medians["lua5.4"])))
+            program, seconds(best["lumra"]), seconds(best["python3"]), seconds(best["lua5.4"]),
+            seconds(best["tcl8.6"]), ratio(best["lumra"], best["python3"]),
+            ratio(best["lumra"], best["lua5.4"])))
 
-    startup = statistics.median(run_once([SELKOR], "quit\n")[0] for _ in range(ROUNDS))
-    py_startup = statistics.median(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(ROUNDS))
+    startup = min(run_once([SELKOR], "quit\n")[0] for _ in range(ROUNDS))
+    py_startup = min(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(ROUNDS))
     print("selkor start-up: %.4f s (python3 -c pass: %.4f s, ratio %.2f)" % (startup, py_startup, startup / py_startup))
     print("selkor peak resident memory at start-up: %.1f MB" % (startup_peak_kb() / 1024.0))
     if mismatches:
