@@ -17,6 +17,9 @@
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
+// For the few helpers of the hot loops that the compiler would otherwise call out of line.
+#define LOCAL_INLINE_ALWAYS inline __attribute__((always_inline))
+
 namespace localEvaluator {
 
 extern const char* const component;
@@ -198,7 +201,7 @@ public:
     bool empty() const { return used == 0; }
     localValueTemporary& operator[](std::size_t i) { return *place[i]; }
     localValueTemporary& back() { return *place[used - 1]; }
-    localValueTemporary& push()
+    LOCAL_INLINE_ALWAYS localValueTemporary& push()
     {
         if (used == placeCount) blockAdd();
         localValueTemporary& value = *place[used++];
@@ -209,7 +212,7 @@ public:
         value.wStr.clear();
         return value;
     }
-    void pop_back()
+    LOCAL_INLINE_ALWAYS void pop_back()
     {
         localValueTemporary& value = *place[--used];
         if (value.type == localValueDescription::typeObject) referenceLetGo(value);

@@ -134,20 +134,9 @@ void localValueDescription::referenceTake()
     }
 }
 
-void localValueDescription::setVal(const localValueDescription* source)
+void localValueDescription::setValReferenced(const localValueDescription* source)
 {
     if (source == this) return;
-    if (type != typeObject && source->type != typeObject) { // no reference on either side
-        type = source->type;
-        objectClass = source->objectClass;
-        num = source->num;
-        object = source->object;
-        if (source->wStr.empty())
-            wStr.clear();
-        else
-            wStr = source->wStr;
-        return;
-    }
     // The copy holds its own reference first: the source may live inside the object released below.
     localValueDescription copy(*source);
     linkToObjClearAndSetToNum();
@@ -176,36 +165,12 @@ void localValueDescription::setVal(void* obj, localClassDeclaration* cls)
     if (hadReference) referenceDrop(oldObject, oldClass);
 }
 
-void localValueDescription::setVal(double d)
-{
-    if (type != typeObject) {
-        type = typeNumber;
-        num = d;
-        return;
-    }
-    linkToObjClearAndSetToNum();
-    type = typeNumber;
-    num = d;
-}
-
 void localValueDescription::setValString(const std::u16string& text)
 {
     std::u16string kept = text; // text may live inside the object released below
     linkToObjClearAndSetToNum();
     type = typeString;
     wStr = std::move(kept);
-}
-
-void localValueDescription::setValBool(bool b)
-{
-    if (type != typeObject) {
-        type = typeBoolean;
-        num = b ? 1 : 0;
-        return;
-    }
-    linkToObjClearAndSetToNum();
-    type = typeBoolean;
-    num = b ? 1 : 0;
 }
 
 void localValueDescription::linkToObjClearAndSetToNum()
@@ -240,12 +205,8 @@ double localValueDescription::toNum() const
     }
 }
 
-bool localValueDescription::toIndex(unsigned& index) const
+bool localValueDescription::toIndexConverted(unsigned& index) const
 {
-    if (type == typeNumber && num >= 0 && num < 4294967296.0) { // the common case: truncation is the cast
-        index = static_cast<unsigned>(num);
-        return true;
-    }
     double d = std::trunc(toNum());
     if (!std::isfinite(d) || d < 0 || d > 4294967295.0) return false;
     index = static_cast<unsigned>(d);
