@@ -486,9 +486,16 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
         const unsigned int outside = expressionDepthOf();
         ~depthRestore() { expressionDepthOf() = outside; }
     } restore;
-    stackFrame frame;
-    if (!stepsRun(run, code, frame.stacks.values)) return codeOutcome::failed;
-    valueMoveInto(result, frame.stacks.values.back());
+    struct valuesFrame { // the part of the value stack the steps use (they use no operator stack)
+        valueStack& values = computeStacksOf().values;
+        const std::size_t base = values.size();
+        ~valuesFrame()
+        {
+            while (values.size() > base) values.pop_back();
+        }
+    } frame;
+    if (!stepsRun(run, code, frame.values)) return codeOutcome::failed;
+    valueMoveInto(result, frame.values.back());
     run.position = parsed.positionEnd;
     return codeOutcome::done;
 }

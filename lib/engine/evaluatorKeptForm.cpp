@@ -213,9 +213,7 @@ bool localEvaluator::truthComputed(localReturnStateType& state, const localExpre
                                    localContextUTF8* context, bool& holds)
 {
     localValueTemporary value;
-    unsigned int position = 0;
-    computeRun run{state, compiled.text, position, context};
-    if (!expressionComputeNotPlain(run, compiled.parsed, value, false)) return false;
+    if (!valueComputed(state, compiled, context, value)) return false;
     if (!localMemoryManager::slotsFreeAtLeast(1)) // the slot a result would take: a full pool stops here
         localMemoryManager::getUnusedValueValueDescription()->linkCounterDec();
     holds = value.num > 0;

@@ -174,14 +174,9 @@ bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& par
 // expressionTruth once the plain path has declined.
 bool truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled, localContextUTF8* context,
                    bool& holds);
-// The kept expression into target once the plain path has declined.
+// The kept expression into target once the plain path has declined (defined below).
 inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
-                          localContextUTF8* context, localValueDescription& target)
-{
-    unsigned int position = 0;
-    computeRun run{state, compiled.text, position, context};
-    return expressionComputeNotPlain(run, compiled.parsed, target, false);
-}
+                          localContextUTF8* context, localValueDescription& target);
 
 // A stack of values that never move, in blocks kept for the next computations: the values
 // are made once with their block; a push hands one out as a fresh value (the number 0), a pop
@@ -517,6 +512,19 @@ inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, c
 // by its steps (done, result written) or failed as the general computation fails.
 enum class codeOutcome { notTaken, done, failed };
 codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
+
+// expressionComputeNotPlain's start (its postfix code) taken here, without its frame.
+inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
+                          localContextUTF8* context, localValueDescription& target)
+{
+    unsigned int position = 0;
+    computeRun run{state, compiled.text, position, context};
+    if (fastPaths && compiled.parsed.kept) {
+        const codeOutcome outcome = codeCompute(run, compiled.parsed, target);
+        if (outcome != codeOutcome::notTaken) return outcome == codeOutcome::done;
+    }
+    return expressionComputeNotPlain(run, compiled.parsed, target, false);
+}
 
 // ---- the readers' conventions (evaluatorReaders.cpp) ----
 

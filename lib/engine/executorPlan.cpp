@@ -139,8 +139,8 @@ bool statementsRun(localReturnStateType& state, localContextUTF8* context, const
 }
 
 // The first branch whose condition holds (a branch without one always does), as conditionalRun.
-LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                    std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
     for (const localNodePlan& branch : plan.children) {
         bool holds = true;
@@ -158,8 +158,8 @@ LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextU
 }
 
 // RETURN, as returnRun: into the running call's frame, or into the result.
-LOCAL_OUT_OF_LINE bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                                 localValueDescription*& result)
+bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+               localValueDescription*& result)
 {
     resultRelease(result);
     const localExpressionCompiled& compiled = *plan.expression;
