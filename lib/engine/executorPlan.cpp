@@ -239,6 +239,23 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
     return true;
 }
 
+// An assignment or expression statement, as assignmentRun runs it with its shortcuts (the
+// commonest statement: kept out of kindRun's frame).
+LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localContextUTF8* context,
+                                         const localNodePlan& plan, localValueDescription*& result)
+{
+    const localOperatorCompiled* node = plan.node;
+    if (node->resultUnused && !node->declaration) {
+        if (plan.stepsOnly) return stepsAssignmentRun(state, context, plan, result);
+        if (!node->name.empty()) { // assignmentRun's first shortcut, then the steps if it declines
+            if (localExpression::expressionAssignFast(*plan.expression, context, node->name, node->variableCache))
+                return true;
+            return stepsAssignmentRun(state, context, plan, result);
+        }
+    }
+    return assignmentRun(state, context, node, result, plan.expression.get());
+}
+
 // The node's run past execute()'s checks.
 bool kindRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
@@ -248,18 +265,7 @@ bool kindRun(localReturnStateType& state, localContextUTF8* context, const local
         return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
     case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
     case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
-    case localNodePlan::kindAssignment: {
-        const localOperatorCompiled* node = plan.node;
-        if (node->resultUnused && !node->declaration) {
-            if (plan.stepsOnly) return stepsAssignmentRun(state, context, plan, result);
-            if (!node->name.empty()) { // assignmentRun's first shortcut, then the steps if it declines
-                if (localExpression::expressionAssignFast(*plan.expression, context, node->name, node->variableCache))
-                    return true;
-                return stepsAssignmentRun(state, context, plan, result);
-            }
-        }
-        return assignmentRun(state, context, node, result, plan.expression.get());
-    }
+    case localNodePlan::kindAssignment: return assignmentPlanRun(state, context, plan, result);
     case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
     case localNodePlan::kindGeneral: break;
     }
@@ -276,6 +282,7 @@ bool planRun(localReturnStateType& state, localContextUTF8* context, const local
         ~leave() { nodeLeave(); }
     } leaving;
     try {
+        if (plan.kind == localNodePlan::kindAssignment) return assignmentPlanRun(state, context, plan, result);
         return kindRun(state, context, plan, arguments, result);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);

@@ -83,22 +83,9 @@ localValueDescription& localValueDescription::operator=(const localValueDescript
     return *this;
 }
 
-localValueDescription& localValueDescription::operator=(localValueDescription&& other) noexcept
+localValueDescription& localValueDescription::moveReferenced(localValueDescription&& other) noexcept
 {
     if (this == &other) return *this;
-    if (type != typeObject && other.type != typeObject) { // no reference on either side
-        type = other.type;
-        objectClass = other.objectClass;
-        num = other.num;
-        object = other.object;
-        if (other.wStr.empty())
-            wStr.clear();
-        else
-            wStr = std::move(other.wStr); // a short text copied, a long one's storage taken
-        other.type = typeNumber;
-        other.num = 0;
-        return *this;
-    }
     // other's value (and reference) taken first: letting go of this one's object may run its "~"
     const auto takenType = other.type;
     localClassDeclaration* const takenClass = other.objectClass;
@@ -163,6 +150,17 @@ void localValueDescription::setVal(void* obj, localClassDeclaration* cls)
     num = 0;
     referenceTake(); // before the old one goes: the new object may be held only by the old
     if (hadReference) referenceDrop(oldObject, oldClass);
+}
+
+void localValueDescription::setValString(std::u16string&& text)
+{
+    if (type == typeObject) {
+        std::u16string kept = std::move(text); // text may live inside the object released below
+        linkToObjClearAndSetToNum();
+        text = std::move(kept);
+    }
+    type = typeString;
+    wStr = std::move(text);
 }
 
 void localValueDescription::setValString(const std::u16string& text)

@@ -42,7 +42,21 @@ public:
         other.num = 0;
     }
     localValueDescription& operator=(const localValueDescription& other); // setVal(&other)
-    localValueDescription& operator=(localValueDescription&& other) noexcept;
+    localValueDescription& operator=(localValueDescription&& other) noexcept
+    {
+        if (this == &other || type == typeObject || other.type == typeObject) return moveReferenced(std::move(other));
+        type = other.type; // no reference on either side
+        objectClass = other.objectClass;
+        num = other.num;
+        object = other.object;
+        if (other.wStr.empty())
+            wStr.clear();
+        else
+            wStr = std::move(other.wStr); // a short text copied, a long one's storage taken
+        other.type = typeNumber;
+        other.num = 0;
+        return *this;
+    }
     // Not virtual: a value is never deleted through a pointer to a base (it stays 64 bytes).
     ~localValueDescription()
     {
@@ -80,6 +94,7 @@ public:
     }
     // Convenience setters: the string and boolean kinds.
     void setValString(const std::u16string& text);
+    void setValString(std::u16string&& text); // the text's storage taken
     void setValBool(bool b)
     {
         if (type == typeObject) linkToObjClearAndSetToNum();
@@ -147,8 +162,9 @@ public:
                  localValueDescription& value) const;
 
 private:
-    void setValReferenced(const localValueDescription* source); // setVal where an object is involved
-    bool toIndexConverted(unsigned& index) const;               // toIndex past its common case
+    void setValReferenced(const localValueDescription* source);                    // setVal where an object is involved
+    localValueDescription& moveReferenced(localValueDescription&& other) noexcept; // the same for a move
+    bool toIndexConverted(unsigned& index) const;                                  // toIndex past its common case
     bool holdsReference() const;
     void referenceTake();
 };
