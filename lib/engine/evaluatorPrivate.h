@@ -393,6 +393,20 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
 inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
                          localPossibleBinaryOperation operation)
 {
+    if (fastPaths && left.type == localValueDescription::typeString && right.type == localValueDescription::typeString)
+        switch (operation) { // the general operator's string cases: append in place, equality as compare() == 0
+        case localPossibleBinaryOperationPLUS: left.wStr += right.wStr; return true;
+        case localPossibleBinaryOperationEQUAL:
+        case localPossibleBinaryOperationNOTEQUAL: {
+            const bool same =
+                left.wStr.size() == right.wStr.size() &&
+                std::char_traits<char16_t>::compare(left.wStr.data(), right.wStr.data(), left.wStr.size()) == 0;
+            left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
+            left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
+            return true;
+        }
+        default: break;
+        }
     if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
         return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
     double out = 0;

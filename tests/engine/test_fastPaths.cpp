@@ -117,6 +117,12 @@ const differentialCase differentialCases[] = {
      "9\n"},
     {"nested parentheses and the order of operators",
      "a = 3; b = 4; c = ((a + b) * (a - b) - (0 - a)) / 2 % 3 - a * b; ? c;", "-14\n"},
+    {"texts compared and joined by the steps: lengths, prefixes, empty texts, Cyrillic, the text a boolean keeps",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); l.VALUEADD(''); l.VALUEADD('абв');"
+     "? l.VALUEGET(1) = 'ab'; ? l.VALUEGET(1) = 'abc'; ? l.VALUEGET(1) <> 'a'; ? l.VALUEGET(2) = '';"
+     "? l.VALUEGET(3) = 'абв'; ? l.VALUEGET(3) < 'абг'; ? l.VALUEGET(1) + l.VALUEGET(3) + STRING(l.SIZE());"
+     "b = l.VALUEGET(1) = 'ab'; c = b + 'x'; ? l.VALUEGET(1) = 1;",
+     "ИСТИНА\nЛОЖЬ\nИСТИНА\nИСТИНА\nИСТИНА\nИСТИНА\nabабв3\n"},
     {"a long text given to the JSON readers stays the caller's",
      "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 300 DO i = i + 1; l.VALUEADD(i, 'k'); ENDDO;"
      " t = VALUETOJSON(l); b = VALUEFROMJSON(t); c = PARSEJSON(t); t2 = t; t = VALUEFROMJSON(t);"
