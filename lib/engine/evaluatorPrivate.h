@@ -489,6 +489,12 @@ inline bool plainExpressionRun(localContextUTF8* context, const localExpressionP
     case localExpressionPlain::shapeNameNumber:
         return plainNameCompute(context, *plain.steps[0].chain, result) &&
                plainReduce(result, plainValue{plain.steps[1].number, false}, plain.steps[1].binary);
+    case localExpressionPlain::shapeNameName: {
+        plainValue right;
+        return plainNameCompute(context, *plain.steps[0].chain, result) &&
+               plainNameCompute(context, *plain.steps[1].chain, right) &&
+               plainReduce(result, right, plain.steps[2].binary);
+    }
     case localExpressionPlain::shapeSteps: break;
     }
     return plainStepsCompute(context, plain, result);

@@ -279,6 +279,10 @@ const differentialCase callCases[] = {
      " WHILE i < 2 DO i = i + 1; s = s + f(); s = s + STRING(i); ENDDO; RETURN s; ENDFUNCTION; ? g();"
      "FUNCTION h() VAR s = 'ab'; WHILE TRUE DO s = s + f(); t = s + 1; ENDDO; ENDFUNCTION; x = h();",
      "abc1c2\n"},
+    {"two names and an operator: numbers, booleans, mixed, a text, an unknown name",
+     "a = 3; b = 4; t = TRUE; f = FALSE; s = 'x'; ? a < b; ? a * b; ? b % a; ? t = f; ? t OR f; i = 0;"
+     "WHILE i < b DO i = i + 1; ENDDO; ? i;|? a = t;|? s = s;|? a / f;|? a + zz;",
+     "ИСТИНА\n12\n1\nЛОЖЬ\nИСТИНА\n4\n"},
     {"name.method() with operand arguments: numbers, texts, names, call-free expressions, pool listed afterwards",
      "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); s = 'txt'; i = 0;"
      "WHILE i < 3 DO i = i + 1; r = t.ROWADD(); t.VALUESET(r, 1, i * 2 - 1); t.VALUESET(r, 'b', s); ENDDO;"
