@@ -304,7 +304,7 @@ classImplementationMethodFunction_t methodFind(computeRun& run, const localNameC
 }
 
 // A call on the value in the cell below the `count` argument cells, the call's cell below it.
-bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
+LOCAL_INLINE_ALWAYS bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
 {
     const std::size_t first = cells.size() - step.count;
     const localValueDescription& current = cells[first - 1];
