@@ -39,6 +39,30 @@ bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, l
     return true;
 }
 
+// A number, a text or a plain name alone, computed in place by kindMethodName.
+bool argumentOperandOnly(const localExpressionParsed& argument)
+{
+    const localOperandParsed& operand = argument.first;
+    if (!argument.tails.empty() || argument.prefix != localPossibleUnaryOperationNONE) return false;
+    return operand.kind == localOperandParsed::kindNumber || operand.kind == localOperandParsed::kindString ||
+           (operand.kind == localOperandParsed::kindChain && isPlainName(*operand.chain));
+}
+
+// Every argument is an operand alone or call-free with a plain form (kindMethodName computes
+// it as expressionCompute does, nearly always by the plain path); computed gets a bit for each
+// of the latter.
+bool argumentsSimple(const localNameChainParsed& chain, unsigned int& computed)
+{
+    computed = 0;
+    if (chain.arguments.size() > 32) return false;
+    for (std::size_t k = 0; k < chain.arguments.size(); ++k) {
+        if (argumentOperandOnly(chain.arguments[k])) continue;
+        if (!plainGet(chain.arguments[k]).usable) return false;
+        computed |= 1u << k;
+    }
+    return true;
+}
+
 // operand := number | string | nameChain | "(" expression ")", at the nesting level given.
 bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpressionCode& code)
 {
@@ -74,9 +98,14 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
             step.kind = step_t::kindCall;
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose;
+        } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError &&
+                   argumentsSimple(chain, step.computed)) {
+            step.kind = step_t::kindMethodName;
+            step.count = static_cast<unsigned int>(chain.arguments.size());
+            step.position = chain.positionClose; // where the call fails; the operand's start is step.operand's
+            if (!chain.arguments.empty() && level + 1 > code.levelMax) code.levelMax = level + 1;
         } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError) {
             step.kind = step_t::kindMethodOpen;
-            step.count = chain.positionsAfterDot[0]; // where reading the name fails
             code.steps.push_back(step);
             for (const localExpressionParsed& argument : chain.arguments)
                 if (!subexpressionAdd(argument, level + 1, code)) return false;
@@ -135,8 +164,12 @@ const localExpressionCode& codeGet(const localExpressionParsed& parsed)
 {
     if (!parsed.code) {
         parsed.code = std::make_unique<localExpressionCode>();
-        parsed.code->usable = stepsAdd(parsed, 1, *parsed.code);
-        if (!parsed.code->usable) parsed.code->steps.clear();
+        localExpressionCode& code = *parsed.code;
+        code.usable = stepsAdd(parsed, 1, code);
+        if (!code.usable) code.steps.clear();
+        for (std::size_t i = 0; i + 1 < code.steps.size(); ++i)
+            code.steps[i].callNext =
+                code.steps[i].kind == step_t::kindName && code.steps[i + 1].kind == step_t::kindCall;
     }
     return *parsed.code;
 }
@@ -151,7 +184,8 @@ inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int posit
 
 // A plain name as plainNameRead reads it (the general read, at the nesting given, where that
 // one declines).
-bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell, unsigned int depth)
+LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell,
+                                     unsigned int depth)
 {
     const std::u16string& name = chain.names.back();
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) {
@@ -270,7 +304,7 @@ classImplementationMethodFunction_t methodFind(computeRun& run, const localNameC
 }
 
 // A call on the value in the cell below the `count` argument cells, the call's cell below it.
-bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
+LOCAL_INLINE_ALWAYS bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
 {
     const std::size_t first = cells.size() - step.count;
     const localValueDescription& current = cells[first - 1];
@@ -307,10 +341,44 @@ bool methodCompute(computeRun& run, const step_t& step, valueStack& cells)
     return ok;
 }
 
+// The simple arguments of a kindMethodName step, each into a new cell as its own step would
+// compute it, one nesting level deeper.
+bool argumentsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base, bool checks)
+{
+    const unsigned int inner = base + step.level + 1;
+    const localExpressionParsed* argument = step.chain->arguments.data();
+    for (unsigned int k = 0; k < step.count; ++k, ++argument) {
+        const localOperandParsed& operand = argument->first;
+        if (step.computed & (1u << k)) {
+            expressionDepthOf() = base + step.level; // expressionCompute's plain path, else the rest of it
+            localValueTemporary& cell = cells.push();
+            const bool ok = plainInto(run.state, run.context, *argument, cell) ||
+                            expressionComputeNotPlain(run, *argument, cell, false);
+            expressionDepthOf() = base;
+            if (!ok) return false;
+            continue;
+        }
+        if (checks && !operandCheck(run, inner, operand.positionStart)) return false;
+        switch (operand.kind) {
+        case localOperandParsed::kindNumber: cells.push().num = operand.number; break;
+        case localOperandParsed::kindString: {
+            localValueTemporary& cell = cells.push();
+            cell.type = localValueDescription::typeString;
+            cell.wStr = operand.text;
+            break;
+        }
+        default:
+            if (!nameCompute(run, *operand.chain, cells.push(), inner)) return false;
+            break;
+        }
+    }
+    return true;
+}
+
 // Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
 // as the general computation would at its place. The check before each operand is made once
 // when no step can fail it (the steps run in one frame: the stack left is the same for all).
-bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
     const bool checks =
@@ -334,8 +402,7 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
             break;
         case step_t::kindName:
             if (checks && !operandCheck(run, base + step.level, step.position)) return false;
-            if (i + 1 < count && code.steps[i + 1].kind == step_t::kindCall &&
-                (lent = nameLent(run, *step.chain, *code.steps[i + 1].chain)) != nullptr) {
+            if (step.callNext && (lent = nameLent(run, *step.chain, *code.steps[i + 1].chain)) != nullptr) {
                 cells.push(); // the call's last argument, lent
                 break;
             }
@@ -352,10 +419,13 @@ bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cell
             break;
         }
         case step_t::kindMethodOpen:
-            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+        case step_t::kindMethodName:
+            if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
             cells.push();
-            if (!valueOpen(run, *step.chain, cells.push(), step.count)) return false;
-            break;
+            if (!valueOpen(run, *step.chain, cells.push(), step.chain->positionsAfterDot[0])) return false;
+            if (step.kind == step_t::kindMethodOpen) break;
+            if (!argumentsPush(run, step, cells, base, checks)) return false;
+            [[fallthrough]];
         case step_t::kindMethod: {
             expressionDepthOf() = base + step.level;
             const bool ok = methodCompute(run, step, cells);
@@ -416,9 +486,16 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
         const unsigned int outside = expressionDepthOf();
         ~depthRestore() { expressionDepthOf() = outside; }
     } restore;
-    stackFrame frame;
-    if (!stepsRun(run, code, frame.stacks.values)) return codeOutcome::failed;
-    valueMoveInto(result, frame.stacks.values.back());
+    struct valuesFrame { // the part of the value stack the steps use (they use no operator stack)
+        valueStack& values = computeStacksOf().values;
+        const std::size_t base = values.size();
+        ~valuesFrame()
+        {
+            while (values.size() > base) values.pop_back();
+        }
+    } frame;
+    if (!stepsRun(run, code, frame.values)) return codeOutcome::failed;
+    valueMoveInto(result, frame.values.back());
     run.position = parsed.positionEnd;
     return codeOutcome::done;
 }

@@ -123,9 +123,8 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
                                                                       const std::u16string& targetName,
                                                                       localValueDescription*& result)
 {
-    if (compiled.appendName.empty() || !localString::equal(compiled.appendName, targetName) || context == nullptr ||
-        result != nullptr || expressionDepthOf() + 1 > localInterpretatorUTF8::expressionDepthLimit ||
-        appendInProgressOf() != nullptr)
+    if (compiled.appendName.empty() || context == nullptr || result != nullptr ||
+        expressionDepthOf() + 1 > localInterpretatorUTF8::expressionDepthLimit || appendInProgressOf() != nullptr)
         return localAppendOutcome::notTaken;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
@@ -133,7 +132,8 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
     if (chain.constant != localNameChainParsed::constantNone) return localAppendOutcome::notTaken;
     const localValueDescription* found =
         context->varValueGetCached(chain.names[0], chain.nameUpper, chain.variableCache);
-    if (found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1)
+    if (found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1 ||
+        !localString::equal(compiled.appendName, targetName)) // a string variable, held once, appended to itself
         return localAppendOutcome::notTaken;
     localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
     if (target == nullptr || target->value != found) return localAppendOutcome::notTaken;
@@ -213,9 +213,7 @@ bool localEvaluator::truthComputed(localReturnStateType& state, const localExpre
                                    localContextUTF8* context, bool& holds)
 {
     localValueTemporary value;
-    unsigned int position = 0;
-    computeRun run{state, compiled.text, position, context};
-    if (!expressionComputeNotPlain(run, compiled.parsed, value, false)) return false;
+    if (!valueComputed(state, compiled, context, value)) return false;
     if (!localMemoryManager::slotsFreeAtLeast(1)) // the slot a result would take: a full pool stops here
         localMemoryManager::getUnusedValueValueDescription()->linkCounterDec();
     holds = value.num > 0;

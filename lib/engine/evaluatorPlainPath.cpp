@@ -138,6 +138,10 @@ const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
         if (steps.size() == 2 && steps[0].kind == localExpressionPlain::step_t::kindName &&
             steps[1].kind == localExpressionPlain::step_t::kindBinaryNumber)
             parsed.plain->shape = localExpressionPlain::shapeNameNumber;
+        if (steps.size() == 3 && steps[0].kind == localExpressionPlain::step_t::kindName &&
+            steps[1].kind == localExpressionPlain::step_t::kindName &&
+            steps[2].kind == localExpressionPlain::step_t::kindBinary)
+            parsed.plain->shape = localExpressionPlain::shapeNameName;
     }
     return *parsed.plain;
 }

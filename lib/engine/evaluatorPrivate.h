@@ -17,6 +17,9 @@
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
+// For the few helpers of the hot loops that the compiler would otherwise call out of line.
+#define LOCAL_INLINE_ALWAYS inline __attribute__((always_inline))
+
 namespace localEvaluator {
 
 extern const char* const component;
@@ -171,14 +174,9 @@ bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& par
 // expressionTruth once the plain path has declined.
 bool truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled, localContextUTF8* context,
                    bool& holds);
-// The kept expression into target once the plain path has declined.
+// The kept expression into target once the plain path has declined (defined below).
 inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
-                          localContextUTF8* context, localValueDescription& target)
-{
-    unsigned int position = 0;
-    computeRun run{state, compiled.text, position, context};
-    return expressionComputeNotPlain(run, compiled.parsed, target, false);
-}
+                          localContextUTF8* context, localValueDescription& target);
 
 // A stack of values that never move, in blocks kept for the next computations: the values
 // are made once with their block; a push hands one out as a fresh value (the number 0), a pop
@@ -198,7 +196,7 @@ public:
     bool empty() const { return used == 0; }
     localValueTemporary& operator[](std::size_t i) { return *place[i]; }
     localValueTemporary& back() { return *place[used - 1]; }
-    localValueTemporary& push()
+    LOCAL_INLINE_ALWAYS localValueTemporary& push()
     {
         if (used == placeCount) blockAdd();
         localValueTemporary& value = *place[used++];
@@ -209,7 +207,7 @@ public:
         value.wStr.clear();
         return value;
     }
-    void pop_back()
+    LOCAL_INLINE_ALWAYS void pop_back()
     {
         localValueTemporary& value = *place[--used];
         if (value.type == localValueDescription::typeObject) referenceLetGo(value);
@@ -395,6 +393,20 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
 inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
                          localPossibleBinaryOperation operation)
 {
+    if (fastPaths && left.type == localValueDescription::typeString && right.type == localValueDescription::typeString)
+        switch (operation) { // the general operator's string cases: append in place, equality as compare() == 0
+        case localPossibleBinaryOperationPLUS: left.wStr += right.wStr; return true;
+        case localPossibleBinaryOperationEQUAL:
+        case localPossibleBinaryOperationNOTEQUAL: {
+            const bool same =
+                left.wStr.size() == right.wStr.size() &&
+                std::char_traits<char16_t>::compare(left.wStr.data(), right.wStr.data(), left.wStr.size()) == 0;
+            left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
+            left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
+            return true;
+        }
+        default: break;
+        }
     if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
         return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
     double out = 0;
@@ -477,6 +489,12 @@ inline bool plainExpressionRun(localContextUTF8* context, const localExpressionP
     case localExpressionPlain::shapeNameNumber:
         return plainNameCompute(context, *plain.steps[0].chain, result) &&
                plainReduce(result, plainValue{plain.steps[1].number, false}, plain.steps[1].binary);
+    case localExpressionPlain::shapeNameName: {
+        plainValue right;
+        return plainNameCompute(context, *plain.steps[0].chain, result) &&
+               plainNameCompute(context, *plain.steps[1].chain, right) &&
+               plainReduce(result, right, plain.steps[2].binary);
+    }
     case localExpressionPlain::shapeSteps: break;
     }
     return plainStepsCompute(context, plain, result);
@@ -514,6 +532,19 @@ inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, c
 // by its steps (done, result written) or failed as the general computation fails.
 enum class codeOutcome { notTaken, done, failed };
 codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
+
+// expressionComputeNotPlain's start (its postfix code) taken here, without its frame.
+inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
+                          localContextUTF8* context, localValueDescription& target)
+{
+    unsigned int position = 0;
+    computeRun run{state, compiled.text, position, context};
+    if (fastPaths && compiled.parsed.kept) {
+        const codeOutcome outcome = codeCompute(run, compiled.parsed, target);
+        if (outcome != codeOutcome::notTaken) return outcome == codeOutcome::done;
+    }
+    return expressionComputeNotPlain(run, compiled.parsed, target, false);
+}
 
 // ---- the readers' conventions (evaluatorReaders.cpp) ----
 

@@ -28,11 +28,15 @@ struct localNodePlan {
     // An assignment or expression statement whose expression has no plain form and is no
     // append to its own variable: the assignment's shortcuts cannot take it.
     bool stepsOnly = false;
+    bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
 };
 
 namespace localExecutor {
 
 namespace {
+
+// Kept out of kindRun, so that a statement's run through it stays a small frame.
+#define LOCAL_OUT_OF_LINE __attribute__((noinline))
 
 // The node's kept expression, or false when reading it stopped at the stack budget (such a
 // form is not kept, so no plan is made now).
@@ -77,6 +81,7 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
         plan.kind = localNodePlan::kindAssignment;
         if (!expressionTake(node, plan)) return false;
         plan.stepsOnly = !localEvaluator::plainGet(plan.expression->parsed).usable;
+        plan.appendsToItself = !node.name.empty() && localString::equal(plan.expression->appendName, node.name);
         return true;
     case localCompiledOperatorTypeWHILE:
         plan.kind = localNodePlan::kindLoop;
@@ -176,8 +181,8 @@ bool returnRun(localReturnStateType& state, localContextUTF8* context, const loc
 
 // WHILE, as loopRun: the last statement's result is held while the condition runs, so it is
 // unread only when the condition calls nothing.
-bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                               std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
     const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
     const localExpressionCompiled& condition = *plan.expression;
@@ -209,7 +214,7 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
     const localOperatorCompiled* node = plan.node;
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
-    if (!node->name.empty() && localString::equal(plan.expression->appendName, node->name)) // name = name + ...
+    if (plan.appendsToItself) // name = name + ...
         outcome = localExpression::expressionAppend(state, *plan.expression, context, node->name, result);
     if (outcome == localAppendOutcome::appended) return true;
     if (outcome == localAppendOutcome::failed) {
@@ -230,8 +235,25 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
     if (node->name.empty()) return true;
     localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
     if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
-    *target = std::move(value);
+    localEvaluator::valueMoveInto(*target, value);
     return true;
+}
+
+// An assignment or expression statement, as assignmentRun runs it with its shortcuts (the
+// commonest statement: kept out of kindRun's frame).
+LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localContextUTF8* context,
+                                         const localNodePlan& plan, localValueDescription*& result)
+{
+    const localOperatorCompiled* node = plan.node;
+    if (node->resultUnused && !node->declaration) {
+        if (plan.stepsOnly) return stepsAssignmentRun(state, context, plan, result);
+        if (!node->name.empty()) { // assignmentRun's first shortcut, then the steps if it declines
+            if (localExpression::expressionAssignFast(*plan.expression, context, node->name, node->variableCache))
+                return true;
+            return stepsAssignmentRun(state, context, plan, result);
+        }
+    }
+    return assignmentRun(state, context, node, result, plan.expression.get());
 }
 
 // The node's run past execute()'s checks.
@@ -243,18 +265,7 @@ bool kindRun(localReturnStateType& state, localContextUTF8* context, const local
         return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
     case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
     case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
-    case localNodePlan::kindAssignment: {
-        const localOperatorCompiled* node = plan.node;
-        if (node->resultUnused && !node->declaration) {
-            if (plan.stepsOnly) return stepsAssignmentRun(state, context, plan, result);
-            if (!node->name.empty()) { // assignmentRun's first shortcut, then the steps if it declines
-                if (localExpression::expressionAssignFast(*plan.expression, context, node->name, node->variableCache))
-                    return true;
-                return stepsAssignmentRun(state, context, plan, result);
-            }
-        }
-        return assignmentRun(state, context, node, result, plan.expression.get());
-    }
+    case localNodePlan::kindAssignment: return assignmentPlanRun(state, context, plan, result);
     case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
     case localNodePlan::kindGeneral: break;
     }
@@ -271,6 +282,7 @@ bool planRun(localReturnStateType& state, localContextUTF8* context, const local
         ~leave() { nodeLeave(); }
     } leaving;
     try {
+        if (plan.kind == localNodePlan::kindAssignment) return assignmentPlanRun(state, context, plan, result);
         return kindRun(state, context, plan, arguments, result);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);

@@ -76,8 +76,8 @@ struct localExpressionPlain {
         const localNameChainParsed* chain = nullptr;
     };
     std::vector<step_t> steps;
-    // The commonest steps, computed without the loop: a name alone, a name and a number.
-    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber };
+    // The commonest steps, computed without the loop: a name alone, a name and a number, two names.
+    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber, shapeNameName };
     shape_t shape = shapeSteps;
     unsigned int depth = 0; // the deepest nesting of an operand, 1 at the top
     // Whether every name read is plain (nameIsPlain), for the members of CONTEXT counted then.
@@ -101,6 +101,8 @@ struct localExpressionCode {
             kindCall,       // call with the `count` cells above its own as arguments
             kindMethodOpen, // push the cell of name.method(...)'s value, then the value of name
             kindMethod,     // call the method on the cell below the `count` argument cells
+            kindMethodName, // name.method(...) whose arguments are each a number, a text or a plain name:
+                            // kindMethodOpen, the arguments' steps and kindMethod in one
             kindOperand,    // push an operand computed the general way
             kindCheck,      // the nesting check of a parenthesis
             kindPlainTry,   // a call-free argument or parenthesis by the plain path, skipping its steps
@@ -108,10 +110,12 @@ struct localExpressionCode {
             kindBinary,     // the operator on the two top cells
         };
         kind_t kind = kindNumber;
+        bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
         localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
-        unsigned int count = 0;    // kindCall: arguments; kindPlainTry: the steps it stands for
+        unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
+        unsigned int computed = 0; // kindMethodName: bit k set for an argument k that is no operand alone
         unsigned int position = 0; // where a failure leaves the position, or the operand's start
         double number = 0;
         const std::u16string* text = nullptr;

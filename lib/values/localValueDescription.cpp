@@ -83,22 +83,9 @@ localValueDescription& localValueDescription::operator=(const localValueDescript
     return *this;
 }
 
-localValueDescription& localValueDescription::operator=(localValueDescription&& other) noexcept
+localValueDescription& localValueDescription::moveReferenced(localValueDescription&& other) noexcept
 {
     if (this == &other) return *this;
-    if (type != typeObject && other.type != typeObject) { // no reference on either side
-        type = other.type;
-        objectClass = other.objectClass;
-        num = other.num;
-        object = other.object;
-        if (other.wStr.empty())
-            wStr.clear();
-        else
-            wStr = std::move(other.wStr); // a short text copied, a long one's storage taken
-        other.type = typeNumber;
-        other.num = 0;
-        return *this;
-    }
     // other's value (and reference) taken first: letting go of this one's object may run its "~"
     const auto takenType = other.type;
     localClassDeclaration* const takenClass = other.objectClass;
@@ -134,20 +121,9 @@ void localValueDescription::referenceTake()
     }
 }
 
-void localValueDescription::setVal(const localValueDescription* source)
+void localValueDescription::setValReferenced(const localValueDescription* source)
 {
     if (source == this) return;
-    if (type != typeObject && source->type != typeObject) { // no reference on either side
-        type = source->type;
-        objectClass = source->objectClass;
-        num = source->num;
-        object = source->object;
-        if (source->wStr.empty())
-            wStr.clear();
-        else
-            wStr = source->wStr;
-        return;
-    }
     // The copy holds its own reference first: the source may live inside the object released below.
     localValueDescription copy(*source);
     linkToObjClearAndSetToNum();
@@ -176,16 +152,15 @@ void localValueDescription::setVal(void* obj, localClassDeclaration* cls)
     if (hadReference) referenceDrop(oldObject, oldClass);
 }
 
-void localValueDescription::setVal(double d)
+void localValueDescription::setValString(std::u16string&& text)
 {
-    if (type != typeObject) {
-        type = typeNumber;
-        num = d;
-        return;
+    if (type == typeObject) {
+        std::u16string kept = std::move(text); // text may live inside the object released below
+        linkToObjClearAndSetToNum();
+        text = std::move(kept);
     }
-    linkToObjClearAndSetToNum();
-    type = typeNumber;
-    num = d;
+    type = typeString;
+    wStr = std::move(text);
 }
 
 void localValueDescription::setValString(const std::u16string& text)
@@ -194,18 +169,6 @@ void localValueDescription::setValString(const std::u16string& text)
     linkToObjClearAndSetToNum();
     type = typeString;
     wStr = std::move(kept);
-}
-
-void localValueDescription::setValBool(bool b)
-{
-    if (type != typeObject) {
-        type = typeBoolean;
-        num = b ? 1 : 0;
-        return;
-    }
-    linkToObjClearAndSetToNum();
-    type = typeBoolean;
-    num = b ? 1 : 0;
 }
 
 void localValueDescription::linkToObjClearAndSetToNum()
@@ -240,12 +203,8 @@ double localValueDescription::toNum() const
     }
 }
 
-bool localValueDescription::toIndex(unsigned& index) const
+bool localValueDescription::toIndexConverted(unsigned& index) const
 {
-    if (type == typeNumber && num >= 0 && num < 4294967296.0) { // the common case: truncation is the cast
-        index = static_cast<unsigned>(num);
-        return true;
-    }
     double d = std::trunc(toNum());
     if (!std::isfinite(d) || d < 0 || d > 4294967295.0) return false;
     index = static_cast<unsigned>(d);

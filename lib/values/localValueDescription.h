@@ -42,7 +42,21 @@ public:
         other.num = 0;
     }
     localValueDescription& operator=(const localValueDescription& other); // setVal(&other)
-    localValueDescription& operator=(localValueDescription&& other) noexcept;
+    localValueDescription& operator=(localValueDescription&& other) noexcept
+    {
+        if (this == &other || type == typeObject || other.type == typeObject) return moveReferenced(std::move(other));
+        type = other.type; // no reference on either side
+        objectClass = other.objectClass;
+        num = other.num;
+        object = other.object;
+        if (other.wStr.empty())
+            wStr.clear();
+        else
+            wStr = std::move(other.wStr); // a short text copied, a long one's storage taken
+        other.type = typeNumber;
+        other.num = 0;
+        return *this;
+    }
     // Not virtual: a value is never deleted through a pointer to a base (it stays 64 bytes).
     ~localValueDescription()
     {
@@ -52,10 +66,26 @@ public:
 
     // Assignment with reference counting; the source is copied before this value
     // lets go of what it held, so a source that lives inside the released object is safe.
-    void setVal(const localValueDescription* source);
+    void setVal(const localValueDescription* source)
+    {
+        if (source == this || type == typeObject || source->type == typeObject) return setValReferenced(source);
+        type = source->type; // no reference on either side
+        objectClass = source->objectClass;
+        num = source->num;
+        object = source->object;
+        if (source->wStr.empty())
+            wStr.clear();
+        else
+            wStr = source->wStr;
+    }
     // Makes this value the object obj of class cls; the same object only changes the class.
     void setVal(void* obj, localClassDeclaration* cls);
-    void setVal(double d);
+    void setVal(double d)
+    {
+        if (type == typeObject) linkToObjClearAndSetToNum();
+        type = typeNumber;
+        num = d;
+    }
     // Any other arithmetic type as a number (so setVal(0) is the number, not a null source).
     template <typename T, typename = typename std::enable_if<std::is_arithmetic<T>::value>::type>
     void setVal(T n)
@@ -64,7 +94,13 @@ public:
     }
     // Convenience setters: the string and boolean kinds.
     void setValString(const std::u16string& text);
-    void setValBool(bool b);
+    void setValString(std::u16string&& text); // the text's storage taken
+    void setValBool(bool b)
+    {
+        if (type == typeObject) linkToObjClearAndSetToNum();
+        type = typeBoolean;
+        num = b ? 1 : 0;
+    }
 
     // Drops the object reference (deleting the object on the last one); becomes the number 0.
     void linkToObjClearAndSetToNum();
@@ -74,7 +110,14 @@ public:
     double toNum() const;
     // The number as an element, row or column number: truncated toward zero; false for
     // NaN, infinities and values outside 0..4294967295 (callers report state 7).
-    bool toIndex(unsigned& index) const;
+    bool toIndex(unsigned& index) const
+    {
+        if (type == typeNumber && num >= 0 && num < 4294967296.0) { // the common case: truncation is the cast
+            index = static_cast<unsigned>(num);
+            return true;
+        }
+        return toIndexConverted(index);
+    }
     std::u16string toString() const;
     std::u16string getTypeName() const;
     bool isValueList() const;
@@ -119,6 +162,9 @@ public:
                  localValueDescription& value) const;
 
 private:
+    void setValReferenced(const localValueDescription* source);                    // setVal where an object is involved
+    localValueDescription& moveReferenced(localValueDescription&& other) noexcept; // the same for a move
+    bool toIndexConverted(unsigned& index) const;                                  // toIndex past its common case
     bool holdsReference() const;
     void referenceTake();
 };

@@ -85,12 +85,8 @@ bool listValueAdd(localReturnStateType& state, localValueList* list, argsType& a
 {
     const std::size_t argc = args.size();
     if (argc < 1) return fail(state, localReturnStateArgCount);
-    std::u16string presentation;
-    if (argc == 2) {
-        if (!isString(args[1])) return fail(state, localReturnStateArgType);
-        presentation = args[1]->wStr;
-    }
-    list->valueAdd(args[0], std::move(presentation));
+    if (argc == 2 && !isString(args[1])) return fail(state, localReturnStateArgType);
+    list->valueAdd(args[0], argc == 2 ? args[1]->wStr : std::u16string());
     result->setVal(static_cast<double>(list->size()));
     return true;
 }

@@ -117,6 +117,12 @@ const differentialCase differentialCases[] = {
      "9\n"},
     {"nested parentheses and the order of operators",
      "a = 3; b = 4; c = ((a + b) * (a - b) - (0 - a)) / 2 % 3 - a * b; ? c;", "-14\n"},
+    {"texts compared and joined by the steps: lengths, prefixes, empty texts, Cyrillic, the text a boolean keeps",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); l.VALUEADD(''); l.VALUEADD('абв');"
+     "? l.VALUEGET(1) = 'ab'; ? l.VALUEGET(1) = 'abc'; ? l.VALUEGET(1) <> 'a'; ? l.VALUEGET(2) = '';"
+     "? l.VALUEGET(3) = 'абв'; ? l.VALUEGET(3) < 'абг'; ? l.VALUEGET(1) + l.VALUEGET(3) + STRING(l.SIZE());"
+     "b = l.VALUEGET(1) = 'ab'; c = b + 'x'; ? l.VALUEGET(1) = 1;",
+     "ИСТИНА\nЛОЖЬ\nИСТИНА\nИСТИНА\nИСТИНА\nИСТИНА\nabабв3\n"},
     {"a long text given to the JSON readers stays the caller's",
      "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 300 DO i = i + 1; l.VALUEADD(i, 'k'); ENDDO;"
      " t = VALUETOJSON(l); b = VALUEFROMJSON(t); c = PARSEJSON(t); t2 = t; t = VALUEFROMJSON(t);"
@@ -273,6 +279,42 @@ const differentialCase callCases[] = {
      " WHILE i < 2 DO i = i + 1; s = s + f(); s = s + STRING(i); ENDDO; RETURN s; ENDFUNCTION; ? g();"
      "FUNCTION h() VAR s = 'ab'; WHILE TRUE DO s = s + f(); t = s + 1; ENDDO; ENDFUNCTION; x = h();",
      "abc1c2\n"},
+    {"two names and an operator: numbers, booleans, mixed, a text, an unknown name",
+     "a = 3; b = 4; t = TRUE; f = FALSE; s = 'x'; ? a < b; ? a * b; ? b % a; ? t = f; ? t OR f; i = 0;"
+     "WHILE i < b DO i = i + 1; ENDDO; ? i;|? a = t;|? s = s;|? a / f;|? a + zz;",
+     "ИСТИНА\n12\n1\nЛОЖЬ\nИСТИНА\n4\n"},
+    {"name.method() with operand arguments: numbers, texts, names, call-free expressions, pool listed afterwards",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); s = 'txt'; i = 0;"
+     "WHILE i < 3 DO i = i + 1; r = t.ROWADD(); t.VALUESET(r, 1, i * 2 - 1); t.VALUESET(r, 'b', s); ENDDO;"
+     "? t.VALUEGET(2, 1) + t.VALUEGET(i, 'a') * t.ROWSCOUNT(); ? t.VALUEGET(r, 2); b = t.VALUESET(1, 2, TRUE);"
+     "? t.VALUEGET(1, 2) = b; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(-i); l.VALUEADD((i + 1) % 3, 'k');"
+     "? l.VALUEGET(1) + l.VALUEGET(2); z = MEMORYDISPLAYDATA();",
+     "18\ntxt\nИСТИНА\n-2\n"},
+    {"name.method() failing in its arguments: unknown names, division by zero, operators on texts and booleans",
+     "l = CREATEOBJECT('VALUELIST'); ? l.VALUEADD(zz);|? l.VALUEADD(1 / 0);|? l.VALUEADD(7 % 0);|s = 'ab';"
+     "? l.VALUEADD(s * 2);|? l.VALUEADD(-TRUE);|? l.VALUEADD(1, 2, q);|? l.SIZE();",
+     "0\n"},
+    {"name.method() on no object or an unknown method: numbers, texts, constants, unknown names",
+     "n = 5; ? n.SIZE(1);|s = 'abc'; ? s.VALUEGET(1, 'x');|? TRUE.SIZE(2);|? ЛОЖЬ.X();|? nothing.SIZE(n);"
+     "|l = CREATEOBJECT('VALUELIST'); ? l.NOPE(1, 'a', n);|? l.VALUEGET(9);|? l.VALUEGET('x');|? l.SIZE(n);",
+     ""},
+    {"name.method() whose object variable changes or goes between two runs of the same node",
+     "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 3 DO i = i + 1; ? l.VALUEADD(i); IF i = 1 THEN"
+     " l = CREATEOBJECT('VALUETABLE'); ENDIF; ENDDO;|l = CREATEOBJECT('VALUELIST'); i = 0;"
+     "WHILE i < 3 DO i = i + 1; ? l.VALUEADD(i); IF i = 2 THEN CLEAR MEMORY L; ENDIF; ENDDO;|? i;",
+     "\n3\n"},
+    {"name.method() on an object held by a local variable only, and after an argument replaced the variable",
+     "FUNCTION f() VAR l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2, 'a'); RETURN l.SIZE(); ENDFUNCTION;"
+     "FUNCTION swap() l = 7; RETURN 1; ENDFUNCTION; ? f(); l = CREATEOBJECT('VALUELIST'); ? l.VALUEADD(2, swap());"
+     "? l.SIZE(1); ? l; z = MEMORYDISPLAYDATA();",
+     "2\n"},
+    {"name.method() nested in arguments and operators, and past the expression nesting limit",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(4); l.VALUEADD(6); k = CREATEOBJECT('VALUELIST');"
+     "k.VALUEADD(l.VALUEGET(l.SIZE()) + l.VALUEGET(1)); ? k.VALUEGET(k.SIZE()) * (l.VALUEGET(2) - l.SIZE());"
+     "|FUNCTION r(n) RETURN ((((((((((l.VALUEGET(n, 'x')))))))))) + r(n + 1); ENDFUNCTION; x = r(1);"
+     "|FUNCTION d(n) RETURN (((((((((((((((((((((l.VALUEGET(n % 2 + 1))))))))))))))))))))) + d(n + 1);"
+     " ENDFUNCTION; x = d(1);",
+     "40\n"},
     {"a parameter holding a long text, a list and a boolean, and CLEAR MEMORY of a parameter",
      "FUNCTION f(s, l, b) CLEAR MEMORY S; s = 'again'; RETURN STRING(l.SIZE()) + s + STRING(b); ENDFUNCTION;"
      "t = 'x'; i = 0; WHILE i < 11 DO t = t + t; i = i + 1; ENDDO; l = CREATEOBJECT('VALUELIST');"
@@ -311,6 +353,26 @@ TEST(FastPaths, CallsPrintTheSameBytesEitherWay)
         EXPECT_EQ(fast.state, general.state);
         EXPECT_EQ(fast.output, general.output);
         EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
+    }
+}
+
+// Recursion whose nesting reaches the expression limit at each place in turn: the arguments of
+// name.method(...) (checked one level deeper than the call) fail where the general way fails.
+TEST(FastPaths, MethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
+    for (int parentheses = 21; parentheses <= 42; ++parentheses) { // the method nested deeper than the call
+        SCOPED_TRACE(parentheses);
+        const std::string program = "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD();"
+                                    "t.VALUESET(r, 1, 5); one = 1; FUNCTION e(n) RETURN " +
+                                    std::string(parentheses, '(') + "t.VALUEGET(one, 'a')" +
+                                    std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
+        const runOutcome general = partsRunWith(false, program);
+        const runOutcome fast = partsRunWith(true, program);
+        EXPECT_EQ(fast.ok, general.ok);
+        EXPECT_EQ(fast.state, general.state);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_NE(fast.output.find("Превышена предельная глубина вложенности выражения"), std::string::npos);
     }
 }
 
@@ -488,4 +550,42 @@ TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
     }
     EXPECT_EQ(handOffs[1], handOffs[0]);
     EXPECT_GE(handOffs[0], 2);
+}
+
+// The same with arguments of every kind the single method step computes in place, and a call
+// whose argument is itself such a call: each call reaches the hand-off either way.
+TEST(FastPaths, CallsWithArgumentsOnGuiThreadValuesAreHandedOff)
+{
+    auto context = contextNew();
+    if (localContextUTF8::getClassDeclarationByName(u"GUIPROBE") == nullptr) {
+        auto* declaration = new localClassDeclaration();
+        declaration->nameLat = u"GUIPROBE";
+        declaration->nameRus = u"ПРОБАГИП";
+        declaration->methodFunction = guiProbeMethod;
+        declaration->memberAdd(u"", guiProbeMethod);
+        declaration->memberAdd(u"PING", guiProbeMethod);
+        declaration->guiThreadOnly = true;
+        ASSERT_TRUE(localContextUTF8::classReg(localClassDeclaration::keepForProcess(declaration)));
+    }
+    int handOffs[2] = {0, 0};
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        bool onGuiThread = false;
+        localGuiThread::install(
+            [&](const localGuiThread::work_t& work) {
+                ++handOffs[fast];
+                onGuiThread = true;
+                work();
+                onGuiThread = false;
+            },
+            [&] { return onGuiThread; });
+        const runOutcome outcome = runWith(fast, "g = CREATEOBJECT('GUIPROBE'); i = 0; s = 'x';"
+                                                 "WHILE i < 2 DO i = i + 1; ? g.PING(i, 'a', s, i * 2, TRUE);"
+                                                 "? g.PING(g.PING(1)) + g.NOPE(i); ENDDO;");
+        localGuiThread::install(nullptr, nullptr);
+        EXPECT_TRUE(outcome.ok);
+        EXPECT_EQ(outcome.output, "42\n42\n42\n42\n");
+    }
+    EXPECT_EQ(handOffs[1], handOffs[0]);
+    EXPECT_GE(handOffs[0], 8);
 }
