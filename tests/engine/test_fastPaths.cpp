@@ -513,13 +513,11 @@ bool guiProbeMethod(localReturnStateType& state, localContextUTF8*, void*& objec
     return true;
 }
 
-} // namespace
-
-// A call on a value of a GUI-thread class goes through the hand-off to the GUI thread, also
-// from the postfix steps: both ways hand off the same calls.
-TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
+// Runs the program both ways with GUIPROBE, a GUI-thread class, registered and a hand-off that
+// runs the work in place as the GUI thread; both ways must print `printed` and hand off the
+// same calls. Gives the number of hand-offs.
+int guiHandOffsBothWays(const char* program, const std::string& printed)
 {
-    auto context = contextNew(); // the global context, which holds the registry, exists
     if (localContextUTF8::getClassDeclarationByName(u"GUIPROBE") == nullptr) {
         auto* declaration = new localClassDeclaration();
         declaration->nameLat = u"GUIPROBE";
@@ -528,44 +526,7 @@ TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
         declaration->memberAdd(u"", guiProbeMethod);
         declaration->memberAdd(u"PING", guiProbeMethod);
         declaration->guiThreadOnly = true;
-        ASSERT_TRUE(localContextUTF8::classReg(localClassDeclaration::keepForProcess(declaration)));
-    }
-    int handOffs[2] = {0, 0};
-    for (bool fast : {false, true}) {
-        SCOPED_TRACE(fast ? "fast" : "general");
-        bool onGuiThread = false; // the hand-off runs the work in place, as the GUI thread
-        localGuiThread::install(
-            [&](const localGuiThread::work_t& work) {
-                ++handOffs[fast];
-                onGuiThread = true;
-                work();
-                onGuiThread = false;
-            },
-            [&] { return onGuiThread; });
-        const runOutcome outcome = runWith(fast, "g = CREATEOBJECT('GUIPROBE'); i = 0;"
-                                                 "WHILE i < 2 DO i = i + 1; ? g.PING(); ENDDO;");
-        localGuiThread::install(nullptr, nullptr);
-        EXPECT_TRUE(outcome.ok);
-        EXPECT_EQ(outcome.output, "42\n42\n");
-    }
-    EXPECT_EQ(handOffs[1], handOffs[0]);
-    EXPECT_GE(handOffs[0], 2);
-}
-
-// The same with arguments of every kind the single method step computes in place, and a call
-// whose argument is itself such a call: each call reaches the hand-off either way.
-TEST(FastPaths, CallsWithArgumentsOnGuiThreadValuesAreHandedOff)
-{
-    auto context = contextNew();
-    if (localContextUTF8::getClassDeclarationByName(u"GUIPROBE") == nullptr) {
-        auto* declaration = new localClassDeclaration();
-        declaration->nameLat = u"GUIPROBE";
-        declaration->nameRus = u"ПРОБАГИП";
-        declaration->methodFunction = guiProbeMethod;
-        declaration->memberAdd(u"", guiProbeMethod);
-        declaration->memberAdd(u"PING", guiProbeMethod);
-        declaration->guiThreadOnly = true;
-        ASSERT_TRUE(localContextUTF8::classReg(localClassDeclaration::keepForProcess(declaration)));
+        EXPECT_TRUE(localContextUTF8::classReg(localClassDeclaration::keepForProcess(declaration)));
     }
     int handOffs[2] = {0, 0};
     for (bool fast : {false, true}) {
@@ -579,13 +540,30 @@ TEST(FastPaths, CallsWithArgumentsOnGuiThreadValuesAreHandedOff)
                 onGuiThread = false;
             },
             [&] { return onGuiThread; });
-        const runOutcome outcome = runWith(fast, "g = CREATEOBJECT('GUIPROBE'); i = 0; s = 'x';"
-                                                 "WHILE i < 2 DO i = i + 1; ? g.PING(i, 'a', s, i * 2, TRUE);"
-                                                 "? g.PING(g.PING(1)) + g.NOPE(i); ENDDO;");
+        const runOutcome outcome = runWith(fast, program);
         localGuiThread::install(nullptr, nullptr);
         EXPECT_TRUE(outcome.ok);
-        EXPECT_EQ(outcome.output, "42\n42\n42\n42\n");
+        EXPECT_EQ(outcome.output, printed);
     }
     EXPECT_EQ(handOffs[1], handOffs[0]);
-    EXPECT_GE(handOffs[0], 8);
+    return handOffs[0];
+}
+
+} // namespace
+
+// A call on a value of a GUI-thread class goes through the hand-off to the GUI thread, also
+// from the postfix steps: both ways hand off the same calls.
+TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
+{
+    auto context = contextNew(); // the global context, which holds the registry, exists
+    EXPECT_GE(guiHandOffsBothWays("g = CREATEOBJECT('GUIPROBE'); i = 0; WHILE i < 2 DO i = i + 1; ? g.PING(); ENDDO;",
+                                  "42\n42\n"),
+              2);
+    // arguments of every kind the single method step computes in place, and a call whose
+    // argument is itself such a call: each call reaches the hand-off either way
+    EXPECT_GE(guiHandOffsBothWays("g = CREATEOBJECT('GUIPROBE'); i = 0; s = 'x';"
+                                  "WHILE i < 2 DO i = i + 1; ? g.PING(i, 'a', s, i * 2, TRUE);"
+                                  "? g.PING(g.PING(1)) + g.NOPE(i); ENDDO;",
+                                  "42\n42\n42\n42\n"),
+              8);
 }
