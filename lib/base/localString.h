@@ -90,6 +90,26 @@ public:
     static std::u16string wstringToJson(const std::u16string& s);
     // wstringToJson's text appended to out.
     static void wstringToJsonAppend(const std::u16string& s, std::u16string& out);
+    // The letter written after the backslash for c, or 0 when c goes out as it is.
+    static char16_t jsonEscapeLetter(char16_t c)
+    {
+        switch (c) {
+        case u'\'':
+        case u'"':
+        case u'\\':
+        case u'/':
+        case u'[':
+        case u']':
+        case u'{':
+        case u'}': return c;
+        case u'\t': return u't';
+        case u'\n': return u'n';
+        case u'\r': return u'r';
+        case u'\f': return u'f';
+        case u'\b': return u'b';
+        default: return 0;
+        }
+    }
 };
 
 // Literal helpers for narrow ASCII/UTF-8 text at the engine boundary.

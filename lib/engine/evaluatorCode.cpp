@@ -495,7 +495,7 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
         }
     } frame;
     if (!stepsRun(run, code, frame.values)) return codeOutcome::failed;
-    valueMoveInto(result, frame.values.back());
+    result = std::move(frame.values.back());
     run.position = parsed.positionEnd;
     return codeOutcome::done;
 }

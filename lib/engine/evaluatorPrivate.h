@@ -93,25 +93,6 @@ inline void valueCopyIntoFresh(localValueDescription& cell, const localValueDesc
     }
 }
 
-// Moves source's value into target as move-assignment does, inline for values holding no object.
-inline void valueMoveInto(localValueDescription& target, localValueDescription& source)
-{
-    if (target.type == localValueDescription::typeObject || source.type == localValueDescription::typeObject) {
-        target = std::move(source);
-        return;
-    }
-    target.type = source.type;
-    target.objectClass = source.objectClass;
-    target.num = source.num;
-    target.object = source.object;
-    if (source.wStr.empty())
-        target.wStr.clear();
-    else
-        target.wStr = std::move(source.wStr); // a short text copied, a long one's storage taken
-    source.type = localValueDescription::typeNumber;
-    source.num = 0;
-}
-
 inline bool isPlainName(const localNameChainParsed& chain)
 {
     return !chain.call && chain.names.size() == 1 && !chain.wordError;

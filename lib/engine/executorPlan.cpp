@@ -235,7 +235,7 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
     if (node->name.empty()) return true;
     localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
     if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
-    localEvaluator::valueMoveInto(*target, value);
+    *target = std::move(value);
     return true;
 }
 

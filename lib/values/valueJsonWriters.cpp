@@ -88,22 +88,8 @@ void quotedAppend(const std::u16string& text, std::u16string& out)
 bool presentationPlain(const std::u16string& text)
 {
     if (text.size() > 64) return false;
-    for (char16_t c : text) switch (c) {
-        case u'\'':
-        case u'"':
-        case u'\\':
-        case u'/':
-        case u'[':
-        case u']':
-        case u'{':
-        case u'}':
-        case u'\t':
-        case u'\n':
-        case u'\r':
-        case u'\f':
-        case u'\b': return false;
-        default: break;
-        }
+    for (char16_t c : text)
+        if (localString::jsonEscapeLetter(c) != 0) return false;
     return true;
 }
 

@@ -46,6 +46,21 @@ struct differentialCase {
     const char* printed; // a line the program must print (either way)
 };
 
+// Each case run both ways by run: the same outcome, state and bytes, with the line expected.
+template <std::size_t N>
+void casesCompare(const differentialCase (&cases)[N], runOutcome (*run)(bool, const std::string&))
+{
+    for (const differentialCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        const runOutcome general = run(false, c.program);
+        const runOutcome fast = run(true, c.program);
+        EXPECT_EQ(fast.ok, general.ok);
+        EXPECT_EQ(fast.state, general.state);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
+    }
+}
+
 const differentialCase differentialCases[] = {
     {"numbers in a loop, pool listed from the condition",
      "i = 0; s = 0; WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; s = s + (i % 7) * 2 - i / 2; ENDDO; ? s;",
@@ -140,18 +155,7 @@ const differentialCase differentialCases[] = {
 
 } // namespace
 
-TEST(FastPaths, ProgramsPrintTheSameBytesEitherWay)
-{
-    for (const differentialCase& c : differentialCases) {
-        SCOPED_TRACE(c.title);
-        const runOutcome general = runWith(false, c.program);
-        const runOutcome fast = runWith(true, c.program);
-        EXPECT_EQ(fast.ok, general.ok);
-        EXPECT_EQ(fast.state, general.state);
-        EXPECT_EQ(fast.output, general.output);
-        EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
-    }
-}
+TEST(FastPaths, ProgramsPrintTheSameBytesEitherWay) { casesCompare(differentialCases, runWith); }
 
 TEST(FastPaths, AppendKeepsTheValueTheOperandSaw)
 {
@@ -343,18 +347,7 @@ runOutcome partsRunWith(bool fast, const std::string& programs)
     return outcome;
 }
 
-TEST(FastPaths, CallsPrintTheSameBytesEitherWay)
-{
-    for (const differentialCase& c : callCases) {
-        SCOPED_TRACE(c.title);
-        const runOutcome general = partsRunWith(false, c.program);
-        const runOutcome fast = partsRunWith(true, c.program);
-        EXPECT_EQ(fast.ok, general.ok);
-        EXPECT_EQ(fast.state, general.state);
-        EXPECT_EQ(fast.output, general.output);
-        EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
-    }
-}
+TEST(FastPaths, CallsPrintTheSameBytesEitherWay) { casesCompare(callCases, partsRunWith); }
 
 // Recursion whose nesting reaches the expression limit at each place in turn: the arguments of
 // name.method(...) (checked one level deeper than the call) fail where the general way fails.
