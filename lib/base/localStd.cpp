@@ -42,7 +42,6 @@ std::string localStd::tracePos(const char* func, const char* component, int line
     return std::string(" func: ") + func + " file: ../lib/" + component + " line: " + std::to_string(line);
 }
 
-// Stores argv[0]; a second call is a programming error.
 void localStd::bigBlocksKeep()
 {
 #ifdef __GLIBC__
@@ -51,6 +50,7 @@ void localStd::bigBlocksKeep()
 #endif
 }
 
+// Stores argv[0]; a second call is a programming error.
 void localStd::argv0set(const char* s)
 {
     if (!argv0.empty()) exit_FAILURE(u"localStd::argv0 redefinition forbidden!!");
