@@ -122,6 +122,19 @@ struct localExpressionCode {
         const localNameChainParsed* chain = nullptr;
         const localOperandParsed* operand = nullptr;
         const localExpressionParsed* parsed = nullptr; // kindPlainTry
+        // kindMethodName: its arguments as it computes them, and whether every name it reads
+        // (the object's and the arguments') is plain.
+        struct argument_t {
+            enum kind_t : unsigned char { kindNumber, kindText, kindName, kindComputed };
+            kind_t kind = kindNumber;
+            unsigned int position = 0; // the operand's start
+            double number = 0;
+            const std::u16string* text = nullptr;
+            const localNameChainParsed* chain = nullptr;
+            const localExpressionParsed* parsed = nullptr; // kindComputed
+        };
+        std::vector<argument_t> arguments;
+        mutable localContextUTF8::localNamePlainCache namesPlain;
     };
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
