@@ -64,9 +64,12 @@ bool argumentsSimple(const localNameChainParsed& chain, unsigned int& computed)
 }
 
 // The arguments of a kindMethodName step (argumentsSimple holds for them).
-void argumentsList(const localNameChainParsed& chain, step_t& step)
+void argumentsList(const localNameChainParsed& chain, step_t& step, localExpressionCode& code)
 {
-    using argument_t = step_t::argument_t;
+    using argument_t = localExpressionCode::methodArguments::argument_t;
+    code.methods.push_back(std::make_unique<localExpressionCode::methodArguments>());
+    step.method = code.methods.back().get();
+    std::vector<argument_t>& arguments = code.methods.back()->arguments;
     for (std::size_t k = 0; k < chain.arguments.size(); ++k) {
         const localExpressionParsed& parsed = chain.arguments[k];
         const localOperandParsed& operand = parsed.first;
@@ -84,7 +87,7 @@ void argumentsList(const localNameChainParsed& chain, step_t& step)
             argument.kind = argument_t::kindName;
             argument.chain = operand.chain.get();
         }
-        step.arguments.push_back(argument);
+        arguments.push_back(argument);
     }
 }
 
@@ -127,7 +130,7 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
                    argumentsSimple(chain, step.computed)) {
             step.kind = step_t::kindMethodName;
             step.count = static_cast<unsigned int>(chain.arguments.size());
-            argumentsList(chain, step);
+            argumentsList(chain, step, code);
             step.position = chain.positionClose; // where the call fails; the operand's start is step.operand's
             if (!chain.arguments.empty() && level + 1 > code.levelMax) code.levelMax = level + 1;
         } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError) {
@@ -259,7 +262,8 @@ const localValueDescription* nameLent(computeRun& run, const localNameChainParse
 
 // A plain call: the cells above its own are its arguments, given back after the call; the
 // last one stands for the value lent, when there is one.
-bool callCompute(computeRun& run, const step_t& step, valueStack& cells, const localValueDescription* lent)
+LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueStack& cells,
+                                     const localValueDescription* lent)
 {
     const std::size_t first = cells.size() - step.count;
     argumentListLease lease;
@@ -379,12 +383,13 @@ bool stepNamesLookUp(const step_t& step)
 {
     const localNameChainParsed& chain = *step.chain;
     bool plain = localContextUTF8::nameIsPlain(chain.names.front(), &chain.firstPlainCache);
-    for (const step_t::argument_t& argument : step.arguments)
-        if (argument.kind == step_t::argument_t::kindName &&
+    using argument_t = localExpressionCode::methodArguments::argument_t;
+    for (const argument_t& argument : step.method->arguments)
+        if (argument.kind == argument_t::kindName &&
             !localContextUTF8::nameIsPlain(argument.chain->names.back(), &argument.chain->plainCache))
             plain = false;
     const localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
-    step.namesPlain = {declaration, declaration->members.size(), plain};
+    step.method->namesPlain = {declaration, declaration->members.size(), plain};
     return plain;
 }
 
@@ -394,7 +399,7 @@ LOCAL_INLINE_ALWAYS bool stepNamesPlain(const step_t& step)
 {
     if (!localMemoryManager::slotsFreeAtLeast(2)) return false;
     const localClassDeclaration* declaration = localContextUTF8::classDeclaration;
-    const localContextUTF8::localNamePlainCache& cache = step.namesPlain;
+    const localContextUTF8::localNamePlainCache& cache = step.method->namesPlain;
     if (declaration != nullptr && cache.declaration == declaration &&
         cache.memberCount == declaration->members.size() &&
         declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
@@ -427,9 +432,9 @@ LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainP
 LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
                                        bool checks, bool plain)
 {
-    using argument_t = step_t::argument_t;
+    using argument_t = localExpressionCode::methodArguments::argument_t;
     const unsigned int inner = base + step.level + 1;
-    for (const argument_t& argument : step.arguments) {
+    for (const argument_t& argument : step.method->arguments) {
         if (argument.kind == argument_t::kindComputed) {
             expressionDepthOf() = base + step.level; // expressionCompute's plain path, else the rest of it
             localValueTemporary& cell = cells.push();
@@ -483,6 +488,26 @@ LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, va
     return argumentsPush(run, step, cells, base, checks, plain);
 }
 
+// A kindMethodName step past its nesting check: the call's cell, the object's and the
+// arguments', then the call; expressionDepthOf() is base again after a success.
+LOCAL_INLINE_ALWAYS bool methodStepCompute(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                           bool checks)
+{
+    cells.push();
+    if (!methodCellsPush(run, step, cells, base, checks)) return false;
+    expressionDepthOf() = base + step.level;
+    const bool ok = methodCompute(run, step, cells);
+    expressionDepthOf() = base;
+    return ok;
+}
+
+// methodStepCompute out of line, for the steps' loop.
+__attribute__((noinline)) bool methodStepRun(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                             bool checks)
+{
+    return methodStepCompute(run, step, cells, base, checks);
+}
+
 // Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
 // as the general computation would at its place. The check before each operand is made once
 // when no step can fail it (the steps run in one frame: the stack left is the same for all).
@@ -529,13 +554,13 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& co
         case step_t::kindMethodOpen:
         case step_t::kindMethodName:
             if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
-            cells.push();
             if (step.kind == step_t::kindMethodOpen) {
+                cells.push();
                 if (!valueOpen(run, *step.chain, cells.push(), step.chain->positionsAfterDot[0])) return false;
                 break;
             }
-            if (!methodCellsPush(run, step, cells, base, checks)) return false;
-            [[fallthrough]];
+            if (!methodStepRun(run, step, cells, base, checks)) return false;
+            break;
         case step_t::kindMethod: {
             expressionDepthOf() = base + step.level;
             const bool ok = methodCompute(run, step, cells);
@@ -628,10 +653,7 @@ bool methodStatementRun(computeRun& run, const step_t& step, valueStack& cells)
     const bool checks =
         base + (step.count != 0 ? 2 : 1) > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
     if (checks && !operandCheck(run, base + 1, step.operand->positionStart)) return false;
-    cells.push();
-    if (!methodCellsPush(run, step, cells, base, checks)) return false;
-    expressionDepthOf() = base + 1;
-    return methodCompute(run, step, cells);
+    return methodStepCompute(run, step, cells, base, checks);
 }
 
 } // namespace localEvaluator

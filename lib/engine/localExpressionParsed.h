@@ -92,6 +92,7 @@ struct localExpressionPlain {
 // an error kept by reading) is computed the general way in its place; usable is false for an
 // expression with "?:" or nested too deep to flatten.
 struct localExpressionCode {
+    struct methodArguments;
     struct step_t {
         enum kind_t : unsigned char {
             kindNumber,     // push the literal number
@@ -122,8 +123,11 @@ struct localExpressionCode {
         const localNameChainParsed* chain = nullptr;
         const localOperandParsed* operand = nullptr;
         const localExpressionParsed* parsed = nullptr; // kindPlainTry
-        // kindMethodName: its arguments as it computes them, and whether every name it reads
-        // (the object's and the arguments') is plain.
+        const methodArguments* method = nullptr;       // kindMethodName: its arguments
+    };
+    // The arguments of a kindMethodName step as it computes them, and whether every name it
+    // reads (the object's and the arguments') is plain.
+    struct methodArguments {
         struct argument_t {
             enum kind_t : unsigned char { kindNumber, kindText, kindName, kindComputed };
             kind_t kind = kindNumber;
@@ -136,6 +140,7 @@ struct localExpressionCode {
         std::vector<argument_t> arguments;
         mutable localContextUTF8::localNamePlainCache namesPlain;
     };
+    std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
     bool usable = false;
