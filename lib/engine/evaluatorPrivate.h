@@ -86,10 +86,13 @@ LOCAL_INLINE_ALWAYS void valueCopyIntoFresh(localValueDescription& cell, const l
     cell.num = source.num;
     cell.object = source.object;
     if (!source.wStr.empty()) cell.wStr = source.wStr;
-    if (cell.type == localValueDescription::typeObject && cell.object != nullptr && cell.objectClass != nullptr &&
-        cell.objectClass->linkCounterFunction != nullptr) {
-        void* counted = cell.object;
-        cell.objectClass->linkCounterFunction(counted, +1);
+    if (cell.type == localValueDescription::typeObject && cell.object != nullptr && cell.objectClass != nullptr) {
+        if (std::uint32_t* count = cell.objectClass->linkCounterIn(cell.object)) {
+            ++*count;
+        } else if (cell.objectClass->linkCounterFunction != nullptr) {
+            void* counted = cell.object;
+            cell.objectClass->linkCounterFunction(counted, +1);
+        }
     }
 }
 
@@ -210,6 +213,15 @@ private:
     {
         localClassDeclaration* objectClass = value.objectClass;
         void* counted = value.object;
+        if (counted != nullptr && objectClass != nullptr) {
+            std::uint32_t* count = objectClass->linkCounterIn(counted);
+            if (count != nullptr && *count > 1) { // counted inline
+                value.type = localValueDescription::typeNumber;
+                value.num = 0;
+                --*count;
+                return;
+            }
+        }
         if (counted != nullptr && objectClass != nullptr && objectClass->linkCounterFunction != nullptr &&
             static_cast<unsigned>(objectClass->linkCounterFunction(counted, 0)) > 1) {
             value.type = localValueDescription::typeNumber;
