@@ -63,8 +63,8 @@ bool argumentsSimple(const localNameChainParsed& chain, unsigned int& computed)
     return true;
 }
 
-// The arguments of a kindMethodName step (argumentsSimple holds for them).
-void argumentsList(const localNameChainParsed& chain, step_t& step, localExpressionCode& code)
+// The arguments of a kindMethodName step (argumentsSimple holds for them and gave computed).
+void argumentsList(const localNameChainParsed& chain, unsigned int computed, step_t& step, localExpressionCode& code)
 {
     using argument_t = localExpressionCode::methodArguments::argument_t;
     code.methods.push_back(std::make_unique<localExpressionCode::methodArguments>());
@@ -75,7 +75,7 @@ void argumentsList(const localNameChainParsed& chain, step_t& step, localExpress
         const localOperandParsed& operand = parsed.first;
         argument_t argument;
         argument.position = operand.positionStart;
-        if (step.computed & (1u << k)) {
+        if (computed & (1u << k)) {
             argument.kind = argument_t::kindComputed;
             argument.parsed = &parsed;
         } else if (operand.kind == localOperandParsed::kindNumber) {
@@ -95,6 +95,7 @@ void argumentsList(const localNameChainParsed& chain, step_t& step, localExpress
 bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpressionCode& code)
 {
     step_t step;
+    unsigned int computed = 0; // kindMethodName: bit k set for an argument k that is no operand alone
     step.level = level;
     step.position = operand.positionStart;
     step.operand = &operand;
@@ -127,10 +128,10 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose;
         } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError &&
-                   argumentsSimple(chain, step.computed)) {
+                   argumentsSimple(chain, computed)) {
             step.kind = step_t::kindMethodName;
             step.count = static_cast<unsigned int>(chain.arguments.size());
-            argumentsList(chain, step, code);
+            argumentsList(chain, computed, step, code);
             step.position = chain.positionClose; // where the call fails; the operand's start is step.operand's
             if (!chain.arguments.empty() && level + 1 > code.levelMax) code.levelMax = level + 1;
         } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError) {

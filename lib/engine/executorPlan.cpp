@@ -17,18 +17,18 @@
 struct localNodePlan {
     enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn, kindAssignment, kindLoop };
     kind_t kind = kindGeneral;
+    bool conditionCallFree = false; // a loop's condition calls nothing
+    // An assignment or expression statement whose expression has no plain form and is no
+    // append to its own variable: the assignment's shortcuts cannot take it.
+    bool stepsOnly = false;
+    bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
     const localOperatorCompiled* node = nullptr;
     // The kept expression (a RETURN's value, a branch's condition) and the text it was read
     // from: a node whose text has been replaced since runs the general way.
     std::shared_ptr<const localExpressionCompiled> expression;
     const char16_t* textData = nullptr;
     std::size_t textSize = 0;
-    std::vector<localNodePlan> children; // a block's statements, a conditional's branches, a loop's body
-    bool conditionCallFree = false;      // a loop's condition calls nothing
-    // An assignment or expression statement whose expression has no plain form and is no
-    // append to its own variable: the assignment's shortcuts cannot take it.
-    bool stepsOnly = false;
-    bool appendsToItself = false;              // an assignment name = name + ... (the append shortcut may take it)
+    std::vector<localNodePlan> children;       // a block's statements, a conditional's branches, a loop's body
     const localExpressionCode* code = nullptr; // an assignment's steps, when usable
 };
 
@@ -273,9 +273,9 @@ LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localConte
 {
     const localOperatorCompiled* node = plan.node;
     if (node->resultUnused && !node->declaration) {
-        if (plan.stepsOnly && !plan.appendsToItself && plan.code != nullptr)
-            return codeAssignmentRun(state, context, plan);
-        if (plan.stepsOnly) return stepsAssignmentRun(state, context, plan, result);
+        if (plan.stepsOnly)
+            return !plan.appendsToItself && plan.code != nullptr ? codeAssignmentRun(state, context, plan)
+                                                                 : stepsAssignmentRun(state, context, plan, result);
         if (!node->name.empty()) { // assignmentRun's first shortcut, then the steps if it declines
             if (localExpression::expressionAssignFast(*plan.expression, context, node->name, node->variableCache))
                 return true;

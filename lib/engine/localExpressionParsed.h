@@ -116,7 +116,6 @@ struct localExpressionCode {
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
         unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
-        unsigned int computed = 0; // kindMethodName: bit k set for an argument k that is no operand alone
         unsigned int position = 0; // where a failure leaves the position, or the operand's start
         double number = 0;
         const std::u16string* text = nullptr;
