@@ -63,10 +63,39 @@ bool argumentsSimple(const localNameChainParsed& chain, unsigned int& computed)
     return true;
 }
 
+// The arguments of a kindMethodName step (argumentsSimple holds for them and gave computed).
+void argumentsList(const localNameChainParsed& chain, unsigned int computed, step_t& step, localExpressionCode& code)
+{
+    using argument_t = localExpressionCode::methodArguments::argument_t;
+    code.methods.push_back(std::make_unique<localExpressionCode::methodArguments>());
+    step.method = code.methods.back().get();
+    std::vector<argument_t>& arguments = code.methods.back()->arguments;
+    for (std::size_t k = 0; k < chain.arguments.size(); ++k) {
+        const localExpressionParsed& parsed = chain.arguments[k];
+        const localOperandParsed& operand = parsed.first;
+        argument_t argument;
+        argument.position = operand.positionStart;
+        if (computed & (1u << k)) {
+            argument.kind = argument_t::kindComputed;
+            argument.parsed = &parsed;
+        } else if (operand.kind == localOperandParsed::kindNumber) {
+            argument.number = operand.number;
+        } else if (operand.kind == localOperandParsed::kindString) {
+            argument.kind = argument_t::kindText;
+            argument.text = &operand.text;
+        } else {
+            argument.kind = argument_t::kindName;
+            argument.chain = operand.chain.get();
+        }
+        arguments.push_back(argument);
+    }
+}
+
 // operand := number | string | nameChain | "(" expression ")", at the nesting level given.
 bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpressionCode& code)
 {
     step_t step;
+    unsigned int computed = 0; // kindMethodName: bit k set for an argument k that is no operand alone
     step.level = level;
     step.position = operand.positionStart;
     step.operand = &operand;
@@ -99,9 +128,10 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose;
         } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError &&
-                   argumentsSimple(chain, step.computed)) {
+                   argumentsSimple(chain, computed)) {
             step.kind = step_t::kindMethodName;
             step.count = static_cast<unsigned int>(chain.arguments.size());
+            argumentsList(chain, computed, step, code);
             step.position = chain.positionClose; // where the call fails; the operand's start is step.operand's
             if (!chain.arguments.empty() && level + 1 > code.levelMax) code.levelMax = level + 1;
         } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError) {
@@ -200,7 +230,7 @@ LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed
         cell.setValBool(chain.constant == localNameChainParsed::constantTrue);
         return true;
     }
-    const localValueDescription* value = run.context->varValueGetCached(name, chain.nameUpper, chain.variableCache);
+    const localValueDescription* value = variableValueOf(run.context, name, chain.nameUpper, chain.variableCache);
     if (value == nullptr) {
         run.state = localReturnStateAttrUnknown;
         run.position = chain.positionAfterName;
@@ -223,7 +253,7 @@ const localValueDescription* nameLent(computeRun& run, const localNameChainParse
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache) ||
         chain.constant != localNameChainParsed::constantNone)
         return nullptr;
-    const localValueDescription* value = run.context->varValueGetCached(name, chain.nameUpper, chain.variableCache);
+    const localValueDescription* value = variableValueOf(run.context, name, chain.nameUpper, chain.variableCache);
     if (value == nullptr || value->type != localValueDescription::typeString || value->wStr.size() < lendLengthLeast ||
         !localScriptCall::argumentsLendable(run.context, call.nameUpper, call.callCache))
         return nullptr;
@@ -233,7 +263,8 @@ const localValueDescription* nameLent(computeRun& run, const localNameChainParse
 
 // A plain call: the cells above its own are its arguments, given back after the call; the
 // last one stands for the value lent, when there is one.
-bool callCompute(computeRun& run, const step_t& step, valueStack& cells, const localValueDescription* lent)
+LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueStack& cells,
+                                     const localValueDescription* lent)
 {
     const std::size_t first = cells.size() - step.count;
     argumentListLease lease;
@@ -253,7 +284,8 @@ bool callCompute(computeRun& run, const step_t& step, valueStack& cells, const l
 }
 
 // The first name of name.method(...) into the cell, as attributeRead reads it on the context.
-bool valueOpen(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell, unsigned int position)
+LOCAL_INLINE_ALWAYS bool valueOpen(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell,
+                                   unsigned int position)
 {
     const std::u16string& name = chain.names.front();
     if (localMemoryManager::slotsFreeAtLeast(2) && localContextUTF8::nameIsPlain(name, &chain.firstPlainCache)) {
@@ -263,7 +295,7 @@ bool valueOpen(computeRun& run, const localNameChainParsed& chain, localValueDes
             return true;
         }
         const localValueDescription* value =
-            run.context->varValueGetCached(name, chain.firstUpper, chain.firstVariableCache);
+            variableValueOf(run.context, name, chain.firstUpper, chain.firstVariableCache);
         if (value == nullptr) {
             run.state = localReturnStateAttrUnknown;
             run.position = position;
@@ -282,19 +314,25 @@ bool valueOpen(computeRun& run, const localNameChainParsed& chain, localValueDes
 
 // The function the value's class runs for the method, as methodExec finds it; null with the
 // state methodExec gives when there is none.
-classImplementationMethodFunction_t methodFind(computeRun& run, const localNameChainParsed& chain,
-                                               const localValueDescription& current)
+// The chain's method cache filled for the class.
+void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration)
+{
+    localNameChainParsed::methodCache_t& cache = chain.methodCache;
+    const localClassMember* member = declaration->getMember(chain.nameUpper);
+    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr};
+    const classImplementationMethodFunction_t reached =
+        cache.function != nullptr ? cache.function : declaration->methodFunction;
+    if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
+        cache.direct = declaration->methodDirectFind(chain.nameUpper);
+}
+
+LOCAL_INLINE_ALWAYS classImplementationMethodFunction_t methodFind(computeRun& run, const localNameChainParsed& chain,
+                                                                   const localValueDescription& current)
 {
     const localClassDeclaration* declaration = current.objectClass;
-    localNameChainParsed::methodCache_t& cache = chain.methodCache;
-    if (cache.declaration != declaration || cache.memberCount != declaration->members.size()) {
-        const localClassMember* member = declaration->getMember(chain.nameUpper);
-        cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr};
-        const classImplementationMethodFunction_t reached =
-            cache.function != nullptr ? cache.function : declaration->methodFunction;
-        if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
-            cache.direct = declaration->methodDirectFind(chain.nameUpper);
-    }
+    const localNameChainParsed::methodCache_t& cache = chain.methodCache;
+    if (cache.declaration != declaration || cache.memberCount != declaration->members.size())
+        methodCacheFill(chain, declaration);
     if (cache.function != nullptr) return cache.function;
     if (current.object == nullptr)
         run.state = chain.names.back().empty() ? localReturnStateNoConstructor : localReturnStateNoStaticMethod;
@@ -341,38 +379,134 @@ LOCAL_INLINE_ALWAYS bool methodCompute(computeRun& run, const step_t& step, valu
     return ok;
 }
 
-// The simple arguments of a kindMethodName step, each into a new cell as its own step would
-// compute it, one nesting level deeper.
-bool argumentsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base, bool checks)
+// namesPlain of a kindMethodName step looked up afresh.
+bool stepNamesLookUp(const step_t& step)
 {
+    const localNameChainParsed& chain = *step.chain;
+    bool plain = localContextUTF8::nameIsPlain(chain.names.front(), &chain.firstPlainCache);
+    using argument_t = localExpressionCode::methodArguments::argument_t;
+    for (const argument_t& argument : step.method->arguments)
+        if (argument.kind == argument_t::kindName &&
+            !localContextUTF8::nameIsPlain(argument.chain->names.back(), &argument.chain->plainCache))
+            plain = false;
+    const localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
+    step.method->namesPlain = {declaration, declaration->members.size(), plain};
+    return plain;
+}
+
+// True when every name the step reads is plain and the pool has room for the general read's
+// slots: valueOpen and nameCompute would then take their plain branch for each.
+LOCAL_INLINE_ALWAYS bool stepNamesPlain(const step_t& step)
+{
+    if (!localMemoryManager::slotsFreeAtLeast(2)) return false;
+    const localClassDeclaration* declaration = localContextUTF8::classDeclaration;
+    const localContextUTF8::localNamePlainCache& cache = step.method->namesPlain;
+    if (declaration != nullptr && cache.declaration == declaration &&
+        cache.memberCount == declaration->members.size() &&
+        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
+        return cache.plain;
+    return stepNamesLookUp(step);
+}
+
+// nameCompute's plain branch, for a name known to be plain.
+LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainParsed& chain,
+                                          localValueDescription& cell)
+{
+    run.state = localReturnStateOk;
+    if (chain.constant != localNameChainParsed::constantNone) {
+        cell.setValBool(chain.constant == localNameChainParsed::constantTrue);
+        return true;
+    }
+    const localValueDescription* value =
+        variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
+    if (value == nullptr) {
+        run.state = localReturnStateAttrUnknown;
+        run.position = chain.positionAfterName;
+        return false;
+    }
+    valueCopyIntoFresh(cell, *value);
+    return true;
+}
+
+// The simple arguments of a kindMethodName step, each into a new cell as its own step would
+// compute it, one nesting level deeper; plain: stepNamesPlain held before the first.
+LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                       bool checks, bool plain)
+{
+    using argument_t = localExpressionCode::methodArguments::argument_t;
     const unsigned int inner = base + step.level + 1;
-    const localExpressionParsed* argument = step.chain->arguments.data();
-    for (unsigned int k = 0; k < step.count; ++k, ++argument) {
-        const localOperandParsed& operand = argument->first;
-        if (step.computed & (1u << k)) {
+    for (const argument_t& argument : step.method->arguments) {
+        if (argument.kind == argument_t::kindComputed) {
             expressionDepthOf() = base + step.level; // expressionCompute's plain path, else the rest of it
             localValueTemporary& cell = cells.push();
-            const bool ok = plainInto(run.state, run.context, *argument, cell) ||
-                            expressionComputeNotPlain(run, *argument, cell, false);
+            bool ok = plainInto(run.state, run.context, *argument.parsed, cell);
+            if (!ok) {
+                plain = false; // the general computation may take pool slots
+                ok = expressionComputeNotPlain(run, *argument.parsed, cell, false);
+            }
             expressionDepthOf() = base;
             if (!ok) return false;
             continue;
         }
-        if (checks && !operandCheck(run, inner, operand.positionStart)) return false;
-        switch (operand.kind) {
-        case localOperandParsed::kindNumber: cells.push().num = operand.number; break;
-        case localOperandParsed::kindString: {
+        if (checks && !operandCheck(run, inner, argument.position)) return false;
+        switch (argument.kind) {
+        case argument_t::kindNumber: cells.push().num = argument.number; break;
+        case argument_t::kindText: {
             localValueTemporary& cell = cells.push();
             cell.type = localValueDescription::typeString;
-            cell.wStr = operand.text;
+            cell.wStr = *argument.text;
             break;
         }
         default:
-            if (!nameCompute(run, *operand.chain, cells.push(), inner)) return false;
+            if (!(plain ? namePlainCompute(run, *argument.chain, cells.push())
+                        : nameCompute(run, *argument.chain, cells.push(), inner)))
+                return false;
             break;
         }
     }
     return true;
+}
+
+// The object of a kindMethodName step and its arguments, each into a new cell.
+LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                         bool checks)
+{
+    const localNameChainParsed& chain = *step.chain;
+    const bool plain = stepNamesPlain(step);
+    if (plain && chain.firstConstant == localNameChainParsed::constantNone) {
+        run.state = localReturnStateOk;
+        const localValueDescription* value =
+            variableValueOf(run.context, chain.names.front(), chain.firstUpper, chain.firstVariableCache);
+        if (value == nullptr) {
+            run.state = localReturnStateAttrUnknown;
+            run.position = chain.positionsAfterDot[0];
+            return false;
+        }
+        valueCopyIntoFresh(cells.push(), *value);
+    } else if (!valueOpen(run, chain, cells.push(), chain.positionsAfterDot[0])) {
+        return false;
+    }
+    return argumentsPush(run, step, cells, base, checks, plain);
+}
+
+// A kindMethodName step past its nesting check: the call's cell, the object's and the
+// arguments', then the call; expressionDepthOf() is base again after a success.
+LOCAL_INLINE_ALWAYS bool methodStepCompute(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                           bool checks)
+{
+    cells.push();
+    if (!methodCellsPush(run, step, cells, base, checks)) return false;
+    expressionDepthOf() = base + step.level;
+    const bool ok = methodCompute(run, step, cells);
+    expressionDepthOf() = base;
+    return ok;
+}
+
+// methodStepCompute out of line, for the steps' loop.
+__attribute__((noinline)) bool methodStepRun(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                             bool checks)
+{
+    return methodStepCompute(run, step, cells, base, checks);
 }
 
 // Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
@@ -421,11 +555,13 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& co
         case step_t::kindMethodOpen:
         case step_t::kindMethodName:
             if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
-            cells.push();
-            if (!valueOpen(run, *step.chain, cells.push(), step.chain->positionsAfterDot[0])) return false;
-            if (step.kind == step_t::kindMethodOpen) break;
-            if (!argumentsPush(run, step, cells, base, checks)) return false;
-            [[fallthrough]];
+            if (step.kind == step_t::kindMethodOpen) {
+                cells.push();
+                if (!valueOpen(run, *step.chain, cells.push(), step.chain->positionsAfterDot[0])) return false;
+                break;
+            }
+            if (!methodStepRun(run, step, cells, base, checks)) return false;
+            break;
         case step_t::kindMethod: {
             expressionDepthOf() = base + step.level;
             const bool ok = methodCompute(run, step, cells);
@@ -486,18 +622,39 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
         const unsigned int outside = expressionDepthOf();
         ~depthRestore() { expressionDepthOf() = outside; }
     } restore;
-    struct valuesFrame { // the part of the value stack the steps use (they use no operator stack)
-        valueStack& values = computeStacksOf().values;
-        const std::size_t base = values.size();
-        ~valuesFrame()
-        {
-            while (values.size() > base) values.pop_back();
-        }
-    } frame;
+    valuesFrame frame; // the steps use no operator stack
     if (!stepsRun(run, code, frame.values)) return codeOutcome::failed;
     result = std::move(frame.values.back());
     run.position = parsed.positionEnd;
     return codeOutcome::done;
+}
+
+const localExpressionCode* statementCode(const localExpressionParsed& parsed)
+{
+    const localExpressionCode& code = codeGet(parsed);
+    return code.usable ? &code : nullptr;
+}
+
+bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+{
+    struct depthRestore {
+        const unsigned int outside = expressionDepthOf();
+        ~depthRestore() { expressionDepthOf() = outside; }
+    } restore;
+    return stepsRun(run, code, cells);
+}
+
+bool methodStatementRun(computeRun& run, const step_t& step, valueStack& cells)
+{
+    struct depthRestore {
+        const unsigned int outside = expressionDepthOf();
+        ~depthRestore() { expressionDepthOf() = outside; }
+    } restore;
+    const unsigned int base = restore.outside;
+    const bool checks =
+        base + (step.count != 0 ? 2 : 1) > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+    if (checks && !operandCheck(run, base + 1, step.operand->positionStart)) return false;
+    return methodStepCompute(run, step, cells, base, checks);
 }
 
 } // namespace localEvaluator

@@ -127,14 +127,14 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
         expressionDepthOf() + 1 > localInterpretatorUTF8::expressionDepthLimit || appendInProgressOf() != nullptr)
         return localAppendOutcome::notTaken;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
+    // a string variable, held once, appended to itself (read first: the commonest refusal)
+    const localValueDescription* found = variableValueOf(context, chain.names[0], chain.nameUpper, chain.variableCache);
+    if (found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1 ||
+        !localString::equal(compiled.appendName, targetName))
+        return localAppendOutcome::notTaken;
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
         return localAppendOutcome::notTaken;
     if (chain.constant != localNameChainParsed::constantNone) return localAppendOutcome::notTaken;
-    const localValueDescription* found =
-        context->varValueGetCached(chain.names[0], chain.nameUpper, chain.variableCache);
-    if (found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1 ||
-        !localString::equal(compiled.appendName, targetName)) // a string variable, held once, appended to itself
-        return localAppendOutcome::notTaken;
     localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
     if (target == nullptr || target->value != found) return localAppendOutcome::notTaken;
 
@@ -209,13 +209,31 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
     return truthComputed(state, compiled, context, holds);
 }
 
-bool localEvaluator::truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
-                                   localContextUTF8* context, bool& holds)
+namespace {
+
+// The truth of a condition's value, past the check of the slot a result would take.
+bool truthTake(const localValueDescription& value, bool& holds)
 {
-    localValueTemporary value;
-    if (!valueComputed(state, compiled, context, value)) return false;
-    if (!localMemoryManager::slotsFreeAtLeast(1)) // the slot a result would take: a full pool stops here
+    if (!localMemoryManager::slotsFreeAtLeast(1)) // a full pool stops here
         localMemoryManager::getUnusedValueValueDescription()->linkCounterDec();
     holds = value.num > 0;
     return true;
+}
+
+} // namespace
+
+bool localEvaluator::truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                   localContextUTF8* context, bool& holds)
+{
+    const localExpressionCode* code = fastPaths && compiled.parsed.kept ? statementCode(compiled.parsed) : nullptr;
+    if (code != nullptr) { // the steps' value read where they leave it
+        valuesFrame frame;
+        unsigned int position = 0;
+        computeRun run{state, compiled.text, position, context};
+        if (!statementRun(run, *code, frame.values)) return false;
+        return truthTake(frame.values.back(), holds);
+    }
+    localValueTemporary value;
+    if (!valueComputed(state, compiled, context, value)) return false;
+    return truthTake(value, holds);
 }

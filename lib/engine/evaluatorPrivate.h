@@ -79,18 +79,30 @@ struct computeRun {
 
 // Copies source into a fresh cell (the number 0, empty text) as setVal does: an object's
 // reference is taken for the cell.
-inline void valueCopyIntoFresh(localValueDescription& cell, const localValueDescription& source)
+LOCAL_INLINE_ALWAYS void valueCopyIntoFresh(localValueDescription& cell, const localValueDescription& source)
 {
     cell.type = source.type;
     cell.objectClass = source.objectClass;
     cell.num = source.num;
     cell.object = source.object;
     if (!source.wStr.empty()) cell.wStr = source.wStr;
-    if (cell.type == localValueDescription::typeObject && cell.object != nullptr && cell.objectClass != nullptr &&
-        cell.objectClass->linkCounterFunction != nullptr) {
-        void* counted = cell.object;
-        cell.objectClass->linkCounterFunction(counted, +1);
+    if (cell.type == localValueDescription::typeObject && cell.object != nullptr && cell.objectClass != nullptr) {
+        if (std::uint32_t* count = cell.objectClass->linkCounterIn(cell.object)) {
+            ++*count;
+        } else if (cell.objectClass->linkCounterFunction != nullptr) {
+            void* counted = cell.object;
+            cell.objectClass->linkCounterFunction(counted, +1);
+        }
     }
+}
+
+// varValueGetCached with its cache's hit inline.
+LOCAL_INLINE_ALWAYS localValueDescription* variableValueOf(localContextUTF8* context, const std::u16string& name,
+                                                           const std::u16string& upper,
+                                                           localContextUTF8::localVariableCache& cache)
+{
+    if (cache.context == context && cache.generation == localContextUTF8::variablesGeneration) return cache.value;
+    return context->varValueGetCached(name, upper, cache);
 }
 
 inline bool isPlainName(const localNameChainParsed& chain)
@@ -201,6 +213,15 @@ private:
     {
         localClassDeclaration* objectClass = value.objectClass;
         void* counted = value.object;
+        if (counted != nullptr && objectClass != nullptr) {
+            std::uint32_t* count = objectClass->linkCounterIn(counted);
+            if (count != nullptr && *count > 1) { // counted inline
+                value.type = localValueDescription::typeNumber;
+                value.num = 0;
+                --*count;
+                return;
+            }
+        }
         if (counted != nullptr && objectClass != nullptr && objectClass->linkCounterFunction != nullptr &&
             static_cast<unsigned>(objectClass->linkCounterFunction(counted, 0)) > 1) {
             value.type = localValueDescription::typeNumber;
@@ -513,6 +534,27 @@ inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, c
 // by its steps (done, result written) or failed as the general computation fails.
 enum class codeOutcome { notTaken, done, failed };
 codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
+
+// The part of the value stack a computation uses above where it stood, given back when it goes.
+struct valuesFrame {
+    valueStack& values = computeStacksOf().values;
+    const std::size_t base = values.size();
+    valuesFrame() = default;
+    valuesFrame(const valuesFrame&) = delete;
+    valuesFrame& operator=(const valuesFrame&) = delete;
+    ~valuesFrame()
+    {
+        while (values.size() > base) values.pop_back();
+    }
+};
+
+// The steps of a kept expression, or null when it has none usable (made on first use).
+const localExpressionCode* statementCode(const localExpressionParsed& parsed);
+// Runs them as codeCompute does, the value left on top of cells (true), or fails as the
+// general computation fails.
+bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);
+// statementRun for steps that are one name.method(...) step alone (kindMethodName).
+bool methodStatementRun(computeRun& run, const localExpressionCode::step_t& step, valueStack& cells);
 
 // expressionComputeNotPlain's start (its postfix code) taken here, without its frame.
 inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,

@@ -17,18 +17,19 @@
 struct localNodePlan {
     enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn, kindAssignment, kindLoop };
     kind_t kind = kindGeneral;
+    bool conditionCallFree = false; // a loop's condition calls nothing
+    // An assignment or expression statement whose expression has no plain form and is no
+    // append to its own variable: the assignment's shortcuts cannot take it.
+    bool stepsOnly = false;
+    bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
     const localOperatorCompiled* node = nullptr;
     // The kept expression (a RETURN's value, a branch's condition) and the text it was read
     // from: a node whose text has been replaced since runs the general way.
     std::shared_ptr<const localExpressionCompiled> expression;
     const char16_t* textData = nullptr;
     std::size_t textSize = 0;
-    std::vector<localNodePlan> children; // a block's statements, a conditional's branches, a loop's body
-    bool conditionCallFree = false;      // a loop's condition calls nothing
-    // An assignment or expression statement whose expression has no plain form and is no
-    // append to its own variable: the assignment's shortcuts cannot take it.
-    bool stepsOnly = false;
-    bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
+    std::vector<localNodePlan> children;       // a block's statements, a conditional's branches, a loop's body
+    const localExpressionCode* code = nullptr; // an assignment's steps, when usable
 };
 
 namespace localExecutor {
@@ -82,6 +83,8 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
         if (!expressionTake(node, plan)) return false;
         plan.stepsOnly = !localEvaluator::plainGet(plan.expression->parsed).usable;
         plan.appendsToItself = !node.name.empty() && localString::equal(plan.expression->appendName, node.name);
+        if (plan.expression->parsed.kept && !node.declaration)
+            plan.code = localEvaluator::statementCode(plan.expression->parsed);
         return true;
     case localCompiledOperatorTypeWHILE:
         plan.kind = localNodePlan::kindLoop;
@@ -206,6 +209,29 @@ LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* co
     }
 }
 
+// The end of stepsAssignmentRun for a statement with steps: they run on the value stack, their
+// value moved into the variable or dropped.
+LOCAL_OUT_OF_LINE bool codeAssignmentRun(localReturnStateType& state, localContextUTF8* context,
+                                         const localNodePlan& plan)
+{
+    const localOperatorCompiled* node = plan.node;
+    localEvaluator::valuesFrame frame;
+    unsigned int position = 0;
+    localEvaluator::computeRun run{state, plan.expression->text, position, context};
+    const localExpressionCode& code = *plan.code;
+    if (!(code.steps.size() == 1 && code.steps[0].kind == localExpressionCode::step_t::kindMethodName
+              ? localEvaluator::methodStatementRun(run, code.steps[0], frame.values)
+              : localEvaluator::statementRun(run, code, frame.values))) {
+        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+        return false;
+    }
+    if (node->name.empty()) return true;
+    localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
+    if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
+    *target = std::move(frame.values.back());
+    return true;
+}
+
 // An assignment or expression statement whose value nobody reads, when the plain shortcut
 // declines it (stepsOnly, or tried and declined): what assignmentRun does for it past that.
 bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
@@ -227,6 +253,7 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
         target->setVal(result);
         return true;
     }
+    if (plan.code != nullptr) return codeAssignmentRun(state, context, plan);
     localValueTemporary value;
     if (!localEvaluator::valueComputed(state, *plan.expression, context, value)) {
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
@@ -246,7 +273,9 @@ LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localConte
 {
     const localOperatorCompiled* node = plan.node;
     if (node->resultUnused && !node->declaration) {
-        if (plan.stepsOnly) return stepsAssignmentRun(state, context, plan, result);
+        if (plan.stepsOnly)
+            return !plan.appendsToItself && plan.code != nullptr ? codeAssignmentRun(state, context, plan)
+                                                                 : stepsAssignmentRun(state, context, plan, result);
         if (!node->name.empty()) { // assignmentRun's first shortcut, then the steps if it declines
             if (localExpression::expressionAssignFast(*plan.expression, context, node->name, node->variableCache))
                 return true;

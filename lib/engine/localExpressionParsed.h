@@ -92,6 +92,7 @@ struct localExpressionPlain {
 // an error kept by reading) is computed the general way in its place; usable is false for an
 // expression with "?:" or nested too deep to flatten.
 struct localExpressionCode {
+    struct methodArguments;
     struct step_t {
         enum kind_t : unsigned char {
             kindNumber,     // push the literal number
@@ -115,14 +116,30 @@ struct localExpressionCode {
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
         unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
-        unsigned int computed = 0; // kindMethodName: bit k set for an argument k that is no operand alone
         unsigned int position = 0; // where a failure leaves the position, or the operand's start
         double number = 0;
         const std::u16string* text = nullptr;
         const localNameChainParsed* chain = nullptr;
         const localOperandParsed* operand = nullptr;
         const localExpressionParsed* parsed = nullptr; // kindPlainTry
+        const methodArguments* method = nullptr;       // kindMethodName: its arguments
     };
+    // The arguments of a kindMethodName step as it computes them, and whether every name it
+    // reads (the object's and the arguments') is plain.
+    struct methodArguments {
+        struct argument_t {
+            enum kind_t : unsigned char { kindNumber, kindText, kindName, kindComputed };
+            kind_t kind = kindNumber;
+            unsigned int position = 0; // the operand's start
+            double number = 0;
+            const std::u16string* text = nullptr;
+            const localNameChainParsed* chain = nullptr;
+            const localExpressionParsed* parsed = nullptr; // kindComputed
+        };
+        std::vector<argument_t> arguments;
+        mutable localContextUTF8::localNamePlainCache namesPlain;
+    };
+    std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
     bool usable = false;

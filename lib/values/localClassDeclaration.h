@@ -2,6 +2,7 @@
 // names, class-wide functions and members, and the dispatch of methods and attributes.
 #pragma once
 #include "base/localReturnStateType.h"
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -67,6 +68,10 @@ public:
     std::u16string namePresentation;
     std::u16string description;
     classImplementationLinkCounterFunction_t linkCounterFunction = nullptr;
+    // For a class whose link counter function only adds delta to a 32-bit count inside the
+    // object and returns it: the count's offset in the object, so that it can be counted
+    // without the call (-1: through the function only).
+    std::ptrdiff_t linkCounterOffset = -1;
     classImplementationMethodFunction_t methodFunction = nullptr;       // names without member/EXEC, with an object
     classImplementationAttribGetFunction_t attribGetFunction = nullptr; // names without member, with an object
     classObjectAddressFunction_t objectAddressFunction = nullptr;       // null: the object pointer is the address
@@ -93,6 +98,13 @@ public:
                                 classImplementationAttribGetFunction_t getFunction = nullptr);
     // The last member of exactly that name, or null.
     localClassMember* getMember(const std::u16string& name) const;
+
+    // The object's count at linkCounterOffset, or null for a class without one.
+    std::uint32_t* linkCounterIn(void* object) const
+    {
+        return linkCounterOffset < 0 ? nullptr
+                                     : reinterpret_cast<std::uint32_t*>(static_cast<char*>(object) + linkCounterOffset);
+    }
 
     // Method dispatch; states 11/12 (no object), 27 (object, nothing to call).
     bool methodExec(localReturnStateType& state, localContextUTF8* context, void* object, const std::u16string& name,

@@ -44,6 +44,12 @@ struct deleteNestingGuard {
 // inside other deletions, when the outermost one gets to it.
 void referenceDrop(void* obj, localClassDeclaration* cls)
 {
+    if (std::uint32_t* count = cls->linkCounterIn(obj)) {
+        if (*count > 1) {
+            --*count;
+            return;
+        }
+    }
     void* counted = obj;
     int count = cls->linkCounterFunction(counted, 0);
     if (static_cast<unsigned>(count) > 1) {
@@ -115,10 +121,13 @@ bool localValueDescription::holdsReference() const
 
 void localValueDescription::referenceTake()
 {
-    if (holdsReference()) {
-        void* counted = object;
-        objectClass->linkCounterFunction(counted, +1);
+    if (!holdsReference()) return;
+    if (std::uint32_t* count = objectClass->linkCounterIn(object)) {
+        ++*count;
+        return;
     }
+    void* counted = object;
+    objectClass->linkCounterFunction(counted, +1);
 }
 
 void localValueDescription::setValReferenced(const localValueDescription* source)

@@ -28,7 +28,7 @@ public:
     localValueList();
     localValueList(const localValueList&) = delete;
     localValueList& operator=(const localValueList&) = delete;
-    virtual ~localValueList();
+    ~localValueList();
 
     std::size_t size() const { return elements.size(); }
 

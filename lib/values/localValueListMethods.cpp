@@ -6,6 +6,11 @@
 #include "values/localMemoryManager.h"
 #include "values/localValueList.h"
 
+#include <cstddef>
+#include <type_traits>
+
+static_assert(std::is_standard_layout<localValueList>::value, "the link count is found by its offset");
+
 using namespace localClassMethodArgs;
 
 namespace {
@@ -221,6 +226,7 @@ localClassDeclaration* localValueList::getClassDeclaration()
     d->nameRus = u"СПИСОКЗНАЧЕНИЙ";
     d->description = u"класс СписокЗначений";
     d->linkCounterFunction = classImplementationLinkCounterFunction;
+    d->linkCounterOffset = offsetof(localValueList, linkCounter);
     d->methodDirectFor = classImplementationMethodFunction;
     d->methodDirectFind = [](const std::u16string& name) -> const void* { return listMethods().findKept(name); };
     d->methodDirectRun = [](const void* method, localReturnStateType& state, localContextUTF8*, void* object,

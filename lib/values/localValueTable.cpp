@@ -59,13 +59,12 @@ void localValueTable::columnsAdd(localValueTable& other)
 
 unsigned localValueTable::rowNew(const unsigned& position)
 {
-    std::vector<localValueDescription> row(columns.size());
     if (position == 0 || position >= rows.size()) {
-        rows.push_back(std::move(row));
+        rows.emplace_back(columns.size()); // made in its place
         return static_cast<unsigned>(rows.size());
     }
     unsigned p = position;
-    rows.insert(rows.begin() + (p - 1), std::move(row));
+    rows.insert(rows.begin() + (p - 1), std::vector<localValueDescription>(columns.size()));
     return p;
 }
 

@@ -7,7 +7,11 @@
 #include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueTable.h"
+#include <cstddef>
 #include <iostream>
+#include <type_traits>
+
+static_assert(std::is_standard_layout<localValueTable>::value, "the link count is found by its offset");
 
 using namespace localClassMethodArgs;
 
@@ -246,6 +250,7 @@ localClassDeclaration* localValueTable::getClassDeclaration()
     d->nameRus = u"ТАБЛИЦАЗНАЧЕНИЙ";
     d->description = u"класс ТаблицаЗначений";
     d->linkCounterFunction = classImplementationLinkCounterFunction;
+    d->linkCounterOffset = offsetof(localValueTable, linkCounter);
     d->methodFunction = classImplementationMethodFunction;
     d->attribGetFunction = classImplementationAttribGetFunction;
     d->methodDirectFor = classImplementationMethodFunction;

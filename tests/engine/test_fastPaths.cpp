@@ -319,6 +319,38 @@ const differentialCase callCases[] = {
      "|FUNCTION d(n) RETURN (((((((((((((((((((((l.VALUEGET(n % 2 + 1))))))))))))))))))))) + d(n + 1);"
      " ENDFUNCTION; x = d(1);",
      "40\n"},
+    {"name.method() as a statement and as an assignment in loops and bodies: argument kinds, new variables",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); s = 'txt'; i = 0;"
+     "WHILE i < 3 DO i = i + 1; r = t.ROWADD(); t.VALUESET(r, 1, i); t.VALUESET(r, 2, s + STRING(i % 2));"
+     " t.VALUESET(r, 'a', (i % 100) * 3); t.ROWSCOUNT(); ENDDO; ? t.VALUEGET(3, 1) + t.VALUEGET(2, 'a');"
+     "? t.VALUEGET(r, 2); FUNCTION f(l) l.VALUEADD(TRUE); l.VALUEADD('x', 'k'); n = l.SIZE(); fresh = l.VALUEGET(2);"
+     " RETURN fresh + STRING(n); ENDFUNCTION; ? f(CREATEOBJECT('VALUELIST')); ? fresh; z = MEMORYDISPLAYDATA();",
+     "15\ntxt1\nx2\n"},
+    {"name.method() statements failing: arguments, no object, constants, unknown methods and names",
+     "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1; l.VALUEADD(zz); ENDDO;"
+     "|WHILE i < 4 DO i = i + 1; l.VALUEADD(1 / 0); ENDDO;|WHILE i < 6 DO i = i + 1; x = l.VALUEGET(9); ENDDO;"
+     "|n = 5; WHILE i < 8 DO i = i + 1; n.SIZE(i); ENDDO;|WHILE i < 9 DO i = i + 1; TRUE.SIZE(); ENDDO;"
+     "|WHILE i < 10 DO i = i + 1; l.NOPE(i, 'a'); ENDDO;|WHILE i < 11 DO i = i + 1; nothing.SIZE(i); ENDDO;"
+     "|WHILE i < 12 DO i = i + 1; y = s.VALUEGET(1); ENDDO;|FUNCTION g() l.VALUEADD(1, 2, 3); ENDFUNCTION; x = g();"
+     "|? l.SIZE(); ? i;",
+     "\n1\n8\n"},
+    {"name.method() statements whose object variable an argument replaces, or changes between two runs",
+     "FUNCTION swap() l = 7; RETURN 1; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); i = 0;"
+     "WHILE i < 2 DO i = i + 1; l.VALUEADD(swap()); ENDDO;|? l; l = CREATEOBJECT('VALUELIST'); i = 0;"
+     "WHILE i < 3 DO i = i + 1; l.VALUEADD(i); x = l.SIZE(); IF i = 1 THEN l = CREATEOBJECT('VALUETABLE'); ENDIF; "
+     "ENDDO;"
+     "|l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 3 DO i = i + 1; l.VALUEADD(i); IF i = 2 THEN CLEAR MEMORY L;"
+     " ENDIF; ENDDO;|l = CREATEOBJECT('VALUELIST'); l.VALUEADD(MEMORYDISPLAYDATA()); ? l.SIZE(); ? i;",
+     "\n1\n3\n"},
+    {"conditions made of name.method(): true, false, failing, in IF and WHILE",
+     "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE l.SIZE() < 4 DO i = i + 1; l.VALUEADD(i * 2);"
+     " IF l.VALUEGET(i) = 4 THEN ? 'four'; ELSE ? l.VALUEGET(i); ENDIF; ENDDO; ? l.SIZE();"
+     "|WHILE i < 6 DO i = i + 1; IF l.VALUEGET(i) = 1 THEN ? 'no'; ENDIF; ENDDO;|WHILE n.SIZE() DO ENDDO;|? i;",
+     "2\nfour\n6\n8\n4\n"},
+    {"name.method() statements in recursion past the expression nesting limit",
+     "l = CREATEOBJECT('VALUELIST'); FUNCTION d(n) l.VALUEADD(n); l.VALUEADD(n % 3, 'k'); x = l.SIZE();"
+     " RETURN d(n + 1); ENDFUNCTION; x = d(1);|? l.SIZE() > 10;",
+     "ИСТИНА\n"},
     {"a parameter holding a long text, a list and a boolean, and CLEAR MEMORY of a parameter",
      "FUNCTION f(s, l, b) CLEAR MEMORY S; s = 'again'; RETURN STRING(l.SIZE()) + s + STRING(b); ENDFUNCTION;"
      "t = 'x'; i = 0; WHILE i < 11 DO t = t + t; i = i + 1; ENDDO; l = CREATEOBJECT('VALUELIST');"
@@ -559,4 +591,10 @@ TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
                                   "? g.PING(g.PING(1)) + g.NOPE(i); ENDDO;",
                                   "42\n42\n42\n42\n"),
               8);
+    // the same calls as statements, assignments and conditions
+    EXPECT_GE(guiHandOffsBothWays("g = CREATEOBJECT('GUIPROBE'); i = 0; s = 'x';"
+                                  "WHILE i < 2 DO i = i + 1; g.PING(i, s); x = g.PING(); IF g.PING(i * 2) = 42 THEN"
+                                  " ? x; ENDIF; ENDDO;",
+                                  "42\n42\n"),
+              6);
 }

@@ -169,7 +169,15 @@ bool string(localReturnStateType& state, localContextUTF8*, void*&, std::u16stri
             std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;
-    result->setValString((*args)[0]->toString());
+    const localValueDescription& value = *(*args)[0];
+    if (value.type == localValueDescription::typeNumber && result->type != localValueDescription::typeObject) {
+        char16_t text[localString::doubleCharsMax]; // toString's text written straight into the result
+        const std::size_t length = localString::doubleToChars(value.num, text);
+        result->type = localValueDescription::typeString;
+        result->wStr.assign(text, length);
+        return true;
+    }
+    result->setValString(value.toString());
     return true;
 }
 
