@@ -338,7 +338,9 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
             const localOperatorCompiled* program = body;
             local->functionsLoad(program);
         }
-        return statementsRun(state, local.get(), plan->children, arguments, result, false);
+        bool ok = false;
+        bodyPlanRun(state, local.get(), body, arguments, result, ok); // the plan is there: it runs
+        return ok;
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);
     }
