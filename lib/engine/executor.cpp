@@ -35,6 +35,15 @@ bool nodeRefused(localReturnStateType& state)
     return false;
 }
 
+bool callDepthRefused(localReturnStateType& state)
+{
+    interpretatorLineWrite(u"Превышен предел глубины вызова функций: " +
+                               localString::doubleToStdWString(localOperatorCompiled::callDepthLimit),
+                           "execute", __LINE__);
+    state = localReturnStateCodeError;
+    return false;
+}
+
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node)
 {
     interpretatorLineWrite(u"");
@@ -47,15 +56,6 @@ void evaluationErrorWrite(localReturnStateType state, const localOperatorCompile
 using namespace localExecutor;
 
 namespace {
-
-class depthGuard {
-public:
-    explicit depthGuard(unsigned int& depth) : depth(depth) { ++depth; }
-    ~depthGuard() { --depth; }
-
-private:
-    unsigned int& depth;
-};
 
 // Evaluates the node's expression in the context into `value`: its kept form (the one given,
 // or the node's) with the fast paths, its text read again without them.
@@ -130,33 +130,13 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
     return childrenRun(state, context, node, arguments, result, node->resultUnused);
 }
 
-// The context of one script call, ended on every way out.
-class callContext {
-public:
-    explicit callContext(localContextUTF8* parent) : context(localContextUTF8::callContextNew(parent)) {}
-    ~callContext() { localContextUTF8::callContextEnd(context); }
-    callContext(const callContext&) = delete;
-    callContext& operator=(const callContext&) = delete;
-    localContextUTF8* get() const { return context; }
-    localContextUTF8* operator->() const { return context; }
-
-private:
-    localContextUTF8* context;
-};
-
 // A function body: parameters become variables of a new child context holding copies of
 // the arguments, set in order by name as varSetValue does, so of a repeated name the first
 // variable holds the last such argument. Fewer arguments than parameters: state 31.
 bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    if (callDepthOf() >= localOperatorCompiled::callDepthLimit) {
-        interpretatorLineWrite(u"Превышен предел глубины вызова функций: " +
-                                   localString::doubleToStdWString(localOperatorCompiled::callDepthLimit),
-                               "execute", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
+    if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
     size_t given = arguments ? arguments->size() : 0;
     if (given < node->arguments.size()) {
         state = localReturnStateArgCount;

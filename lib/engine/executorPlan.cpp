@@ -342,4 +342,37 @@ bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const l
     return true;
 }
 
+// execute() of a function body with the fast paths on and a plan: execute()'s checks and
+// functionBodyRun's in one frame, the parameters bound as the call's context is made.
+bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const localNodePlan* plan = nullptr;
+    if (!localExpression::fastPathsOn() || body->type != localCompiledOperatorTypeBLOCK || body->name.empty() ||
+        arguments == nullptr || result != nullptr || (plan = bodyPlanGet(body)) == nullptr)
+        return localOperatorCompiled::execute(state, context, body, arguments, result);
+    if (!nodeEnter(state)) return false;
+    struct leave {
+        ~leave() { nodeLeave(); }
+    } leaving;
+    try {
+        if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
+        if (arguments->size() < body->arguments.size()) {
+            state = localReturnStateArgCount;
+            return false;
+        }
+        depthGuard call(callDepthOf());
+        callContext local(context, body->arguments, *arguments);
+        if (!body->functions.empty()) {
+            const localOperatorCompiled* program = body;
+            local->functionsLoad(program);
+        }
+        bool ok = false;
+        bodyPlanRun(state, local.get(), body, arguments, result, ok); // the plan is there: it runs
+        return ok;
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
+    }
+}
+
 } // namespace localExecutor

@@ -1,5 +1,6 @@
 // Executor internals shared by its files: the checks every node passes before it runs, and
-// the compact plans of function bodies. Included only by the engine's executor*.cpp files.
+// the compact plans of function bodies. Included only by the engine's executor*.cpp files
+// and the script calls.
 #pragma once
 #include "engine/localOperatorCompiled.h"
 
@@ -9,6 +10,7 @@
 
 #include "base/localReturnStateType.h"
 #include "base/localStackBudget.h"
+#include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "values/localValueDescription.h"
 
@@ -46,6 +48,41 @@ inline bool nodeEnter(localReturnStateType& state)
 }
 inline void nodeLeave() { --executeDepthOf(); }
 
+// The line and state 16 of a call past the call-depth limit.
+bool callDepthRefused(localReturnStateType& state);
+
+// One more level of a depth counter while it lives.
+class depthGuard {
+public:
+    explicit depthGuard(unsigned int& depth) : depth(depth) { ++depth; }
+    ~depthGuard() { --depth; }
+    depthGuard(const depthGuard&) = delete;
+    depthGuard& operator=(const depthGuard&) = delete;
+
+private:
+    unsigned int& depth;
+};
+
+// The context of one script call, ended on every way out.
+class callContext {
+public:
+    explicit callContext(localContextUTF8* parent) : context(localContextUTF8::callContextNew(parent)) {}
+    // With the parameters bound to the arguments (at least as many).
+    callContext(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
+                const std::vector<localValueDescription*>& arguments)
+        : context(localContextUTF8::callContextNew(parent, parameters, arguments))
+    {
+    }
+    ~callContext() { localContextUTF8::callContextEnd(context); }
+    callContext(const callContext&) = delete;
+    callContext& operator=(const callContext&) = delete;
+    localContextUTF8* get() const { return context; }
+    localContextUTF8* operator->() const { return context; }
+
+private:
+    localContextUTF8* context;
+};
+
 inline void resultRelease(localValueDescription*& value)
 {
     if (value) {
@@ -65,6 +102,11 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
 // can be made now (nothing done).
 bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok);
+
+// execute() of a script function body. With the fast paths on, execute()'s checks and the
+// call's are made in one frame and the parameters bound as the call's context is made.
+bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result);
 
 // Runs a function body's statements from its plan (fast paths, every hook the standard one):
 // as running them through their hooks would. False: the body has no plan (nothing done).

@@ -23,6 +23,9 @@
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
 
+// For the few steps of a call's context that run on every script call.
+#define LOCAL_CONTEXT_INLINE inline __attribute__((always_inline))
+
 localContextUTF8* localContextUTF8::globalContext = nullptr;
 std::uint64_t localContextUTF8::counterStaticTotal = 0;
 
@@ -100,15 +103,28 @@ localContextUTF8::~localContextUTF8()
     if (!lifeEnded) lifeEnd();
 }
 
-void localContextUTF8::lifeEnd()
+LOCAL_CONTEXT_INLINE void localContextUTF8::lifeEnd()
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
     if (!functions.empty()) ++functionsGeneration;
-    for (localVariableDescription& variable : variables) {
-        localValueDescription* value = variable.value;
-        value->linkCounterDec();
-        if (value->linkCounter != 0) value->linkToObjClearAndSetToNum(); // another holder keeps the slot
+    const std::size_t count = variables.size();
+    const std::size_t kept = parameterValues.size();
+    localVariableDescription* variable = variables.data();
+    std::size_t owned = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        localValueDescription* value = variable[i].value;
+        const bool own = i < kept && value == parameterValues[i].get(); // a parameter's value, off the pool
+        owned += own;
+        if (own && value->linkCounter == 1 && value->type != localValueDescription::typeObject) {
+            value->type = localValueDescription::typeNumber; // what the release below leaves
+            value->num = 0;
+            value->linkCounter = 0;
+        } else {
+            value->linkCounterDec();
+            if (value->linkCounter != 0) value->linkToObjClearAndSetToNum(); // another holder keeps the slot
+        }
+        if (own && value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
     }
     contextHandles::forget(handle);
     --counterStaticTotal;
@@ -142,22 +158,76 @@ thread_local spareContexts_t spareContexts;
 
 } // namespace
 
+LOCAL_CONTEXT_INLINE void localContextUTF8::callContextReuse(localContextUTF8* parentGiven)
+{
+    lifeEnded = false; // construct() and init() on empty storage
+    ++counterStaticTotal;
+    parent = parentGiven != nullptr ? parentGiven : globalContext;
+    outputHook = consoleOut;
+    ++variablesGeneration;
+    functionsNearestFound = parent->functionsNearest(); // this one has no functions yet
+    functionsNearestGeneration = functionsGeneration;
+}
+
+LOCAL_CONTEXT_INLINE void localContextUTF8::parametersBind(const std::vector<argDeclaration>& parameters,
+                                                           const std::vector<localValueDescription*>& arguments)
+{
+    localExpression::variablesChanging();
+    ++variablesGeneration;
+    const std::size_t count = parameters.size();
+    if (variables.size() != count) variables.resize(count);
+    while (parameterValues.size() < count) parameterValues.emplace_back(new localValueTemporary);
+    localVariableDescription* variable = variables.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::u16string& name = parameters[i].name;
+        if (!localString::equal(variable[i].name, name)) variable[i].name = name;
+        localValueDescription* stored = parameterValues[i].get(); // number 0 since its last call ended
+        stored->linkCounter = 1;
+        variable[i].value = stored;
+        std::size_t first = 0;
+        while (first < i && !localString::equal(variable[first].name, name)) ++first;
+        if (first == i) {
+            stored->setVal(arguments[i]);
+        } else { // a repeated name: its value goes to the first of the name
+            stored->setVal(0.0);
+            stored->wStr.clear();
+            variable[first].value->setVal(arguments[i]);
+        }
+    }
+}
+
 localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
 {
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
     std::vector<localContextUTF8*>& spares = spareContexts.list;
-    if (!spares.empty() && globalContext != nullptr) { // construct() and init() on empty storage
+    if (!spares.empty() && globalContext != nullptr) {
         localContextUTF8* context = spares.back();
         spares.pop_back();
-        context->lifeEnded = false;
-        ++counterStaticTotal;
-        context->parent = parent != nullptr ? parent : globalContext;
-        context->outputHook = consoleOut;
-        ++variablesGeneration;
+        context->callContextReuse(parent);
+        context->variables.clear(); // the names an ended call left
         return context;
     }
 #endif
     return new localContextUTF8(parent);
+}
+
+localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent,
+                                                   const std::vector<argDeclaration>& parameters,
+                                                   const std::vector<localValueDescription*>& arguments)
+{
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    std::vector<localContextUTF8*>& spares = spareContexts.list;
+    if (!spares.empty() && globalContext != nullptr) {
+        localContextUTF8* context = spares.back();
+        spares.pop_back();
+        context->callContextReuse(parent);
+        context->parametersBind(parameters, arguments);
+        return context;
+    }
+#endif
+    localContextUTF8* context = new localContextUTF8(parent);
+    for (std::size_t i = 0; i < parameters.size(); ++i) context->parameterAdd(parameters[i].name, arguments[i]);
+    return context;
 }
 
 void localContextUTF8::callContextEnd(localContextUTF8* context)
@@ -166,7 +236,9 @@ void localContextUTF8::callContextEnd(localContextUTF8* context)
     std::vector<localContextUTF8*>& spares = spareContexts.list;
     if (spares.size() < spareContextsKept) {
         context->lifeEnd();
-        context->variables.clear();
+        // The parameters' names stay for the next call (callContextNew clears or rebinds them).
+        if (context->variables.size() > context->parameterValues.size())
+            context->variables.resize(context->parameterValues.size());
         if (!context->functions.empty()) context->functions.clear();
         if (!context->classRegistry.empty()) context->classRegistry.clear();
         if (!context->functionIndex.empty()) context->functionIndex.clear();
@@ -175,8 +247,6 @@ void localContextUTF8::callContextEnd(localContextUTF8* context)
         context->caseSensitive = false;
         context->parent = nullptr;
         context->functionsNearestGeneration = 0;
-        for (std::unique_ptr<localValueTemporary>& value : context->parameterValues)
-            if (value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
         spares.push_back(context);
         return;
     }

@@ -15,6 +15,7 @@
 
 class localValueDescription;
 class localOperatorCompiled;
+struct argDeclaration;
 
 // A script variable; the context owns one count of its pool slot, whose address never moves.
 struct localVariableDescription {
@@ -64,6 +65,11 @@ public:
     // ended call is taken again (its vectors keep their capacity); the sanitizer build
     // allocates each afresh, so a use after the end stays visible there.
     static localContextUTF8* callContextNew(localContextUTF8* parent);
+    // callContextNew with the parameters bound to the arguments (at least as many), as
+    // parameterAdd in order binds them. Kept storage keeps its parameter names: a name the
+    // last call there had is not copied again.
+    static localContextUTF8* callContextNew(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
+                                            const std::vector<localValueDescription*>& arguments);
     // Ends a context made by callContextNew, as deleting it would.
     static void callContextEnd(localContextUTF8* context);
     static bool c1reateGlobal(localReturnStateType& state);
@@ -212,6 +218,11 @@ private:
     localContextUTF8* functionsNearestFind();
     // Ends the context's life: its variables are released and the counters follow.
     void lifeEnd();
+    // The storage of an ended call taken again for a child of parent.
+    void callContextReuse(localContextUTF8* parent);
+    // parameterAdd for each parameter, on storage that may keep the names of an ended call.
+    void parametersBind(const std::vector<argDeclaration>& parameters,
+                        const std::vector<localValueDescription*>& arguments);
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse

@@ -4,6 +4,7 @@
 #include "engine/localScriptCall.h"
 
 #include "engine/builtins/builtins.h"
+#include "engine/executorPrivate.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/localValueTemporary.h"
 #include "values/localMemoryManager.h"
@@ -29,10 +30,15 @@ localScriptCall::frameScope::frameScope(returnFrame* frame) : before(frameRunnin
 
 localScriptCall::frameScope::~frameScope() { frameRunning() = before; }
 
-bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* context,
-                               const localOperatorCompiled* body, std::vector<localValueDescription*>* arguments,
-                               localValueDescription& target, localReturnStateType stateBefore)
+namespace {
+
+// bodyCall, inlined into call.
+inline __attribute__((always_inline)) bool bodyRun(localReturnStateType& state, localContextUTF8* context,
+                                                   const localOperatorCompiled* body,
+                                                   std::vector<localValueDescription*>* arguments,
+                                                   localValueDescription& target, localReturnStateType stateBefore)
 {
+    using namespace localScriptCall;
     const size_t given = arguments != nullptr ? arguments->size() : 0;
     if (given < body->arguments.size()) {
         state = localReturnStateArgCount;
@@ -44,7 +50,7 @@ bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* co
     if (body->executeFunction == &localOperatorCompiled::execute) {
         returnFrame frame{&target, false};
         frameScope scope(&frame);
-        ok = localOperatorCompiled::execute(state, context, body, arguments, result);
+        ok = localExecutor::bodyExecute(state, context, body, arguments, result);
         returned = frame.returned;
     } else { // another hook sees RETURN's value in the result, as its contract has it
         frameScope scope(nullptr);
@@ -62,27 +68,34 @@ bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* co
     return ok;
 }
 
+} // namespace
+
+bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* context,
+                               const localOperatorCompiled* body, std::vector<localValueDescription*>* arguments,
+                               localValueDescription& target, localReturnStateType stateBefore)
+{
+    return bodyRun(state, context, body, arguments, target, stateBefore);
+}
+
 namespace {
 
-// What the call of nameUpper from context finds into found, through the cache when it is still
-// valid (and into the cache when it was not).
-inline void functionFind(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache* cache,
-                         localFunctionCallCache& found)
+// What the call of nameUpper from context finds: the cache when it is still valid, else the
+// lookup's outcome, kept in the cache (or in spare when there is none).
+inline const localFunctionCallCache& functionFind(localContextUTF8* context, const std::u16string& nameUpper,
+                                                  localFunctionCallCache* cache, localFunctionCallCache& spare)
 {
     if (cache != nullptr && cache->generation == localContextUTF8::functionsGeneration &&
-        cache->nearest == context->functionsNearest()) {
-        found = *cache;
-        return;
-    }
+        cache->nearest == context->functionsNearest())
+        return *cache;
+    localFunctionCallCache& found = cache != nullptr ? *cache : spare;
     int depth = 0;
     const localContextUTF8::functionDescription* function = context->funcGetPointerByNameInUpperCase(nameUpper, depth);
     found.generation = localContextUTF8::functionsGeneration;
     found.nearest = context->functionsNearest();
-    if (function != nullptr) {
-        found.body = function->body;
-        found.method = function->method;
-    }
-    if (cache != nullptr) *cache = found;
+    found.body = function != nullptr ? function->body : nullptr;
+    found.method = function != nullptr ? function->method : nullptr;
+    found.builtinGeneration = 0;
+    return found;
 }
 
 } // namespace
@@ -90,8 +103,8 @@ inline void functionFind(localContextUTF8* context, const std::u16string& nameUp
 bool localScriptCall::argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper,
                                         localFunctionCallCache& cache)
 {
-    localFunctionCallCache found;
-    functionFind(context, nameUpper, &cache, found);
+    localFunctionCallCache spare;
+    functionFind(context, nameUpper, &cache, spare);
     return cache.body == nullptr && localBuiltinTable::argumentsLendable(builtinFound(cache, nameUpper));
 }
 
@@ -99,14 +112,14 @@ bool localScriptCall::call(localReturnStateType& state, localContextUTF8* contex
                            std::vector<localValueDescription*>& arguments, localValueDescription& target,
                            localFunctionCallCache* cache)
 {
-    localFunctionCallCache found;
-    functionFind(context, nameUpper, cache, found);
+    localFunctionCallCache spare;
+    const localFunctionCallCache& found = functionFind(context, nameUpper, cache, spare);
     if (found.body == nullptr && found.method == nullptr) {
         state = localReturnStateFunctionUnknown;
         return false;
     }
     const localReturnStateType stateBefore = state;
-    if (found.body != nullptr) return bodyCall(state, context, found.body, &arguments, target, stateBefore);
+    if (found.body != nullptr) return bodyRun(state, context, found.body, &arguments, target, stateBefore);
     localValueDescription* result = nullptr;
     void* object = context;
     const classImplementationMethodFunction_t builtin = cache != nullptr ? builtinFound(*cache, nameUpper) : nullptr;

@@ -351,6 +351,23 @@ const differentialCase callCases[] = {
      "l = CREATEOBJECT('VALUELIST'); FUNCTION d(n) l.VALUEADD(n); l.VALUEADD(n % 3, 'k'); x = l.SIZE();"
      " RETURN d(n + 1); ENDFUNCTION; x = d(1);|? l.SIZE() > 10;",
      "ИСТИНА\n"},
+    {"parameters of functions with other names and counts bound in turn on reused call storage, listed inside",
+     "FUNCTION a(x, y, z) VAR l = x; v = MEMORYDISPLAYVARS(); RETURN x + y + z + l; ENDFUNCTION;"
+     "FUNCTION b(y) VAR q = y * 2; VAR r = q; v = MEMORYDISPLAYVARS(); RETURN q + r; ENDFUNCTION;"
+     "FUNCTION c(z, z) v = MEMORYDISPLAYVARS(); x = MEMORYDISPLAYDATA(); RETURN z; ENDFUNCTION;"
+     "FUNCTION e() RETURN 9; ENDFUNCTION; ? a(1, 2, 3); ? b(5); ? c(7, 8); ? e(); ? b(1); ? a(b(1), c(2, 3), e());"
+     "? c('s', 't'); ? b(c(4, 6));",
+     "24\n"},
+    {"a local of the callee named as a parameter, and a parameter named as the last call's local",
+     "FUNCTION p(k) VAR m = k; RETURN m; ENDFUNCTION; FUNCTION q(m) RETURN m * 2; ENDFUNCTION;"
+     "FUNCTION s(a) a = a + 1; RETURN a; ENDFUNCTION; ? p(1); ? q(4); ? p(2); ? s(1); ? s(s(5));"
+     "|FUNCTION f(a) VAR a = 5; RETURN a; ENDFUNCTION; ? f(1);|FUNCTION g(a) CLEAR MEMORY A; VAR a = 3;"
+     " RETURN a; ENDFUNCTION; ? g(1); ? g(2); ? q(3);",
+     "1\n8\n2\n2\n7\n"},
+    {"too few arguments in a nested call, and a body reached again after its context ended in a failure",
+     "FUNCTION p(a, b) RETURN a + b; ENDFUNCTION; FUNCTION r(n) RETURN p(n) + 1; ENDFUNCTION; x = r(1);"
+     "|? p(1, 2);|x = p(p(1, 2));|? p(3, 4);",
+     "7\n"},
     {"a parameter holding a long text, a list and a boolean, and CLEAR MEMORY of a parameter",
      "FUNCTION f(s, l, b) CLEAR MEMORY S; s = 'again'; RETURN STRING(l.SIZE()) + s + STRING(b); ENDFUNCTION;"
      "t = 'x'; i = 0; WHILE i < 11 DO t = t + t; i = i + 1; ENDDO; l = CREATEOBJECT('VALUELIST');"
