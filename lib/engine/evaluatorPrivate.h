@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "base/localInline.h"
 #include "engine/localValueTemporary.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
-
-// For the few helpers of the hot loops that the compiler would otherwise call out of line.
-#define LOCAL_INLINE_ALWAYS inline __attribute__((always_inline))
 
 namespace localEvaluator {
 

@@ -6,6 +6,7 @@
 
 #include <new>
 
+#include "base/localInline.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
@@ -35,9 +36,6 @@ struct localNodePlan {
 namespace localExecutor {
 
 namespace {
-
-// Kept out of kindRun, so that a statement's run through it stays a small frame.
-#define LOCAL_OUT_OF_LINE __attribute__((noinline))
 
 // The node's kept expression, or false when reading it stopped at the stack budget (such a
 // form is not kept, so no plan is made now).

@@ -2,6 +2,7 @@
 // texts, and the handles through which CONTEXT values find (or miss) their context.
 #include "engine/localContextUTF8.h"
 
+#include "base/localInline.h"
 #include "base/localObjectHandles.h"
 #include "engine/localLoadableClasses.h"
 
@@ -22,9 +23,6 @@
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
-
-// For the few steps of a call's context that run on every script call.
-#define LOCAL_CONTEXT_INLINE inline __attribute__((always_inline))
 
 localContextUTF8* localContextUTF8::globalContext = nullptr;
 std::uint64_t localContextUTF8::counterStaticTotal = 0;
@@ -103,7 +101,7 @@ localContextUTF8::~localContextUTF8()
     if (!lifeEnded) lifeEnd();
 }
 
-LOCAL_CONTEXT_INLINE void localContextUTF8::lifeEnd()
+LOCAL_INLINE_ALWAYS void localContextUTF8::lifeEnd()
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
@@ -158,7 +156,7 @@ thread_local spareContexts_t spareContexts;
 
 } // namespace
 
-LOCAL_CONTEXT_INLINE void localContextUTF8::callContextReuse(localContextUTF8* parentGiven)
+LOCAL_INLINE_ALWAYS void localContextUTF8::callContextReuse(localContextUTF8* parentGiven)
 {
     lifeEnded = false; // construct() and init() on empty storage
     ++counterStaticTotal;
@@ -169,8 +167,8 @@ LOCAL_CONTEXT_INLINE void localContextUTF8::callContextReuse(localContextUTF8* p
     functionsNearestGeneration = functionsGeneration;
 }
 
-LOCAL_CONTEXT_INLINE void localContextUTF8::parametersBind(const std::vector<argDeclaration>& parameters,
-                                                           const std::vector<localValueDescription*>& arguments)
+LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBind(const std::vector<argDeclaration>& parameters,
+                                                          const std::vector<localValueDescription*>& arguments)
 {
     localExpression::variablesChanging();
     ++variablesGeneration;

@@ -3,6 +3,7 @@
 // leaving the body are 19 and 20).
 #include "engine/localScriptCall.h"
 
+#include "base/localInline.h"
 #include "engine/builtins/builtins.h"
 #include "engine/executorPrivate.h"
 #include "engine/localOperatorCompiled.h"
@@ -33,10 +34,9 @@ localScriptCall::frameScope::~frameScope() { frameRunning() = before; }
 namespace {
 
 // bodyCall, inlined into call.
-inline __attribute__((always_inline)) bool bodyRun(localReturnStateType& state, localContextUTF8* context,
-                                                   const localOperatorCompiled* body,
-                                                   std::vector<localValueDescription*>* arguments,
-                                                   localValueDescription& target, localReturnStateType stateBefore)
+LOCAL_INLINE_ALWAYS bool bodyRun(localReturnStateType& state, localContextUTF8* context,
+                                 const localOperatorCompiled* body, std::vector<localValueDescription*>* arguments,
+                                 localValueDescription& target, localReturnStateType stateBefore)
 {
     using namespace localScriptCall;
     const size_t given = arguments != nullptr ? arguments->size() : 0;
