@@ -212,6 +212,26 @@ inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int posit
     return run.fail(*depthErrorMake(position));
 }
 
+// A plain name's value into the cell, as plainNameRead reads it, for a name known to be plain.
+LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainParsed& chain,
+                                          localValueDescription& cell)
+{
+    run.state = localReturnStateOk;
+    if (chain.constant != localNameChainParsed::constantNone) {
+        cell.setValBool(chain.constant == localNameChainParsed::constantTrue);
+        return true;
+    }
+    const localValueDescription* value =
+        variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
+    if (value == nullptr) {
+        run.state = localReturnStateAttrUnknown;
+        run.position = chain.positionAfterName;
+        return false;
+    }
+    valueCopyIntoFresh(cell, *value);
+    return true;
+}
+
 // A plain name as plainNameRead reads it (the general read, at the nesting given, where that
 // one declines).
 LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell,
@@ -225,19 +245,7 @@ LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed
         expressionDepthOf() = outside;
         return ok;
     }
-    run.state = localReturnStateOk;
-    if (chain.constant != localNameChainParsed::constantNone) {
-        cell.setValBool(chain.constant == localNameChainParsed::constantTrue);
-        return true;
-    }
-    const localValueDescription* value = variableValueOf(run.context, name, chain.nameUpper, chain.variableCache);
-    if (value == nullptr) {
-        run.state = localReturnStateAttrUnknown;
-        run.position = chain.positionAfterName;
-        return false;
-    }
-    valueCopyIntoFresh(cell, *value);
-    return true;
+    return namePlainCompute(run, chain, cell);
 }
 
 // A text this long, as a plain call's last argument, is lent to a built-in that allows it.
@@ -406,26 +414,6 @@ LOCAL_INLINE_ALWAYS bool stepNamesPlain(const step_t& step)
         declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
         return cache.plain;
     return stepNamesLookUp(step);
-}
-
-// nameCompute's plain branch, for a name known to be plain.
-LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainParsed& chain,
-                                          localValueDescription& cell)
-{
-    run.state = localReturnStateOk;
-    if (chain.constant != localNameChainParsed::constantNone) {
-        cell.setValBool(chain.constant == localNameChainParsed::constantTrue);
-        return true;
-    }
-    const localValueDescription* value =
-        variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
-    if (value == nullptr) {
-        run.state = localReturnStateAttrUnknown;
-        run.position = chain.positionAfterName;
-        return false;
-    }
-    valueCopyIntoFresh(cell, *value);
-    return true;
 }
 
 // The simple arguments of a kindMethodName step, each into a new cell as its own step would

@@ -207,6 +207,13 @@ LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* co
     }
 }
 
+// The value of the variable an assignment writes, made in this context when it has none.
+inline localValueDescription* assignedValue(localContextUTF8* context, const localOperatorCompiled* node)
+{
+    localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
+    return target != nullptr ? target : context->varCreateInThisContext(node->name)->value;
+}
+
 // The end of stepsAssignmentRun for a statement with steps: they run on the value stack, their
 // value moved into the variable or dropped.
 LOCAL_OUT_OF_LINE bool codeAssignmentRun(localReturnStateType& state, localContextUTF8* context,
@@ -224,8 +231,7 @@ LOCAL_OUT_OF_LINE bool codeAssignmentRun(localReturnStateType& state, localConte
         return false;
     }
     if (node->name.empty()) return true;
-    localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
-    if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
+    localValueDescription* target = assignedValue(context, node);
     *target = std::move(frame.values.back());
     return true;
 }
@@ -258,8 +264,7 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
         return false;
     }
     if (node->name.empty()) return true;
-    localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
-    if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
+    localValueDescription* target = assignedValue(context, node);
     *target = std::move(value);
     return true;
 }

@@ -156,15 +156,25 @@ thread_local spareContexts_t spareContexts;
 
 } // namespace
 
-LOCAL_INLINE_ALWAYS void localContextUTF8::callContextReuse(localContextUTF8* parentGiven)
+LOCAL_INLINE_ALWAYS localContextUTF8* localContextUTF8::spareTake(localContextUTF8* parent)
 {
-    lifeEnded = false; // construct() and init() on empty storage
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    std::vector<localContextUTF8*>& spares = spareContexts.list;
+    if (spares.empty() || globalContext == nullptr) return nullptr;
+    localContextUTF8* context = spares.back();
+    spares.pop_back();
+    context->lifeEnded = false; // construct() and init() on empty storage
     ++counterStaticTotal;
-    parent = parentGiven != nullptr ? parentGiven : globalContext;
-    outputHook = consoleOut;
+    context->parent = parent != nullptr ? parent : globalContext;
+    context->outputHook = consoleOut;
     ++variablesGeneration;
-    functionsNearestFound = parent->functionsNearest(); // this one has no functions yet
-    functionsNearestGeneration = functionsGeneration;
+    context->functionsNearestFound = context->parent->functionsNearest(); // this one has no functions yet
+    context->functionsNearestGeneration = functionsGeneration;
+    return context;
+#else
+    (void)parent;
+    return nullptr;
+#endif
 }
 
 LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBind(const std::vector<argDeclaration>& parameters,
@@ -196,16 +206,10 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBind(const std::vector<argD
 
 localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
 {
-#ifndef LOCAL_CALL_CONTEXTS_FRESH
-    std::vector<localContextUTF8*>& spares = spareContexts.list;
-    if (!spares.empty() && globalContext != nullptr) {
-        localContextUTF8* context = spares.back();
-        spares.pop_back();
-        context->callContextReuse(parent);
+    if (localContextUTF8* context = spareTake(parent)) {
         context->variables.clear(); // the names an ended call left
         return context;
     }
-#endif
     return new localContextUTF8(parent);
 }
 
@@ -213,16 +217,10 @@ localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent,
                                                    const std::vector<argDeclaration>& parameters,
                                                    const std::vector<localValueDescription*>& arguments)
 {
-#ifndef LOCAL_CALL_CONTEXTS_FRESH
-    std::vector<localContextUTF8*>& spares = spareContexts.list;
-    if (!spares.empty() && globalContext != nullptr) {
-        localContextUTF8* context = spares.back();
-        spares.pop_back();
-        context->callContextReuse(parent);
+    if (localContextUTF8* context = spareTake(parent)) {
         context->parametersBind(parameters, arguments);
         return context;
     }
-#endif
     localContextUTF8* context = new localContextUTF8(parent);
     for (std::size_t i = 0; i < parameters.size(); ++i) context->parameterAdd(parameters[i].name, arguments[i]);
     return context;

@@ -218,8 +218,8 @@ private:
     localContextUTF8* functionsNearestFind();
     // Ends the context's life: its variables are released and the counters follow.
     void lifeEnd();
-    // The storage of an ended call taken again for a child of parent.
-    void callContextReuse(localContextUTF8* parent);
+    // The storage of an ended call taken again for a child of parent; null when none is kept.
+    static localContextUTF8* spareTake(localContextUTF8* parent);
     // parameterAdd for each parameter, on storage that may keep the names of an ended call.
     void parametersBind(const std::vector<argDeclaration>& parameters,
                         const std::vector<localValueDescription*>& arguments);
