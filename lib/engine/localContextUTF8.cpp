@@ -6,6 +6,8 @@
 #include "base/localObjectHandles.h"
 #include "engine/localLoadableClasses.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -126,6 +128,7 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::lifeEnd()
     }
     contextHandles::forget(handle);
     --counterStaticTotal;
+    variablesShape = nullptr;
     lifeEnded = true;
 }
 
@@ -186,9 +189,13 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBind(const std::vector<argD
     if (variables.size() != count) variables.resize(count);
     while (parameterValues.size() < count) parameterValues.emplace_back(new localValueTemporary);
     localVariableDescription* variable = variables.data();
+    bool renamed = false;
     for (std::size_t i = 0; i < count; ++i) {
         const std::u16string& name = parameters[i].name;
-        if (!localString::equal(variable[i].name, name)) variable[i].name = name;
+        if (!localString::equal(variable[i].name, name)) {
+            variable[i].name = name;
+            renamed = true;
+        }
         localValueDescription* stored = parameterValues[i].get(); // number 0 since its last call ended
         stored->linkCounter = 1;
         variable[i].value = stored;
@@ -202,12 +209,67 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBind(const std::vector<argD
             variable[first].value->setVal(arguments[i]);
         }
     }
+    // The names kept from the last binding are the shape's while shapeBound is set.
+    if (renamed || shapeBound == nullptr || shapeBound->names.size() != count) shapeBound = shapeFind(parameters);
+    variablesShape = shapeBound;
+}
+
+namespace {
+
+// The names of the list in order.
+bool namesEqual(const std::vector<std::u16string>& names, const std::vector<argDeclaration>& parameters)
+{
+    if (names.size() != parameters.size()) return false;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!localString::equal(names[i], parameters[i].name)) return false;
+    return true;
+}
+
+// The record of the list of names (distinct), made on its first use and kept for the process.
+const localVariablesShape* shapeIntern(const std::vector<argDeclaration>& parameters)
+{
+    struct recent_t { // the lists met last, checked by their names
+        const std::vector<argDeclaration>* list = nullptr;
+        const localVariablesShape* shape = nullptr;
+    };
+    static recent_t recent[16];
+    recent_t& slot = recent[(reinterpret_cast<std::uintptr_t>(&parameters) / alignof(std::max_align_t)) % 16];
+    if (slot.list == &parameters && namesEqual(slot.shape->names, parameters)) return slot.shape;
+    std::u16string key; // each name after its length
+    for (const argDeclaration& parameter : parameters) {
+        key += static_cast<char16_t>(parameter.name.size() & 0xffff);
+        key += static_cast<char16_t>(parameter.name.size() >> 16);
+        key += parameter.name;
+    }
+    static std::unordered_map<std::u16string, std::unique_ptr<localVariablesShape>, localNameHash> shapes;
+    std::unique_ptr<localVariablesShape>& shape = shapes[key];
+    if (!shape) {
+        shape.reset(new localVariablesShape);
+        for (const argDeclaration& parameter : parameters) shape->names.push_back(parameter.name);
+    }
+    slot = {&parameters, shape.get()};
+    return shape.get();
+}
+
+} // namespace
+
+const localVariablesShape* localContextUTF8::shapeFind(const std::vector<argDeclaration>& parameters) const
+{
+    const std::size_t count = parameters.size();
+    if (caseSensitive || count == 0 || variables.size() != count) return nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!localString::equal(variables[i].name, parameters[i].name)) return nullptr;
+        for (std::size_t k = 0; k < i; ++k)
+            if (localString::equal(parameters[k].name, parameters[i].name)) return nullptr; // a repeated name
+    }
+    return shapeIntern(parameters);
 }
 
 localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
 {
     if (localContextUTF8* context = spareTake(parent)) {
         context->variables.clear(); // the names an ended call left
+        context->shapeBound = nullptr;
         return context;
     }
     return new localContextUTF8(parent);
@@ -223,6 +285,7 @@ localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent,
     }
     localContextUTF8* context = new localContextUTF8(parent);
     for (std::size_t i = 0; i < parameters.size(); ++i) context->parameterAdd(parameters[i].name, arguments[i]);
+    context->shapeBound = context->variablesShape = context->shapeFind(parameters);
     return context;
 }
 
@@ -264,6 +327,7 @@ bool localContextUTF8::init(localReturnStateType& state)
     outputHook = consoleOut;
     ++variablesGeneration;
     variables.clear();
+    variablesShape = shapeBound = nullptr;
     classRegistry.clear();
     if (this != globalContext) return true;
     globalContentAdd(*this, true, "init");
@@ -318,6 +382,7 @@ localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16strin
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
+    variablesShape = nullptr; // the names kept for the next call stay those of shapeBound
     variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
     return &variables.back();
 }
@@ -326,6 +391,7 @@ void localContextUTF8::parameterAdd(const std::u16string& name, const localValue
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
+    variablesShape = shapeBound = nullptr;
     const std::size_t index = variables.size();
     if (parameterValues.size() <= index) parameterValues.emplace_back(new localValueTemporary);
     localValueDescription* stored = parameterValues[index].get(); // released by the variable as a slot is

@@ -17,6 +17,12 @@ class localValueDescription;
 class localOperatorCompiled;
 struct argDeclaration;
 
+// The names of a context's variables, distinct and compared upper-cased, in order: one record
+// per such list for the life of the process, so equal records mean equal lists.
+struct localVariablesShape {
+    std::vector<std::u16string> names;
+};
+
 // A script variable; the context owns one count of its pool slot, whose address never moves.
 struct localVariableDescription {
     std::u16string name; // upper case, or as written in a case-sensitive context
@@ -81,23 +87,39 @@ public:
     localVariableDescription* varGetPointerOrNULL(std::u16string name);
     // varGetPointerOrNullByVarName with the value found kept in the cache for the next lookup
     // from this context; null when found nowhere.
+    // Besides the value found from one context, the cache keeps where a name was found in a
+    // context of a given shape (its own variable, first of the context): a later lookup from
+    // any context of that shape finds it there, across calls.
     struct localVariableCache {
         const localContextUTF8* context = nullptr;
         std::uint64_t generation = 0;
         localValueDescription* value = nullptr;
+        const localVariablesShape* shape = nullptr;
+        std::size_t index = 0;
     };
     localValueDescription* varValueGetCached(const std::u16string& name, const std::u16string& nameUpper,
                                              localVariableCache& cache)
     {
         if (cache.context == this && cache.generation == variablesGeneration) return cache.value;
-        if (!caseSensitive) // a variable of this context itself (a parameter, a local) is found at once
-            for (localVariableDescription& variable : variables)
-                if (localString::equal(variable.name, nameUpper)) {
-                    cache = {this, variablesGeneration, variable.value};
-                    return variable.value;
+        if (cache.shape == variablesShape && cache.shape != nullptr) return variables[cache.index].value;
+        if (!caseSensitive) { // a variable of this context itself (a parameter, a local) is found at once
+            const std::size_t count = variables.size();
+            for (std::size_t i = 0; i < count; ++i)
+                if (localString::equal(variables[i].name, nameUpper)) {
+                    cache.context = this;
+                    cache.generation = variablesGeneration;
+                    cache.value = variables[i].value;
+                    if (variablesShape != nullptr) {
+                        cache.shape = variablesShape;
+                        cache.index = i;
+                    }
+                    return cache.value;
                 }
+        }
         return varValueFind(name, nameUpper, cache);
     }
+    // Whoever changes `variables` other than through this class (removes one) calls this too.
+    void variablesReshaped() { variablesShape = shapeBound = nullptr; }
     localVariableDescription* varCreateInThisContext(std::u16string name);
     // Adds a parameter of a script call (in order, before any other variable of this call's
     // context): a variable holding a copy of value, which of a repeated name goes to the first
@@ -226,6 +248,13 @@ private:
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse
+    // The shape of the variables while they are exactly the parameters a call bound (distinct
+    // names, a context that ignores case), else null; shapeBound: the shape of the last
+    // binding, kept with the storage for the next call.
+    const localVariablesShape* variablesShape = nullptr;
+    const localVariablesShape* shapeBound = nullptr;
+    // The shape of this context's variables as they are now (bound parameters), or null.
+    const localVariablesShape* shapeFind(const std::vector<argDeclaration>& parameters) const;
     // The values of the parameters, kept with the storage for the next call (not counted
     // among the live values).
     std::vector<std::unique_ptr<localValueTemporary>> parameterValues;

@@ -2,8 +2,10 @@
 // the same bytes (pool listings included) and end in the same state either way. Run with
 // LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
 #include <cstdlib>
+#include <fstream>
 
 #include "support/shellTestSupport.h"
+#include "support/test_stringSupport.h"
 
 #include "base/localGuiThread.h"
 #include "engine/localExpressionParsed.h"
@@ -368,6 +370,19 @@ const differentialCase callCases[] = {
      "FUNCTION p(a, b) RETURN a + b; ENDFUNCTION; FUNCTION r(n) RETURN p(n) + 1; ENDFUNCTION; x = r(1);"
      "|? p(1, 2);|x = p(p(1, 2));|? p(3, 4);",
      "7\n"},
+    {"a name read in a callee before and after a local of that name is made, an outer variable of it beside",
+     "FUNCTION f(n) ? n + b; VAR b = n * 3; ? b; IF n > 0 THEN RETURN f(n - 1) + b; ENDIF; RETURN b + n;"
+     " ENDFUNCTION; b = 100; ? f(2); ? b; ? f(1);",
+     "102\n6\n7\n3\n3\n0\n9\n100\n101\n3\n3\n0\n3\n"},
+    {"CLEAR MEMORY of the first parameter in a loop of the callee: an outer variable shows through",
+     "FUNCTION g(n, k) WHILE k > 0 DO ? n * 10 + k; k = k - 1; IF k = 1 THEN CLEAR MEMORY N; ENDIF; ENDDO;"
+     " RETURN k; ENDFUNCTION; n = 7; ? g(1, 3); ? g(2, 2); ? n;",
+     "13\n12\n71\n0\n22\n71\n0\n7\n"},
+    {"the same names in other orders and counts, bound in turn on the same call storage",
+     "FUNCTION p(a, b) RETURN a * 10 + b; ENDFUNCTION; FUNCTION q(b, a) RETURN a * 10 + b; ENDFUNCTION;"
+     "FUNCTION r(a) RETURN a * 10 + 9; ENDFUNCTION; FUNCTION s(b, a, c) RETURN a * 10 + b + c; ENDFUNCTION;"
+     "i = 0; WHILE i < 2 DO i = i + 1; ? p(1, 2) + q(3, 4) * 100 + r(5) * 10000 + s(6, 7, i) * 1000000; ENDDO;",
+     "77594312\n78594312\n"},
     {"a parameter holding a long text, a list and a boolean, and CLEAR MEMORY of a parameter",
      "FUNCTION f(s, l, b) CLEAR MEMORY S; s = 'again'; RETURN STRING(l.SIZE()) + s + STRING(b); ENDFUNCTION;"
      "t = 'x'; i = 0; WHILE i < 11 DO t = t + t; i = i + 1; ENDDO; l = CREATEOBJECT('VALUELIST');"
@@ -397,6 +412,45 @@ runOutcome partsRunWith(bool fast, const std::string& programs)
 }
 
 TEST(FastPaths, CallsPrintTheSameBytesEitherWay) { casesCompare(callCases, partsRunWith); }
+
+// A DO inside a callee removes a parameter and makes variables; a case-sensitive caller
+// holds two variables whose names differ in case only.
+TEST(FastPaths, CalleesUnderDoAndACaseSensitiveCaller)
+{
+    textTest::tempFolder folder;
+    const std::string file = folder / "inside.prg";
+    std::ofstream(file) << "CLEAR MEMORY N; k = k * 10; m = 5;";
+    struct variant {
+        bool caseSensitive;
+        std::string program;
+        const char* printed;
+    };
+    const variant variants[] = {
+        {false,
+         "FUNCTION f(n, k) ? n + k; DO \"" + file +
+             "\"; ? n + k + m; RETURN n; ENDFUNCTION; n = 100; ? f(1, 2); ? f(3, 4);",
+         "3\n125\n100\n7\n145\n100\n"},
+        {false, "x = 5; X = 7; FUNCTION h(n) RETURN n * 100 + x * 10 + X; ENDFUNCTION; ? h(1); ? h(2);", "177\n277\n"},
+        {true, "FUNCTION h(n) RETURN n * 100 + x * 10 + X; ENDFUNCTION; ? h(1); ? h(2);", "157\n257\n"},
+    };
+    for (const variant& v : variants) {
+        SCOPED_TRACE(v.program);
+        runOutcome outcomes[2];
+        for (bool fast : {false, true}) {
+            fastPathsScope scope(fast);
+            auto context = contextNew();
+            if (v.caseSensitive) { // variables named as written (a script's assignment upper-cases)
+                context->caseSensitive = true;
+                context->varSetValueNum(u"x", 5);
+                context->varSetValueNum(u"X", 7);
+            }
+            outcomes[fast] = programRun(v.program, context.get());
+        }
+        EXPECT_TRUE(outcomes[1].ok);
+        EXPECT_EQ(outcomes[1].output, outcomes[0].output);
+        EXPECT_NE(outcomes[1].output.find(v.printed), std::string::npos) << outcomes[1].output;
+    }
+}
 
 // Recursion whose nesting reaches the expression limit at each place in turn: the arguments of
 // name.method(...) (checked one level deeper than the call) fail where the general way fails.
