@@ -162,15 +162,6 @@ bool plainExpressionCompute(localContextUTF8* context, const localExpressionPars
     return plainExpressionRun(context, parsed, result);
 }
 
-void plainValueStore(localValueDescription& target, const plainValue& value)
-{
-    target.type = value.boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
-    target.objectClass = nullptr;
-    target.num = value.num;
-    target.object = nullptr;
-    target.wStr.clear();
-}
-
 bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result)
 {
     if (run.context == nullptr || result.type == localValueDescription::typeObject ||

@@ -500,7 +500,14 @@ inline bool plainExpressionRun(localContextUTF8* context, const localExpressionP
     return plainStepsCompute(context, plain, result);
 }
 // Writes a plain value over a value holding no object, as copying a computed value would.
-void plainValueStore(localValueDescription& target, const plainValue& value);
+inline void plainValueStore(localValueDescription& target, const plainValue& value)
+{
+    target.type = value.boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
+    target.objectClass = nullptr;
+    target.num = value.num;
+    target.object = nullptr;
+    target.wStr.clear();
+}
 // The whole expression by the fast path into result (which holds no object); false: nothing
 // done. A pool too full for the general read's slots is left to the general path.
 bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);

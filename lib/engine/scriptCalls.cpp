@@ -79,15 +79,15 @@ bool localScriptCall::bodyCall(localReturnStateType& state, localContextUTF8* co
 
 namespace {
 
-// What the call of nameUpper from context finds: the cache when it is still valid, else the
-// lookup's outcome, kept in the cache (or in spare when there is none).
-inline const localFunctionCallCache& functionFind(localContextUTF8* context, const std::u16string& nameUpper,
-                                                  localFunctionCallCache* cache, localFunctionCallCache& spare)
+// The cache still gives what a lookup of its name from context would find.
+LOCAL_INLINE_ALWAYS bool cacheCurrent(const localFunctionCallCache& cache, localContextUTF8* context)
 {
-    if (cache != nullptr && cache->generation == localContextUTF8::functionsGeneration &&
-        cache->nearest == context->functionsNearest())
-        return *cache;
-    localFunctionCallCache& found = cache != nullptr ? *cache : spare;
+    return cache.generation == localContextUTF8::functionsGeneration && cache.nearest == context->functionsNearest();
+}
+
+// What the call of nameUpper from context finds, into found.
+void functionLookUp(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& found)
+{
     int depth = 0;
     const localContextUTF8::functionDescription* function = context->funcGetPointerByNameInUpperCase(nameUpper, depth);
     found.generation = localContextUTF8::functionsGeneration;
@@ -95,25 +95,14 @@ inline const localFunctionCallCache& functionFind(localContextUTF8* context, con
     found.body = function != nullptr ? function->body : nullptr;
     found.method = function != nullptr ? function->method : nullptr;
     found.builtinGeneration = 0;
-    return found;
 }
 
-} // namespace
-
-bool localScriptCall::argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper,
-                                        localFunctionCallCache& cache)
+// call with the function found; cached: found is the call site's cache, which may also keep
+// the built-in the CONTEXT dispatcher runs.
+LOCAL_INLINE_ALWAYS bool foundCall(localReturnStateType& state, localContextUTF8* context,
+                                   const std::u16string& nameUpper, std::vector<localValueDescription*>& arguments,
+                                   localValueDescription& target, localFunctionCallCache& found, bool cached)
 {
-    localFunctionCallCache spare;
-    functionFind(context, nameUpper, &cache, spare);
-    return cache.body == nullptr && localBuiltinTable::argumentsLendable(builtinFound(cache, nameUpper));
-}
-
-bool localScriptCall::call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
-                           std::vector<localValueDescription*>& arguments, localValueDescription& target,
-                           localFunctionCallCache* cache)
-{
-    localFunctionCallCache spare;
-    const localFunctionCallCache& found = functionFind(context, nameUpper, cache, spare);
     if (found.body == nullptr && found.method == nullptr) {
         state = localReturnStateFunctionUnknown;
         return false;
@@ -122,7 +111,7 @@ bool localScriptCall::call(localReturnStateType& state, localContextUTF8* contex
     if (found.body != nullptr) return bodyRun(state, context, found.body, &arguments, target, stateBefore);
     localValueDescription* result = nullptr;
     void* object = context;
-    const classImplementationMethodFunction_t builtin = cache != nullptr ? builtinFound(*cache, nameUpper) : nullptr;
+    const classImplementationMethodFunction_t builtin = cached ? builtinFound(found, nameUpper) : nullptr;
     bool ok = false;
     if (builtin != nullptr) {      // as the CONTEXT dispatcher runs it, the lookups done, its value
         localValueTemporary value; // in a value of its own held as a pool slot is
@@ -142,4 +131,33 @@ bool localScriptCall::call(localReturnStateType& state, localContextUTF8* contex
     }
     if (result != nullptr) slotTake(ok ? &target : nullptr, result);
     return ok;
+}
+
+// call without a call site's cache.
+__attribute__((noinline)) bool callUncached(localReturnStateType& state, localContextUTF8* context,
+                                            const std::u16string& nameUpper,
+                                            std::vector<localValueDescription*>& arguments,
+                                            localValueDescription& target)
+{
+    localFunctionCallCache found;
+    functionLookUp(context, nameUpper, found);
+    return foundCall(state, context, nameUpper, arguments, target, found, false);
+}
+
+} // namespace
+
+bool localScriptCall::argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper,
+                                        localFunctionCallCache& cache)
+{
+    if (!cacheCurrent(cache, context)) functionLookUp(context, nameUpper, cache);
+    return cache.body == nullptr && localBuiltinTable::argumentsLendable(builtinFound(cache, nameUpper));
+}
+
+bool localScriptCall::call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
+                           std::vector<localValueDescription*>& arguments, localValueDescription& target,
+                           localFunctionCallCache* cache)
+{
+    if (cache == nullptr) return callUncached(state, context, nameUpper, arguments, target);
+    if (!cacheCurrent(*cache, context)) functionLookUp(context, nameUpper, *cache);
+    return foundCall(state, context, nameUpper, arguments, target, *cache, true);
 }
