@@ -44,7 +44,7 @@ public:
     // Changed through funcAddAsOperatorCompiled (and init), which bump functionsGeneration.
     std::vector<functionDescription> functions;
     std::vector<localVariableDescription> variables;
-    bool caseSensitive = false; // variable names kept and compared as written
+    bool caseSensitive = false; // variable names kept and compared as written; set before any variable
 
     static localContextUTF8* globalContext;
     static std::uint64_t counterStaticTotal; // live contexts, listed by the memory display
@@ -86,10 +86,9 @@ public:
     localVariableDescription* varGetPointerOrNullByVarName(const std::u16string& name, const std::u16string& nameUpper);
     localVariableDescription* varGetPointerOrNULL(std::u16string name);
     // varGetPointerOrNullByVarName with the value found kept in the cache for the next lookup
-    // from this context; null when found nowhere.
-    // Besides the value found from one context, the cache keeps where a name was found in a
-    // context of a given shape (its own variable, first of the context): a later lookup from
-    // any context of that shape finds it there, across calls.
+    // from this context; null when found nowhere. The cache also keeps where the name was found
+    // in a context with a shape (a variable of the context itself): a later lookup from any
+    // context of that shape finds it at the same place, across calls.
     struct localVariableCache {
         const localContextUTF8* context = nullptr;
         std::uint64_t generation = 0;
