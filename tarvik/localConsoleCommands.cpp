@@ -66,13 +66,8 @@ void localConsole::commandCleaMemo(std::u16string pattern)
     std::cout << localConsoleTrace("commandCleaMemo", __LINE__) << std::endl;
     const namePattern names(pattern);
     localExpression::variablesChanging();
-    for (size_t i = context->variables.size(); i-- > 0;) {
-        if (!names.matches(context->variables[i].name)) continue;
-        localValueDescription* value = context->variables[i].value;
-        context->variables.erase(context->variables.begin() + static_cast<std::ptrdiff_t>(i));
-        ++localContextUTF8::variablesGeneration;
-        value->linkCounterDec(); // after the erase: an object's "~" may look at the context
-    }
+    for (size_t i = context->variables.size(); i-- > 0;)
+        if (names.matches(context->variables[i].name)) context->variableRemove(i);
 }
 
 void localConsole::memoryDisplay(std::u16string pattern)

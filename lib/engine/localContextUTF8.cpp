@@ -387,6 +387,15 @@ localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16strin
     return &variables.back();
 }
 
+void localContextUTF8::variableRemove(std::size_t i)
+{
+    localValueDescription* value = variables[i].value;
+    variables.erase(variables.begin() + static_cast<std::ptrdiff_t>(i));
+    variablesShape = shapeBound = nullptr;
+    ++variablesGeneration;
+    value->linkCounterDec();
+}
+
 void localContextUTF8::parameterAdd(const std::u16string& name, const localValueDescription* value)
 {
     localExpression::variablesChanging();

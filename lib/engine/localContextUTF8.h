@@ -117,8 +117,9 @@ public:
         }
         return varValueFind(name, nameUpper, cache);
     }
-    // Whoever changes `variables` other than through this class (removes one) calls this too.
-    void variablesReshaped() { variablesShape = shapeBound = nullptr; }
+    // Removes variable i of this context, then lets go of its value (an object's "~" may look
+    // at the context). Variables are removed only through this.
+    void variableRemove(std::size_t i);
     localVariableDescription* varCreateInThisContext(std::u16string name);
     // Adds a parameter of a script call (in order, before any other variable of this call's
     // context): a variable holding a copy of value, which of a repeated name goes to the first

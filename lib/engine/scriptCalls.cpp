@@ -134,10 +134,9 @@ LOCAL_INLINE_ALWAYS bool foundCall(localReturnStateType& state, localContextUTF8
 }
 
 // call without a call site's cache.
-__attribute__((noinline)) bool callUncached(localReturnStateType& state, localContextUTF8* context,
-                                            const std::u16string& nameUpper,
-                                            std::vector<localValueDescription*>& arguments,
-                                            localValueDescription& target)
+LOCAL_OUT_OF_LINE bool callUncached(localReturnStateType& state, localContextUTF8* context,
+                                    const std::u16string& nameUpper, std::vector<localValueDescription*>& arguments,
+                                    localValueDescription& target)
 {
     localFunctionCallCache found;
     functionLookUp(context, nameUpper, found);

@@ -98,12 +98,7 @@ void variablesDelete(localContextUTF8* context, const std::u16string& mask)
         const std::u16string& name = context->variables[i].name;
         bool match = context->caseSensitive ? localNameMatchesMask(mask, name)
                                             : localNameMatchesMask(maskUpper, localString::wstringToUpper(name));
-        if (!match) continue;
-        localValueDescription* value = context->variables[i].value;
-        context->variables.erase(context->variables.begin() + static_cast<std::ptrdiff_t>(i));
-        context->variablesReshaped();
-        ++localContextUTF8::variablesGeneration;
-        value->linkCounterDec(); // after the erase: an object's "~" may look at the context
+        if (match) context->variableRemove(i);
     }
 }
 
