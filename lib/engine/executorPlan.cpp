@@ -23,6 +23,9 @@ struct localNodePlan {
     // append to its own variable: the assignment's shortcuts cannot take it.
     bool stepsOnly = false;
     bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
+    // A block's, loop's or body's statements all run through the standard hook: their level is
+    // entered once for all of them, and each but the last has its result unused for good.
+    bool childrenEntered = false;
     const localOperatorCompiled* node = nullptr;
     // The kept expression (a RETURN's value, a branch's condition) and the text it was read
     // from: a node whose text has been replaced since runs the general way.
@@ -60,6 +63,18 @@ bool childrenPlanMake(const localOperatorCompiled& node, localNodePlan& plan)
     return true;
 }
 
+// The plans of a block's, loop's or body's statements, which run in order.
+bool statementsPlanMake(const localOperatorCompiled& node, localNodePlan& plan)
+{
+    if (!childrenPlanMake(node, plan)) return false;
+    plan.childrenEntered = true;
+    for (const localOperatorCompiled& child : node.children)
+        if (child.executeFunction != &localOperatorCompiled::execute) plan.childrenEntered = false;
+    if (plan.childrenEntered) // a later statement follows each of these whenever they run
+        for (std::size_t i = 0; i + 1 < node.children.size(); ++i) node.children[i].resultUnused = true;
+    return true;
+}
+
 bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
 {
     plan.node = &node;
@@ -68,7 +83,7 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
     case localCompiledOperatorTypeBLOCK:
         if (!node.name.empty() || !node.functions.empty()) return true;
         plan.kind = localNodePlan::kindBlock;
-        return childrenPlanMake(node, plan);
+        return statementsPlanMake(node, plan);
     case localCompiledOperatorTypeIF:
         plan.kind = localNodePlan::kindConditional;
         if (!childrenPlanMake(node, plan)) return false;
@@ -86,23 +101,29 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
         return true;
     case localCompiledOperatorTypeWHILE:
         plan.kind = localNodePlan::kindLoop;
-        if (!expressionTake(node, plan) || !childrenPlanMake(node, plan)) return false;
+        if (!expressionTake(node, plan) || !statementsPlanMake(node, plan)) return false;
         plan.conditionCallFree = localExpression::expressionCallFree(plan.expression->parsed);
         return true;
     default: return true;
     }
 }
 
-// The plan of a function body, made on its first run; null when none can be made now.
-const localNodePlan* bodyPlanGet(const localOperatorCompiled* body)
+// The plan of a function body, made now; null when none can be made now.
+LOCAL_OUT_OF_LINE const localNodePlan* bodyPlanMake(const localOperatorCompiled* body)
 {
-    if (body->plan && body->plan->node == body) return body->plan.get();
     auto plan = std::make_shared<localNodePlan>();
     plan->kind = localNodePlan::kindBlock;
     plan->node = body;
-    if (!childrenPlanMake(*body, *plan)) return nullptr;
+    if (!statementsPlanMake(*body, *plan)) return nullptr;
     body->plan = plan;
     return body->plan.get();
+}
+
+// The plan of a function body, made on its first run; null when none can be made now.
+inline const localNodePlan* bodyPlanGet(const localOperatorCompiled* body)
+{
+    const localNodePlan* plan = body->plan.get();
+    return plan != nullptr && plan->node == body ? plan : bodyPlanMake(body);
 }
 
 bool textCurrent(const localNodePlan& plan)
@@ -118,93 +139,6 @@ bool textsCurrent(const localNodePlan& plan)
     for (const localNodePlan& branch : plan.children)
         if (!textCurrent(branch)) return false;
     return true;
-}
-
-bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-             std::vector<localValueDescription*>* arguments, localValueDescription*& result);
-
-// A block's statements in order, as childrenRun runs them.
-bool statementsRun(localReturnStateType& state, localContextUTF8* context, const std::vector<localNodePlan>& children,
-                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
-{
-    const std::size_t count = children.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const localNodePlan& child = children[i];
-        resultRelease(result);
-        child.node->resultUnused = i + 1 != count || lastUnused;
-        if (!planRun(state, context, child, arguments, result)) return false;
-        if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
-            return true;
-    }
-    return true;
-}
-
-// The first branch whose condition holds (a branch without one always does), as conditionalRun.
-bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                    std::vector<localValueDescription*>* arguments, localValueDescription*& result)
-{
-    for (const localNodePlan& branch : plan.children) {
-        bool holds = true;
-        if (branch.expression && !localEvaluator::plainTruth(state, context, branch.expression->parsed, holds) &&
-            !localEvaluator::truthComputed(state, *branch.expression, context, holds)) {
-            if (state != localReturnStateQuit) evaluationErrorWrite(state, branch.node);
-            return false;
-        }
-        if (holds) {
-            branch.node->resultUnused = plan.node->resultUnused;
-            return planRun(state, context, branch, arguments, result);
-        }
-    }
-    return true;
-}
-
-// RETURN, as returnRun: into the running call's frame, or into the result.
-bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-               localValueDescription*& result)
-{
-    resultRelease(result);
-    const localExpressionCompiled& compiled = *plan.expression;
-    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
-    bool ok = false;
-    if (frame != nullptr && !frame->returned) {
-        ok = localEvaluator::plainInto(state, context, compiled.parsed, *frame->target) ||
-             localEvaluator::valueComputed(state, compiled, context, *frame->target);
-        frame->returned = ok;
-    } else {
-        ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
-    }
-    if (ok)
-        state = localReturnStateReturn;
-    else if (state != localReturnStateQuit)
-        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
-    return ok;
-}
-
-// WHILE, as loopRun: the last statement's result is held while the condition runs, so it is
-// unread only when the condition calls nothing.
-LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                               std::vector<localValueDescription*>* arguments, localValueDescription*& result)
-{
-    const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
-    const localExpressionCompiled& condition = *plan.expression;
-    for (;;) {
-        bool holds = false;
-        if (!localEvaluator::plainTruth(state, context, condition.parsed, holds) &&
-            !localEvaluator::truthComputed(state, condition, context, holds)) {
-            if (state != localReturnStateQuit)
-                interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
-                                           localString::returnStateAsString(state),
-                                       "execute", __LINE__);
-            return false;
-        }
-        if (!holds) return true;
-        if (!statementsRun(state, context, plan.children, arguments, result, lastUnused)) return false;
-        if (state == localReturnStateBreak) {
-            state = localReturnStateOk;
-            return true;
-        }
-        if (state == localReturnStateReturn || state == localReturnStateQuit) return true;
-    }
 }
 
 // The value of the variable an assignment writes, made in this context when it has none.
@@ -270,7 +204,7 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
 }
 
 // An assignment or expression statement, as assignmentRun runs it with its shortcuts (the
-// commonest statement: kept out of kindRun's frame).
+// commonest statement: kept out of the runners' frames).
 LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localContextUTF8* context,
                                          const localNodePlan& plan, localValueDescription*& result)
 {
@@ -288,22 +222,216 @@ LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localConte
     return assignmentRun(state, context, node, result, plan.expression.get());
 }
 
-// The node's run past execute()'s checks.
-bool kindRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+bool enteredRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                    std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+               localValueDescription*& result);
+
+// A block's statements in order, each through its own checks, as childrenRun runs them.
+LOCAL_OUT_OF_LINE bool statementsEachRun(localReturnStateType& state, localContextUTF8* context,
+                                         const std::vector<localNodePlan>& children,
+                                         std::vector<localValueDescription*>* arguments, localValueDescription*& result,
+                                         bool lastUnused)
+{
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const localNodePlan& child = children[i];
+        resultRelease(result);
+        child.node->resultUnused = i + 1 != count || lastUnused;
+        if (!planRun(state, context, child, arguments, result)) return false;
+        if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
+            return true;
+    }
+    return true;
+}
+
+// enteredRun with the commonest statements' runners called directly.
+LOCAL_INLINE_ALWAYS bool childRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                  std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
     switch (plan.kind) {
+    case localNodePlan::kindAssignment:
+        if (textCurrent(plan)) return assignmentPlanRun(state, context, plan, result);
+        break;
+    case localNodePlan::kindReturn:
+        if (textCurrent(plan)) return returnRun(state, context, plan, result);
+        break;
+    case localNodePlan::kindConditional:
+        if (textsCurrent(plan)) return conditionalRun(state, context, plan, arguments, result);
+        break;
+    default: break;
+    }
+    return enteredRun(state, context, plan, arguments, result);
+}
+
+// The statements of a block whose level is entered, in order, as childrenRun runs them: the
+// statements of one block share execute()'s nesting and stack checks; the state each starts
+// with, and variables changing, are set again for each.
+LOCAL_INLINE_ALWAYS bool statementsEnteredRun(localReturnStateType& state, localContextUTF8* context,
+                                              const std::vector<localNodePlan>& children,
+                                              std::vector<localValueDescription*>* arguments,
+                                              localValueDescription*& result, bool lastUnused)
+{
+    struct leave {
+        ~leave() { nodeLeave(); }
+    } leaving;
+    try {
+        children.back().node->resultUnused = lastUnused;
+        for (const localNodePlan& child : children) {
+            resultRelease(result);
+            state = localReturnStateOk;
+            localExpression::variablesChanging();
+            if (!childRun(state, context, child, arguments, result)) return false;
+            if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
+                return true;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
+    }
+}
+
+// The level of a block's statements entered where the caller's frame was checked against the
+// stack budget just before: only the nesting is left to check.
+LOCAL_INLINE_ALWAYS bool levelEnterChecked(localReturnStateType& state)
+{
+    state = localReturnStateOk;
+    if (executeDepthOf() >= executeDepthLimit) return nodeRefused(state);
+    ++executeDepthOf();
+    return true;
+}
+
+// A block's statements in order, as childrenRun runs them.
+LOCAL_INLINE_ALWAYS bool statementsLevelRun(localReturnStateType& state, localContextUTF8* context,
+                                            const localNodePlan& block, std::vector<localValueDescription*>* arguments,
+                                            localValueDescription*& result, bool lastUnused)
+{
+    const std::vector<localNodePlan>& children = block.children;
+    if (!block.childrenEntered) return statementsEachRun(state, context, children, arguments, result, lastUnused);
+    if (children.empty()) return true;
+    if (!nodeEnter(state)) return false;
+    const localNodePlan& first = children.front();
+    if (children.size() != 1 || first.kind != localNodePlan::kindBlock || !first.childrenEntered ||
+        first.children.empty())
+        return statementsEnteredRun(state, context, children, arguments, result, lastUnused);
+    // one block alone (a loop's body): its level and its statements' entered here
+    struct leave {
+        ~leave() { nodeLeave(); }
+    } leaving;
+    first.node->resultUnused = lastUnused;
+    resultRelease(result);
+    localExpression::variablesChanging();
+    if (!levelEnterChecked(state)) return false;
+    return statementsEnteredRun(state, context, first.children, arguments, result, lastUnused);
+}
+
+bool statementsRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& block,
+                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
+{
+    return statementsLevelRun(state, context, block, arguments, result, lastUnused);
+}
+
+// The first branch whose condition holds (a branch without one always does), as conditionalRun.
+LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    for (const localNodePlan& branch : plan.children) {
+        bool holds = true;
+        if (branch.expression && !localEvaluator::plainTruth(state, context, branch.expression->parsed, holds) &&
+            !localEvaluator::truthComputed(state, *branch.expression, context, holds)) {
+            if (state != localReturnStateQuit) evaluationErrorWrite(state, branch.node);
+            return false;
+        }
+        if (!holds) continue;
+        branch.node->resultUnused = plan.node->resultUnused;
+        if (branch.kind != localNodePlan::kindBlock || !branch.childrenEntered || branch.children.empty())
+            return planRun(state, context, branch, arguments, result);
+        // a block whose text the conditional's run found current: its level and its statements'
+        if (!nodeEnter(state)) return false;
+        struct leave {
+            ~leave() { nodeLeave(); }
+        } leaving;
+        if (!levelEnterChecked(state)) return false;
+        return statementsEnteredRun(state, context, branch.children, arguments, result, plan.node->resultUnused);
+    }
+    return true;
+}
+
+// RETURN, as returnRun: into the running call's frame, or into the result.
+LOCAL_OUT_OF_LINE bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                 localValueDescription*& result)
+{
+    resultRelease(result);
+    const localExpressionCompiled& compiled = *plan.expression;
+    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
+    bool ok = false;
+    if (frame != nullptr && !frame->returned) {
+        ok = localEvaluator::plainInto(state, context, compiled.parsed, *frame->target) ||
+             localEvaluator::valueComputed(state, compiled, context, *frame->target);
+        frame->returned = ok;
+    } else {
+        ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
+    }
+    if (ok)
+        state = localReturnStateReturn;
+    else if (state != localReturnStateQuit)
+        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
+    return ok;
+}
+
+// WHILE, as loopRun: the last statement's result is held while the condition runs, so it is
+// unread only when the condition calls nothing.
+LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                               std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
+    const localExpressionCompiled& condition = *plan.expression;
+    for (;;) {
+        bool holds = false;
+        if (!localEvaluator::plainTruth(state, context, condition.parsed, holds) &&
+            !localEvaluator::truthComputed(state, condition, context, holds)) {
+            if (state != localReturnStateQuit)
+                interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
+                                           localString::returnStateAsString(state),
+                                       "execute", __LINE__);
+            return false;
+        }
+        if (!holds) return true;
+        if (!statementsLevelRun(state, context, plan, arguments, result, lastUnused)) return false;
+        if (state == localReturnStateBreak) {
+            state = localReturnStateOk;
+            return true;
+        }
+        if (state == localReturnStateReturn || state == localReturnStateQuit) return true;
+    }
+}
+
+// The node's run past execute()'s checks: by its plan while every text it reads is the
+// planned one, else by its type as execute() runs it.
+LOCAL_OUT_OF_LINE bool enteredRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                  std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    if (plan.kind == localNodePlan::kindAssignment && textCurrent(plan))
+        return assignmentPlanRun(state, context, plan, result);
+    if (plan.kind == localNodePlan::kindGeneral || !textsCurrent(plan))
+        return nodeRunEntered(state, context, plan.node, arguments, result);
+    switch (plan.kind) {
     case localNodePlan::kindBlock:
-        return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
+        return statementsRun(state, context, plan, arguments, result, plan.node->resultUnused);
     case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
     case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
-    case localNodePlan::kindAssignment: return assignmentPlanRun(state, context, plan, result);
     case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
+    case localNodePlan::kindAssignment:
     case localNodePlan::kindGeneral: break;
     }
     return false;
 }
 
+// The node's run with execute()'s checks (through its hook when it has no plan).
 bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
@@ -314,8 +442,7 @@ bool planRun(localReturnStateType& state, localContextUTF8* context, const local
         ~leave() { nodeLeave(); }
     } leaving;
     try {
-        if (plan.kind == localNodePlan::kindAssignment) return assignmentPlanRun(state, context, plan, result);
-        return kindRun(state, context, plan, arguments, result);
+        return enteredRun(state, context, plan, arguments, result);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);
     }
@@ -332,7 +459,7 @@ bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const l
         if (!planMake(*node, *plan)) return false;
         node->plan = plan;
     }
-    ok = kindRun(state, context, *node->plan, arguments, result);
+    ok = loopRun(state, context, *node->plan, arguments, result);
     return true;
 }
 
@@ -341,7 +468,7 @@ bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const l
 {
     const localNodePlan* plan = bodyPlanGet(body);
     if (plan == nullptr) return false;
-    ok = statementsRun(state, context, plan->children, arguments, result, false);
+    ok = statementsRun(state, context, *plan, arguments, result, false);
     return true;
 }
 
@@ -370,9 +497,10 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
             const localOperatorCompiled* program = body;
             local->functionsLoad(program);
         }
-        bool ok = false;
-        bodyPlanRun(state, local.get(), body, arguments, result, ok); // the plan is there: it runs
-        return ok;
+        if (!plan->childrenEntered || plan->children.empty())
+            return statementsRun(state, local.get(), *plan, arguments, result, false);
+        if (!levelEnterChecked(state)) return false;
+        return statementsEnteredRun(state, local.get(), plan->children, arguments, result, false);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);
     }

@@ -387,10 +387,10 @@ TEST(Executor, StackBudgetStopsNestingBeforeTheStackEnds)
     EXPECT_NE(plain.output.find("Превыш"), std::string::npos) << "a line names the limit reached";
 
     runOutcome small{};
-    smallStackRun(std::size_t(256) << 10, [&] { small = programRun(program, context.get()); });
+    smallStackRun(std::size_t(128) << 10, [&] { small = programRun(program, context.get()); });
     EXPECT_FALSE(small.ok);
     EXPECT_EQ(small.state, localReturnStateCodeError);
-    EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 64 КБ func: "),
+    EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 32 КБ func: "),
               std::string::npos)
         << small.output.substr(0, 3000);
 }
