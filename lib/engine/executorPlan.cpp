@@ -22,10 +22,16 @@ struct localNodePlan {
     // An assignment or expression statement whose expression has no plain form and is no
     // append to its own variable: the assignment's shortcuts cannot take it.
     bool stepsOnly = false;
+    // The kept expression has no call-free form: the plain shortcut is not tried on it.
+    bool notPlain = false;
     bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
     // A block's, loop's or body's statements all run through the standard hook: their level is
     // entered once for all of them, and each but the last has its result unused for good.
     bool childrenEntered = false;
+    bool body = false; // a function body's plan (made by bodyPlanMake)
+    // A loop's plan: every plan in its tree that keeps an expression, whose texts are checked
+    // once as the loop starts.
+    std::vector<const localNodePlan*> texts;
     const localOperatorCompiled* node = nullptr;
     // The kept expression (a RETURN's value, a branch's condition) and the text it was read
     // from: a node whose text has been replaced since runs the general way.
@@ -50,10 +56,12 @@ bool expressionTake(const localOperatorCompiled& node, localNodePlan& plan)
     plan.expression = node.expressionCompiled;
     plan.textData = node.expression.data();
     plan.textSize = node.expression.size();
+    plan.notPlain = !localEvaluator::plainGet(plan.expression->parsed).usable;
     return true;
 }
 
 bool planMake(const localOperatorCompiled& node, localNodePlan& plan);
+void textsCollect(const localNodePlan& plan, std::vector<const localNodePlan*>& texts);
 
 bool childrenPlanMake(const localOperatorCompiled& node, localNodePlan& plan)
 {
@@ -103,9 +111,17 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
         plan.kind = localNodePlan::kindLoop;
         if (!expressionTake(node, plan) || !statementsPlanMake(node, plan)) return false;
         plan.conditionCallFree = localExpression::expressionCallFree(plan.expression->parsed);
+        textsCollect(plan, plan.texts);
         return true;
     default: return true;
     }
+}
+
+// The plans of the tree below plan (itself included) that keep an expression.
+void textsCollect(const localNodePlan& plan, std::vector<const localNodePlan*>& texts)
+{
+    if (plan.expression) texts.push_back(&plan);
+    for (const localNodePlan& child : plan.children) textsCollect(child, texts);
 }
 
 // The plan of a function body, made now; null when none can be made now.
@@ -114,6 +130,7 @@ LOCAL_OUT_OF_LINE const localNodePlan* bodyPlanMake(const localOperatorCompiled*
     auto plan = std::make_shared<localNodePlan>();
     plan->kind = localNodePlan::kindBlock;
     plan->node = body;
+    plan->body = true;
     if (!statementsPlanMake(*body, *plan)) return nullptr;
     body->plan = plan;
     return body->plan.get();
@@ -126,18 +143,27 @@ inline const localNodePlan* bodyPlanGet(const localOperatorCompiled* body)
     return plan != nullptr && plan->node == body ? plan : bodyPlanMake(body);
 }
 
-bool textCurrent(const localNodePlan& plan)
+// The node's kept expression was read from the text it has now.
+LOCAL_INLINE_ALWAYS bool textCurrent(const localNodePlan& plan)
 {
     return !plan.expression ||
            (plan.node->expression.data() == plan.textData && plan.node->expression.size() == plan.textSize);
 }
 
-// Every text the node's run reads is the one planned.
-bool textsCurrent(const localNodePlan& plan)
+// Every text the node's own run reads (a conditional's: its branches') is the one planned.
+LOCAL_INLINE_ALWAYS bool textsCurrent(const localNodePlan& plan)
 {
     if (plan.kind != localNodePlan::kindConditional) return textCurrent(plan);
     for (const localNodePlan& branch : plan.children)
         if (!textCurrent(branch)) return false;
+    return true;
+}
+
+// Every text a loop's run reads, in all its statements, is the one planned.
+bool loopTextsCurrent(const localNodePlan& loop)
+{
+    for (const localNodePlan* plan : loop.texts)
+        if (!textCurrent(*plan)) return false;
     return true;
 }
 
@@ -222,59 +248,88 @@ LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localConte
     return assignmentRun(state, context, node, result, plan.expression.get());
 }
 
+// The runners below take `checked`: the texts of the statements they run were all found
+// current as their loop started (nothing a run does replaces a node's text), so they are not
+// checked again node by node; otherwise each node's are, and one whose text was replaced runs
+// by its type as execute() runs it.
+
+template <bool checked>
 bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+template <bool checked>
 bool enteredRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                 std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+template <bool checked>
 bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                     std::vector<localValueDescription*>* arguments, localValueDescription*& result);
-bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-               localValueDescription*& result);
 
 // A block's statements in order, each through its own checks, as childrenRun runs them.
-LOCAL_OUT_OF_LINE bool statementsEachRun(localReturnStateType& state, localContextUTF8* context,
-                                         const std::vector<localNodePlan>& children,
-                                         std::vector<localValueDescription*>* arguments, localValueDescription*& result,
-                                         bool lastUnused)
+template <bool checked>
+LOCAL_OUT_OF_LINE bool
+statementsEachRun(localReturnStateType& state, localContextUTF8* context, const std::vector<localNodePlan>& children,
+                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
 {
     const std::size_t count = children.size();
     for (std::size_t i = 0; i < count; ++i) {
         const localNodePlan& child = children[i];
         resultRelease(result);
         child.node->resultUnused = i + 1 != count || lastUnused;
-        if (!planRun(state, context, child, arguments, result)) return false;
+        if (!planRun<checked>(state, context, child, arguments, result)) return false;
         if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
             return true;
     }
     return true;
 }
 
+// RETURN, as returnRun: into the running call's frame, or into the result.
+LOCAL_OUT_OF_LINE bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                 localValueDescription*& result)
+{
+    resultRelease(result);
+    const localExpressionCompiled& compiled = *plan.expression;
+    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
+    bool ok = false;
+    if (frame != nullptr && !frame->returned) {
+        ok = (!plan.notPlain && localEvaluator::plainInto(state, context, compiled.parsed, *frame->target)) ||
+             localEvaluator::valueComputed(state, compiled, context, *frame->target);
+        frame->returned = ok;
+    } else {
+        ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
+    }
+    if (ok)
+        state = localReturnStateReturn;
+    else if (state != localReturnStateQuit)
+        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
+    return ok;
+}
+
 // enteredRun with the commonest statements' runners called directly.
+template <bool checked>
 LOCAL_INLINE_ALWAYS bool childRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                                   std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
     switch (plan.kind) {
     case localNodePlan::kindAssignment:
-        if (textCurrent(plan)) return assignmentPlanRun(state, context, plan, result);
+        if (checked || textCurrent(plan)) return assignmentPlanRun(state, context, plan, result);
         break;
     case localNodePlan::kindReturn:
-        if (textCurrent(plan)) return returnRun(state, context, plan, result);
+        if (checked || textCurrent(plan)) return returnRun(state, context, plan, result);
         break;
     case localNodePlan::kindConditional:
-        if (textsCurrent(plan)) return conditionalRun(state, context, plan, arguments, result);
+        if (checked || textsCurrent(plan)) return conditionalRun<checked>(state, context, plan, arguments, result);
         break;
     default: break;
     }
-    return enteredRun(state, context, plan, arguments, result);
+    return enteredRun<checked>(state, context, plan, arguments, result);
 }
 
 // The statements of a block whose level is entered, in order, as childrenRun runs them: the
 // statements of one block share execute()'s nesting and stack checks; the state each starts
 // with, and variables changing, are set again for each.
-LOCAL_INLINE_ALWAYS bool statementsEnteredRun(localReturnStateType& state, localContextUTF8* context,
-                                              const std::vector<localNodePlan>& children,
-                                              std::vector<localValueDescription*>* arguments,
-                                              localValueDescription*& result, bool lastUnused)
+template <bool checked>
+LOCAL_INLINE_ALWAYS bool
+statementsEnteredRun(localReturnStateType& state, localContextUTF8* context, const std::vector<localNodePlan>& children,
+                     std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
 {
     struct leave {
         ~leave() { nodeLeave(); }
@@ -285,7 +340,7 @@ LOCAL_INLINE_ALWAYS bool statementsEnteredRun(localReturnStateType& state, local
             resultRelease(result);
             state = localReturnStateOk;
             localExpression::variablesChanging();
-            if (!childRun(state, context, child, arguments, result)) return false;
+            if (!childRun<checked>(state, context, child, arguments, result)) return false;
             if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
                 return true;
         }
@@ -306,18 +361,20 @@ LOCAL_INLINE_ALWAYS bool levelEnterChecked(localReturnStateType& state)
 }
 
 // A block's statements in order, as childrenRun runs them.
+template <bool checked>
 LOCAL_INLINE_ALWAYS bool statementsLevelRun(localReturnStateType& state, localContextUTF8* context,
                                             const localNodePlan& block, std::vector<localValueDescription*>* arguments,
                                             localValueDescription*& result, bool lastUnused)
 {
     const std::vector<localNodePlan>& children = block.children;
-    if (!block.childrenEntered) return statementsEachRun(state, context, children, arguments, result, lastUnused);
+    if (!block.childrenEntered)
+        return statementsEachRun<checked>(state, context, children, arguments, result, lastUnused);
     if (children.empty()) return true;
     if (!nodeEnter(state)) return false;
     const localNodePlan& first = children.front();
     if (children.size() != 1 || first.kind != localNodePlan::kindBlock || !first.childrenEntered ||
         first.children.empty())
-        return statementsEnteredRun(state, context, children, arguments, result, lastUnused);
+        return statementsEnteredRun<checked>(state, context, children, arguments, result, lastUnused);
     // one block alone (a loop's body): its level and its statements' entered here
     struct leave {
         ~leave() { nodeLeave(); }
@@ -326,22 +383,26 @@ LOCAL_INLINE_ALWAYS bool statementsLevelRun(localReturnStateType& state, localCo
     resultRelease(result);
     localExpression::variablesChanging();
     if (!levelEnterChecked(state)) return false;
-    return statementsEnteredRun(state, context, first.children, arguments, result, lastUnused);
+    return statementsEnteredRun<checked>(state, context, first.children, arguments, result, lastUnused);
 }
 
+template <bool checked>
 bool statementsRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& block,
                    std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
 {
-    return statementsLevelRun(state, context, block, arguments, result, lastUnused);
+    return statementsLevelRun<checked>(state, context, block, arguments, result, lastUnused);
 }
 
 // The first branch whose condition holds (a branch without one always does), as conditionalRun.
+// The branches' texts are current (checked with the conditional's).
+template <bool checked>
 LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                                       std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
     for (const localNodePlan& branch : plan.children) {
         bool holds = true;
-        if (branch.expression && !localEvaluator::plainTruth(state, context, branch.expression->parsed, holds) &&
+        if (branch.expression &&
+            (branch.notPlain || !localEvaluator::plainTruth(state, context, branch.expression->parsed, holds)) &&
             !localEvaluator::truthComputed(state, *branch.expression, context, holds)) {
             if (state != localReturnStateQuit) evaluationErrorWrite(state, branch.node);
             return false;
@@ -349,50 +410,31 @@ LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextU
         if (!holds) continue;
         branch.node->resultUnused = plan.node->resultUnused;
         if (branch.kind != localNodePlan::kindBlock || !branch.childrenEntered || branch.children.empty())
-            return planRun(state, context, branch, arguments, result);
-        // a block whose text the conditional's run found current: its level and its statements'
+            return planRun<checked>(state, context, branch, arguments, result);
+        // its level and its statements'
         if (!nodeEnter(state)) return false;
         struct leave {
             ~leave() { nodeLeave(); }
         } leaving;
         if (!levelEnterChecked(state)) return false;
-        return statementsEnteredRun(state, context, branch.children, arguments, result, plan.node->resultUnused);
+        return statementsEnteredRun<checked>(state, context, branch.children, arguments, result,
+                                             plan.node->resultUnused);
     }
     return true;
 }
 
-// RETURN, as returnRun: into the running call's frame, or into the result.
-LOCAL_OUT_OF_LINE bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                                 localValueDescription*& result)
-{
-    resultRelease(result);
-    const localExpressionCompiled& compiled = *plan.expression;
-    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
-    bool ok = false;
-    if (frame != nullptr && !frame->returned) {
-        ok = localEvaluator::plainInto(state, context, compiled.parsed, *frame->target) ||
-             localEvaluator::valueComputed(state, compiled, context, *frame->target);
-        frame->returned = ok;
-    } else {
-        ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
-    }
-    if (ok)
-        state = localReturnStateReturn;
-    else if (state != localReturnStateQuit)
-        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
-    return ok;
-}
-
 // WHILE, as loopRun: the last statement's result is held while the condition runs, so it is
-// unread only when the condition calls nothing.
+// unread only when the condition calls nothing. Its texts are checked once as it starts.
+template <bool checked>
 LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                                std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
+    if (!checked && loopTextsCurrent(plan)) return loopRun<true>(state, context, plan, arguments, result);
     const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
     const localExpressionCompiled& condition = *plan.expression;
     for (;;) {
         bool holds = false;
-        if (!localEvaluator::plainTruth(state, context, condition.parsed, holds) &&
+        if ((plan.notPlain || !localEvaluator::plainTruth(state, context, condition.parsed, holds)) &&
             !localEvaluator::truthComputed(state, condition, context, holds)) {
             if (state != localReturnStateQuit)
                 interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
@@ -401,7 +443,7 @@ LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* co
             return false;
         }
         if (!holds) return true;
-        if (!statementsLevelRun(state, context, plan, arguments, result, lastUnused)) return false;
+        if (!statementsLevelRun<checked>(state, context, plan, arguments, result, lastUnused)) return false;
         if (state == localReturnStateBreak) {
             state = localReturnStateOk;
             return true;
@@ -410,39 +452,38 @@ LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* co
     }
 }
 
-// The node's run past execute()'s checks: by its plan while every text it reads is the
-// planned one, else by its type as execute() runs it.
+// The node's run past execute()'s checks: by its plan, or by its type as execute() runs it.
+template <bool checked>
 LOCAL_OUT_OF_LINE bool enteredRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                                   std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    if (plan.kind == localNodePlan::kindAssignment && textCurrent(plan))
-        return assignmentPlanRun(state, context, plan, result);
-    if (plan.kind == localNodePlan::kindGeneral || !textsCurrent(plan))
+    if (plan.kind == localNodePlan::kindGeneral || (!checked && !textsCurrent(plan)))
         return nodeRunEntered(state, context, plan.node, arguments, result);
     switch (plan.kind) {
     case localNodePlan::kindBlock:
-        return statementsRun(state, context, plan, arguments, result, plan.node->resultUnused);
-    case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
+        return statementsRun<checked>(state, context, plan, arguments, result, plan.node->resultUnused);
+    case localNodePlan::kindConditional: return conditionalRun<checked>(state, context, plan, arguments, result);
     case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
-    case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
-    case localNodePlan::kindAssignment:
+    case localNodePlan::kindLoop: return loopRun<checked>(state, context, plan, arguments, result);
+    case localNodePlan::kindAssignment: return assignmentPlanRun(state, context, plan, result);
     case localNodePlan::kindGeneral: break;
     }
     return false;
 }
 
 // The node's run with execute()'s checks (through its hook when it has no plan).
+template <bool checked>
 bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    if (plan.kind == localNodePlan::kindGeneral || !textsCurrent(plan))
+    if (plan.kind == localNodePlan::kindGeneral || (!checked && !textsCurrent(plan)))
         return plan.node->executeFunction(state, context, plan.node, arguments, result);
     if (!nodeEnter(state)) return false;
     struct leave {
         ~leave() { nodeLeave(); }
     } leaving;
     try {
-        return enteredRun(state, context, plan, arguments, result);
+        return enteredRun<checked>(state, context, plan, arguments, result);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);
     }
@@ -454,12 +495,13 @@ bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const l
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok)
 {
     if (node->executeFunction != &localOperatorCompiled::execute) return false;
-    if (!node->plan || node->plan->node != node || !textsCurrent(*node->plan)) {
+    if (!node->plan || node->plan->node != node || !loopTextsCurrent(*node->plan)) {
         auto plan = std::make_shared<localNodePlan>();
         if (!planMake(*node, *plan)) return false;
         node->plan = plan;
     }
-    ok = loopRun(state, context, *node->plan, arguments, result);
+    const std::shared_ptr<const localNodePlan> plan = node->plan; // kept should a run within replace it
+    ok = loopRun<true>(state, context, *plan, arguments, result);
     return true;
 }
 
@@ -468,7 +510,7 @@ bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const l
 {
     const localNodePlan* plan = bodyPlanGet(body);
     if (plan == nullptr) return false;
-    ok = statementsRun(state, context, *plan, arguments, result, false);
+    ok = statementsRun<false>(state, context, *plan, arguments, result, false);
     return true;
 }
 
@@ -477,10 +519,14 @@ bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const l
 bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    const localNodePlan* plan = nullptr;
-    if (!localExpression::fastPathsOn() || body->type != localCompiledOperatorTypeBLOCK || body->name.empty() ||
-        arguments == nullptr || result != nullptr || (plan = bodyPlanGet(body)) == nullptr)
+    const localNodePlan* plan = body->plan.get();
+    if (plan == nullptr || plan->node != body || !plan->body) { // not yet made, or not a body's
+        if (!localExpression::fastPathsOn() || body->type != localCompiledOperatorTypeBLOCK || body->name.empty() ||
+            arguments == nullptr || result != nullptr || (plan = bodyPlanGet(body)) == nullptr)
+            return localOperatorCompiled::execute(state, context, body, arguments, result);
+    } else if (!localExpression::fastPathsOn() || arguments == nullptr || result != nullptr) {
         return localOperatorCompiled::execute(state, context, body, arguments, result);
+    }
     if (!nodeEnter(state)) return false;
     struct leave {
         ~leave() { nodeLeave(); }
@@ -498,9 +544,9 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
             local->functionsLoad(program);
         }
         if (!plan->childrenEntered || plan->children.empty())
-            return statementsRun(state, local.get(), *plan, arguments, result, false);
+            return statementsRun<false>(state, local.get(), *plan, arguments, result, false);
         if (!levelEnterChecked(state)) return false;
-        return statementsEnteredRun(state, local.get(), plan->children, arguments, result, false);
+        return statementsEnteredRun<false>(state, local.get(), plan->children, arguments, result, false);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);
     }
