@@ -281,11 +281,11 @@ statementsEachRun(localReturnStateType& state, localContextUTF8* context, const 
     return true;
 }
 
-// RETURN, as returnRun: into the running call's frame, or into the result.
+// RETURN, as returnRun: into the running call's frame, or into the result (released before
+// each statement, so empty here).
 LOCAL_OUT_OF_LINE bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                                  localValueDescription*& result)
 {
-    resultRelease(result);
     const localExpressionCompiled& compiled = *plan.expression;
     localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
     bool ok = false;
