@@ -402,6 +402,13 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
 
 } // namespace
 
+bool localExecutor::nodeRunEntered(localReturnStateType& state, localContextUTF8* context,
+                                   const localOperatorCompiled* node, std::vector<localValueDescription*>* arguments,
+                                   localValueDescription*& result)
+{
+    return nodeRun(state, context, node, arguments, result);
+}
+
 const localExpressionCompiled&
 localOperatorCompiled::expressionCompiledGet(std::shared_ptr<const localExpressionCompiled>& transient) const
 {

@@ -22,7 +22,16 @@ struct localNodePlan {
     // An assignment or expression statement whose expression has no plain form and is no
     // append to its own variable: the assignment's shortcuts cannot take it.
     bool stepsOnly = false;
+    // The kept expression has no call-free form: the plain shortcut is not tried on it.
+    bool notPlain = false;
     bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
+    // A block's, loop's or body's statements all run through the standard hook: their level is
+    // entered once for all of them, and each but the last has its result unused for good.
+    bool childrenEntered = false;
+    bool body = false; // a function body's plan (made by bodyPlanMake)
+    // A loop's plan: every plan in its tree that keeps an expression, whose texts are checked
+    // once as the loop starts.
+    std::vector<const localNodePlan*> texts;
     const localOperatorCompiled* node = nullptr;
     // The kept expression (a RETURN's value, a branch's condition) and the text it was read
     // from: a node whose text has been replaced since runs the general way.
@@ -47,16 +56,30 @@ bool expressionTake(const localOperatorCompiled& node, localNodePlan& plan)
     plan.expression = node.expressionCompiled;
     plan.textData = node.expression.data();
     plan.textSize = node.expression.size();
+    plan.notPlain = !localEvaluator::plainGet(plan.expression->parsed).usable;
     return true;
 }
 
 bool planMake(const localOperatorCompiled& node, localNodePlan& plan);
+void textsCollect(const localNodePlan& plan, std::vector<const localNodePlan*>& texts);
 
 bool childrenPlanMake(const localOperatorCompiled& node, localNodePlan& plan)
 {
     plan.children.resize(node.children.size());
     for (std::size_t i = 0; i < node.children.size(); ++i)
         if (!planMake(node.children[i], plan.children[i])) return false;
+    return true;
+}
+
+// The plans of a block's, loop's or body's statements, which run in order.
+bool statementsPlanMake(const localOperatorCompiled& node, localNodePlan& plan)
+{
+    if (!childrenPlanMake(node, plan)) return false;
+    plan.childrenEntered = true;
+    for (const localOperatorCompiled& child : node.children)
+        if (child.executeFunction != &localOperatorCompiled::execute) plan.childrenEntered = false;
+    if (plan.childrenEntered) // a later statement follows each of these whenever they run
+        for (std::size_t i = 0; i + 1 < node.children.size(); ++i) node.children[i].resultUnused = true;
     return true;
 }
 
@@ -68,7 +91,7 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
     case localCompiledOperatorTypeBLOCK:
         if (!node.name.empty() || !node.functions.empty()) return true;
         plan.kind = localNodePlan::kindBlock;
-        return childrenPlanMake(node, plan);
+        return statementsPlanMake(node, plan);
     case localCompiledOperatorTypeIF:
         plan.kind = localNodePlan::kindConditional;
         if (!childrenPlanMake(node, plan)) return false;
@@ -86,33 +109,49 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
         return true;
     case localCompiledOperatorTypeWHILE:
         plan.kind = localNodePlan::kindLoop;
-        if (!expressionTake(node, plan) || !childrenPlanMake(node, plan)) return false;
+        if (!expressionTake(node, plan) || !statementsPlanMake(node, plan)) return false;
         plan.conditionCallFree = localExpression::expressionCallFree(plan.expression->parsed);
+        textsCollect(plan, plan.texts);
         return true;
     default: return true;
     }
 }
 
-// The plan of a function body, made on its first run; null when none can be made now.
-const localNodePlan* bodyPlanGet(const localOperatorCompiled* body)
+// The plans of the tree below plan (itself included) that keep an expression.
+void textsCollect(const localNodePlan& plan, std::vector<const localNodePlan*>& texts)
 {
-    if (body->plan && body->plan->node == body) return body->plan.get();
+    if (plan.expression) texts.push_back(&plan);
+    for (const localNodePlan& child : plan.children) textsCollect(child, texts);
+}
+
+// The plan of a function body, made now; null when none can be made now.
+LOCAL_OUT_OF_LINE const localNodePlan* bodyPlanMake(const localOperatorCompiled* body)
+{
     auto plan = std::make_shared<localNodePlan>();
     plan->kind = localNodePlan::kindBlock;
     plan->node = body;
-    if (!childrenPlanMake(*body, *plan)) return nullptr;
+    plan->body = true;
+    if (!statementsPlanMake(*body, *plan)) return nullptr;
     body->plan = plan;
     return body->plan.get();
 }
 
-bool textCurrent(const localNodePlan& plan)
+// The plan of a function body, made on its first run; null when none can be made now.
+inline const localNodePlan* bodyPlanGet(const localOperatorCompiled* body)
+{
+    const localNodePlan* plan = body->plan.get();
+    return plan != nullptr && plan->node == body ? plan : bodyPlanMake(body);
+}
+
+// The node's kept expression was read from the text it has now.
+LOCAL_INLINE_ALWAYS bool textCurrent(const localNodePlan& plan)
 {
     return !plan.expression ||
            (plan.node->expression.data() == plan.textData && plan.node->expression.size() == plan.textSize);
 }
 
-// Every text the node's run reads is the one planned.
-bool textsCurrent(const localNodePlan& plan)
+// Every text the node's own run reads (a conditional's: its branches') is the one planned.
+LOCAL_INLINE_ALWAYS bool textsCurrent(const localNodePlan& plan)
 {
     if (plan.kind != localNodePlan::kindConditional) return textCurrent(plan);
     for (const localNodePlan& branch : plan.children)
@@ -120,91 +159,12 @@ bool textsCurrent(const localNodePlan& plan)
     return true;
 }
 
-bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-             std::vector<localValueDescription*>* arguments, localValueDescription*& result);
-
-// A block's statements in order, as childrenRun runs them.
-bool statementsRun(localReturnStateType& state, localContextUTF8* context, const std::vector<localNodePlan>& children,
-                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
+// Every text a loop's run reads, in all its statements, is the one planned.
+bool loopTextsCurrent(const localNodePlan& loop)
 {
-    const std::size_t count = children.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const localNodePlan& child = children[i];
-        resultRelease(result);
-        child.node->resultUnused = i + 1 != count || lastUnused;
-        if (!planRun(state, context, child, arguments, result)) return false;
-        if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
-            return true;
-    }
+    for (const localNodePlan* plan : loop.texts)
+        if (!textCurrent(*plan)) return false;
     return true;
-}
-
-// The first branch whose condition holds (a branch without one always does), as conditionalRun.
-bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                    std::vector<localValueDescription*>* arguments, localValueDescription*& result)
-{
-    for (const localNodePlan& branch : plan.children) {
-        bool holds = true;
-        if (branch.expression && !localEvaluator::plainTruth(state, context, branch.expression->parsed, holds) &&
-            !localEvaluator::truthComputed(state, *branch.expression, context, holds)) {
-            if (state != localReturnStateQuit) evaluationErrorWrite(state, branch.node);
-            return false;
-        }
-        if (holds) {
-            branch.node->resultUnused = plan.node->resultUnused;
-            return planRun(state, context, branch, arguments, result);
-        }
-    }
-    return true;
-}
-
-// RETURN, as returnRun: into the running call's frame, or into the result.
-bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-               localValueDescription*& result)
-{
-    resultRelease(result);
-    const localExpressionCompiled& compiled = *plan.expression;
-    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
-    bool ok = false;
-    if (frame != nullptr && !frame->returned) {
-        ok = localEvaluator::plainInto(state, context, compiled.parsed, *frame->target) ||
-             localEvaluator::valueComputed(state, compiled, context, *frame->target);
-        frame->returned = ok;
-    } else {
-        ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
-    }
-    if (ok)
-        state = localReturnStateReturn;
-    else if (state != localReturnStateQuit)
-        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
-    return ok;
-}
-
-// WHILE, as loopRun: the last statement's result is held while the condition runs, so it is
-// unread only when the condition calls nothing.
-LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                               std::vector<localValueDescription*>* arguments, localValueDescription*& result)
-{
-    const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
-    const localExpressionCompiled& condition = *plan.expression;
-    for (;;) {
-        bool holds = false;
-        if (!localEvaluator::plainTruth(state, context, condition.parsed, holds) &&
-            !localEvaluator::truthComputed(state, condition, context, holds)) {
-            if (state != localReturnStateQuit)
-                interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
-                                           localString::returnStateAsString(state),
-                                       "execute", __LINE__);
-            return false;
-        }
-        if (!holds) return true;
-        if (!statementsRun(state, context, plan.children, arguments, result, lastUnused)) return false;
-        if (state == localReturnStateBreak) {
-            state = localReturnStateOk;
-            return true;
-        }
-        if (state == localReturnStateReturn || state == localReturnStateQuit) return true;
-    }
 }
 
 // The value of the variable an assignment writes, made in this context when it has none.
@@ -270,7 +230,7 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
 }
 
 // An assignment or expression statement, as assignmentRun runs it with its shortcuts (the
-// commonest statement: kept out of kindRun's frame).
+// commonest statement: kept out of the runners' frames).
 LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localContextUTF8* context,
                                          const localNodePlan& plan, localValueDescription*& result)
 {
@@ -288,34 +248,242 @@ LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localConte
     return assignmentRun(state, context, node, result, plan.expression.get());
 }
 
-// The node's run past execute()'s checks.
-bool kindRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+// The runners below take `checked`: the texts of the statements they run were all found
+// current as their loop started (nothing a run does replaces a node's text), so they are not
+// checked again node by node; otherwise each node's are, and one whose text was replaced runs
+// by its type as execute() runs it.
+
+template <bool checked>
+bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+template <bool checked>
+bool enteredRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+template <bool checked>
+bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                    std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+
+// A block's statements in order, each through its own checks, as childrenRun runs them.
+template <bool checked>
+LOCAL_OUT_OF_LINE bool
+statementsEachRun(localReturnStateType& state, localContextUTF8* context, const std::vector<localNodePlan>& children,
+                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
+{
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const localNodePlan& child = children[i];
+        resultRelease(result);
+        child.node->resultUnused = i + 1 != count || lastUnused;
+        if (!planRun<checked>(state, context, child, arguments, result)) return false;
+        if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
+            return true;
+    }
+    return true;
+}
+
+// RETURN, as returnRun: into the running call's frame, or into the result (released before
+// each statement, so empty here).
+LOCAL_OUT_OF_LINE bool returnRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                 localValueDescription*& result)
+{
+    const localExpressionCompiled& compiled = *plan.expression;
+    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
+    bool ok = false;
+    if (frame != nullptr && !frame->returned) {
+        ok = (!plan.notPlain && localEvaluator::plainInto(state, context, compiled.parsed, *frame->target)) ||
+             localEvaluator::valueComputed(state, compiled, context, *frame->target);
+        frame->returned = ok;
+    } else {
+        ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
+    }
+    if (ok)
+        state = localReturnStateReturn;
+    else if (state != localReturnStateQuit)
+        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
+    return ok;
+}
+
+// enteredRun with the commonest statements' runners called directly.
+template <bool checked>
+LOCAL_INLINE_ALWAYS bool childRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                  std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
     switch (plan.kind) {
+    case localNodePlan::kindAssignment:
+        if (checked || textCurrent(plan)) return assignmentPlanRun(state, context, plan, result);
+        break;
+    case localNodePlan::kindReturn:
+        if (checked || textCurrent(plan)) return returnRun(state, context, plan, result);
+        break;
+    case localNodePlan::kindConditional:
+        if (checked || textsCurrent(plan)) return conditionalRun<checked>(state, context, plan, arguments, result);
+        break;
+    default: break;
+    }
+    return enteredRun<checked>(state, context, plan, arguments, result);
+}
+
+// The statements of a block whose level is entered, in order, as childrenRun runs them: the
+// statements of one block share execute()'s nesting and stack checks; the state each starts
+// with, and variables changing, are set again for each.
+template <bool checked>
+LOCAL_INLINE_ALWAYS bool
+statementsEnteredRun(localReturnStateType& state, localContextUTF8* context, const std::vector<localNodePlan>& children,
+                     std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
+{
+    struct leave {
+        ~leave() { nodeLeave(); }
+    } leaving;
+    try {
+        children.back().node->resultUnused = lastUnused;
+        for (const localNodePlan& child : children) {
+            resultRelease(result);
+            state = localReturnStateOk;
+            localExpression::variablesChanging();
+            if (!childRun<checked>(state, context, child, arguments, result)) return false;
+            if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
+                return true;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
+    }
+}
+
+// The level of a block's statements entered where the caller's frame was checked against the
+// stack budget just before: only the nesting is left to check.
+LOCAL_INLINE_ALWAYS bool levelEnterChecked(localReturnStateType& state)
+{
+    state = localReturnStateOk;
+    if (executeDepthOf() >= executeDepthLimit) return nodeRefused(state);
+    ++executeDepthOf();
+    return true;
+}
+
+// A block's statements in order, as childrenRun runs them.
+template <bool checked>
+LOCAL_INLINE_ALWAYS bool statementsLevelRun(localReturnStateType& state, localContextUTF8* context,
+                                            const localNodePlan& block, std::vector<localValueDescription*>* arguments,
+                                            localValueDescription*& result, bool lastUnused)
+{
+    const std::vector<localNodePlan>& children = block.children;
+    if (!block.childrenEntered)
+        return statementsEachRun<checked>(state, context, children, arguments, result, lastUnused);
+    if (children.empty()) return true;
+    if (!nodeEnter(state)) return false;
+    const localNodePlan& first = children.front();
+    if (children.size() != 1 || first.kind != localNodePlan::kindBlock || !first.childrenEntered ||
+        first.children.empty())
+        return statementsEnteredRun<checked>(state, context, children, arguments, result, lastUnused);
+    // one block alone (a loop's body): its level and its statements' entered here
+    struct leave {
+        ~leave() { nodeLeave(); }
+    } leaving;
+    first.node->resultUnused = lastUnused;
+    resultRelease(result);
+    localExpression::variablesChanging();
+    if (!levelEnterChecked(state)) return false;
+    return statementsEnteredRun<checked>(state, context, first.children, arguments, result, lastUnused);
+}
+
+template <bool checked>
+bool statementsRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& block,
+                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
+{
+    return statementsLevelRun<checked>(state, context, block, arguments, result, lastUnused);
+}
+
+// The first branch whose condition holds (a branch without one always does), as conditionalRun.
+// The branches' texts are current (checked with the conditional's).
+template <bool checked>
+LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    for (const localNodePlan& branch : plan.children) {
+        bool holds = true;
+        if (branch.expression &&
+            (branch.notPlain || !localEvaluator::plainTruth(state, context, branch.expression->parsed, holds)) &&
+            !localEvaluator::truthComputed(state, *branch.expression, context, holds)) {
+            if (state != localReturnStateQuit) evaluationErrorWrite(state, branch.node);
+            return false;
+        }
+        if (!holds) continue;
+        branch.node->resultUnused = plan.node->resultUnused;
+        if (branch.kind != localNodePlan::kindBlock || !branch.childrenEntered || branch.children.empty())
+            return planRun<checked>(state, context, branch, arguments, result);
+        // its level and its statements'
+        if (!nodeEnter(state)) return false;
+        struct leave {
+            ~leave() { nodeLeave(); }
+        } leaving;
+        if (!levelEnterChecked(state)) return false;
+        return statementsEnteredRun<checked>(state, context, branch.children, arguments, result,
+                                             plan.node->resultUnused);
+    }
+    return true;
+}
+
+// WHILE, as loopRun: the last statement's result is held while the condition runs, so it is
+// unread only when the condition calls nothing. Its texts are checked once as it starts.
+template <bool checked>
+LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                               std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    if (!checked && loopTextsCurrent(plan)) return loopRun<true>(state, context, plan, arguments, result);
+    const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
+    const localExpressionCompiled& condition = *plan.expression;
+    for (;;) {
+        bool holds = false;
+        if ((plan.notPlain || !localEvaluator::plainTruth(state, context, condition.parsed, holds)) &&
+            !localEvaluator::truthComputed(state, condition, context, holds)) {
+            if (state != localReturnStateQuit)
+                interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
+                                           localString::returnStateAsString(state),
+                                       "execute", __LINE__);
+            return false;
+        }
+        if (!holds) return true;
+        if (!statementsLevelRun<checked>(state, context, plan, arguments, result, lastUnused)) return false;
+        if (state == localReturnStateBreak) {
+            state = localReturnStateOk;
+            return true;
+        }
+        if (state == localReturnStateReturn || state == localReturnStateQuit) return true;
+    }
+}
+
+// The node's run past execute()'s checks: by its plan, or by its type as execute() runs it.
+template <bool checked>
+LOCAL_OUT_OF_LINE bool enteredRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                                  std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    if (plan.kind == localNodePlan::kindGeneral || (!checked && !textsCurrent(plan)))
+        return nodeRunEntered(state, context, plan.node, arguments, result);
+    switch (plan.kind) {
     case localNodePlan::kindBlock:
-        return statementsRun(state, context, plan.children, arguments, result, plan.node->resultUnused);
-    case localNodePlan::kindConditional: return conditionalRun(state, context, plan, arguments, result);
+        return statementsRun<checked>(state, context, plan, arguments, result, plan.node->resultUnused);
+    case localNodePlan::kindConditional: return conditionalRun<checked>(state, context, plan, arguments, result);
     case localNodePlan::kindReturn: return returnRun(state, context, plan, result);
+    case localNodePlan::kindLoop: return loopRun<checked>(state, context, plan, arguments, result);
     case localNodePlan::kindAssignment: return assignmentPlanRun(state, context, plan, result);
-    case localNodePlan::kindLoop: return loopRun(state, context, plan, arguments, result);
     case localNodePlan::kindGeneral: break;
     }
     return false;
 }
 
+// The node's run with execute()'s checks (through its hook when it has no plan).
+template <bool checked>
 bool planRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    if (plan.kind == localNodePlan::kindGeneral || !textsCurrent(plan))
+    if (plan.kind == localNodePlan::kindGeneral || (!checked && !textsCurrent(plan)))
         return plan.node->executeFunction(state, context, plan.node, arguments, result);
     if (!nodeEnter(state)) return false;
     struct leave {
         ~leave() { nodeLeave(); }
     } leaving;
     try {
-        if (plan.kind == localNodePlan::kindAssignment) return assignmentPlanRun(state, context, plan, result);
-        return kindRun(state, context, plan, arguments, result);
+        return enteredRun<checked>(state, context, plan, arguments, result);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);
     }
@@ -327,12 +495,13 @@ bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const l
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok)
 {
     if (node->executeFunction != &localOperatorCompiled::execute) return false;
-    if (!node->plan || node->plan->node != node || !textsCurrent(*node->plan)) {
+    if (!node->plan || node->plan->node != node || !loopTextsCurrent(*node->plan)) {
         auto plan = std::make_shared<localNodePlan>();
         if (!planMake(*node, *plan)) return false;
         node->plan = plan;
     }
-    ok = kindRun(state, context, *node->plan, arguments, result);
+    const std::shared_ptr<const localNodePlan> plan = node->plan; // kept should a run within replace it
+    ok = loopRun<true>(state, context, *plan, arguments, result);
     return true;
 }
 
@@ -341,7 +510,7 @@ bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const l
 {
     const localNodePlan* plan = bodyPlanGet(body);
     if (plan == nullptr) return false;
-    ok = statementsRun(state, context, plan->children, arguments, result, false);
+    ok = statementsRun<false>(state, context, *plan, arguments, result, false);
     return true;
 }
 
@@ -350,10 +519,14 @@ bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const l
 bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    const localNodePlan* plan = nullptr;
-    if (!localExpression::fastPathsOn() || body->type != localCompiledOperatorTypeBLOCK || body->name.empty() ||
-        arguments == nullptr || result != nullptr || (plan = bodyPlanGet(body)) == nullptr)
+    const localNodePlan* plan = body->plan.get();
+    if (plan == nullptr || plan->node != body || !plan->body) { // not yet made, or not a body's
+        if (!localExpression::fastPathsOn() || body->type != localCompiledOperatorTypeBLOCK || body->name.empty() ||
+            arguments == nullptr || result != nullptr || (plan = bodyPlanGet(body)) == nullptr)
+            return localOperatorCompiled::execute(state, context, body, arguments, result);
+    } else if (!localExpression::fastPathsOn() || arguments == nullptr || result != nullptr) {
         return localOperatorCompiled::execute(state, context, body, arguments, result);
+    }
     if (!nodeEnter(state)) return false;
     struct leave {
         ~leave() { nodeLeave(); }
@@ -370,9 +543,10 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
             const localOperatorCompiled* program = body;
             local->functionsLoad(program);
         }
-        bool ok = false;
-        bodyPlanRun(state, local.get(), body, arguments, result, ok); // the plan is there: it runs
-        return ok;
+        if (!plan->childrenEntered || plan->children.empty())
+            return statementsRun<false>(state, local.get(), *plan, arguments, result, false);
+        if (!levelEnterChecked(state)) return false;
+        return statementsEnteredRun<false>(state, local.get(), plan->children, arguments, result, false);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);
     }

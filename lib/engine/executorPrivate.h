@@ -48,6 +48,11 @@ inline bool nodeEnter(localReturnStateType& state)
 }
 inline void nodeLeave() { --executeDepthOf(); }
 
+// A node whose level was entered as nodeEnter enters it: its run by its type, as execute()
+// runs it past those checks (the caller catches std::bad_alloc).
+bool nodeRunEntered(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                    std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+
 // The line and state 16 of a call past the call-depth limit.
 bool callDepthRefused(localReturnStateType& state);
 

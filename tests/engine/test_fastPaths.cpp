@@ -669,3 +669,106 @@ TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
                                   "42\n42\n"),
               6);
 }
+
+namespace {
+
+// Planned statements: their nesting checks made once per block, BREAK, RETURN and QUIT
+// leaving nested blocks and loops, results that are read.
+const differentialCase statementCases[] = {
+    {"RETURN from conditionals nested in a loop of a body",
+     "FUNCTION f(n) VAR i = 0; WHILE i < 5 DO i = i + 1; IF i = n THEN IF TRUE THEN RETURN i * 10; ENDIF; ENDIF;"
+     " ENDDO; RETURN -1; ENDFUNCTION; ? f(3); ? f(9); ? f(1) + f(5);",
+     "30\n-1\n60\n"},
+    {"BREAK from a conditional leaves the inner loop only",
+     "FUNCTION g() VAR i = 0; VAR j = 0; WHILE TRUE DO j = 0; WHILE TRUE DO j = j + 1; i = i + 1;"
+     " IF j > 2 THEN BREAK; ENDIF; ENDDO; i = i + 100; IF i > 300 THEN BREAK; ENDIF; ENDDO; RETURN i; ENDFUNCTION;"
+     " ? g();",
+     "309\n"},
+    {"QUIT from a conditional in a loop of a body",
+     "FUNCTION q() VAR i = 0; WHILE TRUE DO i = i + 1; IF i = 2 THEN ? 'bye'; QUIT; ENDIF; ENDDO; ENDFUNCTION;"
+     " x = q(); ? 'not here';",
+     "bye\n"},
+    {"a failing statement in a nested block of a loop stops the body",
+     "FUNCTION e() VAR i = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN x = 1 / nothing; ENDIF; ? i; ENDDO;"
+     " RETURN i; ENDFUNCTION; ? e();",
+     "1\n"},
+    {"a loop's last statement is the program's value (1)", "i = 0; WHILE i < 2 DO i = i + 1; i - 1; ENDDO;", ""},
+    {"a loop's last statement is the program's value (not 1)", "i = 0; WHILE i < 3 DO i = i + 1; i * 5; ENDDO;", ""},
+    {"a loop whose condition lists the pool, the last statement's value held meanwhile",
+     "i = 0; WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; IF TRUE THEN 'kept' + STRING(i); ENDIF; ENDDO;", ""},
+    {"a conditional's last statement is the program's value", "x = 2; IF x > 1 THEN y = 3; 1; ELSE 2; ENDIF;", ""},
+    {"a nested block alone in a loop, its last statement the value",
+     "i = 0; WHILE i < 2 DO IF TRUE THEN IF TRUE THEN i = i + 1; i / 2; ENDIF; ENDIF; ENDDO;", ""},
+};
+
+// A recursion whose nesting reaches the execute-depth limit: the levels a call adds are
+// blocks (conditionals or loops) wrapped `levels` times around the call, each counting the
+// statements run at its level; the first call is made `outer` levels deep. The count before
+// the limit is printed afterwards.
+std::string depthProgram(int levels, bool loops, int outer)
+{
+    std::string open, close;
+    for (int i = 0; i < levels; ++i) {
+        open += loops ? "WHILE n > 0 DO c = c + 1; " : "IF n > 0 THEN c = c + 1; ";
+        close = (loops ? " BREAK; ENDDO;" : " ENDIF;") + close;
+    }
+    // a loop around the first call puts it an odd number of levels deeper, a conditional an even one
+    const std::string first = std::string(outer > 1 ? "IF TRUE THEN " : "") + (outer > 0 ? "WHILE TRUE DO " : "") +
+                              "x = r(1);" + (outer > 0 ? " BREAK; ENDDO;" : "") + (outer > 1 ? " ENDIF;" : "");
+    return "c = 0; FUNCTION r(n) c = c + 1; " + open + "x = r(n + 1);" + close + " RETURN n; ENDFUNCTION; " + first +
+           "|? c;";
+}
+
+} // namespace
+
+TEST(FastPaths, StatementsPrintTheSameBytesEitherWay) { casesCompare(statementCases, runWith); }
+
+// The execute-depth limit stops a recursion at the same statement either way, whether the
+// levels come from conditionals or loops and wherever the limit falls among them.
+TEST(FastPaths, ExecuteDepthLimitStopsWhereTheGeneralWayStops)
+{
+    for (bool loops : {false, true})
+        for (int levels = 3; levels <= 5; ++levels)
+            for (int outer = 0; outer <= 2; ++outer) {
+                const std::string program = depthProgram(levels, loops, outer);
+                SCOPED_TRACE(program);
+                const runOutcome general = partsRunWith(false, program);
+                const runOutcome fast = partsRunWith(true, program);
+                EXPECT_EQ(fast.output, general.output);
+                EXPECT_NE(fast.output.find("Превышен предел вложенности исполнения: 1000"), std::string::npos);
+            }
+}
+
+// A text replaced in a planned body (its loop's condition, a statement in the loop, a
+// conditional's condition) runs as replaced on the next call, as the general way reads it.
+TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
+{
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope scope(fast);
+        auto context = contextNew();
+        ASSERT_TRUE(programRun("FUNCTION f() VAR i = 0; VAR s = 0; WHILE i < 3 DO i = i + 1; s = s + i; ENDDO;"
+                               " IF s > 5 THEN s = s + 1000; ENDIF; RETURN s; ENDFUNCTION;",
+                               context.get())
+                        .ok);
+        EXPECT_EQ(programRun("? f();", context.get()).output, "1006\n");
+        int depth = 0;
+        localOperatorCompiled* body = context->funcGetPointerByNameInUpperCase(u"F", depth)->body;
+        localOperatorCompiled* loop = nullptr;
+        localOperatorCompiled* conditional = nullptr;
+        for (localOperatorCompiled& child : body->children) {
+            if (child.type == localCompiledOperatorTypeWHILE) loop = &child;
+            if (child.type == localCompiledOperatorTypeIF) conditional = &child;
+        }
+        ASSERT_NE(loop, nullptr);
+        ASSERT_NE(conditional, nullptr);
+        ASSERT_EQ(loop->children.size(), 1u);
+        ASSERT_EQ(loop->children[0].children.size(), 2u);
+        loop->children[0].children[1].expression = u"s + i * 100 + 0 * 1234567"; // in the loop
+        EXPECT_EQ(programRun("? f();", context.get()).output, "1600\n");
+        loop->expression = u"(i < (2 + 0 * 1234567))"; // the loop's own condition
+        EXPECT_EQ(programRun("? f();", context.get()).output, "1300\n");
+        conditional->children[0].expression = u"s > (5000 + 0 * 1234567)"; // a branch's condition
+        EXPECT_EQ(programRun("? f();", context.get()).output, "300\n");
+    }
+}

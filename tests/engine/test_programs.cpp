@@ -8,6 +8,7 @@
 #include <functional>
 #include <pthread.h>
 
+#include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
@@ -387,12 +388,34 @@ TEST(Executor, StackBudgetStopsNestingBeforeTheStackEnds)
     EXPECT_NE(plain.output.find("Превыш"), std::string::npos) << "a line names the limit reached";
 
     runOutcome small{};
-    smallStackRun(std::size_t(256) << 10, [&] { small = programRun(program, context.get()); });
+    smallStackRun(std::size_t(128) << 10, [&] { small = programRun(program, context.get()); });
     EXPECT_FALSE(small.ok);
     EXPECT_EQ(small.state, localReturnStateCodeError);
-    EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 64 КБ func: "),
-              std::string::npos)
+    EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 32 КБ func: "), std::string::npos)
         << small.output.substr(0, 3000);
+}
+
+// Recursion through a planned body (a loop and a conditional around the call) stops at the
+// stack budget with 16 and its line before the call limit, with the shortcuts on and off.
+TEST(Executor, StackBudgetStopsRecursionThroughLoopsEitherWay)
+{
+    const std::string program = "FUNCTION r(n) VAR i = 0; WHILE i < 1 DO i = i + 1; IF n > 0 THEN x = r(n + 1);"
+                                " ENDIF; ENDDO; RETURN 1; ENDFUNCTION; x = r(1);";
+    const bool fastBefore = localExpression::fastPathsOn();
+    for (bool fast : {true, false}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        localExpression::fastPathsSet(fast);
+        auto context = contextNew();
+        runOutcome small{};
+        smallStackRun(std::size_t(128) << 10, [&] { small = programRun(program, context.get()); });
+        EXPECT_FALSE(small.ok);
+        EXPECT_EQ(small.state, localReturnStateCodeError);
+        EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 32 КБ func: "),
+                  std::string::npos)
+            << small.output.substr(0, 600);
+        EXPECT_EQ(small.output.find("Превышен предел глубины вызова функций"), std::string::npos);
+    }
+    localExpression::fastPathsSet(fastBefore);
 }
 
 // An expression first read where the stack ran short fails there, and is read again whole
