@@ -94,6 +94,13 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
     localValueDescription& first = frame.push();
     run.state = localReturnStateOk; // as the read of the name sets it
     appendPending pending{variable, &first};
+    struct pendingScope { // the mark goes with the frame, also when the operand throws
+        const appendPending* pending;
+        ~pendingScope()
+        {
+            if (appendInProgressOf() == pending) appendInProgressOf() = nullptr;
+        }
+    } scope{&pending};
     appendInProgressOf() = &pending;
     const localExpressionParsed::tail_t& tail = parsed.tails[0];
     const bool ok = operandCompute(run, tail.operand, frame.push(), false);

@@ -111,11 +111,9 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::lifeEnd()
     const std::size_t count = variables.size();
     const std::size_t kept = parameterValues.size();
     localVariableDescription* variable = variables.data();
-    std::size_t owned = 0;
     for (std::size_t i = 0; i < count; ++i) {
         localValueDescription* value = variable[i].value;
         const bool own = i < kept && value == parameterValues[i].get(); // a parameter's value, off the pool
-        owned += own;
         if (own && value->linkCounter == 1 && value->type != localValueDescription::typeObject) {
             value->type = localValueDescription::typeNumber; // what the release below leaves
             value->num = 0;

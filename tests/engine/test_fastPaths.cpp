@@ -3,11 +3,13 @@
 // LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
 #include <cstdlib>
 #include <fstream>
+#include <new>
 
 #include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
 
 #include "base/localGuiThread.h"
+#include "engine/builtins/builtins.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "values/localClassDeclaration.h"
@@ -169,6 +171,32 @@ TEST(FastPaths, AppendKeepsTheValueTheOperandSaw)
         const runOutcome outcome = runWith(fast, program);
         EXPECT_EQ(outcome.output, "aax\nbcd\n");
     }
+}
+
+namespace {
+
+// A stand-in MESSAGEBOX that runs out of memory.
+bool memoryOut(localReturnStateType&, localContextUTF8*, void*&, std::u16string, std::vector<localValueDescription*>*,
+               localValueDescription*&)
+{
+    throw std::bad_alloc();
+}
+void memoryOutTopic(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", memoryOut); }
+void memoryOutTopicUndo(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", nullptr); }
+
+} // namespace
+
+TEST(FastPaths, AnAppendWhoseOperandRunsOutOfMemoryLeavesNoMarkBehind)
+{
+    localBuiltinTable::topicAdd(memoryOutTopic);
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        const runOutcome failed = runWith(fast, "s = 'a'; s = s + (MESSAGEBOX(1));");
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(localEvaluator::appendInProgressOf(), nullptr);
+        EXPECT_EQ(runWith(fast, "s = 'a'; t = 1; s = s + 'b'; s = s + (s + 'c'); ? s;").output, "ababc\n");
+    }
+    localBuiltinTable::topicAdd(memoryOutTopicUndo);
 }
 
 TEST(FastPaths, KeptFormFollowsAChangedText)
