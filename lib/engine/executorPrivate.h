@@ -72,10 +72,10 @@ private:
 class callContext {
 public:
     explicit callContext(localContextUTF8* parent) : context(localContextUTF8::callContextNew(parent)) {}
-    // With the parameters bound to the arguments (at least as many).
+    // With the parameters of a function body bound to the arguments (at least as many).
     callContext(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
                 const std::vector<localValueDescription*>& arguments)
-        : context(localContextUTF8::callContextNew(parent, parameters, arguments))
+        : context(localContextUTF8::callContextOfBody(parent, parameters, arguments))
     {
     }
     ~callContext() { localContextUTF8::callContextEnd(context); }

@@ -6,6 +6,7 @@
 #include "base/localObjectHandles.h"
 #include "engine/localLoadableClasses.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -109,25 +110,34 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::lifeEnd()
     ++variablesGeneration;
     if (!functions.empty()) ++functionsGeneration;
     const std::size_t count = variables.size();
-    const std::size_t kept = parameterValues.size();
+    const std::size_t kept = std::min(count, parameterValues.size());
     localVariableDescription* variable = variables.data();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < kept; ++i) {
         localValueDescription* value = variable[i].value;
-        const bool own = i < kept && value == parameterValues[i].get(); // a parameter's value, off the pool
-        if (own && value->linkCounter == 1 && value->type != localValueDescription::typeObject) {
+        if (value != parameterValues[i].get()) { // a parameter's own value, off the pool, or else a slot
+            variableLetGo(value);
+            continue;
+        }
+        if (value->linkCounter == 1 && value->type != localValueDescription::typeObject) {
             value->type = localValueDescription::typeNumber; // what the release below leaves
             value->num = 0;
             value->linkCounter = 0;
         } else {
-            value->linkCounterDec();
-            if (value->linkCounter != 0) value->linkToObjClearAndSetToNum(); // another holder keeps the slot
+            variableLetGo(value);
         }
-        if (own && value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
+        if (value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
     }
-    contextHandles::forget(handle);
+    for (std::size_t i = kept; i < count; ++i) variableLetGo(variable[i].value);
+    if (handle != 0) contextHandles::forget(handle);
     --counterStaticTotal;
     variablesShape = nullptr;
     lifeEnded = true;
+}
+
+void localContextUTF8::variableLetGo(localValueDescription* value)
+{
+    value->linkCounterDec();
+    if (value->linkCounter != 0) value->linkToObjClearAndSetToNum(); // another holder keeps the slot
 }
 
 // ---- contexts of script calls ----
@@ -167,8 +177,7 @@ LOCAL_INLINE_ALWAYS localContextUTF8* localContextUTF8::spareTake(localContextUT
     context->lifeEnded = false; // construct() and init() on empty storage
     ++counterStaticTotal;
     context->parent = parent != nullptr ? parent : globalContext;
-    context->outputHook = consoleOut;
-    ++variablesGeneration;
+    context->outputHook = consoleOut; // variablesGeneration is bumped as the variables are set
     context->functionsNearestFound = context->parent->functionsNearest(); // this one has no functions yet
     context->functionsNearestGeneration = functionsGeneration;
     return context;
@@ -209,6 +218,23 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBind(const std::vector<argD
     }
     // The names kept from the last binding are the shape's while shapeBound is set.
     if (renamed || shapeBound == nullptr || shapeBound->names.size() != count) shapeBound = shapeFind(parameters);
+    variablesShape = shapeBound;
+    parametersBound = nullptr; // the list may be gone after the call
+}
+
+LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBindNamed(std::size_t count,
+                                                               const std::vector<localValueDescription*>& arguments)
+{
+    localExpression::variablesChanging();
+    ++variablesGeneration;
+    if (variables.size() != count) variables.resize(count); // drops the variables made after them
+    localVariableDescription* variable = variables.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        localValueDescription* stored = parameterValues[i].get(); // number 0 since its last call ended
+        stored->linkCounter = 1;
+        variable[i].value = stored;
+        stored->setVal(arguments[i]);
+    }
     variablesShape = shapeBound;
 }
 
@@ -268,6 +294,7 @@ localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
     if (localContextUTF8* context = spareTake(parent)) {
         context->variables.clear(); // the names an ended call left
         context->shapeBound = nullptr;
+        ++variablesGeneration;
         return context;
     }
     return new localContextUTF8(parent);
@@ -287,6 +314,34 @@ localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent,
     return context;
 }
 
+localContextUTF8* localContextUTF8::callContextOfBody(localContextUTF8* parent,
+                                                      const std::vector<argDeclaration>& parameters,
+                                                      const std::vector<localValueDescription*>& arguments)
+{
+    localContextUTF8* context = spareTake(parent);
+    if (context == nullptr) {
+        context = callContextNew(parent, parameters, arguments);
+        if (context->shapeBound != nullptr) context->parametersBound = &parameters;
+        return context;
+    }
+    const std::size_t count = parameters.size();
+    if (context->parametersBound == &parameters && context->shapeBound != nullptr &&
+        context->variables.size() >= count && context->parameterValues.size() >= count) {
+        context->parametersBindNamed(count, arguments);
+        return context;
+    }
+    context->parametersBind(parameters, arguments);
+    if (context->shapeBound != nullptr) context->parametersBound = &parameters;
+    return context;
+}
+
+void localContextUTF8::callExtrasClear()
+{
+    functions.clear();
+    classRegistry.clear();
+    functionIndex.clear();
+}
+
 void localContextUTF8::callContextEnd(localContextUTF8* context)
 {
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
@@ -296,9 +351,8 @@ void localContextUTF8::callContextEnd(localContextUTF8* context)
         // The parameters' names stay for the next call (callContextNew clears or rebinds them).
         if (context->variables.size() > context->parameterValues.size())
             context->variables.resize(context->parameterValues.size());
-        if (!context->functions.empty()) context->functions.clear();
-        if (!context->classRegistry.empty()) context->classRegistry.clear();
-        if (!context->functionIndex.empty()) context->functionIndex.clear();
+        if (!context->functions.empty() || !context->classRegistry.empty() || !context->functionIndex.empty())
+            context->callExtrasClear();
         context->functionIndexCount = 0;
         context->handle = 0;
         context->caseSensitive = false;
@@ -326,6 +380,7 @@ bool localContextUTF8::init(localReturnStateType& state)
     ++variablesGeneration;
     variables.clear();
     variablesShape = shapeBound = nullptr;
+    parametersBound = nullptr;
     classRegistry.clear();
     if (this != globalContext) return true;
     globalContentAdd(*this, true, "init");

@@ -76,6 +76,11 @@ public:
     // last call there had is not copied again.
     static localContextUTF8* callContextNew(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
                                             const std::vector<localValueDescription*>& arguments);
+    // callContextNew for a call of a function body: parameters is the body's own list, which
+    // stays as it is for the life of the process, so storage last bound to that list keeps its
+    // names without comparing them.
+    static localContextUTF8* callContextOfBody(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
+                                               const std::vector<localValueDescription*>& arguments);
     // Ends a context made by callContextNew, as deleting it would.
     static void callContextEnd(localContextUTF8* context);
     static bool c1reateGlobal(localReturnStateType& state);
@@ -240,11 +245,17 @@ private:
     localContextUTF8* functionsNearestFind();
     // Ends the context's life: its variables are released and the counters follow.
     void lifeEnd();
+    // An ended context's variable lets go of its value; another holder keeps it as a number.
+    static void variableLetGo(localValueDescription* value);
     // The storage of an ended call taken again for a child of parent; null when none is kept.
     static localContextUTF8* spareTake(localContextUTF8* parent);
     // parameterAdd for each parameter, on storage that may keep the names of an ended call.
     void parametersBind(const std::vector<argDeclaration>& parameters,
                         const std::vector<localValueDescription*>& arguments);
+    // parametersBind on storage whose variables begin with the names of parameters, distinct.
+    void parametersBindNamed(std::size_t count, const std::vector<localValueDescription*>& arguments);
+    // The functions, classes and function index of an ended call let go (rarely any).
+    void callExtrasClear();
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse
@@ -253,6 +264,9 @@ private:
     // binding, kept with the storage for the next call.
     const localVariablesShape* variablesShape = nullptr;
     const localVariablesShape* shapeBound = nullptr;
+    // The list the last binding took its names from, while shapeBound is set; compared by
+    // address only by callContextOfBody, whose lists live as long as the process.
+    const std::vector<argDeclaration>* parametersBound = nullptr;
     // The shape of this context's variables as they are now (bound parameters), or null.
     const localVariablesShape* shapeFind(const std::vector<argDeclaration>& parameters) const;
     // The values of the parameters, kept with the storage for the next call (not counted

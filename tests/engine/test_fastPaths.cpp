@@ -411,6 +411,14 @@ const differentialCase callCases[] = {
      "FUNCTION r(a) RETURN a * 10 + 9; ENDFUNCTION; FUNCTION s(b, a, c) RETURN a * 10 + b + c; ENDFUNCTION;"
      "i = 0; WHILE i < 2 DO i = i + 1; ? p(1, 2) + q(3, 4) * 100 + r(5) * 10000 + s(6, 7, i) * 1000000; ENDDO;",
      "77594312\n78594312\n"},
+    {"locals of a callee gone at its next call on the same storage, a parameter made an object in between",
+     "FUNCTION f(a, b) ? c; VAR c = a + b; a = CREATEOBJECT('VALUELIST'); a.VALUEADD(c); RETURN c + a.SIZE();"
+     " ENDFUNCTION; c = 'outer'; i = 0; WHILE i < 3 DO i = i + 1; ? f(i, 10); ENDDO; ? c;",
+     "outer\n12\nouter\n13\nouter\n14\nouter\n"},
+    {"a repeated parameter name and a parameter removed, each called again from the same call site",
+     "FUNCTION d(a, a) RETURN a; ENDFUNCTION; FUNCTION e(n) CLEAR MEMORY N; RETURN n; ENDFUNCTION;"
+     "n = 'o'; i = 0; WHILE i < 2 DO i = i + 1; ? d(i, i * 2); ? e(i); ENDDO;",
+     "2\no\n4\no\n"},
     {"a parameter holding a long text, a list and a boolean, and CLEAR MEMORY of a parameter",
      "FUNCTION f(s, l, b) CLEAR MEMORY S; s = 'again'; RETURN STRING(l.SIZE()) + s + STRING(b); ENDFUNCTION;"
      "t = 'x'; i = 0; WHILE i < 11 DO t = t + t; i = i + 1; ENDDO; l = CREATEOBJECT('VALUELIST');"
