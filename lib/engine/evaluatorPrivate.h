@@ -390,23 +390,31 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
 
 // A binary operator on two values; the outcome replaces the left one. Two numbers are the
 // general operator's case computed here.
+// The general operator's cases of a string left and a text right: append in place, equality as
+// compare() == 0; false (nothing done) for any other operator.
+LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u16string& right,
+                                      localPossibleBinaryOperation operation)
+{
+    switch (operation) {
+    case localPossibleBinaryOperationPLUS: left.wStr += right; return true;
+    case localPossibleBinaryOperationEQUAL:
+    case localPossibleBinaryOperationNOTEQUAL: {
+        const bool same = left.wStr.size() == right.size() &&
+                          std::char_traits<char16_t>::compare(left.wStr.data(), right.data(), right.size()) == 0;
+        left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
+        left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
+        return true;
+    }
+    default: return false;
+    }
+}
+
 inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
                          localPossibleBinaryOperation operation)
 {
-    if (fastPaths && left.type == localValueDescription::typeString && right.type == localValueDescription::typeString)
-        switch (operation) { // the general operator's string cases: append in place, equality as compare() == 0
-        case localPossibleBinaryOperationPLUS: left.wStr += right.wStr; return true;
-        case localPossibleBinaryOperationEQUAL:
-        case localPossibleBinaryOperationNOTEQUAL: {
-            const bool same =
-                left.wStr.size() == right.wStr.size() &&
-                std::char_traits<char16_t>::compare(left.wStr.data(), right.wStr.data(), left.wStr.size()) == 0;
-            left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
-            left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
-            return true;
-        }
-        default: break;
-        }
+    if (fastPaths && left.type == localValueDescription::typeString &&
+        right.type == localValueDescription::typeString && textsOperate(left, right.wStr, operation))
+        return true;
     if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
         return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
     double out = 0;

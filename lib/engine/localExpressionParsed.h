@@ -109,6 +109,9 @@ struct localExpressionCode {
             kindPlainTry,   // a call-free argument or parenthesis by the plain path, skipping its steps
             kindUnary,      // the prefix on the top cell
             kindBinary,     // the operator on the two top cells
+            kindTextBinary, // kindString and the kindBinary after it in one: the operator on the top
+                            // cell and the literal text (which takes no cell where the operator
+                            // reads it in place)
         };
         kind_t kind = kindNumber;
         bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
@@ -140,9 +143,13 @@ struct localExpressionCode {
         mutable localContextUTF8::localNamePlainCache namesPlain;
     };
     std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
+    // Step sequences run without the steps' loop: one method step alone, "name operator
+    // name.method(...)", "name.method(...) operator text".
+    enum shape_t : unsigned char { shapeSteps, shapeMethod, shapeNameMethod, shapeMethodText };
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
     bool usable = false;
+    shape_t shape = shapeSteps;
 };
 
 // expression := [ prefix ] operand { binaryOperator operand | "?" expression ":" expression }
