@@ -468,7 +468,7 @@ LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valu
         if (argument.kind == argument_t::kindComputed) {
             expressionDepthOf() = base + step.level; // expressionCompute's plain path, else the rest of it
             localValueTemporary& cell = cells.push();
-            bool ok = plainInto(run.state, run.context, *argument.parsed, cell);
+            bool ok = plainArgumentInto(run.state, run.context, *argument.parsed, cell);
             if (!ok) {
                 plain = false; // the general computation may take pool slots
                 ok = expressionComputeNotPlain(run, *argument.parsed, cell, false);

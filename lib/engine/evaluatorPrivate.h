@@ -503,6 +503,7 @@ inline bool plainExpressionRun(localContextUTF8* context, const localExpressionP
                plainNameCompute(context, *plain.steps[1].chain, right) &&
                plainReduce(result, right, plain.steps[2].binary);
     }
+    case localExpressionPlain::shapeNameNumbers: // taken by plainArgumentCompute
     case localExpressionPlain::shapeSteps: break;
     }
     return plainStepsCompute(context, plain, result);
@@ -526,6 +527,19 @@ inline bool plainInto(localReturnStateType& state, localContextUTF8* context, co
     if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
     plainValue value;
     if (!plainExpressionCompute(context, parsed, value)) return false;
+    if (parsed.plain->readsName) state = localReturnStateOk;
+    plainValueStore(result, value);
+    return true;
+}
+// plainExpressionCompute for a method's argument, a name and two numbers without the steps' loop.
+bool plainArgumentCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
+// plainInto for a method's argument.
+inline bool plainArgumentInto(localReturnStateType& state, localContextUTF8* context,
+                              const localExpressionParsed& parsed, localValueDescription& result)
+{
+    if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    plainValue value;
+    if (!plainArgumentCompute(context, parsed, value)) return false;
     if (parsed.plain->readsName) state = localReturnStateOk;
     plainValueStore(result, value);
     return true;

@@ -76,8 +76,9 @@ struct localExpressionPlain {
         const localNameChainParsed* chain = nullptr;
     };
     std::vector<step_t> steps;
-    // The commonest steps, computed without the loop: a name alone, a name and a number, two names.
-    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber, shapeNameName };
+    // The commonest steps, computed without the loop: a name alone, a name and a number, two names;
+    // a name and two numbers ("(i % 7) * 2") for a method's argument.
+    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber, shapeNameName, shapeNameNumbers };
     shape_t shape = shapeSteps;
     unsigned int depth = 0; // the deepest nesting of an operand, 1 at the top
     // Whether every name read is plain (nameIsPlain), for the members of CONTEXT counted then.

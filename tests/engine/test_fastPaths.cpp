@@ -500,6 +500,27 @@ TEST(FastPaths, MethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
     }
 }
 
+// The same with an argument the method step computes by the call-free path (a name and one or
+// two numbers): its own nesting check fails where the general way's does.
+TEST(FastPaths, ComputedMethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
+    for (const char* column : {"(one % 2) * 1", "one * 1"})
+        for (int parentheses = 21; parentheses <= 42; ++parentheses) {
+            SCOPED_TRACE(std::string(column) + " " + std::to_string(parentheses));
+            const std::string program = "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD();"
+                                        "t.VALUESET(r, 1, 5); one = 1; FUNCTION e(n) RETURN " +
+                                        std::string(parentheses, '(') + "t.VALUEGET(one, " + column + ")" +
+                                        std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
+            const runOutcome general = partsRunWith(false, program);
+            const runOutcome fast = partsRunWith(true, program);
+            EXPECT_EQ(fast.ok, general.ok);
+            EXPECT_EQ(fast.state, general.state);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_NE(fast.output.find("Превышена предельная глубина вложенности выражения"), std::string::npos);
+        }
+}
+
 // CONTINUE leaving a function body is state 20 (no program text makes the node: it is put in
 // by hand), BREAK is 19, both ways.
 TEST(FastPaths, BreakAndContinueLeavingABodyAreFailures)
@@ -794,6 +815,16 @@ const differentialCase shapeCases[] = {
      "|y = t + l.NOPE(1);|y = t + l.VALUEGET(99);|y = t + l.VALUEGET(1);|y = t / l.VALUEGET(2, 'k');"
      "|y = l + l.SIZE();|y = t + nothing.SIZE();|y = t + TRUE.SIZE();|? y;",
      "18\nxab\nxabab\n14\nЛОЖЬ\n"},
+    {"a method's argument of a name and two numbers: values, failures, names that are no number",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); r = t.ROWADD(); i = 0; WHILE i < 3 DO i = i "
+     "+ 1;"
+     " t.VALUESET(r, 1, (i % 100) * 3); ? t.VALUEGET(r, (i % 2) + 1); ENDDO; b = TRUE; s = 'x'; x = 9; i = 0;"
+     "WHILE i < 9 DO x = x * x; i = i + 1; ENDDO; t.VALUESET(r, 1, (x - x) * 2 + 1); ? t.VALUEGET(r, 1);"
+     "|t.VALUESET(r, 1, (i % 0) * 2);|t.VALUESET(r, 1, (i / 0) * 2);|t.VALUESET(r, 1, (b % 2) * 3);"
+     "|t.VALUESET(r, 1, (s % 2) * 3);|t.VALUESET(r, 1, (zz % 2) * 3);|t.VALUESET(r, 1, (x % 2) * 3);"
+     "|t.VALUESET(r, 1, (2.5 % 2) * 3); ? t.VALUEGET(r, 1);|t.VALUESET(r, 1, (r > 0) * 3);|t.VALUESET(r, 1, (r > 0) OR "
+     "3);",
+     "0\n6\n0\n"},
     {"the object variable reassigned or cleared inside an argument, and between two runs",
      "FUNCTION swap() l = 7; RETURN 1; ENDFUNCTION; t = 0; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5);"
      "t = t + l.VALUEGET(swap()); ? t; ? l;|l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5); i = 0; WHILE i < 3 DO"
