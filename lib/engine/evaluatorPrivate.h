@@ -108,6 +108,20 @@ inline bool isPlainName(const localNameChainParsed& chain)
     return !chain.call && chain.names.size() == 1 && !chain.wordError;
 }
 
+// The value of the first name of "name = name + ..." (an append's form) when it holds a text,
+// else null: the append shortcut's commonest refusal, made inline.
+inline const localValueDescription* appendTextOf(const localExpressionCompiled& compiled, localContextUTF8* context)
+{
+    if (context == nullptr) return nullptr;
+    const localNameChainParsed& chain = *compiled.parsed.first.chain;
+    const localValueDescription* found = variableValueOf(context, chain.names[0], chain.nameUpper, chain.variableCache);
+    return found != nullptr && found->type == localValueDescription::typeString ? found : nullptr;
+}
+// expressionAppend past that refusal (found: what appendTextOf gave).
+localExpression::localAppendOutcome appendTake(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                               localContextUTF8* context, const std::u16string& targetName,
+                                               localValueDescription*& result, const localValueDescription* found);
+
 // An empty argument list for one call, kept with its capacity for later calls on this thread.
 class argumentListLease {
 public:
