@@ -240,7 +240,10 @@ bool truthTake(const localValueDescription& value, bool& holds)
 bool localEvaluator::truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
                                    localContextUTF8* context, bool& holds)
 {
-    const localExpressionCode* code = fastPaths && compiled.parsed.kept ? statementCode(compiled.parsed) : nullptr;
+    const localExpressionParsed& parsed = compiled.parsed;
+    const localExpressionCode* code = nullptr; // the kept steps, made on first use
+    if (fastPaths && parsed.kept)
+        code = !parsed.code ? statementCode(parsed) : parsed.code->usable ? parsed.code.get() : nullptr;
     if (code != nullptr) { // the steps' value read where they leave it
         valuesFrame frame;
         unsigned int position = 0;

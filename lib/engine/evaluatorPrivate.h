@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -414,7 +415,7 @@ LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u1
     case localPossibleBinaryOperationEQUAL:
     case localPossibleBinaryOperationNOTEQUAL: {
         const bool same = left.wStr.size() == right.size() &&
-                          std::char_traits<char16_t>::compare(left.wStr.data(), right.data(), right.size()) == 0;
+                          std::memcmp(left.wStr.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
         left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
         left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
         return true;
