@@ -403,8 +403,6 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
     return true;
 }
 
-// A binary operator on two values; the outcome replaces the left one. Two numbers are the
-// general operator's case computed here.
 // The general operator's cases of a string left and a text right: append in place, equality as
 // compare() == 0; false (nothing done) for any other operator.
 LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u16string& right,
@@ -424,6 +422,8 @@ LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u1
     }
 }
 
+// A binary operator on two values; the outcome replaces the left one. Two numbers are the
+// general operator's case computed here.
 inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
                          localPossibleBinaryOperation operation)
 {
