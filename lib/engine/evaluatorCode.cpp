@@ -154,6 +154,13 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
 void binaryAdd(localPossibleBinaryOperation operation, unsigned int level, unsigned int position,
                localExpressionCode& code)
 {
+    if (!code.steps.empty() && code.steps.back().kind == step_t::kindString) { // its right operand
+        step_t& text = code.steps.back();
+        text.kind = step_t::kindTextBinary;
+        text.binary = operation;
+        text.position = position;
+        return;
+    }
     step_t step;
     step.kind = step_t::kindBinary;
     step.binary = operation;
@@ -190,6 +197,17 @@ bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, localExpr
     return true;
 }
 
+localExpressionCode::shape_t shapeOf(const std::vector<step_t>& steps)
+{
+    if (steps.size() == 1 && steps[0].kind == step_t::kindMethodName) return localExpressionCode::shapeMethod;
+    if (steps.size() == 2 && steps[0].kind == step_t::kindMethodName && steps[1].kind == step_t::kindTextBinary)
+        return localExpressionCode::shapeMethodText;
+    if (steps.size() == 3 && steps[0].kind == step_t::kindName && steps[1].kind == step_t::kindMethodName &&
+        steps[2].kind == step_t::kindBinary)
+        return localExpressionCode::shapeNameMethod;
+    return localExpressionCode::shapeSteps;
+}
+
 const localExpressionCode& codeGet(const localExpressionParsed& parsed)
 {
     if (!parsed.code) {
@@ -200,6 +218,7 @@ const localExpressionCode& codeGet(const localExpressionParsed& parsed)
         for (std::size_t i = 0; i + 1 < code.steps.size(); ++i)
             code.steps[i].callNext =
                 code.steps[i].kind == step_t::kindName && code.steps[i + 1].kind == step_t::kindCall;
+        code.shape = shapeOf(code.steps);
     }
     return *parsed.code;
 }
@@ -289,6 +308,28 @@ LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueS
     }
     if (run.state != localReturnStateQuit) callFailureWrite(run, chain.names.back());
     return false;
+}
+
+// A kindTextBinary step past its nesting check: a string on top meets the literal in place,
+// any other value meets it in a cell of its own, as kindString and kindBinary would.
+LOCAL_INLINE_ALWAYS bool textBinaryCompute(computeRun& run, const step_t& step, valueStack& cells)
+{
+    localValueTemporary& left = cells.back();
+    if (fastPaths && left.type == localValueDescription::typeString && textsOperate(left, *step.text, step.binary))
+        return true;
+    localValueTemporary& right = cells.push();
+    right.type = localValueDescription::typeString;
+    right.wStr = *step.text;
+    const bool ok = valuesReduce(run, left, right, step.binary);
+    cells.pop_back();
+    if (!ok) run.position = step.position;
+    return ok;
+}
+
+// textBinaryCompute out of line, for the steps' loop.
+LOCAL_OUT_OF_LINE bool textBinaryRun(computeRun& run, const step_t& step, valueStack& cells)
+{
+    return textBinaryCompute(run, step, cells);
 }
 
 // The first name of name.method(...) into the cell, as attributeRead reads it on the context.
@@ -427,7 +468,7 @@ LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valu
         if (argument.kind == argument_t::kindComputed) {
             expressionDepthOf() = base + step.level; // expressionCompute's plain path, else the rest of it
             localValueTemporary& cell = cells.push();
-            bool ok = plainInto(run.state, run.context, *argument.parsed, cell);
+            bool ok = plainArgumentInto(run.state, run.context, *argument.parsed, cell);
             if (!ok) {
                 plain = false; // the general computation may take pool slots
                 ok = expressionComputeNotPlain(run, *argument.parsed, cell, false);
@@ -586,6 +627,10 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& co
                 return false;
             }
             break;
+        case step_t::kindTextBinary:
+            if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
+            if (!textBinaryRun(run, step, cells)) return false;
+            break;
         case step_t::kindBinary: {
             const bool ok = valuesReduce(run, cells[cells.size() - 2], cells.back(), step.binary);
             cells.pop_back();
@@ -598,6 +643,65 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& co
         }
     }
     return true;
+}
+
+// The checks stepsRun makes once for all its steps.
+LOCAL_INLINE_ALWAYS bool checksNeeded(const localExpressionCode& code, unsigned int base)
+{
+    return base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+}
+
+// A method step among others, with its nesting check, as stepsRun runs it.
+LOCAL_INLINE_ALWAYS bool methodStepAmongRun(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                            bool checks)
+{
+    if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
+    return methodStepRun(run, step, cells, base, checks);
+}
+
+// The step of shapeMethod as stepsRun runs it.
+LOCAL_OUT_OF_LINE bool methodAloneRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+{
+    const unsigned int base = expressionDepthOf();
+    return methodStepAmongRun(run, code.steps[0], cells, base, checksNeeded(code, base));
+}
+
+// The steps of shapeNameMethod as stepsRun runs them.
+LOCAL_OUT_OF_LINE bool nameMethodRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+{
+    const unsigned int base = expressionDepthOf();
+    const bool checks = checksNeeded(code, base);
+    const step_t& name = code.steps[0];
+    if (checks && !operandCheck(run, base + name.level, name.position)) return false;
+    if (!nameCompute(run, *name.chain, cells.push(), base + name.level)) return false;
+    if (!methodStepAmongRun(run, code.steps[1], cells, base, checks)) return false;
+    const step_t& binary = code.steps[2];
+    const bool ok = valuesReduce(run, cells[cells.size() - 2], cells.back(), binary.binary);
+    cells.pop_back();
+    if (!ok) run.position = binary.position;
+    return ok;
+}
+
+// The steps of shapeMethodText as stepsRun runs them.
+LOCAL_OUT_OF_LINE bool methodTextRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+{
+    const unsigned int base = expressionDepthOf();
+    const bool checks = checksNeeded(code, base);
+    if (!methodStepAmongRun(run, code.steps[0], cells, base, checks)) return false;
+    const step_t& text = code.steps[1];
+    if (checks && !operandCheck(run, base + text.level, text.operand->positionStart)) return false;
+    return textBinaryCompute(run, text, cells);
+}
+
+// The steps by their shape (expressionDepthOf() restored by the caller).
+LOCAL_INLINE_ALWAYS bool codeRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+{
+    switch (code.shape) {
+    case localExpressionCode::shapeMethod: return methodAloneRun(run, code, cells);
+    case localExpressionCode::shapeNameMethod: return nameMethodRun(run, code, cells);
+    case localExpressionCode::shapeMethodText: return methodTextRun(run, code, cells);
+    default: return stepsRun(run, code, cells);
+    }
 }
 
 } // namespace
@@ -629,7 +733,7 @@ bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& 
         const unsigned int outside = expressionDepthOf();
         ~depthRestore() { expressionDepthOf() = outside; }
     } restore;
-    return stepsRun(run, code, cells);
+    return codeRun(run, code, cells);
 }
 
 bool methodStatementRun(computeRun& run, const step_t& step, valueStack& cells)

@@ -124,21 +124,17 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
 
 void localExpression::fastPathsSet(bool on) { fastPaths = on; }
 
-localExpression::localAppendOutcome localExpression::expressionAppend(localReturnStateType& state,
-                                                                      const localExpressionCompiled& compiled,
-                                                                      localContextUTF8* context,
-                                                                      const std::u16string& targetName,
-                                                                      localValueDescription*& result)
+localExpression::localAppendOutcome
+localEvaluator::appendTake(localReturnStateType& state, const localExpressionCompiled& compiled,
+                           localContextUTF8* context, const std::u16string& targetName, localValueDescription*& result,
+                           const localValueDescription* found)
 {
-    if (compiled.appendName.empty() || context == nullptr || result != nullptr ||
-        expressionDepthOf() + 1 > localInterpretatorUTF8::expressionDepthLimit || appendInProgressOf() != nullptr)
+    using localExpression::localAppendOutcome;
+    if (compiled.appendName.empty() || result != nullptr ||
+        expressionDepthOf() + 1 > localInterpretatorUTF8::expressionDepthLimit || appendInProgressOf() != nullptr ||
+        found->linkCounter != 1 || !localString::equal(compiled.appendName, targetName))
         return localAppendOutcome::notTaken;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
-    // a string variable, held once, appended to itself (read first: the commonest refusal)
-    const localValueDescription* found = variableValueOf(context, chain.names[0], chain.nameUpper, chain.variableCache);
-    if (found == nullptr || found->type != localValueDescription::typeString || found->linkCounter != 1 ||
-        !localString::equal(compiled.appendName, targetName))
-        return localAppendOutcome::notTaken;
     if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
         return localAppendOutcome::notTaken;
     if (chain.constant != localNameChainParsed::constantNone) return localAppendOutcome::notTaken;
@@ -154,6 +150,18 @@ localExpression::localAppendOutcome localExpression::expressionAppend(localRetur
     if (appended) return localAppendOutcome::appended;
     *result = std::move(value);
     return localAppendOutcome::computed;
+}
+
+localExpression::localAppendOutcome localExpression::expressionAppend(localReturnStateType& state,
+                                                                      const localExpressionCompiled& compiled,
+                                                                      localContextUTF8* context,
+                                                                      const std::u16string& targetName,
+                                                                      localValueDescription*& result)
+{
+    if (compiled.appendName.empty()) return localAppendOutcome::notTaken;
+    const localValueDescription* found = appendTextOf(compiled, context);
+    return found != nullptr ? appendTake(state, compiled, context, targetName, result, found)
+                            : localAppendOutcome::notTaken;
 }
 
 bool localExpression::expressionAssignFast(const localExpressionCompiled& compiled, localContextUTF8* context,
@@ -232,7 +240,10 @@ bool truthTake(const localValueDescription& value, bool& holds)
 bool localEvaluator::truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
                                    localContextUTF8* context, bool& holds)
 {
-    const localExpressionCode* code = fastPaths && compiled.parsed.kept ? statementCode(compiled.parsed) : nullptr;
+    const localExpressionParsed& parsed = compiled.parsed;
+    const localExpressionCode* code = nullptr; // the kept steps, made on first use
+    if (fastPaths && parsed.kept)
+        code = !parsed.code ? statementCode(parsed) : parsed.code->usable ? parsed.code.get() : nullptr;
     if (code != nullptr) { // the steps' value read where they leave it
         valuesFrame frame;
         unsigned int position = 0;

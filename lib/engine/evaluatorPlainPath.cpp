@@ -139,6 +139,10 @@ const localExpressionPlain& plainGet(const localExpressionParsed& parsed)
             steps[1].kind == localExpressionPlain::step_t::kindBinaryNumber)
             parsed.plain->shape = localExpressionPlain::shapeNameNumber;
         if (steps.size() == 3 && steps[0].kind == localExpressionPlain::step_t::kindName &&
+            steps[1].kind == localExpressionPlain::step_t::kindBinaryNumber &&
+            steps[2].kind == localExpressionPlain::step_t::kindBinaryNumber)
+            parsed.plain->shape = localExpressionPlain::shapeNameNumbers;
+        if (steps.size() == 3 && steps[0].kind == localExpressionPlain::step_t::kindName &&
             steps[1].kind == localExpressionPlain::step_t::kindName &&
             steps[2].kind == localExpressionPlain::step_t::kindBinary)
             parsed.plain->shape = localExpressionPlain::shapeNameName;
@@ -160,6 +164,17 @@ bool plainNamesLookUp(const localExpressionPlain& plain, const localClassDeclara
 bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
 {
     return plainExpressionRun(context, parsed, result);
+}
+
+bool plainArgumentCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
+{
+    const localExpressionPlain& plain = parsed.plain ? *parsed.plain : plainGet(parsed);
+    if (plain.shape != localExpressionPlain::shapeNameNumbers) return plainExpressionRun(context, parsed, result);
+    if (expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit || !plainNamesCheck(plain))
+        return false;
+    return plainNameCompute(context, *plain.steps[0].chain, result) &&
+           plainReduce(result, plainValue{plain.steps[1].number, false}, plain.steps[1].binary) &&
+           plainReduce(result, plainValue{plain.steps[2].number, false}, plain.steps[2].binary);
 }
 
 bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -107,6 +108,20 @@ inline bool isPlainName(const localNameChainParsed& chain)
 {
     return !chain.call && chain.names.size() == 1 && !chain.wordError;
 }
+
+// The value of the first name of "name = name + ..." (an append's form) when it holds a text,
+// else null: the append shortcut's commonest refusal, made inline.
+inline const localValueDescription* appendTextOf(const localExpressionCompiled& compiled, localContextUTF8* context)
+{
+    if (context == nullptr) return nullptr;
+    const localNameChainParsed& chain = *compiled.parsed.first.chain;
+    const localValueDescription* found = variableValueOf(context, chain.names[0], chain.nameUpper, chain.variableCache);
+    return found != nullptr && found->type == localValueDescription::typeString ? found : nullptr;
+}
+// expressionAppend past that refusal (found: what appendTextOf gave).
+localExpression::localAppendOutcome appendTake(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                               localContextUTF8* context, const std::u16string& targetName,
+                                               localValueDescription*& result, const localValueDescription* found);
 
 // An empty argument list for one call, kept with its capacity for later calls on this thread.
 class argumentListLease {
@@ -388,25 +403,33 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
     return true;
 }
 
+// The general operator's cases of a string left and a text right: append in place, equality as
+// compare() == 0; false (nothing done) for any other operator.
+LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u16string& right,
+                                      localPossibleBinaryOperation operation)
+{
+    switch (operation) {
+    case localPossibleBinaryOperationPLUS: left.wStr += right; return true;
+    case localPossibleBinaryOperationEQUAL:
+    case localPossibleBinaryOperationNOTEQUAL: {
+        const bool same = left.wStr.size() == right.size() &&
+                          std::memcmp(left.wStr.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
+        left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
+        left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
+        return true;
+    }
+    default: return false;
+    }
+}
+
 // A binary operator on two values; the outcome replaces the left one. Two numbers are the
 // general operator's case computed here.
 inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
                          localPossibleBinaryOperation operation)
 {
-    if (fastPaths && left.type == localValueDescription::typeString && right.type == localValueDescription::typeString)
-        switch (operation) { // the general operator's string cases: append in place, equality as compare() == 0
-        case localPossibleBinaryOperationPLUS: left.wStr += right.wStr; return true;
-        case localPossibleBinaryOperationEQUAL:
-        case localPossibleBinaryOperationNOTEQUAL: {
-            const bool same =
-                left.wStr.size() == right.wStr.size() &&
-                std::char_traits<char16_t>::compare(left.wStr.data(), right.wStr.data(), left.wStr.size()) == 0;
-            left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
-            left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
-            return true;
-        }
-        default: break;
-        }
+    if (fastPaths && left.type == localValueDescription::typeString &&
+        right.type == localValueDescription::typeString && textsOperate(left, right.wStr, operation))
+        return true;
     if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
         return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
     double out = 0;
@@ -495,6 +518,7 @@ inline bool plainExpressionRun(localContextUTF8* context, const localExpressionP
                plainNameCompute(context, *plain.steps[1].chain, right) &&
                plainReduce(result, right, plain.steps[2].binary);
     }
+    case localExpressionPlain::shapeNameNumbers: // taken by plainArgumentCompute
     case localExpressionPlain::shapeSteps: break;
     }
     return plainStepsCompute(context, plain, result);
@@ -518,6 +542,19 @@ inline bool plainInto(localReturnStateType& state, localContextUTF8* context, co
     if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
     plainValue value;
     if (!plainExpressionCompute(context, parsed, value)) return false;
+    if (parsed.plain->readsName) state = localReturnStateOk;
+    plainValueStore(result, value);
+    return true;
+}
+// plainExpressionCompute for a method's argument, a name and two numbers without the steps' loop.
+bool plainArgumentCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
+// plainInto for a method's argument.
+inline bool plainArgumentInto(localReturnStateType& state, localContextUTF8* context,
+                              const localExpressionParsed& parsed, localValueDescription& result)
+{
+    if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    plainValue value;
+    if (!plainArgumentCompute(context, parsed, value)) return false;
     if (parsed.plain->readsName) state = localReturnStateOk;
     plainValueStore(result, value);
     return true;

@@ -205,7 +205,8 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     if (plan.appendsToItself) // name = name + ...
-        outcome = localExpression::expressionAppend(state, *plan.expression, context, node->name, result);
+        if (const localValueDescription* text = localEvaluator::appendTextOf(*plan.expression, context))
+            outcome = localEvaluator::appendTake(state, *plan.expression, context, node->name, result, text);
     if (outcome == localAppendOutcome::appended) return true;
     if (outcome == localAppendOutcome::failed) {
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);

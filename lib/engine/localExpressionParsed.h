@@ -76,8 +76,9 @@ struct localExpressionPlain {
         const localNameChainParsed* chain = nullptr;
     };
     std::vector<step_t> steps;
-    // The commonest steps, computed without the loop: a name alone, a name and a number, two names.
-    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber, shapeNameName };
+    // The commonest steps, computed without the loop: a name alone, a name and a number, two names;
+    // a name and two numbers ("(i % 7) * 2") for a method's argument.
+    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber, shapeNameName, shapeNameNumbers };
     shape_t shape = shapeSteps;
     unsigned int depth = 0; // the deepest nesting of an operand, 1 at the top
     // Whether every name read is plain (nameIsPlain), for the members of CONTEXT counted then.
@@ -109,6 +110,9 @@ struct localExpressionCode {
             kindPlainTry,   // a call-free argument or parenthesis by the plain path, skipping its steps
             kindUnary,      // the prefix on the top cell
             kindBinary,     // the operator on the two top cells
+            kindTextBinary, // kindString and the kindBinary after it in one: the operator on the top
+                            // cell and the literal text (which takes no cell where the operator
+                            // reads it in place)
         };
         kind_t kind = kindNumber;
         bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
@@ -140,9 +144,13 @@ struct localExpressionCode {
         mutable localContextUTF8::localNamePlainCache namesPlain;
     };
     std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
+    // Step sequences run without the steps' loop: one method step alone, "name operator
+    // name.method(...)", "name.method(...) operator text".
+    enum shape_t : unsigned char { shapeSteps, shapeMethod, shapeNameMethod, shapeMethodText };
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
     bool usable = false;
+    shape_t shape = shapeSteps;
 };
 
 // expression := [ prefix ] operand { binaryOperator operand | "?" expression ":" expression }

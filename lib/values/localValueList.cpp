@@ -74,8 +74,6 @@ bool localValueList::valueRemove(unsigned n)
     return true;
 }
 
-localValueDescription* localValueList::valueGetAsPointer(unsigned n) { return &elements[n - 1].value; }
-
 std::u16string localValueList::valueGetPresentation(unsigned n) { return elements[n - 1].presentation; }
 
 void localValueList::valuePresentationSet(unsigned n, const std::u16string& presentation)

@@ -44,7 +44,7 @@ public:
     // Removes element n; false when n is outside 1..size.
     bool valueRemove(unsigned n);
     // Element n (1..size, checked by the caller).
-    localValueDescription* valueGetAsPointer(unsigned n);
+    localValueDescription* valueGetAsPointer(unsigned n) { return &elements[n - 1].value; }
     std::u16string valueGetPresentation(unsigned n);
     void valuePresentationSet(unsigned n, const std::u16string& presentation);
     // First element with exactly that presentation: its number (0 when none) or value (null).

@@ -86,25 +86,9 @@ void localValueTable::rowsCopy(localValueTable& source, const unsigned& first, i
     }
 }
 
-localValueDescription* localValueTable::valueGetAsPointer(const unsigned& row, const unsigned& column)
-{
-    return &rows[row][column];
-}
-
 void localValueTable::setValueByIdx(const unsigned& row, const unsigned& column, localValueDescription& value)
 {
     rows[row][column].setVal(&value);
-}
-
-bool localValueTable::setValue(localReturnStateType& state, const unsigned& row, const unsigned& column,
-                               localValueDescription* value)
-{
-    if (row < 1 || row > rows.size() || column < 1 || column > columns.size()) {
-        state = localReturnStateOutOfRange;
-        return false;
-    }
-    rows[row - 1][column - 1].setVal(value);
-    return true;
 }
 
 bool localValueTable::valueGet(localReturnStateType& state, const unsigned& row, const unsigned& column,

@@ -52,11 +52,19 @@ public:
     // count >= 0 and first + count is below it); cells of equally named columns are copied.
     void rowsCopy(localValueTable& source, const unsigned& first, int count);
     // 0-based cell access; callers check the range.
-    localValueDescription* valueGetAsPointer(const unsigned& row, const unsigned& column);
+    localValueDescription* valueGetAsPointer(const unsigned& row, const unsigned& column) { return &rows[row][column]; }
     void setValueByIdx(const unsigned& row, const unsigned& column, localValueDescription& value);
     // 1-based; state 7 out of range.
     bool setValue(localReturnStateType& state, const unsigned& row, const unsigned& column,
-                  localValueDescription* value);
+                  localValueDescription* value)
+    {
+        if (row < 1 || row > rows.size() || column < 1 || column > columns.size()) {
+            state = localReturnStateOutOfRange;
+            return false;
+        }
+        rows[row - 1][column - 1].setVal(value);
+        return true;
+    }
     bool valueGet(localReturnStateType& state, const unsigned& row, const unsigned& column,
                   localValueDescription*& result);
     // Key: optional "+" or "-" and a column name; false for an empty key or unknown column.

@@ -508,6 +508,27 @@ TEST(FastPaths, MethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
     }
 }
 
+// The same with an argument the method step computes by the call-free path (a name and one or
+// two numbers): its own nesting check fails where the general way's does.
+TEST(FastPaths, ComputedMethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
+    for (const char* column : {"(one % 2) * 1", "one * 1"})
+        for (int parentheses = 21; parentheses <= 42; ++parentheses) {
+            SCOPED_TRACE(std::string(column) + " " + std::to_string(parentheses));
+            const std::string program = "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD();"
+                                        "t.VALUESET(r, 1, 5); one = 1; FUNCTION e(n) RETURN " +
+                                        std::string(parentheses, '(') + "t.VALUEGET(one, " + column + ")" +
+                                        std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
+            const runOutcome general = partsRunWith(false, program);
+            const runOutcome fast = partsRunWith(true, program);
+            EXPECT_EQ(fast.ok, general.ok);
+            EXPECT_EQ(fast.state, general.state);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_NE(fast.output.find("Превышена предельная глубина вложенности выражения"), std::string::npos);
+        }
+}
+
 // CONTINUE leaving a function body is state 20 (no program text makes the node: it is put in
 // by hand), BREAK is 19, both ways.
 TEST(FastPaths, BreakAndContinueLeavingABodyAreFailures)
@@ -704,6 +725,13 @@ TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
                                   " ? x; ENDIF; ENDDO;",
                                   "42\n42\n"),
               6);
+    // the same calls after a name and before a text
+    EXPECT_GE(
+        guiHandOffsBothWays("g = CREATEOBJECT('GUIPROBE'); i = 0; s = 'x';"
+                            "WHILE i < 2 DO i = i + 1; x = i + g.PING(s); IF (STRING(g.PING()) + 'x') = '42x' THEN"
+                            " ? x; ENDIF; ENDDO;",
+                            "43\n44\n"),
+        4);
 }
 
 namespace {
@@ -758,6 +786,84 @@ std::string depthProgram(int levels, bool loops, int outer)
 } // namespace
 
 TEST(FastPaths, StatementsPrintTheSameBytesEitherWay) { casesCompare(statementCases, runWith); }
+
+namespace {
+
+// A list holding a text, a number, a boolean and NaN, for the cases below.
+#define LIST_OF_KINDS                                                                                                  \
+    "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); l.VALUEADD(3); l.VALUEADD(TRUE); x = 9; i = 0;"                  \
+    "WHILE i < 9 DO x = x * x; i = i + 1; ENDDO; l.VALUEADD(x - x);"
+
+// A text literal as an operator's right operand, and the statements and conditions whose steps
+// are "name operator name.method(...)" or "name.method(...) operator text".
+const differentialCase shapeCases[] = {
+    {"a text literal met by a text: joined and compared in place, other operators the general way",
+     LIST_OF_KINDS "? l.VALUEGET(1) + 'c'; ? l.VALUEGET(1) = 'ab'; ? l.VALUEGET(1) <> 'ab'; ? l.VALUEGET(1) = 'a';"
+                   "? l.VALUEGET(1) < 'b'; ? l.VALUEGET(1) >= ''; ? (l.VALUEGET(1) + '') = 'ab'; s = 'а';"
+                   "? s + 'бв' + 'г'; ? 'x' + ('y') + s; ? ('p' + 'q') = 'pq'; b = s = 'а'; c = b + 'z'; ? c;",
+     "abc\nИСТИНА\nЛОЖЬ\nЛОЖЬ\nИСТИНА\nИСТИНА\nИСТИНА\nабвг\nxyа\nИСТИНА\n"},
+    {"a text literal met by a number, a boolean, NaN, an object and a text under other operators",
+     LIST_OF_KINDS "? l.VALUEGET(2) + 'a';|? l.VALUEGET(2) = '3';|? l.VALUEGET(3) = 'x';|? l.VALUEGET(4) = 'nan';"
+                   "|? l.VALUEGET(4) <> '';|? l = 'x';|? l.VALUEGET(1) * 'x';|? l.VALUEGET(1) - 'x';"
+                   "|? l.VALUEGET(1) AND 'x';|? 1 + 'x';|? l.VALUEGET(1) + 'x' = 'abx';",
+     ""},
+    {"conditions of a method's value and a text, in loops and bodies",
+     LIST_OF_KINDS "k = CREATEOBJECT('VALUELIST'); k.VALUEADD('go'); k.VALUEADD('go'); k.VALUEADD('stop'); i = 1;"
+                   "WHILE k.VALUEGET(i) <> 'stop' DO i = i + 1; ENDDO; ? i; IF l.VALUEGET(1) = 'ab' THEN ? 'yes';"
+                   " ENDIF; FUNCTION f(n) IF k.VALUEGET(n) = 'go' THEN RETURN 1; ENDIF; RETURN 0; ENDFUNCTION;"
+                   "? f(1) + f(2) + f(3);|IF l.VALUEGET(2) = 'ab' THEN ? 'no'; ENDIF;|WHILE l.VALUEGET(9) = 'x' DO"
+                   " ENDDO;|IF n.SIZE() = 'x' THEN ENDIF;|IF l.NOPE() = 'x' THEN ENDIF;|IF zz.SIZE() = 'x' THEN ENDIF;"
+                   "|IF l.VALUEGET(4) = 'x' THEN ENDIF;",
+     "3\nyes\n2\n"},
+    {"name operator name.method(...): numbers, texts, the append, failures of each part",
+     LIST_OF_KINDS
+     "t = 0; i = 0; WHILE i < 3 DO i = i + 1; t = t + l.VALUEGET(2) * 1; t = t + l.VALUEGET(2); ENDDO;"
+     "? t; s = 'x'; s = s + l.VALUEGET(1); ? s; u = s + l.VALUEGET(1); ? u; w = t - l.SIZE(); ? w;"
+     "v = t < l.VALUEGET(4); ? v; z = MEMORYDISPLAYDATA();|y = zz + l.VALUEGET(1);|n = 5; y = t + n.SIZE();"
+     "|y = t + l.NOPE(1);|y = t + l.VALUEGET(99);|y = t + l.VALUEGET(1);|y = t / l.VALUEGET(2, 'k');"
+     "|y = l + l.SIZE();|y = t + nothing.SIZE();|y = t + TRUE.SIZE();|? y;",
+     "18\nxab\nxabab\n14\nЛОЖЬ\n"},
+    {"a method's argument of a name and two numbers: values, failures, names that are no number",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); r = t.ROWADD(); i = 0; WHILE i < 3 DO i = i "
+     "+ 1;"
+     " t.VALUESET(r, 1, (i % 100) * 3); ? t.VALUEGET(r, (i % 2) + 1); ENDDO; b = TRUE; s = 'x'; x = 9; i = 0;"
+     "WHILE i < 9 DO x = x * x; i = i + 1; ENDDO; t.VALUESET(r, 1, (x - x) * 2 + 1); ? t.VALUEGET(r, 1);"
+     "|t.VALUESET(r, 1, (i % 0) * 2);|t.VALUESET(r, 1, (i / 0) * 2);|t.VALUESET(r, 1, (b % 2) * 3);"
+     "|t.VALUESET(r, 1, (s % 2) * 3);|t.VALUESET(r, 1, (zz % 2) * 3);|t.VALUESET(r, 1, (x % 2) * 3);"
+     "|t.VALUESET(r, 1, (2.5 % 2) * 3); ? t.VALUEGET(r, 1);|t.VALUESET(r, 1, (r > 0) * 3);|t.VALUESET(r, 1, (r > 0) OR "
+     "3);",
+     "0\n6\n0\n"},
+    {"the object variable reassigned or cleared inside an argument, and between two runs",
+     "FUNCTION swap() l = 7; RETURN 1; ENDFUNCTION; t = 0; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5);"
+     "t = t + l.VALUEGET(swap()); ? t; ? l;|l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5); i = 0; WHILE i < 3 DO"
+     " i = i + 1; t = t + l.VALUEGET(1); IF l.VALUEGET(1) = 'x' THEN ENDIF; IF i = 2 THEN CLEAR MEMORY L; ENDIF;"
+     " ENDDO;|? t;",
+     "5\n7\n"},
+};
+
+#undef LIST_OF_KINDS
+
+} // namespace
+
+TEST(FastPaths, MethodShapesAndTextLiteralsPrintTheSameBytesEitherWay) { casesCompare(shapeCases, partsRunWith); }
+
+// Recursion whose nesting reaches the expression limit at each place in turn, a text literal
+// after a text among them: the check stays with the literal.
+TEST(FastPaths, TextLiteralsMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
+    for (int parentheses = 19; parentheses <= 42; ++parentheses) {
+        SCOPED_TRACE(parentheses);
+        const std::string program = "s = 'a'; FUNCTION e(n) RETURN " + std::string(parentheses, '(') + "s + ('x')" +
+                                    std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
+        const runOutcome general = partsRunWith(false, program);
+        const runOutcome fast = partsRunWith(true, program);
+        EXPECT_EQ(fast.ok, general.ok);
+        EXPECT_EQ(fast.state, general.state);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_NE(fast.output.find("Превышена предельная глубина вложенности выражения"), std::string::npos);
+    }
+}
 
 // The execute-depth limit stops a recursion at the same statement either way, whether the
 // levels come from conditionals or loops and wherever the limit falls among them.
