@@ -488,16 +488,17 @@ TEST(FastPaths, CalleesUnderDoAndACaseSensitiveCaller)
     }
 }
 
-// Recursion whose nesting reaches the expression limit at each place in turn: the arguments of
-// name.method(...) (checked one level deeper than the call) fail where the general way fails.
-TEST(FastPaths, MethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
+namespace {
+
+// Recursion through e(n) whose RETURN nests inner in `parentheses` parentheses beside a call
+// nested 20 deep, for each count from first to last: the nesting reaches the expression limit
+// at each place in turn, and the fast way stops where the general way does.
+void nestingLimitCompare(const std::string& setup, const std::string& inner, int first, int last)
 {
     const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
-    for (int parentheses = 21; parentheses <= 42; ++parentheses) { // the method nested deeper than the call
-        SCOPED_TRACE(parentheses);
-        const std::string program = "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD();"
-                                    "t.VALUESET(r, 1, 5); one = 1; FUNCTION e(n) RETURN " +
-                                    std::string(parentheses, '(') + "t.VALUEGET(one, 'a')" +
+    for (int parentheses = first; parentheses <= last; ++parentheses) {
+        SCOPED_TRACE(inner + " " + std::to_string(parentheses));
+        const std::string program = setup + "FUNCTION e(n) RETURN " + std::string(parentheses, '(') + inner +
                                     std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
         const runOutcome general = partsRunWith(false, program);
         const runOutcome fast = partsRunWith(true, program);
@@ -508,25 +509,24 @@ TEST(FastPaths, MethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
     }
 }
 
+const char* const oneRowTable =
+    "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD(); t.VALUESET(r, 1, 5); one = 1;";
+
+} // namespace
+
+// The arguments of name.method(...) are checked one level deeper than the call (the method
+// nested deeper than the call).
+TEST(FastPaths, MethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    nestingLimitCompare(oneRowTable, "t.VALUEGET(one, 'a')", 21, 42);
+}
+
 // The same with an argument the method step computes by the call-free path (a name and one or
 // two numbers): its own nesting check fails where the general way's does.
 TEST(FastPaths, ComputedMethodArgumentsMeetTheNestingLimitWhereTheGeneralWayDoes)
 {
-    const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
     for (const char* column : {"(one % 2) * 1", "one * 1"})
-        for (int parentheses = 21; parentheses <= 42; ++parentheses) {
-            SCOPED_TRACE(std::string(column) + " " + std::to_string(parentheses));
-            const std::string program = "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD();"
-                                        "t.VALUESET(r, 1, 5); one = 1; FUNCTION e(n) RETURN " +
-                                        std::string(parentheses, '(') + "t.VALUEGET(one, " + column + ")" +
-                                        std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
-            const runOutcome general = partsRunWith(false, program);
-            const runOutcome fast = partsRunWith(true, program);
-            EXPECT_EQ(fast.ok, general.ok);
-            EXPECT_EQ(fast.state, general.state);
-            EXPECT_EQ(fast.output, general.output);
-            EXPECT_NE(fast.output.find("Превышена предельная глубина вложенности выражения"), std::string::npos);
-        }
+        nestingLimitCompare(oneRowTable, std::string("t.VALUEGET(one, ") + column + ")", 21, 42);
 }
 
 // CONTINUE leaving a function body is state 20 (no program text makes the node: it is put in
@@ -847,22 +847,10 @@ const differentialCase shapeCases[] = {
 
 TEST(FastPaths, MethodShapesAndTextLiteralsPrintTheSameBytesEitherWay) { casesCompare(shapeCases, partsRunWith); }
 
-// Recursion whose nesting reaches the expression limit at each place in turn, a text literal
-// after a text among them: the check stays with the literal.
+// A text literal after a text: the check stays with the literal.
 TEST(FastPaths, TextLiteralsMeetTheNestingLimitWhereTheGeneralWayDoes)
 {
-    const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
-    for (int parentheses = 19; parentheses <= 42; ++parentheses) {
-        SCOPED_TRACE(parentheses);
-        const std::string program = "s = 'a'; FUNCTION e(n) RETURN " + std::string(parentheses, '(') + "s + ('x')" +
-                                    std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
-        const runOutcome general = partsRunWith(false, program);
-        const runOutcome fast = partsRunWith(true, program);
-        EXPECT_EQ(fast.ok, general.ok);
-        EXPECT_EQ(fast.state, general.state);
-        EXPECT_EQ(fast.output, general.output);
-        EXPECT_NE(fast.output.find("Превышена предельная глубина вложенности выражения"), std::string::npos);
-    }
+    nestingLimitCompare("s = 'a';", "s + ('x')", 19, 42);
 }
 
 // The execute-depth limit stops a recursion at the same statement either way, whether the
