@@ -3,6 +3,7 @@
 #include "base/localString.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace {
 
@@ -24,26 +25,14 @@ unsigned hexValue(char16_t c)
     return c - u'a' + 10;
 }
 
-// The unit an escape letter of a JSON string stands for, or 0 for none (the typed JSON
-// writer escapes the apostrophe and the brackets too).
+// The unit an escape letter of a JSON string stands for (the letter jsonEscapeLetter writes
+// for it: the typed JSON writer escapes the apostrophe and the brackets too), or 0 for none.
 char16_t unescaped(char16_t letter)
 {
-    switch (letter) {
-    case u'\'':
-    case u'"':
-    case u'\\':
-    case u'/':
-    case u'[':
-    case u']':
-    case u'{':
-    case u'}': return letter;
-    case u't': return u'\t';
-    case u'n': return u'\n';
-    case u'r': return u'\r';
-    case u'f': return u'\f';
-    case u'b': return u'\b';
-    default: return 0;
-    }
+    if (letter != 0 && localString::jsonEscapeLetter(letter) == letter) return letter; // escapes itself
+    for (char16_t unit : {u'\t', u'\n', u'\r', u'\f', u'\b'})
+        if (localString::jsonEscapeLetter(unit) == letter) return unit;
+    return 0;
 }
 
 } // namespace

@@ -361,8 +361,6 @@ LOCAL_INLINE_ALWAYS bool valueOpen(computeRun& run, const localNameChainParsed& 
     return ok;
 }
 
-// The function the value's class runs for the method, as methodExec finds it; null with the
-// state methodExec gives when there is none.
 // The chain's method cache filled for the class.
 void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration)
 {
@@ -375,6 +373,8 @@ void methodCacheFill(const localNameChainParsed& chain, const localClassDeclarat
         cache.direct = declaration->methodDirectFind(chain.nameUpper);
 }
 
+// The function the value's class runs for the method, as methodExec finds it; null with the
+// state methodExec gives when there is none.
 LOCAL_INLINE_ALWAYS classImplementationMethodFunction_t methodFind(computeRun& run, const localNameChainParsed& chain,
                                                                    const localValueDescription& current)
 {
@@ -532,8 +532,8 @@ LOCAL_INLINE_ALWAYS bool methodStepCompute(computeRun& run, const step_t& step, 
 }
 
 // methodStepCompute out of line, for the steps' loop.
-__attribute__((noinline)) bool methodStepRun(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
-                                             bool checks)
+LOCAL_OUT_OF_LINE bool methodStepRun(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                     bool checks)
 {
     return methodStepCompute(run, step, cells, base, checks);
 }
@@ -645,6 +645,12 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& co
     return true;
 }
 
+// The nesting in progress outside a computation, given back when it ends.
+struct depthRestore {
+    const unsigned int outside = expressionDepthOf();
+    ~depthRestore() { expressionDepthOf() = outside; }
+};
+
 // The checks stepsRun makes once for all its steps.
 LOCAL_INLINE_ALWAYS bool checksNeeded(const localExpressionCode& code, unsigned int base)
 {
@@ -710,10 +716,7 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
 {
     const localExpressionCode& code = codeGet(parsed);
     if (!code.usable) return codeOutcome::notTaken;
-    struct depthRestore {
-        const unsigned int outside = expressionDepthOf();
-        ~depthRestore() { expressionDepthOf() = outside; }
-    } restore;
+    depthRestore restore;
     valuesFrame frame; // the steps use no operator stack
     if (!stepsRun(run, code, frame.values)) return codeOutcome::failed;
     result = std::move(frame.values.back());
@@ -729,23 +732,17 @@ const localExpressionCode* statementCode(const localExpressionParsed& parsed)
 
 bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
-    struct depthRestore {
-        const unsigned int outside = expressionDepthOf();
-        ~depthRestore() { expressionDepthOf() = outside; }
-    } restore;
+    depthRestore restore;
     return codeRun(run, code, cells);
 }
 
-bool methodStatementRun(computeRun& run, const step_t& step, valueStack& cells)
+bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
-    struct depthRestore {
-        const unsigned int outside = expressionDepthOf();
-        ~depthRestore() { expressionDepthOf() = outside; }
-    } restore;
+    depthRestore restore; // methodStepAmongRun with the step inline
     const unsigned int base = restore.outside;
-    const bool checks =
-        base + (step.count != 0 ? 2 : 1) > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
-    if (checks && !operandCheck(run, base + 1, step.operand->positionStart)) return false;
+    const step_t& step = code.steps[0];
+    const bool checks = checksNeeded(code, base);
+    if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
     return methodStepCompute(run, step, cells, base, checks);
 }
 

@@ -85,13 +85,10 @@ LOCAL_INLINE_ALWAYS void valueCopyIntoFresh(localValueDescription& cell, const l
     cell.num = source.num;
     cell.object = source.object;
     if (!source.wStr.empty()) cell.wStr = source.wStr;
-    if (cell.type == localValueDescription::typeObject && cell.object != nullptr && cell.objectClass != nullptr) {
-        if (std::uint32_t* count = cell.objectClass->linkCounterIn(cell.object)) {
-            ++*count;
-        } else if (cell.objectClass->linkCounterFunction != nullptr) {
-            void* counted = cell.object;
-            cell.objectClass->linkCounterFunction(counted, +1);
-        }
+    if (cell.type == localValueDescription::typeObject && cell.object != nullptr && cell.objectClass != nullptr &&
+        !cell.objectClass->linkCountTake(cell.object) && cell.objectClass->linkCounterFunction != nullptr) {
+        void* counted = cell.object;
+        cell.objectClass->linkCounterFunction(counted, +1);
     }
 }
 
@@ -226,14 +223,10 @@ private:
     {
         localClassDeclaration* objectClass = value.objectClass;
         void* counted = value.object;
-        if (counted != nullptr && objectClass != nullptr) {
-            std::uint32_t* count = objectClass->linkCounterIn(counted);
-            if (count != nullptr && *count > 1) { // counted inline
-                value.type = localValueDescription::typeNumber;
-                value.num = 0;
-                --*count;
-                return;
-            }
+        if (counted != nullptr && objectClass != nullptr && objectClass->linkCountDropShared(counted)) {
+            value.type = localValueDescription::typeNumber;
+            value.num = 0;
+            return;
         }
         if (counted != nullptr && objectClass != nullptr && objectClass->linkCounterFunction != nullptr &&
             static_cast<unsigned>(objectClass->linkCounterFunction(counted, 0)) > 1) {
@@ -535,16 +528,23 @@ inline void plainValueStore(localValueDescription& target, const plainValue& val
 // The whole expression by the fast path into result (which holds no object); false: nothing
 // done. A pool too full for the general read's slots is left to the general path.
 bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
-// plainCompute for a caller that keeps the state itself (the position is not needed).
-inline bool plainInto(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
-                      localValueDescription& result)
+// plainCompute for a caller that keeps the state itself (the position is not needed), by the
+// plain computation given.
+template <bool (*compute)(localContextUTF8*, const localExpressionParsed&, plainValue&)>
+inline bool plainIntoBy(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
+                        localValueDescription& result)
 {
     if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
     plainValue value;
-    if (!plainExpressionCompute(context, parsed, value)) return false;
+    if (!compute(context, parsed, value)) return false;
     if (parsed.plain->readsName) state = localReturnStateOk;
     plainValueStore(result, value);
     return true;
+}
+inline bool plainInto(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
+                      localValueDescription& result)
+{
+    return plainIntoBy<plainExpressionCompute>(state, context, parsed, result);
 }
 // plainExpressionCompute for a method's argument, a name and two numbers without the steps' loop.
 bool plainArgumentCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
@@ -552,12 +552,7 @@ bool plainArgumentCompute(localContextUTF8* context, const localExpressionParsed
 inline bool plainArgumentInto(localReturnStateType& state, localContextUTF8* context,
                               const localExpressionParsed& parsed, localValueDescription& result)
 {
-    if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
-    plainValue value;
-    if (!plainArgumentCompute(context, parsed, value)) return false;
-    if (parsed.plain->readsName) state = localReturnStateOk;
-    plainValueStore(result, value);
-    return true;
+    return plainIntoBy<plainArgumentCompute>(state, context, parsed, result);
 }
 // expressionTruth's call-free part: false when that path does not apply (nothing done).
 inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
@@ -595,8 +590,8 @@ const localExpressionCode* statementCode(const localExpressionParsed& parsed);
 // Runs them as codeCompute does, the value left on top of cells (true), or fails as the
 // general computation fails.
 bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);
-// statementRun for steps that are one name.method(...) step alone (kindMethodName).
-bool methodStatementRun(computeRun& run, const localExpressionCode::step_t& step, valueStack& cells);
+// statementRun for steps of shapeMethod (one name.method(...) step alone), called directly.
+bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);
 
 // expressionComputeNotPlain's start (its postfix code) taken here, without its frame.
 inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,

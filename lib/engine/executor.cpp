@@ -431,9 +431,7 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
 {
     if (result != nullptr) localStd::exit_FAILURE(u"localOperatorCompiled::execute() result must be NULL!");
     if (!nodeEnter(state)) return false;
-    struct leave {
-        ~leave() { nodeLeave(); }
-    } leaving;
+    nodeLeaving leaving;
     try {
         return nodeRun(state, context, node, arguments, result);
     } catch (const std::bad_alloc&) {

@@ -19,10 +19,8 @@ struct localNodePlan {
     enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn, kindAssignment, kindLoop };
     kind_t kind = kindGeneral;
     bool conditionCallFree = false; // a loop's condition calls nothing
-    // An assignment or expression statement whose expression has no plain form and is no
-    // append to its own variable: the assignment's shortcuts cannot take it.
-    bool stepsOnly = false;
-    // The kept expression has no call-free form: the plain shortcut is not tried on it.
+    // The kept expression has no call-free form: the plain shortcut is not tried on it (an
+    // assignment goes straight to its steps).
     bool notPlain = false;
     bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
     // A block's, loop's or body's statements all run through the standard hook: their level is
@@ -102,7 +100,6 @@ bool planMake(const localOperatorCompiled& node, localNodePlan& plan)
     case localCompiledOperatorTypeASSIGNMENT:
         plan.kind = localNodePlan::kindAssignment;
         if (!expressionTake(node, plan)) return false;
-        plan.stepsOnly = !localEvaluator::plainGet(plan.expression->parsed).usable;
         plan.appendsToItself = !node.name.empty() && localString::equal(plan.expression->appendName, node.name);
         if (plan.expression->parsed.kept && !node.declaration)
             plan.code = localEvaluator::statementCode(plan.expression->parsed);
@@ -184,9 +181,8 @@ LOCAL_OUT_OF_LINE bool codeAssignmentRun(localReturnStateType& state, localConte
     unsigned int position = 0;
     localEvaluator::computeRun run{state, plan.expression->text, position, context};
     const localExpressionCode& code = *plan.code;
-    if (!(code.steps.size() == 1 && code.steps[0].kind == localExpressionCode::step_t::kindMethodName
-              ? localEvaluator::methodStatementRun(run, code.steps[0], frame.values)
-              : localEvaluator::statementRun(run, code, frame.values))) {
+    if (!(code.shape == localExpressionCode::shapeMethod ? localEvaluator::methodStatementRun(run, code, frame.values)
+                                                         : localEvaluator::statementRun(run, code, frame.values))) {
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
         return false;
     }
@@ -197,7 +193,7 @@ LOCAL_OUT_OF_LINE bool codeAssignmentRun(localReturnStateType& state, localConte
 }
 
 // An assignment or expression statement whose value nobody reads, when the plain shortcut
-// declines it (stepsOnly, or tried and declined): what assignmentRun does for it past that.
+// declines it (notPlain, or tried and declined): what assignmentRun does for it past that.
 bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
                         localValueDescription*& result)
 {
@@ -213,9 +209,7 @@ bool stepsAssignmentRun(localReturnStateType& state, localContextUTF8* context, 
         return false;
     }
     if (outcome == localAppendOutcome::computed) { // the value in result, which stays the statement's
-        localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
-        if (target == nullptr) target = context->varCreateInThisContext(node->name)->value;
-        target->setVal(result);
+        assignedValue(context, node)->setVal(result);
         return true;
     }
     if (plan.code != nullptr) return codeAssignmentRun(state, context, plan);
@@ -237,7 +231,7 @@ LOCAL_OUT_OF_LINE bool assignmentPlanRun(localReturnStateType& state, localConte
 {
     const localOperatorCompiled* node = plan.node;
     if (node->resultUnused && !node->declaration) {
-        if (plan.stepsOnly)
+        if (plan.notPlain)
             return !plan.appendsToItself && plan.code != nullptr ? codeAssignmentRun(state, context, plan)
                                                                  : stepsAssignmentRun(state, context, plan, result);
         if (!node->name.empty()) { // assignmentRun's first shortcut, then the steps if it declines
@@ -332,9 +326,7 @@ LOCAL_INLINE_ALWAYS bool
 statementsEnteredRun(localReturnStateType& state, localContextUTF8* context, const std::vector<localNodePlan>& children,
                      std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
 {
-    struct leave {
-        ~leave() { nodeLeave(); }
-    } leaving;
+    nodeLeaving leaving;
     try {
         children.back().node->resultUnused = lastUnused;
         for (const localNodePlan& child : children) {
@@ -377,9 +369,7 @@ LOCAL_INLINE_ALWAYS bool statementsLevelRun(localReturnStateType& state, localCo
         first.children.empty())
         return statementsEnteredRun<checked>(state, context, children, arguments, result, lastUnused);
     // one block alone (a loop's body): its level and its statements' entered here
-    struct leave {
-        ~leave() { nodeLeave(); }
-    } leaving;
+    nodeLeaving leaving;
     first.node->resultUnused = lastUnused;
     resultRelease(result);
     localExpression::variablesChanging();
@@ -414,9 +404,7 @@ LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextU
             return planRun<checked>(state, context, branch, arguments, result);
         // its level and its statements'
         if (!nodeEnter(state)) return false;
-        struct leave {
-            ~leave() { nodeLeave(); }
-        } leaving;
+        nodeLeaving leaving;
         if (!levelEnterChecked(state)) return false;
         return statementsEnteredRun<checked>(state, context, branch.children, arguments, result,
                                              plan.node->resultUnused);
@@ -480,9 +468,7 @@ bool planRun(localReturnStateType& state, localContextUTF8* context, const local
     if (plan.kind == localNodePlan::kindGeneral || (!checked && !textsCurrent(plan)))
         return plan.node->executeFunction(state, context, plan.node, arguments, result);
     if (!nodeEnter(state)) return false;
-    struct leave {
-        ~leave() { nodeLeave(); }
-    } leaving;
+    nodeLeaving leaving;
     try {
         return enteredRun<checked>(state, context, plan, arguments, result);
     } catch (const std::bad_alloc&) {
@@ -529,9 +515,7 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
         return localOperatorCompiled::execute(state, context, body, arguments, result);
     }
     if (!nodeEnter(state)) return false;
-    struct leave {
-        ~leave() { nodeLeave(); }
-    } leaving;
+    nodeLeaving leaving;
     try {
         if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
         if (arguments->size() < body->arguments.size()) {

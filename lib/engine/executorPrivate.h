@@ -47,6 +47,13 @@ inline bool nodeEnter(localReturnStateType& state)
     return true;
 }
 inline void nodeLeave() { --executeDepthOf(); }
+// nodeLeave on every way out of the scope of a node entered.
+struct nodeLeaving {
+    nodeLeaving() = default;
+    nodeLeaving(const nodeLeaving&) = delete;
+    nodeLeaving& operator=(const nodeLeaving&) = delete;
+    ~nodeLeaving() { nodeLeave(); }
+};
 
 // A node whose level was entered as nodeEnter enters it: its run by its type, as execute()
 // runs it past those checks (the caller catches std::bad_alloc).

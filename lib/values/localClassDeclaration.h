@@ -105,6 +105,24 @@ public:
         return linkCounterOffset < 0 ? nullptr
                                      : reinterpret_cast<std::uint32_t*>(static_cast<char*>(object) + linkCounterOffset);
     }
+    // A reference to the object taken at its count in place; false: the class counts only
+    // through its function.
+    bool linkCountTake(void* object) const
+    {
+        std::uint32_t* count = linkCounterIn(object);
+        if (count == nullptr) return false;
+        ++*count;
+        return true;
+    }
+    // One of several references to the object let go at its count in place; false: the last
+    // one, or a class that counts only through its function.
+    bool linkCountDropShared(void* object) const
+    {
+        std::uint32_t* count = linkCounterIn(object);
+        if (count == nullptr || *count <= 1) return false;
+        --*count;
+        return true;
+    }
 
     // Method dispatch; states 11/12 (no object), 27 (object, nothing to call).
     bool methodExec(localReturnStateType& state, localContextUTF8* context, void* object, const std::u16string& name,

@@ -44,12 +44,7 @@ struct deleteNestingGuard {
 // inside other deletions, when the outermost one gets to it.
 void referenceDrop(void* obj, localClassDeclaration* cls)
 {
-    if (std::uint32_t* count = cls->linkCounterIn(obj)) {
-        if (*count > 1) {
-            --*count;
-            return;
-        }
-    }
+    if (cls->linkCountDropShared(obj)) return;
     void* counted = obj;
     int count = cls->linkCounterFunction(counted, 0);
     if (static_cast<unsigned>(count) > 1) {
@@ -122,10 +117,7 @@ bool localValueDescription::holdsReference() const
 void localValueDescription::referenceTake()
 {
     if (!holdsReference()) return;
-    if (std::uint32_t* count = objectClass->linkCounterIn(object)) {
-        ++*count;
-        return;
-    }
+    if (objectClass->linkCountTake(object)) return;
     void* counted = object;
     objectClass->linkCounterFunction(counted, +1);
 }
