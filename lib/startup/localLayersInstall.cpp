@@ -3,6 +3,8 @@
 
 #include "connectors/localConnectorsInstall.h"
 #include "database/localDatabaseInstall.h"
+#include "dbWidgets/localDbWidgetsInstall.h"
+#include "forms/localFormsInstall.h"
 #include "tableDocument/localTableDocumentInstall.h"
 #include "widgets/localWidgetsInstall.h"
 
@@ -11,5 +13,7 @@ void localLayersInstall()
     localWidgetsInstall();
     localDatabaseInstall();
     localTableDocumentInstall();
+    localFormsInstall();
+    localDbWidgetsInstall();
     localConnectorsInstall();
 }

@@ -1,0 +1,10 @@
+// Database widgets start-up: the hooks the DATABASE classes call to open windows.
+#include "dbWidgets/localDbWidgetsInstall.h"
+
+#include "database/localDbWidgetsHooks.h"
+
+void localDbWidgetsInstall()
+{
+    localDbWidgetsHooks& hooks = localDbWidgetsHooksGet();
+    (void)hooks;
+}

@@ -1,0 +1,4 @@
+// Forms start-up: registers the form built-ins.
+#include "forms/localFormsInstall.h"
+
+void localFormsInstall() {}
