@@ -240,7 +240,8 @@ bool localDbQuietExec(const QSqlDatabase& db, const QString& sql)
 localDbTransaction::localDbTransaction(const QSqlDatabase& db_) : db(db_)
 {
     QSqlQuery query(db);
-    open = query.exec(QStringLiteral("SAVEPOINT localDb"));
+    outermost = query.exec(QStringLiteral("BEGIN")); // refused inside a caller's transaction: a savepoint then
+    open = outermost || query.exec(QStringLiteral("SAVEPOINT localDb"));
     if (!open) errors = localDbErrors::of(db, query);
 }
 
@@ -250,7 +251,7 @@ bool localDbTransaction::commit(const QString& title)
 {
     if (!open) return false;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("RELEASE localDb"))) {
+    if (!query.exec(outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE localDb"))) {
         errors = localDbErrors::of(db, query);
         rollback();
         localDbBox::critical(title,
@@ -264,11 +265,13 @@ bool localDbTransaction::commit(const QString& title)
 
 void localDbTransaction::rollback()
 {
-    if (open) {
+    if (open && outermost) {
+        localDbQuietExec(db, QStringLiteral("ROLLBACK")); // nothing written: the file keeps its bytes
+    } else if (open) {
         localDbQuietExec(db, QStringLiteral("ROLLBACK TO localDb")); // fails when SQLite already rolled back
         localDbQuietExec(db, QStringLiteral("RELEASE localDb"));
-        open = false;
     }
+    open = false;
     hold.release(false);
 }
 

@@ -127,8 +127,9 @@ private:
 // sends (the paging benchmark replays them through the sqlite3 CLI); empty for none.
 void localDbStatementObserverSet(std::function<void(const QString&)> observer);
 
-// The layer's transaction: a savepoint, so that it also nests in a caller's transaction.
-// Holds the layer's boxes back until it ends; ending without commit rolls back.
+// The layer's transaction: its own when none is open (a rollback then leaves the file's
+// bytes as they were), else a savepoint inside the caller's. Holds the layer's boxes back
+// until it ends; ending without commit rolls back.
 class localDbTransaction {
 public:
     explicit localDbTransaction(const QSqlDatabase& db);
@@ -150,6 +151,7 @@ private:
     localDbBoxHold hold;
     localDbErrors errors;
     bool open = false;
+    bool outermost = false; // begun by BEGIN, not by a savepoint
 };
 
 // Runs one statement of the layer's own on db without any box; true when it ran.
