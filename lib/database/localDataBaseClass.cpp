@@ -1,6 +1,7 @@
 // DATABASE: the class declaration and its method table (script methods with their argument
-// checks), the method function and the attribute read. TREESHOW, __TEST and __TEST__BROWSE
-// are declared without a run until the database widgets exist: state 27.
+// checks), the method function and the attribute read. TREESHOW runs through the database
+// widgets' hook (state 27 while it is empty); __TEST and __TEST__BROWSE are declared without
+// a run until the database widgets exist: state 27.
 #include <QString>
 
 #include "base/localString.h"
@@ -8,6 +9,7 @@
 #include "database/localDataBaseRecord.h"
 #include "database/localDataBaseTable.h"
 #include "database/localDbMessages.h"
+#include "database/localDbWidgetsHooks.h"
 #include "engine/localContextUTF8.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
@@ -158,6 +160,16 @@ bool dbTestDbOpen(localReturnStateType& state, localDataBase* db, argsType& args
     return true;
 }
 
+// TREESHOW: the tree window of the connection through the database widgets; the number 1.
+bool dbTreeShow(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+{
+    const auto treeShow = localDbWidgetsHooksGet().treeShow;
+    if (treeShow == nullptr) return fail(state, localReturnStateMethodUnknown);
+    if (!noArgs(state, args) || !treeShow(state, db)) return false;
+    result->setVal(1.0);
+    return true;
+}
+
 // The members after "" and "~", in their declared order; СТРОКА, ОЧИСТИТЬ and CONNECTED are reached
 // through the class-wide method function only.
 const localClassMethodTable<dbMethod_t>& dbMethods()
@@ -175,7 +187,7 @@ const localClassMethodTable<dbMethod_t>& dbMethods()
         {u"TABLEFIELDS", u"ТАБЛИЦАПОЛЯ", dbTableFields},
         {u"TABLEGET", nullptr, dbTableGet},
         {u"TABLES", u"ТАБЛИЦЫ", dbTables},
-        {u"TREESHOW", nullptr, nullptr},
+        {u"TREESHOW", nullptr, dbTreeShow},
         {u"CONNECTED", nullptr, dbConnected, true, false},
     };
     return table;

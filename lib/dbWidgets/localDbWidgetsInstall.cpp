@@ -2,9 +2,10 @@
 #include "dbWidgets/localDbWidgetsInstall.h"
 
 #include "database/localDbWidgetsHooks.h"
+#include "dbWidgets/localDbTree.h"
 
 void localDbWidgetsInstall()
 {
     localDbWidgetsHooks& hooks = localDbWidgetsHooksGet();
-    (void)hooks;
+    hooks.treeShow = localDbTreeShow;
 }

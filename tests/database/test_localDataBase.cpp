@@ -222,7 +222,7 @@ TEST_F(localDataBaseCalls, everyArgumentStateAndAttributeRead)
         {"DB.QUERYTOVALUETABLE('select 1')", state(localReturnStateArgCount)},
         {"DB.QUERYTOVALUETABLE(1, VT)", state(localReturnStateArgType)},
         {"DB.QUERYTOVALUETABLE('select 1', VL)", state(localReturnStateArgType)},
-        {"DB.TREESHOW()", state(localReturnStateMethodUnknown)},
+        {"DB.TREESHOW(1)", state(localReturnStateArgCount)},
         {"DB.__TEST(1)", state(localReturnStateMethodUnknown)},
         {"DB.__ТЕСТ(1)", state(localReturnStateMethodUnknown)},
         {"DB.__TEST__BROWSE(VL)", state(localReturnStateMethodUnknown)},

@@ -1,0 +1,77 @@
+// The database tree's seven pictures: PNG images of our own, kept as Base64 text.
+#include "dbWidgets/localDbTree.h"
+
+// database, closed: a box holding a table (56 x 56, alpha)
+const std::u16string localDbTree::pictureDatabaseClosed =
+    u"iVBORw0KGgoAAAANSUhEUgAAADgAAAA4CAYAAACohjseAAAACXBIWXMAAA7EAAAOxAGVKw4bAAADFklEQVRo3u2YXUhTYRyHn3O2"
+    u"+a2EZssUhC4iSVHSKKrrLgKhi24SMoMugrKLuuoLKkToIoPqouhDE9E7Q4zCJIzSIEzRDKesFMHv+VFurmbbThdOqrk5tyPjbL2/"
+    u"u539z/Y+/N/3ec95QURERERExG+kUG88vt+4xSW7GoED2iSTTta/s9TIocI5ZfdrzcIBKEo1gD5UOAkld6sxldNlh0lKjNME04Oa"
+    u"l5iHxv65JkcLXEtbN+ahsVVrTo4GuMGvo7S+6QZg5/b04AG1DGe12qmuawUFtqUnsyM7LThALcO53W5u32/C6XKRnBjL7pyM4Kao"
+    u"luEAHta2sGBdxKCT2ZuXiV63GkeOVLi/pVK0K5Ok+BifdXIkwnlLxZiW6LfW5z7okp1NElIuwOTUHNdu1mlyL/cllXVOUWlfJDxn"
+    u"+pLKujq4kgunDmkS7NajV8uD1wXe5WSiPAIw0hPU20TvKDT3Bnh0csCcDbJSQSepH2BxPuRnhQmwuRcGp2PJKyj0X2SZwD43jMG4"
+    u"B73eoAqur6cLeh3hAwTIKyhkPr7I7/d2wydgmG9xBegM8aoA8wpgafy9WINCMuvN1AIs2T7jlEf81riWbADMmJqRJJ2qwc25rcS4"
+    u"wwjoOc0hMd7/bT8VHb9+QEKcHllWB+hYVMLbQWMKJBmzqL17xW9Nw7NWblTV8PzxZVI3pagaXGl5BbYpk1iDQjLBSGbUOsKJcxV+"
+    u"a6Zn5gE4e6kKg16vanADX0YwKKKDGy2ZbJ7eCSyZe5XnhWSEZIRk/sMOOl3uKJaMAl2miZVPXVHXwcGRWSYsVlD4jiwdiyrAyVkb"
+    u"A8MWTx+lkvq3FnNIbxOdPSZKywNL5sxF9ZLp7DGRkxG4zmZf4mP/OAqgIF1t6LC8CGkNFud7fnCNdeFyQEIM2GfMqg+dcjL+/Oda"
+    u"UvnQN4bT6QakxoZ2S2XIksnPUnfCteHxSMVqdwD0xylK2fLVKNkmvKRy5EnHjDWq9kFfUtmAIwtNzdBVUvGOTw2UHNysRAai1Fjf"
+    u"bjnqve7WM0WvR0D72nxJRURERCSs+Q2MlV5ErL1AXgAAAABJRU5ErkJggg==";
+
+// database, open: three stacked table windows (56 x 56, alpha)
+const std::u16string localDbTree::pictureDatabaseOpen =
+    u"iVBORw0KGgoAAAANSUhEUgAAADgAAAA4CAYAAACohjseAAAACXBIWXMAAA7EAAAOxAGVKw4bAAAEuElEQVRo3u2ZXUxbZRzGnwPt"
+    u"lFJSKOL46FZwVNY1sLKIdWFCFh3uxgRdXDKzoRd6YbTxI1zggsYLssxEQxb1VjchMVmCeoGBcoHiptiQuGamg9kizJSmuK4r9It+"
+    u"nB4vKOUc21OOPaecVvvcEN7zcs778P7/5/m9LVBUUXktgv5Ly7EzJwkQA2IuiAJ18fb1ryaFup+E6ZYYkBFU93FNrSjmvre5EKQI"
+    u"AMiNQQA4rqnFCx6rONun0eG731cFvWXJf70HiwYLXSk9GCEkKGs5JMpiIm5J7g3elchQ3/+2KAbvDg7n3uCWzDesGB2bYv1DMh7H"
+    u"0p9O1FRXQVFRzmsRZ0/1wNCu250S3dLo2BQWb/+B3o4WxviK1w/ryj3EKQr+QAgESSLoXct6AW5fEB8sOdDcpIJ9yQEKxOGDx178"
+    u"QSgYyFj0vR0tON/AfA/12e/BHQpA11GPOlTy/g/vhQIAEEcAj+irAKASQDfbfOucE2SUOwxk1dW6jnpEDtlF6VMdmnHzZyf/ErUv"
+    u"O2AJhDCS5lqbRlG4MbElZaUCdZVyPKNrZIx/M7dQ2Dm4bbACUqkEr7/3FvPtahxCGGuFbzC0EcFGOII5yzxj3OcP4gFpKVqqD4qy"
+    u"4OUoJYzBFddf8AdC6DMOpVzT6zTof0IcGDCODwtjsKH2YRAEcP7Nc4zxC5dGCgoGWA2WPbgHUqkEHXotY7xCLkM0GkvCgHVpEYYe"
+    u"DWPO/dUAHDYP4vFNGCBBwhP0Zm1u3ROC/aPsYIDVoMfrA0mS+OyLrxnjTpcbNdXbAW/o0eChV0KMOQsDbvjuU9C26oH9AtSlavNH"
+    u"FID6UeWOMDD/mwVxMgwAmQyuwR8I4dPPx1Ku0Q2ySduqh09uEKVPta2A1WLOXKLNjSpIpRJ8+ckgE9WMQ8kStS874LeGgG/TIJg+"
+    u"z2OCi5SVClTVlKO1ax9j/BeTLf9zEADmLPMpMbFgv4MD6gYGDHz8aj9zl28OIZjvBs+e6tls7EQ5Jt9OcYoTDEhlMmj3yUQx5bTG"
+    u"djZoaNelzR0j7dSdGQb2YPD0flEMGgfX2Q1arDaGiZRTRuJwWigwIPlnOBIgYLHaMgQocTiRQ5xh4JZ9BUc7u9LeLxqNwD+/iDpV"
+    u"ExR7s9/x2Z9+xOjYVGaDiY8BMp6UEwTR/W9g4GhnF9SGc2nvtxFcB65NQ9n4ONRHTvDawbXVRWFjgi8M5H0OcocBGzCd+SMUs+ky"
+    u"zKbLvMzIy8uENcgZBpTVaD+SHtvCkTBME+Noa9OjselA1s+58asZRDwmvEGuMPBh//MsZb4O08Q4ep/W48xz2fdgn/FWSmbzNsgH"
+    u"BpJHIX8AAHDH4WKdw0U+fxAUJXAP8oUBuq5cncSVq5P50YNCwAB9B994dxgvnT6Jp558LGtzFy6NCLODQsEAvQcBQK2qZZ3DRXS4"
+    u"4GVQKBjY7tEwAGBm1gKP15c9YLvcKC0t3f2YyAQDdM3MWjAzaym8HGSDAXqJdj77Gt5/52WeMTGUtkT/f19h50LpYCB5mojFkjEx"
+    u"MW3m9Qy9TrP7BtlggH4elJeXoaSkhHUOF+l1muSzdtUgGwwUfInuBAO5FD2jc2KQCwzkWhSoiyiqqKKKKqqozPobIhNKoMgcLsIA"
+    u"AAAASUVORK5CYII=";
+
+// table, closed: a closed book (16 x 16)
+const std::u16string localDbTree::pictureTableClosed =
+    u"iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAACXBIWXMAAA7EAAAOxAGVKw4bAAAAUElEQVQoz2P8//8/AymABc4S"
+    u"Nc5nYGAQ0bDBqu760lB0DbjAiWkoRjAxkAiw2LAvbxKc7TQpD02WGjZgmkqRDaMayIwHNGCRdQQ58TGSmrwB9KASNj938dcAAAAA"
+    u"SUVORK5CYII=";
+
+// table, open: an open book (16 x 16)
+const std::u16string localDbTree::pictureTableOpen =
+    u"iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAACXBIWXMAAA7EAAAOxAGVKw4bAAAAWElEQVQoz2P8//8/AymAiYFE"
+    u"ANXw+/dHZFRZWYkm8vv3R4QGzejVxJgNUcYC59fVdUAYTU0VeAQRGpDV4REctYEYG0hOGoz///8nMqYZGBiuLw1lpHlqBQCOZlO7"
+    u"gVyhKgAAAABJRU5ErkJggg==";
+
+// fields node, closed: a closed folder (56 x 56, alpha)
+const std::u16string localDbTree::pictureFolderClosed =
+    u"iVBORw0KGgoAAAANSUhEUgAAADgAAAA4CAYAAACohjseAAAACXBIWXMAAA7EAAAOxAGVKw4bAAABGUlEQVRo3u3YIU8CYQDG8ede"
+    u"bjt2Y46NaSQb/AaMopPsiGSCFBsZzJgsEshmMhtsBr6BwWwkMcaYbMJrVcbUyd353u3/b1de7rfnuHASERERETma9/mi1wy7ntQ5"
+    u"8MDp1jf1dn85cwFodm6uc+iBVqp479tx77pw4tyCd83QSlLj6vRPh72tN5pMXzVfrCXp2frm4r+XNFEelg9yOq+UVTwKJOnMhSVN"
+    u"1Ae6hoz0Ef3mcU0sK922B6tubAvuLnlcCpNe7MuL0o/zx/JBTpfVcmK4x+FL/P9B18o80P/t1CyYpgVvWrVUYu4fRrxkAAIECBAg"
+    u"QIAAAQIECBAgQIAAAQIE+FN7v4vu+76YiQWt7FPaQVkwEBFRYn0AYF9GPeSNOyMAAAAASUVORK5CYII=";
+
+// fields node, open: an open folder (56 x 56, alpha)
+const std::u16string localDbTree::pictureFolderOpen =
+    u"iVBORw0KGgoAAAANSUhEUgAAADgAAAA4CAYAAACohjseAAAACXBIWXMAAA7EAAAOxAGVKw4bAAACZklEQVRo3u2YzU8TQRjGn/3o"
+    u"VlpabDhUSinU2LrxzoH/gjM3E7xyQaM34Kz+BRA9kCjxYEyMN/gH9OBpZavUdmkpAYK19Av6seNhGxNJrTPGyEwzz203s8n89n33"
+    u"eZ8dQEpKSkpKSmpopdAserwYWFWAFR42TIC1BxuNVdr1KuVbWOGoIkx70Vkqtbxev1K4p/eCzM+ovFbqX0nvd3Nh3vzl+sUbW1hA"
+    u"FUOuoQfURdz0k8UAoR0jQ1fBy0YpZAUvm+AgM5QmIwEloASUgP9t0L9bvwv7/asr3/SfsrEXBMjC/Y3mS6YK8gDHMPIf/dWgn51N"
+    u"Y27uDrdY2zsf8clyQIC3bN9g73DDNBPcwnW6Xex9OQAAuK62yQZIgGg0gkhklFvAXPYQrVYHAD48fFbNMLuoaU5x/dXZmUKv28gm"
+    u"9Zg4v+h6CxUF6XScW7hG8wL5/DEAwOhoW9SATrECAJieiWJkxOAW8HOmCEK838Sl57UTasBc8Uys9mRJMme1Fr6Vz2EYOpI3b3AL"
+    u"Vy7XcHz0ve8x9kDA3L7XnqnUJHRN47d6u/s/nZ4akADIF/hvT0II7EyRPWyfnDZQb7YRCgcQi41zC1gqnaJabSAY8LEBfu21p3k7"
+    u"DkVRuAXctT1zmZkK0wN2XReFUlWoaJaMj9EDHhzW0G67wkSz8evXEA4Z9IC5glizL5kYYzOZ0lFdmGimKgqmJ8NsgIQQYaLZRDQI"
+    u"v19jHxOitOfv3HMgoOEXI5r5fCriE6PsgKlbYkSzRCwETR38v9D3TMayHFiWA96VdSrIOhX6ChKC1xBcBFiDlJSUlJQUnX4AhVvd"
+    u"oibJzOQAAAAASUVORK5CYII=";
+
+// field: a record card (16 x 16)
+const std::u16string localDbTree::pictureField =
+    u"iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAACXBIWXMAAA7EAAAOxAGVKw4bAAAAYElEQVQoz2P8//8/AymAiYFE"
+    u"QLIGFgYGhujoaCJVL126lAXCynv0iKDqSXJy5DqJgYHBfN8CwmoT6iiwgYGBwdZpAx51h/cFoGuAC1FkA6YpJNtArqejE+qI1MBI"
+    u"89QKAOqeGXf+iBkCAAAAAElFTkSuQmCC";
