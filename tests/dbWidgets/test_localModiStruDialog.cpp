@@ -1,0 +1,214 @@
+// Tests of the table-structure dialog: the dialog built from lists of descriptions (title
+// marker, trace row, "primary key", type boxes with their style sheet, headers and widths,
+// the empty tabs), and dbtModiStru on files made by the sqlite3 CLI: Cancel leaves the file
+// byte-identical, OK rebuilds the table as read, edits lost, its view and index intact.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLayout>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <regex>
+
+#include "database/localDb.h"
+#include "dbWidgets/dbViewsTestSupport.h"
+#include "dbWidgets/localModiStruDialog.h"
+#include "support/shellTestSupport.h"
+#include "support/sqliteFixture.h"
+#include "support/widgetTestSupport.h"
+
+using dbViewsTest::fileSha256;
+using widgetTest::scriptedRecorder;
+
+namespace {
+
+const char* const typeBoxStyle =
+    "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: top right; width: 15px; color: white;"
+    " border-left-width: 0px; border-left-color: darkgray; border-left-style: solid; border-top-right-radius: 3px;"
+    " border-bottom-right-radius: 3px; padding-left: 10px; }"
+    "QComboBox::down-arrow { image: url(:/icons/down_arrow.png); width: 7px; height: 5px; } ";
+
+// A description whose SQL side is given apart from its own side.
+localDbFieldDescription described(const char16_t* name, const char16_t* type, int len, int dec, int sqlDec,
+                                  const char* value)
+{
+    localDbFieldDescription d(name, type, len, dec);
+    d.sqlName = name;
+    d.sqlType = type;
+    d.sqlLen = len;
+    d.sqlDec = sqlDec;
+    d.valueAsStdString = value;
+    return d;
+}
+
+// What the live dialog shows: its title, its tabs, then the grid, one line per row, cells
+// separated by "|": an item's text, "-" for no item, "<box:current>" for a type box.
+struct dialogSeen {
+    std::vector<std::string> lines;
+    QTableWidget* grid = nullptr;
+};
+
+std::string cellText(QTableWidget* grid, int row, int column)
+{
+    if (auto* box = qobject_cast<QComboBox*>(grid->cellWidget(row, column)))
+        return "<box:" + box->currentText().toStdString() + ">";
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item != nullptr ? item->text().toStdString() : "-";
+}
+
+std::vector<std::string> dialogRead(QDialog* dialog)
+{
+    std::vector<std::string> lines{"title " + dialog->windowTitle().toStdString()};
+    QTabWidget* tabs = dialog->findChild<QTabWidget*>();
+    for (int t = 0; t < tabs->count(); ++t) {
+        auto* area = qobject_cast<QScrollArea*>(tabs->widget(t));
+        const bool empty = area != nullptr && area->layout() == nullptr && area->widget() == nullptr;
+        lines.push_back("tab " + tabs->tabText(t).toStdString() + (empty ? " empty" : ""));
+    }
+    QTableWidget* grid = tabs->widget(0)->findChild<QTableWidget*>();
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < grid->columnCount(); ++c) line += (c ? "|" : "") + cellText(grid, r, c);
+        lines.push_back(std::regex_replace(line, std::regex("^func: getScrollAreaFields\\|line: [0-9]+\\|"),
+                                           "func: getScrollAreaFields|line: N|"));
+    }
+    return lines;
+}
+
+// Reads the dialog, checks the frame that every case shares, and answers with code.
+localDialogScripted dialogInspect(std::vector<std::string>& seen, int code)
+{
+    return localDialogScripted::run([&seen, code](const localDialogRequest& request) {
+        auto* dialog = static_cast<QDialog*>(request.dialog);
+        EXPECT_EQ(request.title, dialog->windowTitle().toStdU16String());
+        EXPECT_EQ(dialog->parent(), nullptr);
+        seen = dialogRead(dialog);
+        QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
+        EXPECT_EQ(buttons->orientation(), Qt::Vertical);
+        EXPECT_EQ(dialog->layout()->indexOf(buttons), 1) << "the buttons stand right of the tabs";
+        QTableWidget* grid = dialog->findChild<QTableWidget*>();
+        const std::vector<std::pair<const char*, int>> columns{{"Name", 120},   {"Type", 90},        {"Width", 50},
+                                                               {"Decimal", 50}, {"getMyType()", 75}, {"NULL", 90},
+                                                               {"comment", 250}};
+        EXPECT_EQ(grid->columnCount(), 7);
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            EXPECT_EQ(grid->horizontalHeaderItem(c)->text().toStdString(), columns[static_cast<std::size_t>(c)].first);
+            EXPECT_EQ(grid->columnWidth(c), columns[static_cast<std::size_t>(c)].second);
+        }
+        EXPECT_EQ(grid->selectionMode(), QAbstractItemView::SingleSelection);
+        EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
+        for (QComboBox* box : grid->findChildren<QComboBox*>()) {
+            EXPECT_EQ(box->styleSheet().toStdString(), typeBoxStyle);
+            EXPECT_EQ(box->count(), 3);
+            for (int i = 0; i < box->count(); ++i) EXPECT_EQ(box->itemData(i).toString(), box->itemText(i));
+        }
+        if (code == QDialog::Accepted)
+            buttons->button(QDialogButtonBox::Ok)->click();
+        else
+            buttons->button(QDialogButtonBox::Cancel)->click();
+        return dialog->result();
+    });
+}
+
+const std::string traceRow = "func: getScrollAreaFields|line: N|func: ../lib/localDbVcl||-|-|-";
+const std::vector<std::string> tabsLines{"tab Fields", "tab Indexes empty", "tab Table empty"};
+
+std::vector<std::string> seenExpected(const std::string& title, std::vector<std::string> rows)
+{
+    std::vector<std::string> lines{"title " + title};
+    lines.insert(lines.end(), tabsLines.begin(), tabsLines.end());
+    lines.push_back(traceRow);
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    return lines;
+}
+
+const char* const goodsSchema =
+    "CREATE TABLE goods (id INTEGER PRIMARY KEY AUTOINCREMENT, code CHAR(10), price NUMERIC(10,2), qty INT);"
+    "INSERT INTO goods (code, price, qty) VALUES ('A', 1.5, 2), ('B', NULL, 3);"
+    "CREATE INDEX byCode ON goods (code);"
+    "CREATE VIEW cheap AS SELECT code FROM goods WHERE price < 10;";
+
+} // namespace
+
+TEST(localModiStruDialog, showsTheDescriptionsItWasGiven)
+{
+    struct dialogCase {
+        const char* what;
+        std::vector<localDbFieldDescription> descriptions;
+        std::vector<std::string> expected;
+    };
+    const std::vector<dialogCase> cases{
+        {"own sides equal the SQL sides",
+         {described(u"id", u"INTEGER", 18, 0, 0, ""), described(u"name", u"CHAR", 20, 0, 0, "Чай")},
+         seenExpected("goods", {"id|primary key|18|-|INTEGER|| sqlName: id sqlType: INTEGER sqlLen: 18",
+                                "name|<box:CHAR>|20|-|CHAR|Чай|Чай sqlName: name sqlType: CHAR sqlLen: 20"})},
+        {"decimals differ",
+         {described(u"price", u"NUMERIC", 10, 2, 0, "1.5"), described(u"qty", u"INT", 9, 0, 0, "")},
+         seenExpected("[ * ] goods", {"price|<box:NUMERIC>|10|-|NUMERIC|1.5|1.5 sqlName: price sqlType: NUMERIC sqlLen: 10",
+                                      "qty|<box:INT>|9|-|INT|| sqlName: qty sqlType: INT sqlLen: 9"})},
+        {"a type that is no type name; ID is not the key",
+         {described(u"n", u"NUME", 5, 0, 0, ""), described(u"ID", u"INTEGER", 18, 0, 0, "")},
+         seenExpected("goods", {"n|<box:CHAR>|5|-|NUME|| sqlName: n sqlType: NUME sqlLen: 5",
+                                "ID|<box:CHAR>|18|-|INTEGER|| sqlName: ID sqlType: INTEGER sqlLen: 18"})},
+        {"no descriptions", {}, seenExpected("goods", {})},
+    };
+    for (const dialogCase& c : cases)
+        for (const int code : {static_cast<int>(QDialog::Accepted), static_cast<int>(QDialog::Rejected)}) {
+            std::vector<std::string> seen;
+            scriptedRecorder boxes{dialogInspect(seen, code)};
+            EXPECT_EQ(modiStruDialogExec(c.descriptions, u"goods"), code) << c.what;
+            EXPECT_EQ(seen, c.expected) << c.what;
+        }
+}
+
+TEST(localModiStruDialog, cancelLeavesTheFileByteIdentical)
+{
+    sqliteFixture db(goodsSchema, QStringLiteral("struTest"));
+    const std::string before = fileSha256(db.path);
+    std::vector<std::string> seen;
+    scriptedRecorder boxes{dialogInspect(seen, QDialog::Rejected)};
+    dbtModiStru(u"struTest", u"goods");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(seen.at(0), "title [ * ] goods") << "the key's description has no SQL side";
+    EXPECT_EQ(seen.at(5).rfind("id|primary key|", 0), 0u) << seen.at(5);
+    EXPECT_EQ(fileSha256(db.path), before);
+}
+
+TEST(localModiStruDialog, okRebuildsTheTableAsReadWithItsViewAndIndex)
+{
+    sqliteFixture db(goodsSchema, QStringLiteral("struTest"));
+    const std::string columnsBefore = db.cli("PRAGMA table_info(goods);");
+    const std::string rowsBefore = db.cli("SELECT * FROM goods ORDER BY id;");
+    scriptedRecorder boxes{localDialogScripted::run([](const localDialogRequest& request) {
+                               auto* dialog = static_cast<QDialog*>(request.dialog);
+                               QTableWidget* grid = dialog->findChild<QTableWidget*>();
+                               grid->item(2, 0)->setText(QStringLiteral("renamed")); // edits nobody reads
+                               qobject_cast<QComboBox*>(grid->cellWidget(3, 1))->setCurrentIndex(0);
+                               dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                               return dialog->result();
+                           }),
+                           localDialogScripted::button(localDialogSeam::answerOk),
+                           localDialogScripted::button(localDialogSeam::answerOk),
+                           localDialogScripted::button(localDialogSeam::answerOk)};
+    shellTest::coutCapture quiet;
+    dbtModiStru(u"struTest", u"goods");
+    std::vector<std::string> titles;
+    for (const localDialogRequest& r : boxes.shown) titles.push_back(u8(r.title));
+    EXPECT_EQ(titles, std::vector<std::string>({"[ * ] goods", "dbtAlter", "dbtDelete", "dbtRename"}));
+    EXPECT_EQ(db.cli("PRAGMA table_info(goods);"), columnsBefore);
+    EXPECT_EQ(db.cli("SELECT * FROM goods ORDER BY id;"), rowsBefore);
+    EXPECT_EQ(db.cli("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('index', 'view') ORDER BY name;"),
+              "index|byCode|goods\nview|cheap|cheap\n");
+    EXPECT_EQ(db.cli("SELECT * FROM cheap;"), "A\n");
+}
+
+TEST(localModiStruDialog, theTypeBoxArrowIsOurResource)
+{
+    const QPixmap arrow(QStringLiteral(":/icons/down_arrow.png"));
+    EXPECT_EQ(arrow.size(), QSize(7, 5));
+}
