@@ -219,9 +219,16 @@ TEST(localDbtQTableView, activationCancelledChangesNothing)
     sqliteFixture db(schema, connection);
     std::unique_ptr<localDbtQTableView> view = browse("coded");
     QAbstractItemModel* first = view->model();
+    {
+        testDialogRecorder boxes; // not connected: Return activates nothing
+        currentSet(view.get(), 0);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(view->activatedConnect());
     std::string id;
     scriptedRecorder boxes{ok(), ok(), editorIdRead(id)};
-    ASSERT_TRUE(QMetaObject::invokeMethod(view.get(), "activatedSlot", Q_ARG(QModelIndex, first->index(0, 0))));
+    currentSet(view.get(), 0);
+    QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_EQ(id, "1");
     EXPECT_EQ(view->model(), first);
 }
