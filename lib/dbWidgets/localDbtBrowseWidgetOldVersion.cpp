@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
