@@ -454,8 +454,8 @@ void localDbtBrowseWidgetOldVersion::cursorMove(int key)
         repaint();
         return;
     }
-    update(before);
-    update(cellRect(currentRow, currentColumn));
+    update(before.adjusted(0, 0, 1, 1)); // with the outline drawn on the far edges
+    update(cellRect(currentRow, currentColumn).adjusted(0, 0, 1, 1));
 }
 
 void localDbtBrowseWidgetOldVersion::mouseDoubleClickEvent(QMouseEvent* event)

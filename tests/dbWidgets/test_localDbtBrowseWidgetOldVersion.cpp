@@ -262,6 +262,42 @@ TEST(localDbtBrowseWidgetOldVersion, downMovesTheHighlightAndItsDottedBorderOneR
     EXPECT_GT(yellowOnTopEdge(after, 6), 20);
 }
 
+// The paint events' regions while the object lives on a widget.
+struct paintRegions : QObject {
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+TEST(localDbtBrowseWidgetOldVersion, aMoveWithinTheViewRepaintsTheTwoCellsOnly)
+{
+    sqliteFixture db(numbered);
+    auto w = widgetOn(db, u"byCode", {u"code", u"title"});
+    w->resize(300, 200);
+    w->show();
+    keyPress(*w, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    paintRegions seen;
+    w->installEventFilter(&seen);
+    keyPress(*w, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_GE(seen.paints, 1);
+    // Each cell with its outline's right and bottom edges, where the dotted border is drawn.
+    EXPECT_EQ(seen.painted, QRegion(QRect(17, 100, 86, 21)) + QRegion(QRect(104, 100, 86, 21)));
+    seen.painted = QRegion();
+    keyPress(*w, Qt::Key_Down); // scrolls nothing either
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.painted, QRegion(QRect(104, 100, 86, 21)) + QRegion(QRect(104, 120, 86, 21)));
+    w->removeEventFilter(&seen);
+}
+
 TEST(localDbtBrowseWidgetOldVersion, withoutDisplayColumnsOnlyFrameAndHeaderArePainted)
 {
     sqliteFixture db(numbered);
