@@ -278,16 +278,7 @@ std::vector<std::u16string> localDbDataSource200123::rowsGetRelativelyByKey(std:
 std::int32_t localDbDataSource200123::rowNumberGetByKey(const std::vector<std::u16string>& keyValues) const
 {
     if (idxCurrent == nullptr) return -1;
-    const std::vector<localDbKeyColumn> keys = keyColumns();
-    const std::size_t m = std::min(keys.size(), keyValues.size());
-    for (std::size_t r = 0; r < dataBufer->size(); ++r) {
-        const row_t& row = (*dataBufer)[r];
-        int order = 0;
-        for (std::size_t i = 0; i < m && i < row.size() && order == 0; ++i)
-            order = localDbKeyCompare(localDbKeyText(row[i]), keyValues[i], keys[i].kind);
-        if (order >= 0) return static_cast<std::int32_t>(r);
-    }
-    return -1;
+    return localDbKeyRowLowerBound(*dataBufer, keyColumns(), keyValues);
 }
 
 std::int64_t localDbDataSource200123::getId(std::int32_t row) const

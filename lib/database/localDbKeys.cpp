@@ -140,6 +140,21 @@ int localDbKeyCompare(const std::u16string& a, const std::u16string& b, localDbK
     return codePointCompare(a, b);
 }
 
+std::int32_t localDbKeyRowLowerBound(const std::vector<std::vector<QString>>& rows,
+                                     const std::vector<localDbKeyColumn>& keys,
+                                     const std::vector<std::u16string>& values)
+{
+    const std::size_t m = std::min(keys.size(), values.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<QString>& row = rows[r];
+        int order = 0;
+        for (std::size_t i = 0; i < m && i < row.size() && order == 0; ++i)
+            order = localDbKeyCompare(localDbKeyText(row[i]), values[i], keys[i].kind);
+        if (order >= 0) return static_cast<std::int32_t>(r);
+    }
+    return -1;
+}
+
 localDbStatement localDbKeyCondition(const std::vector<localDbKeyColumn>& keys,
                                      const std::vector<std::u16string>& values, int n, const QString& comparison,
                                      localDbKeyStyle style)

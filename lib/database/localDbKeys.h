@@ -45,6 +45,12 @@ bool localDbKeyIsNullValue(const std::u16string& value);
 // (where the column holds them) as numbers before text, text by code point.
 int localDbKeyCompare(const std::u16string& a, const std::u16string& b, localDbKeyKind kind);
 
+// A lower bound among rows in key order: the first row whose leading cells, compared by
+// localDbKeyCompare with the keys' kinds, are not below the values; -1 when none is.
+std::int32_t localDbKeyRowLowerBound(const std::vector<std::vector<QString>>& rows,
+                                     const std::vector<localDbKeyColumn>& keys,
+                                     const std::vector<std::u16string>& values);
+
 // The neighbour-row search of localDb, with key kinds, extra WHERE conditions (each
 // and-ed in parentheses) and the NULL passes; shared by localDb's search forms and the row
 // source. The row found, empty when none.

@@ -34,24 +34,27 @@ QString tr(const char* text) { return QCoreApplication::translate("QObject", tex
 
 } // namespace
 
-QString locationBr(const char* func, int line)
+QString locationBr(const char* func, int line, const char* path)
 {
     return QStringLiteral("func: ") + QString::fromUtf8(func) + QStringLiteral("<BR/> file: ") +
-           QString::fromUtf8(sourcePath) + QStringLiteral("<BR/> line: ") + QString::number(line);
+           QString::fromUtf8(path) + QStringLiteral("<BR/> line: ") + QString::number(line);
 }
 
-QString headBr(const char* func, int line) { return locationBr(func, line) + QStringLiteral("<BR/><BR/>"); }
+QString headBr(const char* func, int line, const char* path)
+{
+    return locationBr(func, line, path) + QStringLiteral("<BR/><BR/>");
+}
 
-QString headLf(const char* func, int line)
+QString headLf(const char* func, int line, const char* path)
 {
     return QStringLiteral("func: ") + QString::fromUtf8(func) + QStringLiteral("\n file: ") +
-           QString::fromUtf8(sourcePath) + QStringLiteral("\n line: ") + QString::number(line) + QStringLiteral("\n\n");
+           QString::fromUtf8(path) + QStringLiteral("\n line: ") + QString::number(line) + QStringLiteral("\n\n");
 }
 
-QString location(const char* func, int line)
+QString location(const char* func, int line, const char* path)
 {
     return QStringLiteral("func: ") + QString::fromUtf8(func) + QStringLiteral(" file: ") +
-           QString::fromUtf8(sourcePath) + QStringLiteral(" line: ") + QString::number(line);
+           QString::fromUtf8(path) + QStringLiteral(" line: ") + QString::number(line);
 }
 
 QString traceSuffix(const char* func, int line) { return QStringLiteral(" ") + location(func, line); }
@@ -92,9 +95,9 @@ void errorTracePrint(const localDbErrors& e)
     linePrint(QStringLiteral("query.lastError().driverText() = '") + e.queryDriverText + QStringLiteral("'"));
 }
 
-QString queryFailedText(const char* func, int line, const QString& sql)
+QString queryFailedText(const char* func, int line, const QString& sql, const char* path)
 {
-    return headLf(func, line) + QStringLiteral("Ошибка при выполнении запроса: \n\n") + sql;
+    return headLf(func, line, path) + QStringLiteral("Ошибка при выполнении запроса: \n\n") + sql;
 }
 
 } // namespace localDbMessage

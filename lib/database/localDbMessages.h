@@ -23,17 +23,17 @@ struct localDbErrors {
 
 namespace localDbMessage {
 
-// Source path that every location names.
+// Source path that every location names; the database widgets pass their own.
 extern const char* const sourcePath; // "../lib/localDb"
 
 // "func: F<BR/> file: ../lib/localDb<BR/> line: L", the location without its break.
-QString locationBr(const char* func, int line);
+QString locationBr(const char* func, int line, const char* path = sourcePath);
 // locationBr, then "<BR/><BR/>"
-QString headBr(const char* func, int line);
+QString headBr(const char* func, int line, const char* path = sourcePath);
 // "func: F\n file: ../lib/localDb\n line: L\n\n"
-QString headLf(const char* func, int line);
+QString headLf(const char* func, int line, const char* path = sourcePath);
 // "func: F file: ../lib/localDb line: L"
-QString location(const char* func, int line);
+QString location(const char* func, int line, const char* path = sourcePath);
 // " func: F file: ../lib/localDb line: L": the location after a blank
 QString traceSuffix(const char* func, int line);
 // The location printed as a line of its own.
@@ -52,7 +52,7 @@ QString errorTexts(const localDbErrors& e);
 // Prints the four "dbMain.lastError()..." / "query.lastError()..." lines.
 void errorTracePrint(const localDbErrors& e);
 // "Ошибка при выполнении запроса: \n\n" and the statement, after the line-feed head.
-QString queryFailedText(const char* func, int line, const QString& sql);
+QString queryFailedText(const char* func, int line, const QString& sql, const char* path = sourcePath);
 
 } // namespace localDbMessage
 

@@ -58,12 +58,14 @@ void observe(const localDbStatement& statement)
 
 // Unregistered: warning, query untouched. Else the query is replaced by one on the
 // connection (opened when closed) and the statement run; a failure shows the critical box.
-bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query)
+bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query,
+                          bool forwardOnly)
 {
     const QString name = QString::fromStdU16String(connection);
     if (!connectionCheck(name)) return false;
     QSqlDatabase db = QSqlDatabase::database(name, true);
     query = QSqlQuery(db);
+    query.setForwardOnly(forwardOnly);
     observe(statement);
     if (statement.run(query)) return true;
     failureShow(db, query, statement);

@@ -59,8 +59,10 @@ private:
     QString refusalText;
 };
 
-// localDb::dbQueryExec for a built statement: the same boxes, showing the shown text.
-bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query);
+// localDb::dbQueryExec for a built statement: the same boxes, showing the shown text. A
+// forward-only query reads its rows once, without keeping them.
+bool localDbStatementExec(const std::u16string& connection, const localDbStatement& statement, QSqlQuery& query,
+                          bool forwardOnly = false);
 
 struct sqlite3_stmt;
 

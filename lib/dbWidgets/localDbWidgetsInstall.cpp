@@ -1,5 +1,5 @@
-// Database widgets start-up: the hooks the DATABASE classes call to open windows, and the
-// layer's resources.
+// Database widgets start-up: the layer's pictures and the hooks the DATABASE classes call
+// to open windows.
 #include "dbWidgets/localDbWidgetsInstall.h"
 
 #include <QtGlobal>
@@ -7,7 +7,7 @@
 #include "database/localDbWidgetsHooks.h"
 #include "dbWidgets/localDbTree.h"
 
-// Q_INIT_RESOURCE must stand outside any namespace.
+// Outside any namespace: the macro declares the resource's initialiser where it stands.
 static void resourcesInit() { Q_INIT_RESOURCE(dbWidgets); }
 
 void localDbWidgetsInstall()

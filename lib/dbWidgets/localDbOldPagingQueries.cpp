@@ -1,0 +1,103 @@
+// Statements of the older browse widget's paging: the select list, the two order lists,
+// the tail with its limit, and the key conditions of the layer in their two spacings.
+#include "dbWidgets/localDbOldPagingQueries.h"
+
+#include "database/localDb.h"
+
+namespace {
+
+QString namesJoined(const std::vector<std::u16string>& names, const QString& separator)
+{
+    QString text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? QString() : separator) + localDb::sqlName(names[i]);
+    return text;
+}
+
+} // namespace
+
+const std::u16string& localDbOldPagingQueries::columnNameOf(const localDbFieldDescription& column)
+{
+    return column.sqlName.empty() ? column.name : column.sqlName;
+}
+
+std::vector<localDbKeyColumn> localDbOldPagingQueries::keysOf(const std::vector<std::u16string>& keyFields,
+                                                              const localDbFieldDescriptions& columns)
+{
+    std::vector<localDbKeyColumn> keys;
+    for (const std::u16string& field : keyFields) {
+        const bool id = field == localDbFieldDescription::PrimaryKeyName;
+        localDbKeyKind kind = id ? localDbKeyKind::number : localDbKeyKind::text;
+        for (const localDbFieldDescription& fd : columns)
+            if (!id && columnNameOf(fd) == field) {
+                kind = localDbKeyKindOf(fd);
+                break;
+            }
+        keys.push_back({localDb::sqlName(field), kind, id});
+    }
+    return keys;
+}
+
+QString localDbOldPagingQueries::orderList(bool descending) const
+{
+    std::vector<std::u16string> names;
+    for (const localDbKeyColumn& key : keys) names.push_back(key.sql.toStdU16String());
+    return QString::fromStdU16String(localDb::wstringVectorJoin(names, descending ? u"desc" : u""));
+}
+
+QString localDbOldPagingQueries::tail(bool descending, std::uint32_t limit) const
+{
+    return QStringLiteral(" order by  ") + orderList(descending) + QStringLiteral(" limit ") + QString::number(limit) +
+           QStringLiteral(";");
+}
+
+QString localDbOldPagingQueries::head() const
+{
+    return QStringLiteral("select ") + namesJoined(selectFields, QStringLiteral(",")) + QStringLiteral(" from ") +
+           localDb::sqlName(table);
+}
+
+localDbStatement localDbOldPagingQueries::fromBottom() const
+{
+    localDbStatement statement;
+    statement << head() << QStringLiteral(" ") << tail(true, rowsPerFetch);
+    return statement;
+}
+
+localDbStatement localDbOldPagingQueries::fromKeysStep(const std::vector<std::u16string>& values, int n) const
+{
+    const localDbStatement condition =
+        localDbKeyCondition(keys, values, n, QStringLiteral(">"), localDbKeyStyle::search);
+    localDbStatement statement;
+    statement << head();
+    if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
+    statement << QStringLiteral(" ") << tail(false, rowsPerFetch);
+    return statement;
+}
+
+QString localDbOldPagingQueries::version01List(const std::vector<std::u16string>& tableColumns) const
+{
+    return orderList(false) + QStringLiteral(", ") + namesJoined(tableColumns, QStringLiteral(", "));
+}
+
+// "where " and the terms "(F='v') and (G>'w') ": the row source's spacing and a blank.
+localDbStatement localDbOldPagingQueries::fromKeysVersion01Step(const std::vector<std::u16string>& values, int k,
+                                                                int n,
+                                                                const std::vector<std::u16string>& tableColumns) const
+{
+    const std::vector<localDbKeyColumn> used(keys.begin(), keys.begin() + std::min<std::size_t>(k, keys.size()));
+    localDbStatement statement;
+    statement << QStringLiteral("select ") << version01List(tableColumns) << QStringLiteral(" from ")
+              << localDb::sqlName(table) << QStringLiteral(" where ")
+              << localDbKeyCondition(used, values, n, QStringLiteral(">"), localDbKeyStyle::source)
+              << QStringLiteral("  ") << tail(false, rowsPerFetch);
+    return statement;
+}
+
+localDbStatement localDbOldPagingQueries::firstVariant(const std::vector<std::u16string>& tableColumns) const
+{
+    localDbStatement statement;
+    statement << QStringLiteral("select ") << version01List(tableColumns) << QStringLiteral(" from ")
+              << localDb::sqlName(table) << tail(false, rowsPerFetch + 1);
+    return statement;
+}

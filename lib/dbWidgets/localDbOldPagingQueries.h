@@ -1,0 +1,49 @@
+// Statements of the older browse widget's paging, built without a widget: names through
+// localDb::sqlName, key values bound by their column's kind and shown as the paging text
+// writes them ("=0" and the trimmed value for "id", quotes doubled for the others).
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/localDbFieldDescription.h"
+#include "database/localDbKeys.h"
+#include "database/localDbSql.h"
+
+struct localDbOldPagingQueries {
+    std::u16string table;
+    std::vector<std::u16string> selectFields; // what a buffer row holds, cell by cell
+    std::vector<localDbKeyColumn> keys;       // the index's key fields, in index order
+    std::uint32_t rowsPerFetch = 100;
+
+    // The key columns of an index: "id" a number shown as one, any other field by the
+    // affinity of the table's column of that name (text when the table has none).
+    static std::vector<localDbKeyColumn> keysOf(const std::vector<std::u16string>& keyFields,
+                                                const localDbFieldDescriptions& columns);
+
+    // The column as the table names it: the SQL-side name, the own name of the key column
+    // (which the layer describes without an SQL side).
+    static const std::u16string& columnNameOf(const localDbFieldDescription& column);
+
+    // "k1 , k2 " ascending, "k1 desc, k2 desc" descending.
+    QString orderList(bool descending) const;
+    // The last page in descending key order:
+    // "select id,code,title from goods  order by  code desc, title desc limit 100;"
+    localDbStatement fromBottom() const;
+    // Step n of a key fill over the first min(keys, values) fields: the first n equal to
+    // their values and, below that count, field n + 1 after its value; ascending. Without a
+    // condition (no values) the statement reads from the first row.
+    localDbStatement fromKeysStep(const std::vector<std::u16string>& values, int n) const;
+    // Step n of the older four-value fill over k key fields (1 to 4), selecting the key list
+    // and then every column of the table: "... from T where (k1='v') and (k2>'w')  ...".
+    localDbStatement fromKeysVersion01Step(const std::vector<std::u16string>& values, int k, int n,
+                                           const std::vector<std::u16string>& tableColumns) const;
+    // The whole first page of the older fill, one row more than a page, without condition.
+    localDbStatement firstVariant(const std::vector<std::u16string>& tableColumns) const;
+
+private:
+    QString tail(bool descending, std::uint32_t limit) const;
+    QString head() const;
+    QString version01List(const std::vector<std::u16string>& tableColumns) const;
+};
