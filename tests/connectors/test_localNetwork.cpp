@@ -284,8 +284,22 @@ TEST_F(Network, FailuresGiveFalseTheirTextAndOneBox)
 
 const std::string tooLarge = "Reply too large: more than 67108864 bytes";
 
+// How much a bounded request may grow the process: under the address sanitizer its
+// quarantine keeps up to 256 MB of freed blocks and its shadow adds an eighth.
+#if defined(__SANITIZE_ADDRESS__)
+const long long growthBound = 700LL * 1024 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const long long growthBound = 700LL * 1024 * 1024;
+#else
+const long long growthBound = 150LL * 1024 * 1024;
+#endif
+#else
+const long long growthBound = 150LL * 1024 * 1024;
+#endif
+
 // The child's part of the test below: 0 when the request failed as too large and the
-// process grew by less than 150 MB.
+// process grew by less than the bound.
 int boundedChild(const httpTestServer& server, const char* path)
 {
     QTimer watchdog;
@@ -306,7 +320,7 @@ int boundedChild(const httpTestServer& server, const char* path)
     getrusage(RUSAGE_SELF, &usage);
     const long long grown = usage.ru_maxrss * 1024LL - before;
     std::cerr << outcome.output << "grown by " << grown / (1024 * 1024) << " MB";
-    return outcome.output == "ЛОЖЬ\n" + tooLarge + "\n" && grown < 150LL * 1024 * 1024 ? 0 : 1;
+    return outcome.output == "ЛОЖЬ\n" + tooLarge + "\n" && grown < growthBound ? 0 : 1;
 }
 
 // Endless bodies and one that decodes past the limit: false with the size text, and the
