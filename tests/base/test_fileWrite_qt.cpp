@@ -42,6 +42,22 @@ bool saveDialogWrite(const std::string& path, const std::string& text)
     return localVCL::saveFileNameGet(localString::possibleCodePageUtf8, wide(text), u"Save", u"", u"") == wide(path);
 }
 
+// The child's part of writeFailureBoxSaysSo: 0 when a save past a file-size limit failed with
+// the box that says the write itself failed.
+int writeFailureBoxChild()
+{
+    textTest::tempFolder folder;
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    testDialogRecorder recorder;
+    const bool saved =
+        localString::save(0, localString::possibleCodePageUtf8, std::u16string(600, u'д'), wide(folder / "f.txt"));
+    const bool said = recorder.shown.size() == 1 &&
+                      recorder.shown[0].text.find(u"]\nОшибка при записи данных в файл.\n") != std::u16string::npos;
+    return !saved && said ? 0 : 1;
+}
+
 const std::pair<const char*, writer> writers[] = {
     {"text-file writer",
      [](const std::string& path, const std::string& text) {
@@ -65,6 +81,14 @@ TEST(localFileWriteQt, failedWritesKeepTheOldFile)
         fileWriteFaults::sizeLimitCheck(w.second);
         fileWriteFaults::pipeAndDeviceCheck(w.second);
     }
+}
+
+TEST(localFileWriteQt, writeFailureBoxSaysSo)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(writeFailureBoxChild()), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(localFileWriteQt, appendsStayAppendsAndRefusePipes)
