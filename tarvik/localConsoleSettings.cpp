@@ -3,12 +3,12 @@
 // through a save file, at every focus loss; placing the window on the screen.
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 
+#include "base/localFileWrite.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localEngineToken.h"
@@ -58,10 +58,8 @@ void localConsole::settingsSave()
     localValueDescription holder;
     holder.setVal(list, localValueList::getClassDeclaration()); // the holder owns the list now
     const std::string text = localString::wstringToStdStringMultibyte(holder.toJson());
-    QSaveFile file(QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(iniFileName)));
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                       file.commit();
+    const bool saved = localFileWrite::replace(localStd::fileNameAsStdStringForOsOperations(iniFileName), text) ==
+                       localFileWrite::outcome::ok;
     if (!saved)
         std::cout << "Error!!! Не удалось записать файл настроек!" << localConsoleTrace("focusOutEvent", __LINE__)
                   << std::endl;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/localDialogSeam.h"
+#include "base/localFileWrite.h"
 #include "base/localStd.h"
 
 #ifdef LOCAL_QT
@@ -44,16 +45,10 @@ bool fileBytesRead(const std::string& osName, std::string& bytes)
     return ok;
 }
 
-enum class writeOutcome { ok, notOpened, writeFailed };
-
-// Replaces or appends to the file; a short write or a failed close is writeFailed.
-writeOutcome fileBytesWrite(const std::string& osName, const std::string& bytes, bool append)
+// Replaces the file (append false) or appends to it.
+localFileWrite::outcome fileBytesWrite(const std::string& osName, const std::string& bytes, bool append)
 {
-    std::FILE* f = std::fopen(osName.c_str(), append ? "ab" : "wb");
-    if (f == nullptr) return writeOutcome::notOpened;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok ? writeOutcome::ok : writeOutcome::writeFailed;
+    return append ? localFileWrite::append(osName, bytes) : localFileWrite::replace(osName, bytes);
 }
 
 // Reports a file that could not be written: the critical box "func" in the Qt build
@@ -150,8 +145,9 @@ bool localString::readFromFile(localReturnStateType& state, const std::u16string
     return readFromFile(state, fileName, text, codePageByName(codePageName));
 }
 
-// Writes text to the file (append 0: replace it). False, with a report, when the
-// file cannot be opened or written; false without a report for an empty name.
+// Writes text to the file: append 0 replaces it whole (the old bytes stay when that fails),
+// else appends. False, with a report, when the path is no regular file or the file cannot be
+// opened or written; false without a report for an empty name.
 // Base64 in the Qt-free build: a notice, no file, false.
 bool localString::save(int append, possibleCodePage codePage, const std::u16string& text,
                        const std::u16string& fileName)
@@ -178,9 +174,9 @@ bool localString::save(int append, possibleCodePage codePage, const std::u16stri
     }
     default: break; // an unknown code page writes nothing
     }
-    const writeOutcome outcome = fileBytesWrite(osName, bytes, append != 0);
-    if (outcome == writeOutcome::ok) return true;
-    writeFailureReport("save", __LINE__, fileName, osName, outcome == writeOutcome::writeFailed, true);
+    const localFileWrite::outcome outcome = fileBytesWrite(osName, bytes, append != 0);
+    if (outcome == localFileWrite::outcome::ok) return true;
+    writeFailureReport("save", __LINE__, fileName, osName, outcome == localFileWrite::outcome::writeFailed, true);
     return false;
 }
 
@@ -191,12 +187,12 @@ bool localString::s1ave(int append, const std::u16string& text, const std::u16st
     const std::string osName = localStd::fileNameAsStdStringForOsOperations(fileName);
     if (osName.empty()) return false;
     const std::string bytes = inCp1251 ? wstringToStdStringCp1251(text) : wstringToStdStringMultibyte(text);
-    const writeOutcome outcome = fileBytesWrite(osName, bytes, append != 0);
-    if (outcome == writeOutcome::ok) return true;
-    if (outcome == writeOutcome::notOpened && !inCp1251)
+    const localFileWrite::outcome outcome = fileBytesWrite(osName, bytes, append != 0);
+    if (outcome == localFileWrite::outcome::ok) return true;
+    if (outcome == localFileWrite::outcome::notOpened && !inCp1251)
         std::cout << "Error open file! "
                   << "s1ave"
                   << " file: ../lib/" << component << " line: " << __LINE__ << std::endl;
-    writeFailureReport("s1ave", __LINE__, u16(osName), osName, outcome == writeOutcome::writeFailed, false);
+    writeFailureReport("s1ave", __LINE__, u16(osName), osName, outcome == localFileWrite::outcome::writeFailed, false);
     return false;
 }

@@ -1,6 +1,7 @@
 // localNetwork: the synchronous HTTP request behind NETWORKREQUESTEXECSYNC and its test
 // routine. Each call owns a manager, a request and a reply; the wait is bounded by a time
-// limit and a size limit, and runs the calling thread's events without user input.
+// limit and a size limit (Qt buffers little: the body is read as it arrives and counted),
+// and runs the calling thread's events without user input.
 #include "connectors/localNetwork.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 #include "base/localDialogSeam.h"
 #include "base/localString.h"
@@ -86,22 +88,60 @@ std::u16string requestRefusal(const QUrl& url, const requestParts& parts)
     return std::u16string();
 }
 
+// What Qt may buffer of a reply before we read it: the network thread reads no further.
+const qint64 readBufferBytes = 1024 * 1024;
+
 // Sends the request: redirects come back as they are; a GET carries no body and no body
-// headers; a POST sends the body as UTF-8 with its own length.
+// headers; a POST sends the body as UTF-8 with its own length. Qt's own check of compressed
+// bodies is off: the size limit holds for the decoded body.
 QNetworkReply* requestSend(QNetworkAccessManager& manager, int method, const QUrl& url, const requestParts& parts)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (method == localNetwork::methodGet) return manager.get(request);
-    if (parts.contentTypeGiven) request.setHeader(QNetworkRequest::ContentTypeHeader, utf8Bytes(parts.contentType));
-    return manager.post(request, utf8Bytes(parts.body));
+    request.setDecompressedSafetyCheckThreshold(-1);
+    QNetworkReply* reply = nullptr;
+    if (method == localNetwork::methodGet) {
+        reply = manager.get(request);
+    } else {
+        if (parts.contentTypeGiven) request.setHeader(QNetworkRequest::ContentTypeHeader, utf8Bytes(parts.contentType));
+        reply = manager.post(request, utf8Bytes(parts.body));
+    }
+    reply->setReadBufferSize(readBufferBytes);
+    return reply;
 }
 
 enum class waitEnd { finished, timedOut, tooLarge };
 
-// Runs this thread's events, user input excluded, until the reply finishes; aborts it when
-// the time limit passes or its body outgrows the size limit. onPass runs before each pass.
-waitEnd replyWait(QNetworkReply* reply, const std::function<void(int)>& onPass = nullptr)
+// The body as it arrives, in pieces (no copy grows with it), at most the size limit.
+struct replyBody {
+    std::vector<QByteArray> pieces;
+    long long size = 0;
+
+    // Takes what the reply holds; false once the body is past the limit.
+    bool take(QNetworkReply* reply)
+    {
+        while (reply->bytesAvailable() > 0) {
+            QByteArray piece = reply->read(readBufferBytes);
+            if (piece.isEmpty()) break;
+            size += piece.size();
+            if (size > sizeLimit) return false;
+            pieces.push_back(std::move(piece));
+        }
+        return true;
+    }
+    QByteArray joined() const
+    {
+        QByteArray all;
+        all.reserve(static_cast<qsizetype>(size));
+        for (const QByteArray& piece : pieces) all += piece;
+        return all;
+    }
+};
+
+// Runs this thread's events, user input excluded, until the reply finishes, reading its
+// body into body as it arrives; aborts it when the time limit passes or the body outgrows
+// the size limit, whatever its transfer or content encoding. onPass runs before each pass.
+waitEnd replyWait(QNetworkReply* reply, replyBody& body, const std::function<void(int)>& onPass = nullptr)
 {
     waitEnd end = waitEnd::finished;
     QTimer timer;
@@ -110,33 +150,54 @@ waitEnd replyWait(QNetworkReply* reply, const std::function<void(int)>& onPass =
         end = waitEnd::timedOut;
         reply->abort();
     });
-    const long long most = sizeLimit;
-    const QMetaObject::Connection progress =
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&end, reply, most](qint64 received, qint64) {
-            if (received <= most || end != waitEnd::finished) return;
-            end = waitEnd::tooLarge;
-            reply->abort();
-        });
+    const auto arrived = [&end, &body, reply] {
+        if (end != waitEnd::finished || body.take(reply)) return;
+        end = waitEnd::tooLarge;
+        reply->abort();
+    };
+    const QMetaObject::Connection reading = QObject::connect(reply, &QNetworkReply::readyRead, reply, arrived);
     timer.start(timeLimit);
     QEventLoop loop;
     for (int pass = 0; !reply->isFinished(); ++pass) {
         if (onPass) onPass(pass);
         loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
-    QObject::disconnect(progress);
+    QObject::disconnect(reading);
+    arrived(); // what came with the end
     return end;
 }
 
-// True when a whole reply with an HTTP status came back; an error status counts.
+// The error Qt gives a reply for its HTTP status alone (as its HTTP backend maps them).
+QNetworkReply::NetworkError statusError(int status)
+{
+    switch (status) {
+    case 400:
+    case 418: return QNetworkReply::ProtocolInvalidOperationError;
+    case 401: return QNetworkReply::AuthenticationRequiredError;
+    case 403: return QNetworkReply::ContentAccessDenied;
+    case 404: return QNetworkReply::ContentNotFoundError;
+    case 405: return QNetworkReply::ContentOperationNotPermittedError;
+    case 407: return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409: return QNetworkReply::ContentConflictError;
+    case 410: return QNetworkReply::ContentGoneError;
+    case 500: return QNetworkReply::InternalServerError;
+    case 501: return QNetworkReply::OperationNotImplementedError;
+    case 503: return QNetworkReply::ServiceUnavailableError;
+    default: break;
+    }
+    if (status > 500) return QNetworkReply::UnknownServerError;
+    if (status >= 400) return QNetworkReply::UnknownContentError;
+    return QNetworkReply::NoError;
+}
+
+// True when a whole reply with an HTTP status came back: no error, or only the one its
+// status gives. A body that could not be decoded, or any other content error, is a failure.
 bool replyCameBack(QNetworkReply* reply, waitEnd end)
 {
     if (end != waitEnd::finished) return false;
-    if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) return false;
-    const int error = reply->error();
-    const bool fromStatus =
-        (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    return error == QNetworkReply::NoError || fromStatus;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) return false;
+    return reply->error() == statusError(status.toInt());
 }
 
 // "30" for 30000 ms, "0.3" for 300 ms.
@@ -154,9 +215,9 @@ std::u16string failureText(QNetworkReply* reply, waitEnd end)
 }
 
 // The reply body decoded from UTF-8 up to its first zero byte.
-std::u16string replyTextRead(QNetworkReply* reply)
+std::u16string replyTextRead(const replyBody& body)
 {
-    const QByteArray bytes = reply->readAll();
+    const QByteArray bytes = body.joined();
     const qsizetype zero = bytes.indexOf('\0');
     const qsizetype length = zero < 0 ? bytes.size() : zero;
     return localString::stdStringMultibyteToStdWstring(std::string(bytes.constData(), static_cast<size_t>(length)));
@@ -195,9 +256,10 @@ bool localNetwork::httpRequestExec(int method, const std::u16string& url, localV
     if (!refusal.empty()) return failureReport(list, refusal);
     QNetworkAccessManager manager; // the reply is its child and goes with it
     QNetworkReply* reply = requestSend(manager, method, address, parts);
-    const waitEnd end = replyWait(reply);
+    replyBody body;
+    const waitEnd end = replyWait(reply, body);
     if (!replyCameBack(reply, end)) return failureReport(list, failureText(reply, end));
-    resultStore(list, u"replyText", replyTextRead(reply));
+    resultStore(list, u"replyText", replyTextRead(body));
     return true;
 }
 
@@ -216,10 +278,11 @@ bool HttpRequestExecSycTestFunction(const std::u16string& url)
     if (!refusal.empty()) return failureReport(nullptr, refusal);
     QNetworkAccessManager manager;
     QNetworkReply* reply = requestSend(manager, localNetwork::methodGet, address, requestParts());
-    const waitEnd end = replyWait(reply, [](int pass) { testTrace(pass, __LINE__); });
-    testTrace(reply->bytesAvailable(), __LINE__);
+    replyBody body;
+    const waitEnd end = replyWait(reply, body, [](int pass) { testTrace(pass, __LINE__); });
+    testTrace(body.size, __LINE__);
     if (!replyCameBack(reply, end)) return failureReport(nullptr, failureText(reply, end));
-    const std::u16string text = replyTextRead(reply);
+    const std::u16string text = replyTextRead(body);
     testTrace(static_cast<long long>(text.size()), __LINE__);
     localDialogSeam::about(u"serviceRequestFinish()", text + reply->errorString().toStdU16String());
     return true;

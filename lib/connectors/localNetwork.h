@@ -24,15 +24,18 @@ public:
 
     // Sends one request and waits for its end, at most the time limit. True when a reply
     // with an HTTP status came back (an error status too): its body, cut at the first zero
-    // byte, goes under "replyText". Otherwise false, Qt's error text (or the timeout text)
-    // under "errorText" and the critical box "serviceRequestNotFinish()". Redirects are not
-    // followed. A GET sends no body and no body headers.
+    // byte, goes under "replyText". Otherwise (a transport error, a body that cannot be
+    // decoded, a decoded body past the size limit, the time limit) false, Qt's error text
+    // (or the timeout or size text) under "errorText" and the critical box
+    // "serviceRequestNotFinish()". Redirects are not followed. A GET sends no body and no
+    // body headers.
     static bool httpRequestExec(int method, const std::u16string& url, localValueList* list);
 
     // The time limit of one request, 30000 ms unless changed (tests shorten it).
     static void timeLimitSet(int milliseconds);
     static int timeLimitGet();
-    // The largest reply body read (64 MiB unless changed); a longer reply is a failure.
+    // The largest reply body read, counted after decoding (64 MiB unless changed); a longer
+    // reply is a failure, whatever its transfer encoding.
     static void replySizeLimitSet(long long bytes);
     static long long replySizeLimitGet();
 };

@@ -50,7 +50,7 @@ localDataBase::localDataBase()
 {
     ++counterStaticTotal;
     const QString name = QStringLiteral("db-") + QString::fromStdString(localDateTime().toStdString());
-    connection = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, true)
+    connection = QSqlDatabase::contains(name) ? localDbConnection::database(name)
                                               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     contextRenew();
 }
@@ -76,7 +76,7 @@ std::u16string localDataBase::toString() const
     return u"База данных [" + connectionNameGet() + u"] adr [" + localString::pointerToStdWString(this) + u"]";
 }
 
-bool localDataBase::connectionOpen() { return connection.isOpen() || connection.open(); }
+bool localDataBase::connectionOpen() { return localDbConnection::open(connection); }
 
 bool localDataBase::connect(localReturnStateType& state, bool& opened)
 {

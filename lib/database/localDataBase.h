@@ -67,12 +67,12 @@ public:
     // file when no such file exists); false after the box when it does not open.
     bool testDbSqliteInit(const std::u16string& fileName);
     // QUERYTOVALUETABLE: runs sql and fills the value table with at most 100 rows of texts;
-    // false when the connection does not open, or with the error table after the box when
-    // the statement fails.
+    // false with the error table after the box when the statement fails or is not run (the
+    // connection has no open file, or the text holds U+0000).
     bool queryExecToValueTable(localValueTable* table, const std::u16string& sql);
 
-    // The connection, opened when it is not (an open one is not reopened, so that record
-    // cursors on it stay valid); false when it does not open.
+    // The connection, opened when it is not and has a file (an open one is not reopened, so
+    // that record cursors on it stay valid); false when it is not open.
     bool connectionOpen();
 
 private:

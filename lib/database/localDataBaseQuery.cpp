@@ -8,6 +8,7 @@
 #include "database/localDataBase.h"
 #include "database/localDbConnection.h"
 #include "database/localDbMessages.h"
+#include "database/localDbSql.h"
 #include "values/localValueTable.h"
 
 namespace {
@@ -58,26 +59,36 @@ void failureShow(const QString& sql, const localDbErrors& e)
                              QStringLiteral("'\n\n") + localDbMessage::errorLines(e) + QStringLiteral("\n"));
 }
 
+// The box and the error table of a statement that did not run; false.
+bool failed(localValueTable* table, const QString& sql, const localDbErrors& errors)
+{
+    failureShow(sql, errors);
+    errorTableFill(table, sql, errors);
+    return false;
+}
+
 } // namespace
 
 // The table is emptied (rows, then columns; the current row kept); columns are made from the
 // first row, so a statement without rows leaves none. The query is forward-only and read to
-// the 101st row at most.
+// the 101st row at most. A connection without an open file, or text holding U+0000, runs
+// nothing and fails as a failed statement does.
 bool localDataBase::queryExecToValueTable(localValueTable* table, const std::u16string& sql)
 {
     table->rows.clear();
     table->columns.clear();
-    if (!connectionOpen()) return false;
     const QString text = QString::fromStdU16String(sql);
+    localDbStatement statement;
+    statement << text;
+    if (!connectionOpen())
+        return failed(table, text, localDbErrors::refused(connection, QStringLiteral("No database file is open")));
     localDbConnection::schemaRefresh(connection);
     QSqlQuery query(connection);
     query.setForwardOnly(true);
-    if (!query.exec(text)) {
-        const localDbErrors errors = localDbErrors::of(connection, query);
-        failureShow(text, errors);
-        errorTableFill(table, text, errors);
-        return false;
-    }
+    if (!statement.run(query))
+        return failed(table, text,
+                      statement.refusal().isEmpty() ? localDbErrors::of(connection, query)
+                                                    : localDbErrors::refused(connection, statement.refusal()));
     unsigned taken = 0;
     while (query.next() && taken < rowsLimit) {
         const QSqlRecord record = query.record();

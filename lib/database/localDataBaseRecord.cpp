@@ -10,6 +10,7 @@
 #include "database/localDataBaseTable.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbSql.h"
 #include "engine/localContextUTF8.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
@@ -121,21 +122,24 @@ bool localDataBaseRecord::select(const std::u16string* condition)
 {
     // A query of its own each time (one made before its connection was reopened on another
     // file must not run again), on the schema as it is now.
-    const QSqlDatabase db = QSqlDatabase::database(table->connectionName, true);
+    const QSqlDatabase db = localDbConnection::database(table->connectionName);
     localDbConnection::schemaRefresh(db);
     query.reset(new QSqlQuery(db));
     query->setForwardOnly(true);
-    QString sql = QStringLiteral("select * from ") + localDb::sqlName(table->name);
-    if (condition != nullptr) sql += QStringLiteral(" where ") + QString::fromStdU16String(*condition);
-    return query->exec(sql + QStringLiteral(" ;"));
+    localDbStatement statement; // a condition holding U+0000 refuses it: nothing runs
+    statement << QStringLiteral("select * from ");
+    statement.name(table->name);
+    if (condition != nullptr) statement << QStringLiteral(" where ") << QString::fromStdU16String(*condition);
+    statement << QStringLiteral(" ;");
+    return statement.run(*query);
 }
 
 bool localDataBaseRecord::next()
 {
     if (!query || !query->next()) return false;
-    const QSqlRecord row = query->record();
-    for (int i = 0; i < row.count(); ++i)
-        columnSet(context, row.fieldName(i).toStdU16String(), query->value(i).toString().toStdU16String());
+    const QStringList names = localDbColumnNamesGet(*query); // as written: Qt's field names lose their quotes
+    for (int i = 0; i < names.size(); ++i)
+        columnSet(context, names[i].toStdU16String(), query->value(i).toString().toStdU16String());
     return true;
 }
 

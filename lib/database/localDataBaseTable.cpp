@@ -9,6 +9,7 @@
 #include "base/localString.h"
 #include "database/localDataBase.h"
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
 #include "values/localClassMethodTable.h"
@@ -90,8 +91,8 @@ localValueTable* localDataBaseTable::fieldsAsValueTableGet() const
 {
     localValueTable* fields = localDb::fieldsValueTableNew();
     if (!QSqlDatabase::contains(connectionName)) return fields;
-    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (!db.isOpen() && !db.open()) return fields;
+    const QSqlDatabase db = localDbConnection::database(connectionName);
+    if (!db.isOpen()) return fields;
     const unsigned nameColumn = fields->getColumnParameters(u"Name") - 1;
     const unsigned typeColumn = fields->getColumnParameters(u"Type") - 1;
     const unsigned lengthColumn = fields->getColumnParameters(u"Length") - 1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -227,7 +228,7 @@ bool localDb::dbtAlter(const std::u16string& connection, const std::u16string& t
 {
     const std::u16string tmp = dbtTmpNameGet(connection, table);
     if (!QSqlDatabase::contains(qs(connection))) return dbtCreate(connection, tmp, fds); // its warning
-    const QSqlDatabase db = QSqlDatabase::database(qs(connection), true);
+    const QSqlDatabase db = localDbConnection::database(qs(connection));
     const oldTable_t old = oldTableRead(db, table);
     const localDbStatement copy = copyStatement(table, tmp, fds, old);
     localDbBox::about(QStringLiteral("dbtAlter"), localDbMessage::headBr("dbtAlter", __LINE__) + copy.shown());

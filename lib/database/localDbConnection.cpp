@@ -91,9 +91,23 @@ bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title)
     } else {
         error = db.lastError();
     }
-    db.setDatabaseName(QString()); // later opens reach no file
+    db.setDatabaseName(QString()); // open() leaves a connection without a file closed
     failureShow(title, fileName, error);
     return false;
+}
+
+bool open(QSqlDatabase& db)
+{
+    if (db.isOpen()) return true;
+    if (db.databaseName().isEmpty()) return false;
+    return db.open();
+}
+
+QSqlDatabase database(const QString& name)
+{
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    open(db);
+    return db;
 }
 
 void schemaRefresh(const QSqlDatabase& db)

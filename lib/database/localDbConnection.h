@@ -30,8 +30,17 @@ QString uriOf(const QString& fileName);
 // Opens db on fileName (kept as it is when already open on that file) with the login. A
 // file that does not exist, is no regular file (a pipe, a device, a folder), does not open
 // or is no SQLite database shows the critical box
-// "Ошибка открытия базы" titled title, leaves db closed and without a file, and gives false.
+// "Ошибка открытия базы" titled title, leaves db closed and without a file (so that nothing
+// opens it until a later fileOpen succeeds), and gives false.
 bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title);
+
+// db opened when it is closed and has a file; a connection without one (never opened, or
+// whose open failed) stays closed, since SQLite makes an empty name a private temporary
+// database where writes report success and vanish. True when db is open.
+bool open(QSqlDatabase& db);
+// The registered connection of that name, opened as open() does (an invalid handle for an
+// unregistered name). Every use of a connection by name goes through here.
+QSqlDatabase database(const QString& name);
 
 // Makes the connection read the schema again when another connection changed it, so that
 // a statement prepared next sees the table's columns as they are now (Qt's driver reads a

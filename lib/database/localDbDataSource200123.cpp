@@ -10,6 +10,7 @@
 
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "database/localDbKeys.h"
 #include "database/localDbMessages.h"
 
@@ -26,7 +27,7 @@ struct indexShape_t {
 std::map<std::u16string, indexShape_t> indexShapesGet(const std::u16string& connection, const std::u16string& table)
 {
     std::map<std::u16string, indexShape_t> shapes;
-    const QSqlDatabase db = QSqlDatabase::database(qs(connection), true);
+    const QSqlDatabase db = localDbConnection::database(qs(connection));
     QSqlQuery list(db);
     list.exec(QStringLiteral("PRAGMA index_list(") + localDb::sqlName(table) + QStringLiteral(")"));
     while (list.next())

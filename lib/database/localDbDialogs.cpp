@@ -8,6 +8,7 @@
 
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "widgets/localVCL.h"
 
 namespace {
@@ -72,7 +73,7 @@ void rowsFill(const QSqlRecord& record, std::vector<localDb::fieldEditRow_t>& ro
 std::u16string localDb::dbtChooseFromList(const std::u16string& connection)
 {
     const QString name = QString::fromStdU16String(connection);
-    const QSqlDatabase db = QSqlDatabase::database(name, true);
+    const QSqlDatabase db = localDbConnection::database(name);
     const QStringList tables = db.isOpen() ? userTableNamesGet(db) : QStringList();
     const qint64 row = localVCL::stringListChoose(nullptr, QObject::tr("Выбор таблицы из БД ") + name, tables, 0);
     if (row < 0 || row >= tables.size()) return std::u16string();

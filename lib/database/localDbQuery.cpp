@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -63,7 +64,7 @@ bool localDbStatementExec(const std::u16string& connection, const localDbStateme
 {
     const QString name = QString::fromStdU16String(connection);
     if (!connectionCheck(name)) return false;
-    QSqlDatabase db = QSqlDatabase::database(name, true);
+    QSqlDatabase db = localDbConnection::database(name);
     query = QSqlQuery(db);
     query.setForwardOnly(forwardOnly);
     observe(statement);
@@ -90,7 +91,7 @@ localDbRows* localDbPreparedStatements::exec(const std::u16string& connection, c
 {
     const QString name = QString::fromStdU16String(connection);
     if (!connectionCheck(name)) return nullptr;
-    QSqlDatabase db = QSqlDatabase::database(name, true);
+    QSqlDatabase db = localDbConnection::database(name);
     auto found = kept.begin();
     while (found != kept.end() && !(found->sent == statement.sent() && found->query.driver() == db.driver())) ++found;
     if (found != kept.end() && !statementPrepared(found->query)) {
@@ -130,7 +131,7 @@ bool localDb::dbTableExist(const std::u16string& connection, const std::u16strin
     }
     const QString wanted = QString::fromStdU16String(table);
     if (systemTableIs(wanted)) return false;
-    return QSqlDatabase::database(name, true).tables(QSql::Tables).contains(wanted, Qt::CaseSensitive);
+    return localDbConnection::database(name).tables(QSql::Tables).contains(wanted, Qt::CaseSensitive);
 }
 
 QStringList localDb::userTableNamesGet(const QSqlDatabase& db)

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -44,7 +45,7 @@ bool connectionRun(const QString& connection, const localDbStatement& statement,
         errors = localDbErrors::refused(db, QStringLiteral("Connection ") + connection + QStringLiteral(" not found"));
         return false;
     }
-    db = QSqlDatabase::database(connection, true);
+    db = localDbConnection::database(connection);
     query = QSqlQuery(db);
     if (statement.run(query)) return true;
     errors =
@@ -135,7 +136,7 @@ bool localDb::dbtRecordGetById(const QString& connection, const QString& table, 
         localDbBox::warning(QStringLiteral("localDb::dbTableRecordGetById"), connection + QStringLiteral("not found!"));
         return false;
     }
-    QSqlDatabase db = QSqlDatabase::database(connection, true);
+    QSqlDatabase db = localDbConnection::database(connection);
     localDbStatement statement;
     statement << QStringLiteral("select * from ");
     statement.name(table.toStdU16String()) << QStringLiteral(" where id=");
@@ -158,7 +159,7 @@ bool localDb::dbtRecordDelete(const QString& connection, const QString& table, s
     if (!localDbBox::questionOkCancel(QStringLiteral("localDb::dbtRecordDelete()"),
                                       QStringLiteral("Record will be deleted. <BR/> Are you sure? ")))
         return false;
-    QSqlDatabase db = QSqlDatabase::database(connection, true);
+    QSqlDatabase db = localDbConnection::database(connection);
     localDbStatement statement;
     statement << QStringLiteral("delete from ");
     statement.name(table.toStdU16String()) << QStringLiteral(" where id=");
@@ -177,7 +178,7 @@ std::int64_t localDb::dbtRecordCount(const QString& connection, const QString& t
         localDbBox::warning(title, connection + QStringLiteral("not found!"));
         return 0;
     }
-    QSqlDatabase db = QSqlDatabase::database(connection, true);
+    QSqlDatabase db = localDbConnection::database(connection);
     localDbStatement statement;
     statement << QStringLiteral("SELECT COUNT (*) FROM ");
     statement.name(table.toStdU16String()) << QStringLiteral(" ;");
@@ -202,7 +203,7 @@ std::u16string localDb::dbtFieldGetMaxVal(const std::u16string& connection, cons
         localDbBox::warning(QStringLiteral("localDb::dbtFieldGetMaxVal"), name + QStringLiteral("not found!"));
         return std::u16string();
     }
-    QSqlDatabase db = QSqlDatabase::database(name, true);
+    QSqlDatabase db = localDbConnection::database(name);
     const QString expression = QStringLiteral("MAX(") + sqlColumnRef(table, column) + QStringLiteral(")");
     localDbStatement statement;
     statement << QStringLiteral("select ") << expression << QStringLiteral(" from ");

@@ -47,6 +47,23 @@ sqlite3_stmt* sqliteStatementOf(const QSqlQuery& query)
     return stmt;
 }
 
+} // namespace
+
+QStringList localDbColumnNamesGet(const QSqlQuery& query)
+{
+    QStringList names;
+    const QSqlRecord record = query.record();
+    sqlite3_stmt* stmt = sqliteStatementOf(query);
+    const bool real = stmt != nullptr && sqlite3_column_count(stmt) == record.count();
+    for (int i = 0; i < record.count(); ++i) {
+        const void* name = real ? sqlite3_column_name16(stmt, i) : nullptr;
+        names.append(name != nullptr ? QString::fromUtf16(static_cast<const char16_t*>(name)) : record.fieldName(i));
+    }
+    return names;
+}
+
+namespace {
+
 // Binds one value as Qt's driver binds it (null texts and byte arrays as NULL); false for a
 // type it would bind otherwise.
 bool valueBind(sqlite3_stmt* stmt, int at, const QVariant& value)

@@ -188,10 +188,18 @@ localDbValue localDbValue::ofDescription(const localDbFieldDescription& f)
     return typeRefused(f.name, f.myType, text);
 }
 
+// SQLite reads a statement up to its first U+0000 and drops the rest without a word.
+QString localDbTextRefusal(const QString& text)
+{
+    if (!text.contains(QChar(0))) return QString();
+    return QStringLiteral("SQL text holds the character U+0000: refused");
+}
+
 localDbStatement& localDbStatement::operator<<(const QString& text)
 {
     sentText += text;
     shownText += text;
+    if (refusalText.isEmpty()) refusalText = localDbTextRefusal(text);
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -28,9 +29,12 @@ struct localDbValue {
     static localDbValue ofDescription(const localDbFieldDescription& field);
 };
 
+// Why SQL text may not be sent (it holds U+0000, where SQLite would cut it), or empty.
+QString localDbTextRefusal(const QString& text);
+
 class localDbStatement {
 public:
-    // SQL text that is the same sent and shown.
+    // SQL text that is the same sent and shown; text holding U+0000 refuses the statement.
     localDbStatement& operator<<(const QString& text);
     // A table, column or index name through localDb::sqlName.
     localDbStatement& name(const std::u16string& name);
@@ -41,7 +45,7 @@ public:
 
     const QString& sent() const { return sentText; }
     const QString& shown() const { return shownText; }
-    // The first value's refusal; empty when every value may be sent.
+    // The first refusal of a value or a text; empty when the statement may be sent.
     const QString& refusal() const { return refusalText; }
     // The values in order, as bound.
     const QVariantList& boundValues() const { return values; }
@@ -65,6 +69,11 @@ bool localDbStatementExec(const std::u16string& connection, const localDbStateme
                           bool forwardOnly = false);
 
 struct sqlite3_stmt;
+
+// The names of the query's result columns as SQLite gives them (Qt's driver drops every
+// double quote from a field name, so that "c""q" reads as cq); Qt's field names when the
+// driver's statement cannot be reached.
+QStringList localDbColumnNamesGet(const QSqlQuery& query);
 
 // The rows of a statement being read. A statement of localDbPreparedStatements is read
 // straight from the SQLite statement Qt prepared, when Qt's driver runs on the same SQLite

@@ -6,6 +6,7 @@
 
 #include "base/localString.h"
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -15,7 +16,7 @@ QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 bool connectionKnown(const std::u16string& connection) { return QSqlDatabase::contains(qs(connection)); }
 
-QSqlDatabase connectionOpen(const std::u16string& connection) { return QSqlDatabase::database(qs(connection), true); }
+QSqlDatabase connectionOpen(const std::u16string& connection) { return localDbConnection::database(qs(connection)); }
 
 // A name that no table, view, index or trigger holds in any letter case (SQLite's
 // names are case-blind), main or temporary schema.

@@ -137,8 +137,8 @@ TEST(localStringQtFiles, saveFailureGoesThroughTheSeam)
     EXPECT_TRUE(std::regex_match(u8(recorder.shown[0].text),
                                  std::regex(head + "Ошибка записи файла \\[" + regexEscape(u8(missing)) + "\\]\n")))
         << u8(recorder.shown[0].text);
-    EXPECT_TRUE(std::regex_match(u8(recorder.shown[1].text), std::regex(head + "Ошибка записи файла \\[/dev/full\\]\n"
-                                                                               "Ошибка при записи данных в файл\\.\n")))
+    EXPECT_TRUE(std::regex_match(u8(recorder.shown[1].text), // a device is refused before it is opened
+                                 std::regex(head + "Ошибка записи файла \\[/dev/full\\]\n")))
         << u8(recorder.shown[1].text);
 
     EXPECT_EQ(recorder.shown[2].title, u"s1ave");
@@ -155,7 +155,7 @@ TEST(localStringQtFiles, saveFailureWithoutDisplayPrints)
     EXPECT_FALSE(localString::save(0, localString::possibleCodePageUtf8, u"x", u"/dev/full"));
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(" Error write file!!! [/dev/full]  func: save"), std::string::npos) << out;
-    EXPECT_NE(out.find(" Error: writing to file failed after open!!! [/dev/full]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("failed after open"), std::string::npos) << out; // a device is never opened
     localDialogSeam::handlerSet(previous);
 }
 

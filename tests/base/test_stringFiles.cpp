@@ -1,12 +1,19 @@
-// Tests of text files: reading lines in each code page, writing, appending,
-// write errors after a successful open (/dev/full) and the Qt-free Base64 notices.
+// Tests of text files: reading lines in each code page, writing, appending, write errors
+// after a successful open (a file-size limit), failed writes that keep the old file, pipes
+// and devices refused, and the Qt-free Base64 notices.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <regex>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "base/localFileWrite.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "support/fileWriteFaults.h"
 #include "support/test_stringSupport.h"
 
 using textTest::fileBytesGet;
@@ -192,21 +199,87 @@ TEST(localStringFiles, saveThatCannotOpenReports)
         << out;
 }
 
-// A write that fails after the file opened is a failure, reported as a failed
-// open plus a line saying that the write failed.
+// The child's part of writeErrorAfterOpenIsFailure: 0 when both writes failed with their
+// reports.
+int writeErrorChild()
+{
+    tempFolder folder;
+    const std::string path = folder / "out.txt";
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    testing::internal::CaptureStdout();
+    const bool saved = localString::save(0, utf8, std::u16string(600, u'д'), wide(path));
+    const bool appended = localString::save(1, cp866, std::u16string(2000, u'д'), wide(path));
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string report = " Error write file!!! \\[" + path +
+                               "\\]  func: save file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n"
+                               " Error: writing to file failed after open!!! \\[" +
+                               path + "\\]  func: save file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n";
+    std::cerr << out;
+    return !saved && !appended && std::regex_match(out, std::regex(report + report)) ? 0 : 1;
+}
+
+// A write that fails after the file opened (past a file-size limit, in a child process) is a
+// failure, reported as a failed open plus a line saying that the write failed.
 TEST(localStringFiles, writeErrorAfterOpenIsFailure)
 {
+    EXPECT_EXIT(std::_Exit(writeErrorChild()), testing::ExitedWithCode(0), "");
+}
+
+// Whole-file writers keep the old file when the write fails and write into no pipe or
+// device; appends refuse pipes and devices too.
+TEST(localStringFiles, failedWritesKeepTheOldFile)
+{
+    using fileWriteFaults::writer;
+    const std::pair<const char*, writer> wholeFileWriters[] = {
+        {"save", [](const std::string& path,
+                    const std::string& text) { return localString::save(0, cp1251, wide(text), wide(path)); }},
+        {"s1ave", [](const std::string& path,
+                     const std::string& text) { return localString::s1ave(0, wide(text), wide(path), false); }},
+        {"s1ave in 1251", [](const std::string& path,
+                             const std::string& text) { return localString::s1ave(0, wide(text), wide(path), true); }},
+        {"replace",
+         [](const std::string& path, const std::string& text) {
+             return localFileWrite::replace(path, text) == localFileWrite::outcome::ok;
+         }},
+    };
+    for (const auto& w : wholeFileWriters) {
+        SCOPED_TRACE(w.first);
+        fileWriteFaults::sizeLimitCheck(w.second);
+        testing::internal::CaptureStdout();
+        fileWriteFaults::pipeAndDeviceCheck(w.second);
+        testing::internal::GetCapturedStdout();
+    }
     testing::internal::CaptureStdout();
-    const bool saved = localString::save(0, utf8, u"данные", u"/dev/full");
-    const bool appended = localString::save(1, cp866, u"данные", u"/dev/full");
+    fileWriteFaults::pipeAndDeviceCheck([](const std::string& path, const std::string& text) {
+        return localString::save(1, utf8, wide(text), wide(path));
+    });
+    fileWriteFaults::pipeAndDeviceCheck([](const std::string& path, const std::string& text) {
+        return localFileWrite::append(path, text) == localFileWrite::outcome::ok;
+    });
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(saved);
-    EXPECT_FALSE(appended);
-    const std::string report =
-        " Error write file!!! \\[/dev/full\\]  func: save file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n"
-        " Error: writing to file failed after open!!! \\[/dev/full\\]  func: save file: "
-        "\\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n";
-    EXPECT_TRUE(std::regex_match(out, std::regex(report + report))) << out;
+    EXPECT_NE(out.find(" Error write file!!! [/dev/full]  func: save"), std::string::npos) << out;
+    EXPECT_EQ(out.find("failed after open"), std::string::npos) << out;
+}
+
+// A replaced file keeps its permissions; a symbolic link is written through and stays a link.
+TEST(localStringFiles, replaceKeepsModeAndLinks)
+{
+    tempFolder folder;
+    const std::string path = folder / "kept.txt";
+    fileBytesPut(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("kept.txt", (folder / "link").c_str()), 0);
+    EXPECT_TRUE(localString::save(0, utf8, u"через ссылку", wide(folder / "link")));
+    EXPECT_EQ(fileBytesGet(path), "через ссылку");
+    struct stat st;
+    ASSERT_EQ(lstat((folder / "link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST(localStringFiles, s1aveWritesAndReportsFailures)
@@ -232,11 +305,10 @@ TEST(localStringFiles, s1aveWritesAndReportsFailures)
              missing + "\\]" + trace},
         {missing, true, " Error write file!!! \\[" + missing + "\\]" + trace},
         {"/dev/full", false,
-         " Error write file!!! \\[/dev/full\\]" + trace +
-             " Error: writing to file failed after open!!! \\[/dev/full\\]" + trace},
-        {"/dev/full", true,
-         " Error write file!!! \\[/dev/full\\]" + trace +
-             " Error: writing to file failed after open!!! \\[/dev/full\\]" + trace},
+         "Error open file! s1ave file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n"
+         " Error write file!!! \\[/dev/full\\]" +
+             trace},
+        {"/dev/full", true, " Error write file!!! \\[/dev/full\\]" + trace},
     };
     for (const row& r : rows) {
         testing::internal::CaptureStdout();

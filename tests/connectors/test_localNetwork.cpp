@@ -1,6 +1,7 @@
 // Tests of the HTTP request built-in: Lumra lines through the engine against a loopback
-// server that records the raw requests, transport failures and limits, a redirect, the
-// test routine, and Debian's python3 http.server as a server we did not write.
+// server that records the raw requests, transport failures and limits, endless and
+// compressed bodies (memory checked in a child process), a redirect, the test routine,
+// and Debian's python3 http.server as a server we did not write.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,9 +12,14 @@
 #include <QTcpServer>
 #include <QWidget>
 
+#include <QTimer>
+
 #include <csignal>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "connectors/localNetwork.h"
 #include "support/dialogRecorder.h"
@@ -41,6 +47,50 @@ std::map<QByteArray, httpTestServer::answer> answers()
         {"/short", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part of it"}},
         {"/silent", {QByteArray(), true}},
     };
+}
+
+// A gzip body made by the gzip program from the output of a shell command.
+QByteArray gzipOf(const std::string& command)
+{
+    int status = -1;
+    const std::string bytes = textTest::commandRun(command + " | gzip -c; true", "", &status); // input goes to true
+    EXPECT_EQ(status, 0) << command;
+    return QByteArray::fromStdString(bytes);
+}
+
+// A gzip body whose compressed data is damaged past its header.
+QByteArray gzipCorrupt()
+{
+    QByteArray body = gzipOf("echo a text that will not decode; echo a text that will not decode");
+    for (qsizetype i = 12; i + 8 < body.size(); ++i) body[i] = static_cast<char>(body[i] ^ 0x5A);
+    return body;
+}
+
+const char* const chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+const QByteArray gzipHeader = "Content-Encoding: gzip\r\n";
+
+// Bodies that no size or content limit may let through.
+std::map<QByteArray, httpTestServer::answer> endlessAnswers()
+{
+    using server = httpTestServer;
+    return {
+        {"/chunks1k", {chunkedHead, false, server::chunk(QByteArray(1024, 'k'))}},
+        {"/chunks1m", {chunkedHead, false, server::chunk(QByteArray(1024 * 1024, 'm'))}},
+        {"/raw", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", false, QByteArray(64 * 1024, 'r')}},
+        {"/gzipBig", {server::reply(200, "OK", gzipOf("head -c 70000000 /dev/zero"), gzipHeader)}},
+        {"/gzipBad", {server::reply(200, "OK", gzipCorrupt(), gzipHeader)}},
+        {"/gzipBadMissing", {server::reply(404, "Not Found", gzipCorrupt(), gzipHeader)}},
+        {"/gzipGood", {server::reply(200, "OK", gzipOf("echo сжатый ответ"), gzipHeader)}},
+    };
+}
+
+// Resident memory of this process now.
+long long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 // Every program starts with an empty list l; {U} stands for the server's address.
@@ -229,6 +279,86 @@ TEST_F(Network, FailuresGiveFalseTheirTextAndOneBox)
         if (std::string(c.extra).find("X-Injected") != std::string::npos) {
             EXPECT_EQ(server.connections(), connectionsBefore);
         }
+    }
+}
+
+const std::string tooLarge = "Reply too large: more than 67108864 bytes";
+
+// How much a bounded request may grow the process: under the address sanitizer its
+// quarantine keeps up to 256 MB of freed blocks and its shadow adds an eighth.
+#if defined(__SANITIZE_ADDRESS__)
+const long long growthBound = 700LL * 1024 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+const long long growthBound = 700LL * 1024 * 1024;
+#else
+const long long growthBound = 150LL * 1024 * 1024;
+#endif
+#else
+const long long growthBound = 150LL * 1024 * 1024;
+#endif
+
+// The child's part of the test below: 0 when the request failed as too large and the
+// process grew by less than the bound.
+int boundedChild(const httpTestServer& server, const char* path)
+{
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (residentBytes() < 1500LL * 1024 * 1024) return;
+        std::cerr << "past 1.5 GB";
+        std::_Exit(3);
+    });
+    watchdog.start(10);
+    std::unique_ptr<localContextUTF8> context = contextNew();
+    testDialogRecorder boxes;
+    const long long before = residentBytes();
+    const runOutcome outcome =
+        programRun("l = CREATEOBJECT('VALUELIST'); ? NETWORKREQUESTEXECSYNC('GET', '" + server.url(path).toStdString() +
+                       "', l); ? l.VALUEGETBYPRESENTATION('errorText');",
+                   context.get());
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const long long grown = usage.ru_maxrss * 1024LL - before;
+    std::cerr << outcome.output << "grown by " << grown / (1024 * 1024) << " MB";
+    return outcome.output == "ЛОЖЬ\n" + tooLarge + "\n" && grown < growthBound ? 0 : 1;
+}
+
+// Endless bodies and one that decodes past the limit: false with the size text, and the
+// process grows by less than 150 MB on the way (its peak read by getrusage in a child
+// process; a watchdog ends the child before a runaway reply can take the machine's memory).
+TEST(NetworkLimits, EndlessAndExpandingRepliesStayBounded)
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    httpTestServer server{endlessAnswers()};
+    for (const char* path : {"/chunks1k", "/chunks1m", "/raw", "/gzipBig"}) {
+        SCOPED_TRACE(path);
+        const std::string style = GTEST_FLAG_GET(death_test_style);
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(std::_Exit(boundedChild(server, path)), testing::ExitedWithCode(0), "");
+        GTEST_FLAG_SET(death_test_style, style);
+    }
+}
+
+// A body that cannot be decoded is no reply, an error status or not; a good one is.
+TEST(NetworkLimits, CompressedBodies)
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    httpTestServer server{endlessAnswers()};
+    std::unique_ptr<localContextUTF8> context = contextNew();
+    const auto request = [&](const char* path) {
+        testDialogRecorder boxes;
+        const runOutcome outcome = programRun(
+            "l = CREATEOBJECT('VALUELIST'); ? NETWORKREQUESTEXECSYNC('GET', '" + server.url(path).toStdString() +
+                "', l); ? l.VALUEGETBYPRESENTATION('errorText'); ? l.VALUEGETBYPRESENTATION('replyText');",
+            context.get());
+        EXPECT_EQ(boxes.shown.size(), outcome.output.rfind("ЛОЖЬ", 0) == 0 ? 1u : 0u) << path;
+        return outcome.output;
+    };
+    EXPECT_EQ(request("/gzipGood"), "ИСТИНА\n\nсжатый ответ\n\n");
+    for (const char* path : {"/gzipBad", "/gzipBadMissing"}) {
+        const std::string printed = request(path);
+        EXPECT_EQ(printed.rfind("ЛОЖЬ\n", 0), 0u) << path << ": " << printed;
+        EXPECT_GT(printed.size(), std::string("ЛОЖЬ\n\n\n").size()) << path << ": the error has a text";
     }
 }
 

@@ -263,3 +263,23 @@ TEST(localDbDataSource200123, setUpFailuresShowTheirBoxAndLeaveNoIndex)
         EXPECT_TRUE(source.getTmpRowById(1).empty());
     }
 }
+
+// A join holding U+0000 is refused (SQLite would read the statement up to it and drop the
+// rest, the order and limit too): nothing runs, the buffer stays empty, the box says why.
+TEST(localDbDataSource200123, joinHoldingNulIsRefused)
+{
+    sqliteFixture db("CREATE TABLE Ref03 (id INTEGER PRIMARY KEY, code TEXT, parentid INTEGER);"
+                     "CREATE TABLE Ref01 (id INTEGER PRIMARY KEY, descr TEXT);"
+                     "INSERT INTO Ref03 VALUES (1, 'a', 2), (2, 'b', 9); INSERT INTO Ref01 VALUES (2, 'two');"
+                     "CREATE UNIQUE INDEX byCode ON Ref03 (code);");
+    testDialogRecorder boxes;
+    boxes.script.assign(2, localDialogScripted::button(localDialogSeam::answerOk)); // the failure and the warning
+    coutCapture out;
+    source_t source(db.connection(),
+                    {{u"tov", u"Ref03", u""}, {u"p", u"Ref01", std::u16string(u"p.id = tov.parentid\0 AND 0", 26)}},
+                    {{u"tov.code", u""}, {u"p.descr", u""}}, {}, u"", {});
+    EXPECT_EQ(source.dataBufer->size(), 0u);
+    bool said = false;
+    for (const localDialogRequest& box : boxes.shown) said = said || u8(box.text).find("U+0000") != std::string::npos;
+    EXPECT_TRUE(said);
+}

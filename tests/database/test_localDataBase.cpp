@@ -7,7 +7,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -332,8 +334,7 @@ TEST(localDataBase, connectToAMissingFileOrOneThatIsNoDatabase)
         EXPECT_EQ(u8(boxes.shown[0].text),
                   "Ошибка открытия базы\nfileName = " + text +
                       "\ndatabaseText() = file is not a database\ndriverText()   = Unable to execute statement\n");
-        expressionTest::assign(context.get(), u"L", "DB.TABLES()"); // the file is left: an empty database
-        EXPECT_EQ(expressionTest::evaluate("L.SIZE()", context.get()).shown, "0");
+        EXPECT_EQ(expressionTest::evaluate("DB.TABLES()", context.get()).shown, "0"); // no database is open
     }
     {
         const std::string fifo = data.file.folder / "pipe.sqlite";
@@ -419,4 +420,104 @@ TEST(localDataBase, dbMainIsReusedSoEarlierHandlesAndCursorsKeepWorking)
     EXPECT_EQ(read.value(0).toInt(), 42);
     EXPECT_EQ(first.connectionName(), QStringLiteral("dbMain"));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+namespace {
+
+// The sqlite3 CLI holding an exclusive lock on a file until the object ends.
+class lockHolder {
+public:
+    explicit lockHolder(const std::string& path)
+    {
+        cli.start(QStringLiteral("sqlite3"), {QString::fromStdString(path)});
+        cli.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n");
+        QByteArray out;
+        while (!out.contains("held") && cli.waitForReadyRead(10000)) out += cli.readAllStandardOutput();
+        held = out.contains("held");
+    }
+    ~lockHolder()
+    {
+        cli.closeWriteChannel(); // end of input: the CLI rolls back and ends
+        if (!cli.waitForFinished(10000) && cli.processId() > 0) ::kill(static_cast<pid_t>(cli.processId()), SIGKILL);
+        cli.waitForFinished(10000);
+    }
+    bool held = false;
+
+private:
+    QProcess cli;
+};
+
+} // namespace
+
+// A CONNECT that fails (a file that is no database, a file another process holds locked)
+// leaves the connection unopened: nothing runs on a private temporary database, the methods
+// fail as on a connection that cannot be opened, no file gains a table, and a later CONNECT
+// to a good file works.
+TEST(localDataBase, failedConnectLeavesTheConnectionUnopened)
+{
+    dataFile good;
+    const std::string noise = good.file.folder / "noise.sqlite";
+    int status = -1;
+    textTest::commandRun("head -c 4096 /dev/urandom > '" + noise + "'", "", &status);
+    ASSERT_EQ(status, 0);
+    const std::string noiseBytes = textTest::fileBytesGet(noise);
+    sqliteFixture locked("CREATE TABLE kept (id INTEGER PRIMARY KEY);", QStringLiteral("dbLockedTest"));
+    {
+        lockHolder lock(locked.path);
+        ASSERT_TRUE(lock.held);
+        for (const std::string& bad : {noise, locked.path}) {
+            SCOPED_TRACE(bad);
+            testDialogRecorder boxes;
+            qApp->setProperty("dataFileName", QString::fromStdString(bad));
+            std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+            shellTest::coutCapture quiet;
+            expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+            expressionTest::assign(context.get(), u"VT", "CREATEOBJECT('VALUETABLE')");
+            const std::pair<const char*, const char*> calls[] = {
+                {"DB.CONNECT()", "FALSE"},
+                {"DB.QUERYTOVALUETABLE('CREATE TABLE made (id INTEGER PRIMARY KEY, x)', VT)", "FALSE"},
+                {"DB.QUERYTOVALUETABLE('INSERT INTO made (x) VALUES (1)', VT)", "FALSE"},
+                {"DB.QUERYTOVALUETABLE('SELECT * FROM made', VT)", "FALSE"},
+                {"DB.TABLES()", "0"},
+                {"DB.TABLEGET('made')", "0"},
+                {"DB.RECORDGET('made')", "0"},
+            };
+            for (const auto& c : calls)
+                EXPECT_EQ(expressionTest::evaluate(c.first, context.get()).shown, c.second) << c.first;
+            EXPECT_EQ(boxes.shown.size(), 4u) << "CONNECT's box and one a query";
+            qApp->setProperty("dataFileName", QString::fromStdString(good.file.path));
+            EXPECT_EQ(expressionTest::evaluate("DB.CONNECT()", context.get()).shown, "TRUE");
+            expressionTest::assign(context.get(), u"L", "DB.TABLES()");
+            EXPECT_EQ(expressionTest::evaluate("L.SIZE()", context.get()).shown, "2");
+        }
+    }
+    EXPECT_EQ(locked.cli("SELECT name FROM sqlite_master;"), "kept\n");
+    EXPECT_EQ(good.file.cli("SELECT count(*) FROM sqlite_master WHERE name = 'made';"), "0\n");
+    EXPECT_EQ(textTest::fileBytesGet(noise), noiseBytes);
+}
+
+// SQL text holding U+0000 is refused before it runs (SQLite would read up to it and drop the
+// rest): a query, a record's condition and a statement of the layer; the rows stay.
+TEST_F(localDataBaseCalls, sqlHoldingNulIsRefusedBeforeItRuns)
+{
+    {
+        shellTest::coutCapture quiet;
+        expressionTest::assign(context.get(), u"VT", "CREATEOBJECT('VALUETABLE')");
+        expressionTest::assign(context.get(), u"R", "DB.RECORDGET('numbers')");
+    }
+    expectAll({
+        {"DB.QUERYTOVALUETABLE('DELETE FROM numbers' + CHR(0) + ' WHERE id = 99', VT)", "FALSE"},
+        {"VT.VALUEGET(5, 'Text')", "\"SQL text holds the character U+0000: refused\""},
+        {"R.SELECT('id = 1' + CHR(0) + ' AND 0')", "FALSE"},
+        {"R.NEXT()", "FALSE"},
+        {"DB.QUERYTOVALUETABLE('SELECT count(*) FROM numbers', VT)", "TRUE"},
+    });
+    QSqlQuery query;
+    EXPECT_FALSE(localDb::dbQueryExec(data.file.connection(),
+                                      std::u16string(u"DELETE FROM numbers\0 WHERE id = 99", 35), query));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].title, u"queryExecToValueTable");
+    EXPECT_EQ(boxes.shown[1].title, u"dbQueryExec");
+    for (const localDialogRequest& box : boxes.shown) EXPECT_NE(u8(box.text).find("U+0000"), std::string::npos);
+    EXPECT_EQ(data.file.cli("SELECT count(*) FROM numbers;"), "250\n");
 }

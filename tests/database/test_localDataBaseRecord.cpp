@@ -159,3 +159,34 @@ TEST(localDataBaseRecord, namesThatNeedQuotesAndColumnsAsWritten)
     EXPECT_EQ(o.output.substr(o.output.rfind("line: N\n") + 8), "ИСТИНА\nИСТИНА\n2\nitem name\n");
     EXPECT_TRUE(boxes.shown.empty());
 }
+
+// Column names that Qt's driver would spoil (it drops double quotes, so "c""q" read as cq):
+// NEXT writes each column to the variable named as the column is, and no two to one.
+TEST(localDataBaseRecord, nextNamesEachVariableAsItsColumn)
+{
+    dataFile data("CREATE TABLE q (cq TEXT, \"c\"\"q\" TEXT, \"a b\" TEXT, \"it's\" TEXT, \"\"\"\" TEXT);"
+                  "INSERT INTO q VALUES ('first', 'second', 'third', 'fourth', 'fifth');");
+    testDialogRecorder boxes;
+    std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+    {
+        shellTest::coutCapture quiet;
+        expressionTest::assign(context.get(), u"DB", "CREATEOBJECT('DATABASE')");
+        ASSERT_EQ(expressionTest::evaluate("DB.CONNECT()", context.get()).shown, "TRUE");
+        expressionTest::assign(context.get(), u"R", "DB.RECORDGET('q')");
+    }
+    ASSERT_EQ(expressionTest::evaluate("R.SELECT()", context.get()).shown, "TRUE");
+    ASSERT_EQ(expressionTest::evaluate("R.NEXT()", context.get()).shown, "TRUE");
+    localVariableDescription* r = context->varGetPointerOrNULL(u"R");
+    ASSERT_TRUE(r != nullptr && r->value->object != nullptr);
+    localContextUTF8* columns = static_cast<localDataBaseRecord*>(r->value->object)->context;
+    const std::pair<std::u16string, std::u16string> expected[] = {
+        {u"cq", u"first"}, {u"c\"q", u"second"}, {u"a b", u"third"}, {u"it's", u"fourth"}, {u"\"", u"fifth"}};
+    for (const auto& e : expected) {
+        const localVariableDescription* v = columns->varGetPointerOrNULL(e.first);
+        ASSERT_NE(v, nullptr) << u8(e.first);
+        EXPECT_EQ(u8(v->value->wStr), u8(e.second)) << u8(e.first);
+    }
+    EXPECT_EQ(columns->variables.size(), 5u);
+    EXPECT_EQ(expressionTest::evaluate("R.cq", context.get()).shown, "\"first\"");
+    EXPECT_TRUE(boxes.shown.empty());
+}

@@ -1,5 +1,6 @@
 // Loopback HTTP server of the connector tests: reads each request whole (headers, then
-// Content-Length bytes of body), records it and answers from the table.
+// Content-Length bytes of body), records it and answers from the table; an endless answer
+// is written as fast as the client reads it.
 #include "support/httpTestServer.h"
 
 #include <QHostAddress>
@@ -45,6 +46,11 @@ QByteArray httpTestServer::reply(int status, const QByteArray& reason, const QBy
            body;
 }
 
+QByteArray httpTestServer::chunk(const QByteArray& data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+}
+
 QByteArray httpTestServer::header(const QByteArray& request, const QByteArray& name)
 {
     const qsizetype end = request.indexOf("\r\n\r\n");
@@ -77,6 +83,17 @@ void httpTestServer::bytesArrived(QByteArray& buffer, QTcpSocket* socket)
     const auto found = table.find(requestLine.value(1));
     buffer.clear();
     if (found != table.end() && found->second.silent) return;
+    if (found != table.end() && !found->second.repeat.isEmpty()) {
+        const QByteArray repeat = found->second.repeat;
+        const auto feed = [socket, repeat] { // a little ahead of the client, never more
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
+                socket->write(repeat);
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+        socket->write(found->second.bytes);
+        feed();
+        return;
+    }
     socket->write(found != table.end() ? found->second.bytes : reply(404, "Not Found", "not in the table"));
     socket->disconnectFromHost();
 }

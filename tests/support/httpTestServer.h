@@ -15,10 +15,16 @@ class QTcpSocket;
 
 class httpTestServer : public QThread {
 public:
-    // An answer: the raw bytes written before the connection is closed, or silence.
+    // An answer: the raw bytes written before the connection is closed, or silence; with
+    // repeat, the bytes and then repeat again and again while the client reads, without end.
     struct answer {
+        answer(QByteArray b = QByteArray(), bool s = false, QByteArray r = QByteArray())
+            : bytes(std::move(b)), silent(s), repeat(std::move(r))
+        {
+        }
         QByteArray bytes;
-        bool silent = false;
+        bool silent;
+        QByteArray repeat;
     };
 
     // Starts listening; a path missing from the table gets a 404.
@@ -34,6 +40,8 @@ public:
     // A whole reply with its Content-Length and "Connection: close".
     static QByteArray reply(int status, const QByteArray& reason, const QByteArray& body,
                             const QByteArray& headers = QByteArray());
+    // One chunk of a chunked body.
+    static QByteArray chunk(const QByteArray& data);
     // A header's value in a raw request (name compared without case), or a null array.
     static QByteArray header(const QByteArray& request, const QByteArray& name);
     // The body of a raw request.
