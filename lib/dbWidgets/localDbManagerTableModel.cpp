@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <iterator>
 
+#include "database/localDbConnection.h"
 #include "database/localDb.h"
 #include "database/localDbMessages.h"
 
@@ -30,7 +31,7 @@ localDbManagerTableModel::localDbManagerTableModel(const std::u16string& connect
         return;
     }
     dbName = name;
-    QSqlQuery query(QSqlDatabase::database(name, true));
+    QSqlQuery query(localDbConnection::database(name));
     if (!query.exec(QStringLiteral("select * from sqlite_master ;"))) return;
     while (query.next())
         rows.append({columnText(query, "type"), columnText(query, "name"), columnText(query, "sql"), 0});

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
+#include "database/localDbConnection.h"
 #include "database/localDb.h"
 #include "database/localDbMessages.h"
 #include "dbWidgets/localDbVclLines.h"
@@ -20,7 +21,7 @@ namespace {
 void modelQuerySet(QSqlQueryModel* model, const QString& connection, const QString& table)
 {
     model->setQuery(QStringLiteral("select * from ") + localDb::sqlName(table.toStdU16String()) + QStringLiteral(";"),
-                    QSqlDatabase::database(connection, true));
+                    localDbConnection::database(connection));
     const QSqlError error = model->lastError();
     if (error.isValid())
         localDbBox::critical(QObject::tr("Warning"), QStringLiteral("dbManagelocalDb::dbTableBrowse() ") +
@@ -121,7 +122,7 @@ void localDbtQTableView::recordDelete(std::int64_t id)
     if (queryModel == nullptr) return;
     const QString statement = queryModel->query().executedQuery();
     localDbBox::warning(QString(), statement);
-    queryModel->setQuery(statement, QSqlDatabase::database(dbName, true));
+    queryModel->setQuery(statement, localDbConnection::database(dbName));
     localDbBox::warning(QString(), queryModel->query().executedQuery());
 }
 
