@@ -1,11 +1,14 @@
 // What the database benchmarks share: a table of goods made by the sqlite3 CLI, wall times,
 // percentiles, resident memory, and replaying recorded statements through the CLI.
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,28 @@ inline bool tableMake(const std::string& path, long rows)
                             " CREATE INDEX byParentCode ON goods (parentid, code); COMMIT;";
     return std::system(("sqlite3 -batch '" + path + "' \"" + sql + "\" >/dev/null").c_str()) == 0;
 }
+
+// The table of `rows` rows (at least `least`) in a temporary file, registered as the
+// connection "dbBench"; false after a message when the CLI could not make it.
+struct benchTable {
+    QTemporaryDir folder;
+    std::string path;
+    std::string script; // where statements are recorded for the replay
+
+    bool make(long rows, long least)
+    {
+        path = folder.filePath(QStringLiteral("bench.sqlite")).toStdString();
+        script = folder.filePath(QStringLiteral("statements.sql")).toStdString();
+        std::cout << "making " << rows << " rows with the sqlite3 CLI..." << std::endl;
+        if (rows < least || !tableMake(path, rows)) {
+            std::cerr << "the sqlite3 CLI could not make the table (at least " << least << " rows)" << std::endl;
+            return false;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dbBench"));
+        db.setDatabaseName(QString::fromStdString(path));
+        return true;
+    }
+};
 
 inline double percentile(std::vector<double> values, double p)
 {

@@ -6,8 +6,6 @@
 //   benchDbBrowse [rows]   (default 1000000)
 #include <QApplication>
 #include <QKeyEvent>
-#include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -88,28 +86,18 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("browse.sqlite")).toStdString();
-    std::cout << "making " << rows << " rows with the sqlite3 CLI..." << std::endl;
-    if (rows < 40000 || !tableMake(path, rows)) {
-        std::cerr << "the sqlite3 CLI could not make the table (at least 40000 rows)" << std::endl;
-        return 2;
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dbBench"));
-        db.setDatabaseName(QString::fromStdString(path));
-    }
-    const std::string script = folder.filePath(QStringLiteral("statements.sql")).toStdString();
+    benchTable table;
+    if (!table.make(rows, 40000)) return 2;
     std::cout.setstate(std::ios::failbit); // the grid's trace lines
     pass_t hidden;
     {
-        statementRecorder recorded(script);
+        statementRecorder recorded(table.script);
         hidden = passRun(false);
     }
     const pass_t shown = passRun(true);
     std::cout.clear();
 
-    const replay_t cli = cliReplay(path, script);
+    const replay_t cli = cliReplay(table.path, table.script);
     const double cliRefill = cli.seconds / static_cast<double>(std::max<std::size_t>(hidden.refills.size(), 1));
     std::printf("rows %ld, %d PageDowns a pass, 800 x 600\n", rows, pageCount);
     passPrint("hidden", hidden);

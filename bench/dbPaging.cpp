@@ -5,9 +5,7 @@
 // and the resident memory after the first page and at the end.
 //   benchDbPaging [rows]   (default 1000000)
 #include <QCoreApplication>
-#include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -83,20 +81,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("paging.sqlite")).toStdString();
-    std::cout << "making " << rows << " rows with the sqlite3 CLI..." << std::endl;
-    if (rows < 1000 || !tableMake(path, rows)) {
-        std::cerr << "the sqlite3 CLI could not make the table (at least 1000 rows)" << std::endl;
-        return 2;
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dbBench"));
-        db.setDatabaseName(QString::fromStdString(path));
-    }
+    benchTable table;
+    if (!table.make(rows, 1000)) return 2;
+    const std::string& path = table.path;
     // Three rounds on one row source: each page is timed as its fastest round (the same page
     // runs the same statements every round; a busy machine only adds).
-    const std::string script = folder.filePath(QStringLiteral("statements.sql")).toStdString();
+    const std::string& script = table.script;
     localDbDataSource200123 source(u"dbBench", {{u"t", u"goods", u""}}, {{u"t.code", u""}, {u"t.descr", u""}}, {},
                                    u"byParentCode", {});
     if (!source.indexed() || source.dataBufer->size() != 256 || source.idxCurrent->keyFields.size() != 3) {
