@@ -291,3 +291,26 @@ TEST(localDbtBrowseNavigation, searchOutsideIndexedColumnsIsFalse)
     EXPECT_FALSE(grid->findFast(QStringLiteral("1")));
     EXPECT_EQ(boxes.beeps, 1);
 }
+
+// keyLocate keeps the cursor row where enough records precede the key; a key after every
+// buffered record takes the last one.
+TEST(localDbtBrowseNavigation, keyLocatePutsTheRecordUnderTheCursor)
+{
+    fixtureData data;
+    testDialogRecorder boxes;
+    auto grid = gridNew(u"Ref03", refExpressions, u"Ref03_ID", refColumns, 5);
+    const struct {
+        const char16_t* key;
+        unsigned rowBefore;
+        unsigned rowAfter;
+        unsigned mRec1;
+        const char* idUnder;
+    } cases[] = {{u"99", 3, 3, 7, "10"}, {u"2", 3, 2, 0, "2"}, {u"5", 4, 4, 1, "5"}, {u"0", 2, 1, 0, "1"}};
+    for (const auto& c : cases) {
+        grid->currentCellSet(c.rowBefore, 1);
+        grid->keyLocate({c.key});
+        EXPECT_EQ(grid->currentRow, c.rowAfter) << u8(c.key);
+        EXPECT_EQ(grid->mRec1, c.mRec1) << u8(c.key);
+        EXPECT_EQ(idUnderCursor(*grid), c.idUnder) << u8(c.key);
+    }
+}
