@@ -5,11 +5,8 @@
 // and the resident memory after the first page and at the end.
 //   benchDbPaging [rows]   (default 1000000)
 #include <QCoreApplication>
-#include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,53 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "benchDb.h"
 #include "database/localDbDataSource200123.h"
-#include "database/localDbSql.h"
 
 namespace {
 
-typedef std::chrono::steady_clock clock_t_;
-
-double secondsSince(clock_t_::time_point start)
-{
-    return std::chrono::duration<double>(clock_t_::now() - start).count();
-}
-
-// Resident memory in kB, from /proc/self/status.
-long residentKb()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
-// Runs a shell command; its wall time in seconds, or -1 when it failed.
-double commandTimed(const std::string& command)
-{
-    const clock_t_::time_point start = clock_t_::now();
-    if (std::system(command.c_str()) != 0) return -1;
-    return secondsSince(start);
-}
-
-bool tableMake(const std::string& path, long rows)
-{
-    const std::string sql = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;"
-                            " CREATE TABLE goods (id INTEGER PRIMARY KEY, parentid INTEGER, code TEXT, descr TEXT);"
-                            " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                            std::to_string(rows) +
-                            ") INSERT INTO goods SELECT i, i / 1000, printf('C%07d', i), 'item ' || i FROM n;"
-                            " CREATE INDEX byParentCode ON goods (parentid, code); COMMIT;";
-    return std::system(("sqlite3 -batch '" + path + "' \"" + sql + "\" >/dev/null").c_str()) == 0;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
+using namespace benchDb;
 
 struct round_t {
     std::vector<double> pages; // seconds a page
@@ -125,20 +81,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
-    QTemporaryDir folder;
-    const std::string path = folder.filePath(QStringLiteral("paging.sqlite")).toStdString();
-    std::cout << "making " << rows << " rows with the sqlite3 CLI..." << std::endl;
-    if (rows < 1000 || !tableMake(path, rows)) {
-        std::cerr << "the sqlite3 CLI could not make the table (at least 1000 rows)" << std::endl;
-        return 2;
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dbBench"));
-        db.setDatabaseName(QString::fromStdString(path));
-    }
+    benchTable table;
+    if (!table.make(rows, 1000)) return 2;
+    const std::string& path = table.path;
     // Three rounds on one row source: each page is timed as its fastest round (the same page
     // runs the same statements every round; a busy machine only adds).
-    const std::string script = folder.filePath(QStringLiteral("statements.sql")).toStdString();
+    const std::string& script = table.script;
     localDbDataSource200123 source(u"dbBench", {{u"t", u"goods", u""}}, {{u"t.code", u""}, {u"t.descr", u""}}, {},
                                    u"byParentCode", {});
     if (!source.indexed() || source.dataBufer->size() != 256 || source.idxCurrent->keyFields.size() != 3) {
@@ -149,12 +97,8 @@ int main(int argc, char** argv)
     round_t best;
     bool complete = true;
     for (int round = 0; round < 3; ++round) {
-        std::ofstream replayed(script);
-        localDbStatementObserverSet([&replayed](const QString& sql) {
-            replayed << sql.toStdString() << (sql.endsWith(QLatin1Char(';')) ? "\n" : ";\n");
-        });
+        statementRecorder replayed(script);
         round_t r = roundRun(source, rows);
-        localDbStatementObserverSet(nullptr);
         complete = complete && r.downComplete && r.upComplete && (round == 0 || r.pages.size() == best.pages.size());
         if (round == 0) {
             best = r;
@@ -165,14 +109,8 @@ int main(int argc, char** argv)
             best.pages[i] = std::min(best.pages[i], r.pages[i]);
     }
     const long memoryEnd = residentKb();
-    const std::string cli = "sqlite3 -batch '" + path + "'";
-    double startup = 1e9;
-    double replay = 1e9;
-    for (int round = 0; round < 3; ++round) { // the fastest of three, start-up likewise
-        startup = std::min(startup, commandTimed(cli + " </dev/null >/dev/null"));
-        replay = std::min(replay, commandTimed(cli + " <'" + script + "' >/dev/null"));
-    }
-    const double cliPage = (replay - startup) / static_cast<double>(best.pages.size());
+    const replay_t cli = cliReplay(path, script);
+    const double cliPage = cli.seconds / static_cast<double>(best.pages.size());
     const double p50 = percentile(best.pages, 0.50);
     const double p99 = percentile(best.pages, 0.99);
 
@@ -181,7 +119,7 @@ int main(int argc, char** argv)
     std::printf("total %.3f s (fastest of 3 rounds); per page (fastest of 3) p50 %.3f ms, p99 %.3f ms\n", best.total,
                 p50 * 1e3, p99 * 1e3);
     std::printf("sqlite3 CLI: %.3f s for the same statements (start-up %.3f s subtracted), %.3f ms a page\n",
-                replay - startup, startup, cliPage * 1e3);
+                cli.seconds, cli.startup, cliPage * 1e3);
     std::printf("ratio to the CLI: p50 %.2f, p99 %.2f (goal <= 2)\n", p50 / cliPage, p99 / cliPage);
     std::printf("resident memory: %ld kB after the first page, %ld kB at the end (%+ld kB)\n", memoryFirst, memoryEnd,
                 memoryEnd - memoryFirst);

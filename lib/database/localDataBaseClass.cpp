@@ -1,7 +1,6 @@
 // DATABASE: the class declaration and its method table (script methods with their argument
-// checks), the method function and the attribute read. TREESHOW runs through the database
-// widgets' hook (state 27 while it is empty); __TEST and __TEST__BROWSE are declared without
-// a run until the database widgets exist: state 27.
+// checks), the method function and the attribute read. TREESHOW, __TEST and __TEST__BROWSE
+// open windows through the database widgets' hooks: state 27 while a hook is empty.
 #include <QString>
 
 #include "base/localString.h"
@@ -170,14 +169,28 @@ bool dbTreeShow(localReturnStateType& state, localDataBase* db, argsType& args, 
     return true;
 }
 
+// __TEST__BROWSE (settings VALUELIST): the object's connection must open (22); a browse
+// window over "dbMain" built from the settings (28 when nothing was built).
+bool dbTestBrowse(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+{
+    const localDbWidgetsHooks& hooks = localDbWidgetsHooksGet();
+    if (hooks.browseFromSettings == nullptr) return fail(state, localReturnStateMethodUnknown);
+    if (args.size() != 1) return fail(state, localReturnStateArgCount);
+    if (!args[0]->isValueList()) return fail(state, localReturnStateArgType);
+    if (!db->connectionOpen()) return fail(state, localReturnStateDbConnect);
+    if (!hooks.browseFromSettings(state, args[0]->valueListGet())) return false;
+    result->setValBool(true);
+    return true;
+}
+
 // The members after "" and "~", in their declared order; СТРОКА, ОЧИСТИТЬ and CONNECTED are reached
 // through the class-wide method function only.
 const localClassMethodTable<dbMethod_t>& dbMethods()
 {
     static const localClassMethodTable<dbMethod_t> table{
         {u"TOSTRING", u"СТРОКА", dbToString, false},
-        {u"__TEST", u"__ТЕСТ", nullptr},
-        {u"__TEST__BROWSE", nullptr, nullptr},
+        {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBase>},
+        {u"__TEST__BROWSE", nullptr, dbTestBrowse},
         {u"__TESTDBOPEN", nullptr, dbTestDbOpen},
         {u"CLEAR", u"ОЧИСТИТЬ", dbClear, false},
         {u"CONNECT", u"ПОДКЛЮЧИТЬ", dbConnect},

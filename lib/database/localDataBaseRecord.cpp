@@ -1,6 +1,6 @@
 // DATABASERECORD: the record object over its own table, its declaration and method table
-// (TOSTRING, DISPLAY, FIELDS, NEXT, SELECT; __TEST declared until the database widgets
-// exist), the cursor and the attribute read of its column variables.
+// (TOSTRING, DISPLAY, FIELDS, NEXT, SELECT, and __TEST through the database widgets' hook),
+// the cursor and the attribute read of its column variables.
 #include "database/localDataBaseRecord.h"
 
 #include <QSqlDatabase>
@@ -11,6 +11,7 @@
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
 #include "database/localDbSql.h"
+#include "database/localDbWidgetsHooks.h"
 #include "engine/localContextUTF8.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
@@ -76,7 +77,7 @@ bool recordSelect(localReturnStateType& state, localDataBaseRecord* record, args
 const localClassMethodTable<recordMethod_t>& recordMethods()
 {
     static const localClassMethodTable<recordMethod_t> table{
-        {u"TOSTRING", nullptr, recordToString}, {u"__TEST", u"__ТЕСТ", nullptr}, {u"DISPLAY", nullptr, recordDisplay},
+        {u"TOSTRING", nullptr, recordToString}, {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBaseRecord>}, {u"DISPLAY", nullptr, recordDisplay},
         {u"FIELDS", nullptr, recordFields},     {u"NEXT", nullptr, recordNext},  {u"SELECT", nullptr, recordSelect},
     };
     return table;

@@ -1,5 +1,5 @@
-// DATABASETABLE: the table object, its declaration and method table (TOSTRING, FIELDS; __TEST
-// declared until the database widgets exist), and its FIELDS value table.
+// DATABASETABLE: the table object, its declaration and method table (TOSTRING, FIELDS, and
+// __TEST through the database widgets' hook), and its FIELDS value table.
 #include "database/localDataBaseTable.h"
 
 #include <QSqlDatabase>
@@ -10,6 +10,7 @@
 #include "database/localDataBase.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbWidgetsHooks.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
 #include "values/localClassMethodTable.h"
@@ -47,7 +48,7 @@ const localClassMethodTable<tableMethod_t>& tableMethods()
 {
     static const localClassMethodTable<tableMethod_t> table{
         {u"TOSTRING", nullptr, tableToString},
-        {u"__TEST", u"__ТЕСТ", nullptr},
+        {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBaseTable>},
         {u"FIELDS", nullptr, tableFields},
     };
     return table;

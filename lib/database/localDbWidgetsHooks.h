@@ -2,9 +2,12 @@
 // Empty by default (the methods then fail with state 27); localDbWidgetsInstall() fills it.
 #pragma once
 
+#include <vector>
+
 #include "base/localReturnStateType.h"
 
 class localDataBase;
+class localValueDescription;
 class localValueList;
 
 struct localDbWidgetsHooks {
@@ -20,3 +23,17 @@ struct localDbWidgetsHooks {
 
 // The process-wide record; GUI thread only.
 localDbWidgetsHooks& localDbWidgetsHooksGet();
+
+// __TEST of DATABASE, DATABASETABLE and DATABASERECORD: one number, truncated; 1 to 4 open
+// "dbMain" on the data file and the test window of that variant (result 1), any other
+// number gives 0. States: 27 without the hook, 31 and 33 for the argument, 28 when the
+// window could not be built.
+bool localDbTestWindowMethodRun(localReturnStateType& state, const std::vector<localValueDescription*>& args,
+                                localValueDescription* result);
+// The same as a method of any of the three classes' method tables.
+template <class object_t>
+bool localDbTestWindowMethod(localReturnStateType& state, object_t*, std::vector<localValueDescription*>& args,
+                             localValueDescription* result)
+{
+    return localDbTestWindowMethodRun(state, args, result);
+}

@@ -71,7 +71,11 @@ void localVclGrid200123::columnsClear()
 
 // ---- geometry ----
 
-int localVclGrid200123::rowsVisibleCount() const { return pitch() > 0 ? height() / pitch() : 0; }
+int localVclGrid200123::rowsVisibleCount() const
+{
+    const int rows = pitch() > 0 ? height() / pitch() : 0;
+    return rowsCap > 0 && static_cast<std::uint32_t>(rows) > rowsCap ? static_cast<int>(rowsCap) : rows;
+}
 
 int localVclGrid200123::slotsVisibleCount() const
 {

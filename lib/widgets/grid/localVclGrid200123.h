@@ -48,6 +48,7 @@ public:
     std::uint32_t fixedColumns = 1;
     int fixedColumnWidth = 25;
     std::uint32_t headerRows = 1;
+    std::uint32_t rowsCap = 0; // at most this many rows in view, header rows included; 0: no cap
 
     // No Qt parent; gridContext is a child of parentContext (of the global context when
     // null) holding ROWNUMBER and COLUMNNUMBER, both -1.
@@ -82,7 +83,8 @@ public:
     QRect cellRect(unsigned row, unsigned slot);
     QRect cellUpdateRect(unsigned row, unsigned slot);
     void headButtonsPlace();
-    int rowsVisibleCount() const; // the header rows included
+    // The rows in view, header rows included: as many as the height holds, at most rowsCap.
+    int rowsVisibleCount() const;
     int slotsVisibleCount() const;
 
     void cellPaint(unsigned row, unsigned slot);

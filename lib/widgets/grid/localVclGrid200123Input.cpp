@@ -104,7 +104,7 @@ void localVclGrid200123::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (at.y() >= 0 && pitch() > 0) {
         const unsigned r = static_cast<unsigned>(at.y() / pitch());
-        if (r != 0) currentCellSet(r, currentColumn);
+        if (r != 0 && (rowsCap == 0 || r < rowsCap)) currentCellSet(r, currentColumn); // no row past the cap
     }
     if (at.x() >= 1) {
         const int slotCount = slotsVisibleCount();

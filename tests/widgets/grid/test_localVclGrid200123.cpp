@@ -206,6 +206,25 @@ TEST_F(GridTest, pressesMoveTheRowOrTheColumnOnly)
     }
 }
 
+// A row cap: the count, painting, the keys and presses stop at it; none by default.
+TEST_F(GridTest, aRowCapBoundsTheRowsInView)
+{
+    grid.columnAdd(QStringLiteral("a"), 50, 1);
+    EXPECT_EQ(grid.rowsVisibleCount(), 6);
+    grid.rowsCap = 3;
+    EXPECT_EQ(grid.rowsVisibleCount(), 3);
+    grid.painted.clear();
+    grabWithOutput(grid);
+    EXPECT_EQ(grid.painted.count({2, 1}), 1u);
+    EXPECT_EQ(grid.painted.count({3, 1}), 0u);
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    EXPECT_EQ(grid.currentRow, 2u);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(40, 4 * 21 + 5));
+    EXPECT_EQ(grid.currentRow, 2u);
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, QPoint(40, 1 * 21 + 5));
+    EXPECT_EQ(grid.currentRow, 1u);
+}
+
 TEST_F(GridTest, draggingAHeaderGripWidensItsColumnAndMovesTheNext)
 {
     for (const char* caption : {"a", "b"}) grid.columnAdd(QString::fromLatin1(caption), 50, 1);
