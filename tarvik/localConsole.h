@@ -126,6 +126,8 @@ private:
     std::u16string shiftF1Command;
 
     void lineUnderCursorRemove(); // empties the cursor's whole block, which stays
+    void commandRunBusy(const QString& command);
+    void inputArrivedDrop(); // user input queued while a command ran goes to nobody
     void functionKeyCommandRun(const std::u16string& command);
     bool functionKeyHandled(QKeyEvent* event);
     bool editKeyHandled(QKeyEvent* event);
@@ -137,6 +139,7 @@ private:
     // A number of "localConsole.ini": the element's number truncated towards zero when it
     // lies in [low, high], else fallback.
     static int storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback);
+    static constexpr int windowSizeLimit = 32767; // the largest size a window system takes
     void fKeyCommandsFill();
     void expressionPrint(const std::u16string& command); // "# " expression
     void syntaxErrorShow(const std::u16string& word);

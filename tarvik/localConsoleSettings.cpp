@@ -1,5 +1,5 @@
 // localConsole settings: "localConsole.ini" (a value list in the typed JSON form with the
-// console's width and height and its window's x and y), read at start and rewritten whole,
+// width, height, x and y of the console's window), read at start and rewritten whole,
 // through a save file, at every focus loss; placing the window on the screen.
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -31,8 +31,8 @@ void localConsole::initFromFile()
     localMemoryManager::disp();
     localValueList* list = localValueList::getFromFile(iniFileName);
     localMemoryManager::disp();
-    const int w = storedNumber(list, u"width", 1, 32767, width());
-    const int h = storedNumber(list, u"height", 1, 32767, height());
+    const int w = storedNumber(list, u"width", 1, windowSizeLimit, width());
+    const int h = storedNumber(list, u"height", 1, windowSizeLimit, height());
     std::cout << "width: " << w << localConsoleTrace("initFromFile", __LINE__) << '\n';
     std::cout << "height: " << h << localConsoleTrace("initFromFile", __LINE__) << '\n';
     resize(w, h);
@@ -47,12 +47,13 @@ void localConsole::focusOutEvent(QFocusEvent* event)
     if (event != nullptr && engine.taken) settingsSave();
 }
 
-// Writes width, height, x and y; the file is replaced only once the new text is complete.
+// Writes the window's width, height, x and y, the geometry start-up gives the window back;
+// the file is replaced only once the new text is complete.
 void localConsole::settingsSave()
 {
     localValueList* list = new localValueList();
-    list->valueAdd(static_cast<double>(width()), u"width");
-    list->valueAdd(static_cast<double>(height()), u"height");
+    list->valueAdd(static_cast<double>(window()->width()), u"width");
+    list->valueAdd(static_cast<double>(window()->height()), u"height");
     list->valueAdd(static_cast<double>(window()->x()), u"x");
     list->valueAdd(static_cast<double>(window()->y()), u"y");
     localValueDescription holder;

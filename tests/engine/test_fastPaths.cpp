@@ -449,6 +449,25 @@ runOutcome partsRunWith(bool fast, const std::string& programs)
 
 TEST(FastPaths, CallsPrintTheSameBytesEitherWay) { casesCompare(callCases, partsRunWith); }
 
+// One call site reached from two contexts that each define the function it calls: every
+// call runs the function of its own context, whatever the site found for the other one.
+TEST(FastPaths, OneCallSiteFromTwoContextsCallsEachOnesFunction)
+{
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        fastPathsScope scope(fast);
+        auto shared = contextNew();
+        ASSERT_TRUE(programRun("FUNCTION f() RETURN g(); ENDFUNCTION;", shared.get()).ok);
+        localContextUTF8 a(shared.get());
+        localContextUTF8 b(shared.get());
+        ASSERT_TRUE(programRun("FUNCTION g() RETURN 1; ENDFUNCTION;", &a).ok);
+        ASSERT_TRUE(programRun("FUNCTION g() RETURN 2; ENDFUNCTION;", &b).ok);
+        std::string printed;
+        for (localContextUTF8* c : {&a, &b, &a}) printed += programRun("? f();", c).output;
+        EXPECT_EQ(printed, "1\n2\n1\n");
+    }
+}
+
 // A DO inside a callee removes a parameter and makes variables; a case-sensitive caller
 // holds two variables whose names differ in case only.
 TEST(FastPaths, CalleesUnderDoAndACaseSensitiveCaller)
