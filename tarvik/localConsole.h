@@ -139,7 +139,6 @@ private:
     // A number of "localConsole.ini": the element's number truncated towards zero when it
     // lies in [low, high], else fallback.
     static int storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback);
-    static constexpr int windowSizeLimit = 32767; // the largest size a window system takes
     void fKeyCommandsFill();
     void expressionPrint(const std::u16string& command); // "# " expression
     void syntaxErrorShow(const std::u16string& word);

@@ -25,14 +25,15 @@ int localConsole::storedNumber(localValueList* list, const char16_t* presentatio
     return static_cast<int>(number);
 }
 
-// Sizes beyond what a window system takes are ignored, as are numbers that are none.
+// Sizes beyond what a window system takes are ignored, as are numbers that are none. The
+// stored size is the window's, which takes the console's size when it shows it.
 void localConsole::initFromFile()
 {
     localMemoryManager::disp();
     localValueList* list = localValueList::getFromFile(iniFileName);
     localMemoryManager::disp();
-    const int w = storedNumber(list, u"width", 1, windowSizeLimit, width());
-    const int h = storedNumber(list, u"height", 1, windowSizeLimit, height());
+    const int w = storedNumber(list, u"width", 1, 32767, width());
+    const int h = storedNumber(list, u"height", 1, 32767, height());
     std::cout << "width: " << w << localConsoleTrace("initFromFile", __LINE__) << '\n';
     std::cout << "height: " << h << localConsoleTrace("initFromFile", __LINE__) << '\n';
     resize(w, h);

@@ -1,6 +1,6 @@
 // localConsole::startUp: makes the console, routes standard output into it, prints the
-// banner, enters "prgTest" when started from the program folder, and shows the window at the
-// size and place "localConsole.ini" last saw it.
+// banner, enters "prgTest" when started from the program folder, and shows the window where
+// "localConsole.ini" last saw it.
 #include <QApplication>
 #include <iostream>
 
@@ -38,14 +38,11 @@ void localConsole::startUp(localCoutBuffer* buffer)
               << " Input QUIT command for exit.\n";
     workingDirectoryAdjust();
 
-    // The stored size is the window's (its tool bar included), as the focus loss saved it;
-    // the stored position places the window, kept on the screen.
+    // The position stored beside the size places the window, kept on the screen.
     localValueList* list = localValueList::getFromFile(console->iniFileName);
     const bool stored = list->valueGetByPresentationAsPointer(u"x") != nullptr ||
                         list->valueGetByPresentationAsPointer(u"y") != nullptr;
     QWidget* window = localVCL::showWidgetTitled(console, u"console()", false);
-    window->resize(storedNumber(list, u"width", 1, windowSizeLimit, window->width()),
-                   storedNumber(list, u"height", 1, windowSizeLimit, window->height()));
     if (stored)
         windowPlace(window, storedNumber(list, u"x", -coordinateLimit, coordinateLimit, window->x()),
                     storedNumber(list, u"y", -coordinateLimit, coordinateLimit, window->y()));
