@@ -888,6 +888,33 @@ TEST(FastPaths, ExecuteDepthLimitStopsWhereTheGeneralWayStops)
             }
 }
 
+// The nesting limit refuses a node at exactly its depth on every way: the general way and
+// the planned one, statements nested in IF or WHILE and in calls, reached from a program
+// (the call's statement at depth 2) and from one typed statement (run at depth 0). Each
+// IF, WHILE or call puts its statements two levels deeper (the node, then its block), and
+// every second level runs a "c = c + 1": c counts those at a depth within the limit.
+TEST(FastPaths, ExecuteDepthLimitRefusesAtExactlyItsDepth)
+{
+    const int limit = 1000;
+    for (bool fast : {false, true})
+        for (bool loops : {false, true})
+            for (int levels = 2; levels <= 5; ++levels)
+                for (bool program : {true, false}) {
+                    const std::string definition = depthProgram(levels, loops, 0);
+                    SCOPED_TRACE(std::string(fast ? "planned " : "general ") + (program ? "program " : "statement ") +
+                                 definition);
+                    fastPathsScope scope(fast);
+                    auto context = contextNew();
+                    ASSERT_TRUE(programRun(definition.substr(0, definition.find("x = r(1);")), context.get()).ok);
+                    const runOutcome run = program ? programRun("x = r(1);", context.get())
+                                                   : statementRun("x = r(1)", context.get());
+                    EXPECT_NE(run.output.find("Превышен предел вложенности исполнения: 1000"), std::string::npos);
+                    const int firstDepth = program ? 4 : 2; // the body's statements: two below the call's
+                    EXPECT_EQ(programRun("? c;", context.get()).output,
+                              std::to_string((limit - firstDepth) / 2 + 1) + "\n");
+                }
+}
+
 // A text replaced in a planned body (its loop's condition, a statement in the loop, a
 // conditional's condition) runs as replaced on the next call, as the general way reads it.
 TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
