@@ -61,13 +61,15 @@ void localConsole::inputArrivedDrop()
 }
 
 // Typed or function-key command: busy, then the dispatcher; what was typed meanwhile is
-// dropped, never run after it. A window the command closed (QUIT) is left alone: the
-// drain would delete it, and this console with it, under the running key handler.
+// dropped, never run after it. A console still busy (a debugged program runs on its worker
+// while the event loop turns and refuses keys) has nothing queued; a window the command
+// closed (QUIT) is left alone: the drain would delete it, and this console with it, under
+// the running key handler.
 void localConsole::commandRunBusy(const QString& command)
 {
     promptModeSet(true);
     cmdExec(command);
-    if (window()->isVisible()) inputArrivedDrop();
+    if (!busy && window()->isVisible()) inputArrivedDrop();
 }
 
 // A function-key command, neither echoed nor recorded. The cursor goes to the end first, so
