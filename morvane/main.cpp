@@ -10,6 +10,7 @@
 #include "localMdiMainWindow.h"
 #include "startup/localLayersInstall.h"
 #include "startup/localProgramContext.h"
+#include "startup/localQtTranslations.h"
 #include "widgets/localCoutBuffer.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     localLayersInstall();
+    localQtTranslationsInstall();
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), QApplication::font().pointSize() + 1));
     new localContextUTF8();                                // the global context, the first of the process
     localMdiMainWindow* window = new localMdiMainWindow(); // lives until the process ends

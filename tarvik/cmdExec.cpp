@@ -87,6 +87,7 @@ void localConsole::cmdExec(QString command)
 {
     const std::u16string w = command.toStdU16String();
     promptInsert(true, std::u16string());
+    repaint(); // the busy prompt is seen before the command holds the GUI thread
     if (w.empty()) {
         messageOut(QString());
         return;

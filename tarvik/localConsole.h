@@ -126,6 +126,8 @@ private:
     std::u16string shiftF1Command;
 
     void lineUnderCursorRemove(); // empties the cursor's whole block, which stays
+    void commandRunBusy(const QString& command);
+    void inputArrivedDrop(); // user input queued while a command ran goes to nobody
     void functionKeyCommandRun(const std::u16string& command);
     bool functionKeyHandled(QKeyEvent* event);
     bool editKeyHandled(QKeyEvent* event);

@@ -109,6 +109,5 @@ void localConsole::commandFromCurrentLine()
         historyFileAppend(command);
     }
     historyIndex = static_cast<int>(history.size());
-    promptModeSet(true);
-    cmdExec(command);
+    commandRunBusy(command);
 }

@@ -1,5 +1,6 @@
 // localConsole keys and mouse: function-key commands, Ctrl+C, history keys, the editing
 // keys bounded by the prompt, and typing decided by the key's text; the mouse only focuses.
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -20,17 +21,65 @@ bool typingModifiers(Qt::KeyboardModifiers m)
     return m == Qt::NoModifier || m == Qt::ShiftModifier || m == Qt::KeypadModifier;
 }
 
+// Swallows user input: what arrived while a command ran, delivered once it has ended.
+class inputSwallower : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: // accepted: no shortcut fires either
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu: event->accept(); return true;
+        default: return false;
+        }
+    }
+};
+
+constexpr int inputDrainMilliseconds = 100; // a bound only: the queue is empty long before
+
 } // namespace
 
-// A function-key command: busy, then the dispatcher; neither echoed nor recorded. The
-// cursor goes to the end first, so the new line never splits what was typed.
+// A command runs without the event loop (only output lets it paint, user input excluded), so
+// keys and clicks meanwhile wait in the queue: they are delivered to nobody once it ends.
+void localConsole::inputArrivedDrop()
+{
+    inputSwallower swallower;
+    QCoreApplication::instance()->installEventFilter(&swallower);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, inputDrainMilliseconds);
+    QCoreApplication::instance()->removeEventFilter(&swallower);
+}
+
+// Typed or function-key command: busy, then the dispatcher; what was typed meanwhile is
+// dropped, never run after it. A console still busy (a debugged program runs on its worker
+// while the event loop turns and refuses keys) has nothing queued; a window the command
+// closed (QUIT) is left alone: the drain would delete it, and this console with it, under
+// the running key handler.
+void localConsole::commandRunBusy(const QString& command)
+{
+    promptModeSet(true);
+    cmdExec(command);
+    if (!busy && window()->isVisible()) inputArrivedDrop();
+}
+
+// A function-key command, neither echoed nor recorded. The cursor goes to the end first, so
+// the new line never splits what was typed.
 void localConsole::functionKeyCommandRun(const std::u16string& command)
 {
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::EndOfBlock);
     setTextCursor(cursor);
-    promptModeSet(true);
-    cmdExec(QString::fromStdU16String(command));
+    commandRunBusy(QString::fromStdU16String(command));
 }
 
 // F1 to F12 with their modifiers; true when the key ran a command or toggled the window.

@@ -1,5 +1,5 @@
 // localConsole settings: "localConsole.ini" (a value list in the typed JSON form with the
-// console's width and height and its window's x and y), read at start and rewritten whole,
+// width, height, x and y of the console's window), read at start and rewritten whole,
 // through a save file, at every focus loss; placing the window on the screen.
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -25,7 +25,8 @@ int localConsole::storedNumber(localValueList* list, const char16_t* presentatio
     return static_cast<int>(number);
 }
 
-// Sizes beyond what a window system takes are ignored, as are numbers that are none.
+// Sizes beyond what a window system takes are ignored, as are numbers that are none. The
+// stored size is the window's, which takes the console's size when it shows it.
 void localConsole::initFromFile()
 {
     localMemoryManager::disp();
@@ -47,12 +48,13 @@ void localConsole::focusOutEvent(QFocusEvent* event)
     if (event != nullptr && engine.taken) settingsSave();
 }
 
-// Writes width, height, x and y; the file is replaced only once the new text is complete.
+// Writes the window's width, height, x and y, the geometry start-up gives the window back;
+// the file is replaced only once the new text is complete.
 void localConsole::settingsSave()
 {
     localValueList* list = new localValueList();
-    list->valueAdd(static_cast<double>(width()), u"width");
-    list->valueAdd(static_cast<double>(height()), u"height");
+    list->valueAdd(static_cast<double>(window()->width()), u"width");
+    list->valueAdd(static_cast<double>(window()->height()), u"height");
     list->valueAdd(static_cast<double>(window()->x()), u"x");
     list->valueAdd(static_cast<double>(window()->y()), u"y");
     localValueDescription holder;

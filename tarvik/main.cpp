@@ -9,6 +9,7 @@
 #include "localConsole.h"
 #include "programFileRun.h"
 #include "startup/localLayersInstall.h"
+#include "startup/localQtTranslations.h"
 #include "widgets/localCoutBuffer.h"
 
 namespace {
@@ -45,6 +46,7 @@ int qMain(int argc, char** argv)
     std::cout << argv[0] << " qMain file: main line: " << __LINE__ << std::endl;
     QApplication application(argc, argv); // takes Qt's own options out of argc and argv
     localLayersInstall();
+    localQtTranslationsInstall();
     const QFont font(QStringLiteral("MS Sans Serif"), 10);
     std::cout << QApplication::font().pointSize() << " qMain file: main line: " << __LINE__ << std::endl;
     QApplication::setFont(font);

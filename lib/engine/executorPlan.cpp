@@ -343,15 +343,11 @@ statementsEnteredRun(localReturnStateType& state, localContextUTF8* context, con
     }
 }
 
-// The level of a block's statements entered where the caller's frame was checked against the
-// stack budget just before: only the nesting is left to check.
-LOCAL_INLINE_ALWAYS bool levelEnterChecked(localReturnStateType& state)
-{
-    state = localReturnStateOk;
-    if (executeDepthOf() >= executeDepthLimit) return nodeRefused(state);
-    ++executeDepthOf();
-    return true;
-}
+// The level of a block's statements, entered right after the block's own nodeEnter. Code runs
+// at even depths only (0, or a statement's: each IF, WHILE, call and program adds its node and
+// its block), so a block stands at an odd depth below the limit and its statements' level is
+// within it: nothing is left to check.
+LOCAL_INLINE_ALWAYS void levelEnter() { ++executeDepthOf(); }
 
 // A block's statements in order, as childrenRun runs them.
 template <bool checked>
@@ -373,7 +369,7 @@ LOCAL_INLINE_ALWAYS bool statementsLevelRun(localReturnStateType& state, localCo
     first.node->resultUnused = lastUnused;
     resultRelease(result);
     localExpression::variablesChanging();
-    if (!levelEnterChecked(state)) return false;
+    levelEnter();
     return statementsEnteredRun<checked>(state, context, first.children, arguments, result, lastUnused);
 }
 
@@ -405,7 +401,7 @@ LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextU
         // its level and its statements'
         if (!nodeEnter(state)) return false;
         nodeLeaving leaving;
-        if (!levelEnterChecked(state)) return false;
+        levelEnter();
         return statementsEnteredRun<checked>(state, context, branch.children, arguments, result,
                                              plan.node->resultUnused);
     }
@@ -530,7 +526,7 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
         }
         if (!plan->childrenEntered || plan->children.empty())
             return statementsRun<false>(state, local.get(), *plan, arguments, result, false);
-        if (!levelEnterChecked(state)) return false;
+        levelEnter();
         return statementsEnteredRun<false>(state, local.get(), plan->children, arguments, result, false);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);

@@ -194,6 +194,23 @@ TEST(localDbDataSource200123, indexesKeysAndPositions)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A refill whose rows come from more than one pass stops at the buffer's limit: from (A, 5)
+// the key row, nothing more under A, then the rows under B, of which only two fit.
+TEST(localDbDataSource200123, aRefillOfSeveralPassesKeepsToTheLimit)
+{
+    sqliteFixture db("CREATE TABLE u (id INTEGER PRIMARY KEY, a TEXT, b INTEGER);"
+                     "INSERT INTO u VALUES (1, 'A', 1), (2, 'A', 5), (3, 'B', 1), (4, 'B', 9), (5, 'B', 10);"
+                     "CREATE UNIQUE INDEX ab ON u (a, b);");
+    testDialogRecorder boxes;
+    source_t source(db.connection(), {{u"", u"u", u""}}, {{u"id", u""}}, {}, u"", {});
+    ASSERT_TRUE(source.indexed());
+    source.dataBuferLimit = 3;
+    source.fillFromKeyVal({u"A", u"5"});
+    EXPECT_EQ(bufferIds(source, 0, source.dataBufer->size()),
+              (std::vector<QString>{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST(localDbDataSource200123, joinsAndIdsThroughAliases)
 {
     sqliteFixture db("CREATE TABLE Ref03 (id INTEGER PRIMARY KEY, code TEXT, parentid INTEGER);"

@@ -139,6 +139,10 @@ TEST(localDbNeighbours, searchResults)
     EXPECT_EQ(search({u"7", u"A14"}, 1, false), (texts{u"8", u"B01"}));
     EXPECT_EQ(search({u"8", u"B01"}, 5, false), (texts{u"9", u""})); // too few forward: the last one
     EXPECT_EQ(search({u"8", u"B01"}, 5, true), (texts{}));
+    EXPECT_EQ(search({u"8", u"B01"}, 2, true), (texts{u"9", u""})); // strict: exactly enough rows after it
+    EXPECT_EQ(search({u"8", u"B01"}, 3, true), (texts{}));           // one row too few after it
+    EXPECT_EQ(search({u"7", u"A12"}, -1, true), (texts{u"7", u"A10"}));
+    EXPECT_EQ(search({u"7", u"A12"}, -2, true), (texts{})); // one row too few before it
     EXPECT_EQ(search({u"8", u"B01"}, -2, false), (texts{u"7", u"A12"}));
     EXPECT_EQ(search({u"8", u"B01"}, -9, false), (texts{u"7", u"A10"})); // fewer: the first of the range
     EXPECT_EQ(search({u"8", u"B01"}, -9, true), (texts{}));

@@ -93,8 +93,8 @@ TEST(localDbRows, boundValuesMatchQtBinding)
                                QVariant(QStringLiteral("")),
                                QVariant(QStringLiteral("О'к")),
                                QVariant(QStringLiteral("9"))};
-    for (const QVariant& v : values) {
-        SCOPED_TRACE(v.toString().toStdString());
+    // Each way reads a statement of its own: a read may not change the values the other binds.
+    auto statementOf = [](const QVariant& v) {
         localDbValue value;
         value.bound = v;
         value.literal = QStringLiteral("x");
@@ -103,9 +103,20 @@ TEST(localDbRows, boundValuesMatchQtBinding)
         s.value(value) << QStringLiteral(", typeof(");
         s.value(value) << QStringLiteral("), (select count(*) from vals where v < ");
         s.value(value) << QStringLiteral(")");
-        const read_t direct = readAll(db, s, true);
+        return s;
+    };
+    for (const QVariant& v : values) {
+        SCOPED_TRACE(v.toString().toStdString());
+        const read_t direct = readAll(db, statementOf(v), true);
+        const read_t qt = readAll(db, statementOf(v), false);
         EXPECT_TRUE(direct.direct);
-        EXPECT_EQ(direct.rows, readAll(db, s, false).rows);
+        EXPECT_EQ(direct.rows, qt.rows);
+    }
+    // A null text is NULL, an empty one text, either way.
+    for (bool direct : {true, false}) {
+        EXPECT_EQ(readAll(db, statementOf(QVariant(QString())), direct).rows.at(0).at(1).text, QStringLiteral("null"));
+        EXPECT_EQ(readAll(db, statementOf(QVariant(QStringLiteral(""))), direct).rows.at(0).at(1).text,
+                  QStringLiteral("text"));
     }
 }
 

@@ -449,6 +449,25 @@ runOutcome partsRunWith(bool fast, const std::string& programs)
 
 TEST(FastPaths, CallsPrintTheSameBytesEitherWay) { casesCompare(callCases, partsRunWith); }
 
+// One call site reached from two contexts that each define the function it calls: every
+// call runs the function of its own context, whatever the site found for the other one.
+TEST(FastPaths, OneCallSiteFromTwoContextsCallsEachOnesFunction)
+{
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast);
+        fastPathsScope scope(fast);
+        auto shared = contextNew();
+        ASSERT_TRUE(programRun("FUNCTION f() RETURN g(); ENDFUNCTION;", shared.get()).ok);
+        localContextUTF8 a(shared.get());
+        localContextUTF8 b(shared.get());
+        ASSERT_TRUE(programRun("FUNCTION g() RETURN 1; ENDFUNCTION;", &a).ok);
+        ASSERT_TRUE(programRun("FUNCTION g() RETURN 2; ENDFUNCTION;", &b).ok);
+        std::string printed;
+        for (localContextUTF8* c : {&a, &b, &a}) printed += programRun("? f();", c).output;
+        EXPECT_EQ(printed, "1\n2\n1\n");
+    }
+}
+
 // A DO inside a callee removes a parameter and makes variables; a case-sensitive caller
 // holds two variables whose names differ in case only.
 TEST(FastPaths, CalleesUnderDoAndACaseSensitiveCaller)
@@ -867,6 +886,33 @@ TEST(FastPaths, ExecuteDepthLimitStopsWhereTheGeneralWayStops)
                 EXPECT_EQ(fast.output, general.output);
                 EXPECT_NE(fast.output.find("Превышен предел вложенности исполнения: 1000"), std::string::npos);
             }
+}
+
+// The nesting limit refuses a node at exactly its depth on every way: the general way and
+// the planned one, statements nested in IF or WHILE and in calls, reached from a program
+// (the call's statement at depth 2) and from one typed statement (run at depth 0). Each
+// IF, WHILE or call puts its statements two levels deeper (the node, then its block), and
+// every second level runs a "c = c + 1": c counts those at a depth within the limit.
+TEST(FastPaths, ExecuteDepthLimitRefusesAtExactlyItsDepth)
+{
+    const int limit = 1000;
+    for (bool fast : {false, true})
+        for (bool loops : {false, true})
+            for (int levels = 2; levels <= 5; ++levels)
+                for (bool program : {true, false}) {
+                    const std::string definition = depthProgram(levels, loops, 0);
+                    SCOPED_TRACE(std::string(fast ? "planned " : "general ") + (program ? "program " : "statement ") +
+                                 definition);
+                    fastPathsScope scope(fast);
+                    auto context = contextNew();
+                    ASSERT_TRUE(programRun(definition.substr(0, definition.find("x = r(1);")), context.get()).ok);
+                    const runOutcome run = program ? programRun("x = r(1);", context.get())
+                                                   : statementRun("x = r(1)", context.get());
+                    EXPECT_NE(run.output.find("Превышен предел вложенности исполнения: 1000"), std::string::npos);
+                    const int firstDepth = program ? 4 : 2; // the body's statements: two below the call's
+                    EXPECT_EQ(programRun("? c;", context.get()).output,
+                              std::to_string((limit - firstDepth) / 2 + 1) + "\n");
+                }
 }
 
 // A text replaced in a planned body (its loop's condition, a statement in the loop, a

@@ -10,6 +10,10 @@
 #                      arguments) shows the box, which closes itself, and the program ends
 #       stringShow     (morvane) a typed stringshow("x") opens a sub-window
 #       editCommand    (tarvik) a typed edit command a.prg opens the code editor on the file
+#       sizeKept       (tarvik) over three starts the console's window keeps one size (each
+#                      start saves it when a box takes the focus)
+#       typedWhileBusy (tarvik) a line typed while a long command runs is dropped when it
+#                      ends (never run, so never in the history); a line typed after runs
 set -u
 mode=$1 program=$2 grab=$3 images=$4
 if [ -z "${SMOKE_UNDER_XVFB:-}" ]; then
@@ -48,6 +52,19 @@ start() {
     : >"$work/console_history.log"
     (cd "$work" && exec "$program" "$@") >"$work/out.txt" 2>&1 &
     pid=$!
+}
+
+# waitFor FILE WHAT: waits (20 s at most) until the file exists.
+waitFor() {
+    for _ in $(seq 200); do [ -e "$1" ] && return 0; sleep 0.1; done
+    fail "$2"
+}
+
+# stop: ends the program started last.
+stop() {
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=
 }
 
 typeLine() {
@@ -96,6 +113,37 @@ editCommand)
     see drawn window
     typeLine 'edit command a.prg'
     see window editorShown typed
+    ;;
+sizeKept)
+    sizes=
+    for n in 1 2 3; do
+        start
+        see drawn "start$n"
+        eval "$(xdotool search --sync --onlyvisible --name '^console\(\)$' getwindowgeometry --shell | grep -E '^(WIDTH|HEIGHT)=')"
+        sizes="$sizes ${WIDTH}x${HEIGHT}"
+        rm -f "$work/localConsole.ini" # read at the start; written again when the box takes the focus
+        typeLine 'messagebox("x", 1)'
+        waitFor "$work/localConsole.ini" "start $n: localConsole.ini was not written"
+        stop
+    done
+    set -- $sizes
+    [ "$1" = "$2" ] && [ "$2" = "$3" ] || fail "the window's size changed over three starts:$sizes"
+    ;;
+typedWhileBusy)
+    printf 'STRINGAPPENDTOFILE("s", "started.txt"); WHILE NOT FILEEXIST("go.txt") DO i = 1; ENDDO; STRINGAPPENDTOFILE("d", "done.txt");\n' >"$work/long.prg"
+    start
+    see drawn window
+    typeLine 'do long.prg'
+    waitFor "$work/started.txt" "the long command did not start"
+    xdotool type --delay 50 'x1 = 5'
+    xdotool key Return
+    : >"$work/go.txt"
+    waitFor "$work/done.txt" "the long command did not end"
+    xdotool type --delay 50 'x2 = 6'
+    xdotool key Return
+    for _ in $(seq 200); do grep -qx 'x2 = 6' "$work/console_history.log" && break; sleep 0.1; done
+    grep -qx 'x2 = 6' "$work/console_history.log" || fail "a line typed after the command did not run"
+    grep -q 'x1' "$work/console_history.log" && fail "the line typed while the command ran was run after it"
     ;;
 *)
     fail "unknown mode $mode"

@@ -135,6 +135,14 @@ TEST(SxlJson, ReaderKeepsWhatTheWriterWrote)
     EXPECT_EQ(r.cells[1].details, u"d");
     EXPECT_EQ(r.cells[1].fontDescription->family, u"Arial");
 
+    // A flag written 0 (our writer leaves such flags out) is no flag.
+    ASSERT_TRUE(read(r, document(u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"text\" : \"i\",\"fontFamily\": \"Arial\","
+                                 u"\"fontSize\":9,\"fontBold\": 0, \"fontItalic\": 1}\n")));
+    ASSERT_EQ(r.cells.size(), 2u);
+    EXPECT_EQ(r.cells[1].fontDescription->flags, 2);
+    EXPECT_TRUE(r.cells[1].font.italic());
+    EXPECT_FALSE(r.cells[1].font.bold());
+
     // Two (0, 0) objects and unsorted cells: one default cell, order restored, later over earlier.
     const std::u16string text =
         document(u"{\"rowNumber\" : 0,\"colNumber\" : 0,\"text\" : \"a\",\"colorFon\":1}\n"

@@ -156,8 +156,14 @@ TEST_F(CmdExec, classListIsNumberedFromOneInTextOrder)
         EXPECT_LT(QString::fromStdString(previous), QString::fromStdString(entry));
         previous = entry;
     }
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "g|1 СПИСОКЗНАЧЕНИЙ (VALUELIST) - класс СписокЗначений "),
-              lines.end());
+    // Classes registered by other code may sort before it: its number is whatever its place is.
+    const std::string valueList = " СПИСОКЗНАЧЕНИЙ (VALUELIST) - класс СписокЗначений ";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) {
+                                return line.size() > valueList.size() &&
+                                       line.compare(line.size() - valueList.size(), valueList.size(), valueList) == 0;
+                            }),
+              1);
 }
 
 // C1LEAR MEMORY gives the pool slots and the objects of the removed variables back.

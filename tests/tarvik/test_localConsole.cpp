@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 #include "base/localStd.h"
 #include "coutBufferClass.h"
@@ -34,6 +35,27 @@ void keysPress(QWidget* widget, const std::vector<keyStroke>& keys)
 {
     for (const keyStroke& k : keys) keyPress(widget, k.key, k.modifiers);
 }
+
+// Calls back at every event of one type that reaches the watched object, while it lives.
+class eventWatcher : public QObject {
+public:
+    eventWatcher(QObject* watched, QEvent::Type type, std::function<void()> seen)
+        : watched(watched), type(type), seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+    ~eventWatcher() override { watched->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type) seen();
+        return false;
+    }
+
+private:
+    QObject* watched;
+    QEvent::Type type;
+    std::function<void()> seen;
+};
 
 } // namespace
 
@@ -189,6 +211,40 @@ TEST_F(Console, keysAreRefusedWhileBusy)
     EXPECT_EQ(linesAll(console), std::vector<std::string>(
                                      {"G|localInterpretatorUTF8> ? MESSAGEBOX(\"x\")", "g|during", "g|1", promptLine}));
     EXPECT_EQ(console->historyGet().size(), 1);
+}
+
+// Keys that reached the queue while a command ran (here while a script's box was up) are
+// dropped when it ends: the event loop's next turn runs none of them.
+TEST_F(Console, inputQueuedWhileACommandRunsIsDroppedWhenItEnds)
+{
+    scriptedRecorder recorder{localDialogScripted::run([&](const localDialogRequest&) {
+        for (QChar c : QStringLiteral("? 5"))
+            QCoreApplication::postEvent(console, new QKeyEvent(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(console,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+        QCoreApplication::postEvent(console, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+        return localDialogSeam::answerOk;
+    })};
+    enter(console, QStringLiteral("a1 = MESSAGEBOX(\"x\")"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(linesAll(console), std::vector<std::string>({promptLine + "a1 = MESSAGEBOX(\"x\")", promptLine}));
+    EXPECT_EQ(console->historyGet(), QList<QString>({QStringLiteral("a1 = MESSAGEBOX(\"x\")")}));
+    enter(console, QStringLiteral("? 6")); // what is typed afterwards runs
+    EXPECT_EQ(linesLast(console, 2), std::vector<std::string>({"g|6", promptLine}));
+}
+
+// The busy prompt is painted before the command runs: a paint sees it below the typed line,
+// before the command's output.
+TEST_F(Console, theBusyPromptIsPaintedBeforeTheCommandRuns)
+{
+    std::vector<std::vector<std::string>> painted;
+    eventWatcher watcher(console->viewport(), QEvent::Paint, [&] { painted.push_back(linesLast(console, 2)); });
+    QCoreApplication::processEvents();
+    painted.clear();
+    enter(console, QStringLiteral("? 7"));
+    EXPECT_NE(std::find(painted.begin(), painted.end(), std::vector<std::string>({promptLine + "? 7", busyLine})),
+              painted.end());
+    EXPECT_EQ(linesLast(console, 2), std::vector<std::string>({"g|7", promptLine}));
 }
 
 TEST_F(Console, theMouseOnlyFocusesAndPasteIsOneLine)

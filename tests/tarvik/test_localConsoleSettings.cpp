@@ -55,7 +55,7 @@ TEST_F(Settings, aFocusLossWritesTheIniAndTheNextConsoleTakesItsSize)
     window->resize(420, 330);
     window->move(17, 23);
     QCoreApplication::processEvents();
-    const QSize size = console->size();
+    const QSize size = window->size(); // the window's, which start-up gives back
     focusOut();
     localValueList* list = localValueList::getFromFile(u16(folder / "localConsole.ini"));
     ASSERT_EQ(list->size(), 4u);

@@ -3,6 +3,7 @@
 // saw it and kept on the screen, and the switch into the program folder's "prgTest".
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cerrno>
@@ -29,11 +30,24 @@ protected:
         localValueDescription holder;
         holder.setVal(list, localValueList::getClassDeclaration());
         fileBytesPut(folder / "localConsole.ini", u8(holder.toJson()));
+        return startUpShown();
+    }
+
+    // Runs the start-up and returns its window.
+    QWidget* startUpShown()
+    {
         const QWidgetList before = QApplication::topLevelWidgets();
         localConsole::startUp(&buffer);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!before.contains(w) && w->windowTitle() == QStringLiteral("console()")) return w;
         return nullptr;
+    }
+
+    // The console of the window loses the focus, which saves "localConsole.ini".
+    static void focusOut(QWidget* shown)
+    {
+        QFocusEvent event(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(shown->findChild<localConsole*>(), &event);
     }
 };
 
@@ -60,6 +74,26 @@ TEST_F(StartUp, showsTheBannerAboveThePromptAndPlacesTheWindow)
     enter(started, QStringLiteral("? 6*7"));
     EXPECT_EQ(linesLast(started, 2), std::vector<std::string>({"g|42", promptLine}));
     delete shown;
+}
+
+// What a focus loss saves is what the next start shows: the window, tool bar and all, keeps
+// the size and place it was left at over ten starts.
+TEST_F(StartUp, tenStartsInARowKeepOneSize)
+{
+    QWidget* shown = startUpWithPosition(30, 40);
+    ASSERT_NE(shown, nullptr);
+    shown->resize(500, 400);
+    focusOut(shown);
+    delete shown;
+    for (int start = 1; start <= 10; ++start) {
+        SCOPED_TRACE(start);
+        shown = startUpShown();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->size(), QSize(500, 400));
+        EXPECT_EQ(shown->pos(), QPoint(30, 40));
+        focusOut(shown);
+        delete shown;
+    }
 }
 
 // A stored position off the screen brings the window back onto it.

@@ -70,6 +70,7 @@ TEST_F(listFixture, MethodsAndTheirStates)
         {u"ЗНАЧЕНИЕУДАЛИТЬ", {num(3)}, localReturnStateOk, u"1", u"a=1;b=x;"},
         {u"VALUEREMOVE", {num(4)}, localReturnStateOutOfRange, nullptr, nullptr},
         {u"VALUESET", {num(1), str(u"y")}, localReturnStateOk, u"ИСТИНА", u"a=y;b=x;c=ИСТИНА;"},
+        {u"VALUESET", {num(3), str(u"y")}, localReturnStateOk, u"ИСТИНА", u"a=1;b=x;c=y;"}, // the last element
         {u"VALUESET", {num(0), num(5)}, localReturnStateOk, u"ЛОЖЬ", nullptr},
         {u"VALUESET", {num(4), num(5)}, localReturnStateOk, u"ЛОЖЬ", nullptr},
         {u"VALUESET", {num(nan_), num(5)}, localReturnStateOutOfRange, nullptr, nullptr},
@@ -78,6 +79,8 @@ TEST_F(listFixture, MethodsAndTheirStates)
         {u"VALUESETBYPRESENTATION", {num(5), str(u"n")}, localReturnStateOk, u"4", u"a=1;b=x;c=ИСТИНА;n=5;"},
         {u"VALUESETBYPRESENTATION", {num(5), num(1)}, localReturnStateArgType, nullptr, nullptr},
         {u"VALUESETPRESENTATION", {num(1), str(u"z")}, localReturnStateOk, u"ИСТИНА", u"z=1;b=x;c=ИСТИНА;"},
+        {u"VALUESETPRESENTATION", {num(3), str(u"z")}, localReturnStateOk, u"ИСТИНА", u"a=1;b=x;z=ИСТИНА;"},
+        {u"VALUESETPRESENTATION", {num(4), str(u"z")}, localReturnStateOk, u"ЛОЖЬ", nullptr},
         {u"VALUESETPRESENTATION", {num(9), str(u"z")}, localReturnStateOk, u"ЛОЖЬ", nullptr},
         {u"VALUESETPRESENTATION", {str(u"1"), str(u"z")}, localReturnStateArgType, nullptr, nullptr},
         {u"VALUESETPRESENTATION", {num(1), num(2)}, localReturnStateArgType, nullptr, nullptr},

@@ -89,6 +89,7 @@ TEST_F(tableFixture, MethodsAndTheirStates)
         {u"SORT", {str(u"+price")}, localReturnStateOk, u"ИСТИНА", u"NAME,PRICE|c,1|b,2|a,10|"},
         {u"СОРТИРОВАТЬ", {str(u"-Price")}, localReturnStateOk, u"ИСТИНА", u"NAME,PRICE|a,10|b,2|c,1|"},
         {u"SORT", {str(u"name")}, localReturnStateOk, u"ИСТИНА", u"NAME,PRICE|a,10|b,2|c,1|"},
+        {u"SORT", {str(u"-name")}, localReturnStateOk, u"ИСТИНА", u"NAME,PRICE|c,1|b,2|a,10|"},
         {u"SORT", {str(u"zz")}, localReturnStateOk, u"ЛОЖЬ", nullptr},
         {u"SORT", {str(u"")}, localReturnStateOk, u"ЛОЖЬ", nullptr},
         {u"SORT", {num(1)}, localReturnStateArgType, nullptr, nullptr},
