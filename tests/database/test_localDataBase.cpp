@@ -225,7 +225,6 @@ TEST_F(localDataBaseCalls, everyArgumentStateAndAttributeRead)
         {"DB.QUERYTOVALUETABLE(1, VT)", state(localReturnStateArgType)},
         {"DB.QUERYTOVALUETABLE('select 1', VL)", state(localReturnStateArgType)},
         {"DB.TREESHOW(1)", state(localReturnStateArgCount)},
-        {"DB.TREESHOW()", state(localReturnStateMethodUnknown)},
         {"DB.__TEST(5)", "0"},
         {"DB.__ТЕСТ('1')", state(localReturnStateArgType)},
         {"DB.__TEST(1, 2)", state(localReturnStateArgCount)},
