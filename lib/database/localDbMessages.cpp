@@ -57,14 +57,17 @@ QString location(const char* func, int line, const char* path)
            QString::fromUtf8(path) + QStringLiteral(" line: ") + QString::number(line);
 }
 
-QString traceSuffix(const char* func, int line) { return QStringLiteral(" ") + location(func, line); }
+QString traceSuffix(const char* func, int line, const char* path)
+{
+    return QStringLiteral(" ") + location(func, line, path);
+}
 
 void locationLinePrint(const char* func, int line) { linePrint(location(func, line)); }
 
-void timedLinePrint(const QString& message, const char* func, int line)
+void timedLinePrint(const QString& message, const char* func, int line, const char* path)
 {
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    linePrint(message + QStringLiteral(" ") + now + traceSuffix(func, line));
+    linePrint(message + QStringLiteral(" ") + now + traceSuffix(func, line, path));
 }
 
 void linePrint(const QString& text) { std::cout << text.toStdString() << std::endl; }

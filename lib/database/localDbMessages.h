@@ -35,11 +35,11 @@ QString headLf(const char* func, int line, const char* path = sourcePath);
 // "func: F file: ../lib/localDb line: L"
 QString location(const char* func, int line, const char* path = sourcePath);
 // " func: F file: ../lib/localDb line: L": the location after a blank
-QString traceSuffix(const char* func, int line);
+QString traceSuffix(const char* func, int line, const char* path = sourcePath);
 // The location printed as a line of its own.
 void locationLinePrint(const char* func, int line);
 // message, " ", the time as "dd.MM.yyyy HH:mm:ss", then the trace suffix; printed.
-void timedLinePrint(const QString& message, const char* func, int line);
+void timedLinePrint(const QString& message, const char* func, int line, const char* path = sourcePath);
 // Prints a text and a line feed, flushed.
 void linePrint(const QString& text);
 

@@ -12,7 +12,7 @@
 #include "database/localDbConnection.h"
 #include "database/localDb.h"
 #include "database/localDbMessages.h"
-#include "dbWidgets/localDbVclLines.h"
+#include "dbWidgets/localDbWidgetsMessages.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ bool localDbtQTableView::rowIdTextGet(const QModelIndex& index, QString& idText)
             idText = model->index(index.row(), column).data().toString();
             return true;
         }
-    localDbVclLines::timedLinePrint(QStringLiteral("localDbtQTableView: no column \"id\" in the rows, key ignored"),
-                                    "rowIdTextGet", __LINE__);
+    localDbMessage::timedLinePrint(QStringLiteral("localDbtQTableView: no column \"id\" in the rows, key ignored"),
+                                   "rowIdTextGet", __LINE__, localDbWidgetsMessages::sourcePath);
     return false;
 }
 

@@ -13,7 +13,7 @@
 
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
-#include "dbWidgets/localDbVclLines.h"
+#include "dbWidgets/localDbWidgetsMessages.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void traceRowAdd(QTableWidget* grid, int line)
     grid->insertRow(0);
     textSet(grid, 0, 0, QStringLiteral("func: getScrollAreaFields"));
     textSet(grid, 0, 1, QStringLiteral("line: ") + QString::number(line));
-    textSet(grid, 0, 2, QStringLiteral("func: ") + localDbVclLines::sourcePath());
+    textSet(grid, 0, 2, QStringLiteral("func: ") + QString::fromUtf8(localDbWidgetsMessages::sourcePath));
     textSet(grid, 0, 3, QObject::tr(""));
 }
 
