@@ -11,16 +11,19 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class localValueDescription;
 class localOperatorCompiled;
 struct argDeclaration;
 
-// The names of a context's variables, distinct and compared upper-cased, in order: one record
-// per such list for the life of the process, so equal records mean equal lists.
+// The names of a call context's variables in order (its frame: a name's slot is its place):
+// one record per such list for the life of the process, so equal records mean equal lists.
 struct localVariablesShape {
     std::vector<std::u16string> names;
+    // The records of these names with one more after it, as met (null: none is made).
+    mutable std::vector<std::pair<std::u16string, const localVariablesShape*>> grown;
 };
 
 // A script variable; the context owns one count of its pool slot, whose address never moves.
@@ -259,9 +262,9 @@ private:
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse
-    // The shape of the variables while they are exactly the parameters a call bound (distinct
-    // names, a context that ignores case), else null; shapeBound: the shape of the last
-    // binding, kept with the storage for the next call.
+    // The shape of the variables while they are the parameters a call bound (distinct names, a
+    // context that ignores case) followed by the variables made here since, else null;
+    // shapeBound: the shape of the last binding, kept with the storage for the next call.
     const localVariablesShape* variablesShape = nullptr;
     const localVariablesShape* shapeBound = nullptr;
     // The list the last binding took its names from, while shapeBound is set; compared by
