@@ -266,3 +266,36 @@ TEST(EngineToken, DepthLimitsCountPerThread)
     }
     EXPECT_EQ(printed, "0\n0\n");
 }
+
+TEST(EngineToken, LinesBetweenPausesInACalleeSeeAndChangeItsNamesAsTheCalleeDoes)
+{
+    // Paused inside the first call, this thread makes U beside the callee's local U; paused
+    // in the second, it changes U, which that call assigned instead of making a local.
+    std::unique_ptr<localContextUTF8> context = contextNew();
+    stepLine line;
+    line.pauseOnlyAt = localCompiledOperatorTypePRINT;
+    std::string printed;
+    {
+        coutCapture capture;
+        steppedWorker worker(
+            line, "FUNCTION f(n) t = n + 1; ? t; u = t * 2; ? n; RETURN u; ENDFUNCTION; a = f(1); b = f(2);",
+            context.get());
+        const char16_t* const lines[] = {nullptr, u"u = 100", nullptr, u"u = u + 50"};
+        for (unsigned pause = 1; pause <= 4; ++pause) {
+            ASSERT_NE(worker.pausedAt(pause), ~0u);
+            if (lines[pause - 1] != nullptr) {
+                EXPECT_TRUE(lineRun(lines[pause - 1], context.get()));
+            }
+            ASSERT_TRUE(worker.step(pause));
+            worker.goOn(pause);
+        }
+        worker.join();
+        EXPECT_TRUE(worker.ok);
+        printed = capture.str();
+    }
+    EXPECT_EQ(printed, "2\n1\n3\n2\n");
+    localEngineToken::holder reading;
+    EXPECT_EQ(context->varGetPointerOrNullByVarName(u"A", u"A")->value->num, 4);
+    EXPECT_EQ(context->varGetPointerOrNullByVarName(u"B", u"B")->value->num, 56);
+    EXPECT_EQ(context->varGetPointerOrNullByVarName(u"U", u"U")->value->num, 56);
+}
