@@ -509,11 +509,11 @@ void localContextUTF8::parameterAdd(const std::u16string& name, const localValue
 }
 
 localValueDescription* localContextUTF8::varValueFind(const std::u16string& name, const std::u16string& nameUpper,
-                                                      localVariableCache& cache)
+                                                      localVariableCache& cache, localContextUTF8* from)
 {
     bool cacheable = true; // a case-sensitive context on the way compares another name
     localValueDescription* value = nullptr;
-    for (localContextUTF8* context = this; context != nullptr && value == nullptr; context = context->parent) {
+    for (localContextUTF8* context = from; context != nullptr && value == nullptr; context = context->parent) {
         const std::u16string* wanted = &nameUpper;
         if (context->caseSensitive) {
             wanted = &name;

@@ -109,7 +109,8 @@ public:
     {
         if (cache.context == this && cache.generation == variablesGeneration) return cache.value;
         if (cache.shape == variablesShape && cache.shape != nullptr) return variables[cache.index].value;
-        if (!caseSensitive) { // a variable of this context itself (a parameter, a local) is found at once
+        const bool here = !caseSensitive;
+        if (here) { // a variable of this context itself (a parameter, a local) is found at once
             const std::size_t count = variables.size();
             for (std::size_t i = 0; i < count; ++i)
                 if (localString::equal(variables[i].name, nameUpper)) {
@@ -123,7 +124,7 @@ public:
                     return cache.value;
                 }
         }
-        return varValueFind(name, nameUpper, cache);
+        return varValueFind(name, nameUpper, cache, here ? parent : this);
     }
     // Removes variable i of this context, then lets go of its value (an object's "~" may look
     // at the context). Variables are removed only through this.
@@ -275,8 +276,9 @@ private:
     // The values of the parameters, kept with the storage for the next call (not counted
     // among the live values).
     std::vector<std::unique_ptr<localValueTemporary>> parameterValues;
+    // varValueGetCached past this context's own variables when from is its parent.
     localValueDescription* varValueFind(const std::u16string& name, const std::u16string& nameUpper,
-                                        localVariableCache& cache);
+                                        localVariableCache& cache, localContextUTF8* from);
     // The first function of a name in this context, or null.
     functionDescription* functionFindHere(const std::u16string& nameUpper);
     // Positions of the first function of each name, rebuilt when the list has changed.
