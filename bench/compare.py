@@ -2,7 +2,8 @@
 the best time of the rounds with the ratios Lumra/Python and Lumra/Lua, then
 selkor's start-up time and peak memory. Every language must print what Python
 printed. The best time, as timeit takes it: a shared machine's load only ever
-adds time, and it comes and goes in phases longer than a run."""
+adds time, and it comes and goes in phases longer than a run. The programs that hold
+much data also show each language's peak resident memory, from a run of its own."""
 import os
 import subprocess
 import sys
@@ -11,7 +12,8 @@ import time
 BENCH = os.path.dirname(os.path.abspath(__file__))
 SELKOR = os.path.abspath(sys.argv[1])
 ROUNDS = int(sys.argv[2])
-PROGRAMS = ["loop", "fib", "strings", "table", "listjson"]
+PROGRAMS = ["loop", "fib", "strings", "table", "list", "listjson"]
+MEMORY_PROGRAMS = ["list", "listjson"]
 LANGUAGES = [("lumra", ".prg"), ("python3", ".py"), ("lua5.4", ".lua"), ("tcl8.6", ".tcl")]
 
 
@@ -36,6 +38,25 @@ def run_once(argv, stdin_text):
     done = subprocess.run(argv, input=stdin_text.encode(), stdout=subprocess.PIPE,
                           stderr=subprocess.STDOUT, check=True)
     return time.perf_counter() - start, done.stdout.decode(errors="replace")
+
+
+def peak_kb(argv, stdin_text):
+    # The child's own high-water mark, read from /proc while it runs (the last reading before
+    # it ends): a child's rusage would also count the memory of the process it was forked from.
+    child = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    child.stdin.write(stdin_text.encode())
+    child.stdin.close()
+    peak = 0
+    while child.poll() is None:
+        try:
+            with open("/proc/%d/status" % child.pid) as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        peak = max(peak, int(line.split()[1]))
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.001)
+    return peak
 
 
 def last_result_lines(output):
@@ -94,6 +115,13 @@ def main():
             program, seconds(best["lumra"]), seconds(best["python3"]), seconds(best["lua5.4"]),
             seconds(best["tcl8.6"]), ratio(best["lumra"], best["python3"]),
             ratio(best["lumra"], best["lua5.4"])))
+
+    print("%-8s %10s %10s %12s" % ("memory", "lumra MB", "python3 MB", "lumra/py"))
+    for program in MEMORY_PROGRAMS:
+        peaks = {lang: max(peak_kb(*command(lang, program)) for _ in range(3)) / 1024.0
+                 for lang in ("lumra", "python3")}
+        print("%-8s %10.1f %10.1f %s" % (program, peaks["lumra"], peaks["python3"],
+                                         ratio(peaks["lumra"], peaks["python3"])))
 
     startup = min(run_once([SELKOR], "quit\n")[0] for _ in range(ROUNDS))
     py_startup = min(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(ROUNDS))

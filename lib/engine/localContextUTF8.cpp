@@ -249,7 +249,33 @@ bool namesEqual(const std::vector<std::u16string>& names, const std::vector<argD
     return true;
 }
 
-// The record of the list of names (distinct), made on its first use and kept for the process.
+// Records of name lists made at most: past it a context has no shape (its lookups go by name).
+const std::size_t shapesMost = 4096;
+// Names a shape holds at most, and the longer shapes met after one shape at most.
+const std::size_t shapeNamesMost = 64;
+const std::size_t shapeGrownMost = 8;
+
+// The record of the list of names, made on its first use and kept for the process; null past
+// shapesMost.
+const localVariablesShape* shapeOfNames(const std::vector<std::u16string>& names)
+{
+    std::u16string key; // each name after its length
+    for (const std::u16string& name : names) {
+        key += static_cast<char16_t>(name.size() & 0xffff);
+        key += static_cast<char16_t>(name.size() >> 16);
+        key += name;
+    }
+    static std::unordered_map<std::u16string, std::unique_ptr<localVariablesShape>, localNameHash> shapes;
+    const auto found = shapes.find(key);
+    if (found != shapes.end()) return found->second.get();
+    if (shapes.size() >= shapesMost) return nullptr;
+    std::unique_ptr<localVariablesShape>& shape = shapes[key];
+    shape.reset(new localVariablesShape);
+    shape->names = names;
+    return shape.get();
+}
+
+// The record of the parameters' names (distinct), as shapeOfNames.
 const localVariablesShape* shapeIntern(const std::vector<argDeclaration>& parameters)
 {
     struct recent_t { // the lists met last, checked by their names
@@ -259,20 +285,29 @@ const localVariablesShape* shapeIntern(const std::vector<argDeclaration>& parame
     static recent_t recent[16];
     recent_t& slot = recent[(reinterpret_cast<std::uintptr_t>(&parameters) / alignof(std::max_align_t)) % 16];
     if (slot.list == &parameters && namesEqual(slot.shape->names, parameters)) return slot.shape;
-    std::u16string key; // each name after its length
-    for (const argDeclaration& parameter : parameters) {
-        key += static_cast<char16_t>(parameter.name.size() & 0xffff);
-        key += static_cast<char16_t>(parameter.name.size() >> 16);
-        key += parameter.name;
+    std::vector<std::u16string> names;
+    names.reserve(parameters.size());
+    for (const argDeclaration& parameter : parameters) names.push_back(parameter.name);
+    const localVariablesShape* shape = shapeOfNames(names);
+    if (shape != nullptr) slot = {&parameters, shape};
+    return shape;
+}
+
+// The shape of shape's names with name after them (a variable made in a context of that shape),
+// kept with shape; null when none is made.
+const localVariablesShape* shapeGrown(const localVariablesShape* shape, const std::u16string& name)
+{
+    for (const auto& grown : shape->grown)
+        if (localString::equal(grown.first, name)) return grown.second;
+    if (shape->grown.size() >= shapeGrownMost) return nullptr;
+    const localVariablesShape* longer = nullptr;
+    if (shape->names.size() < shapeNamesMost) {
+        std::vector<std::u16string> names = shape->names;
+        names.push_back(name);
+        longer = shapeOfNames(names);
     }
-    static std::unordered_map<std::u16string, std::unique_ptr<localVariablesShape>, localNameHash> shapes;
-    std::unique_ptr<localVariablesShape>& shape = shapes[key];
-    if (!shape) {
-        shape.reset(new localVariablesShape);
-        for (const argDeclaration& parameter : parameters) shape->names.push_back(parameter.name);
-    }
-    slot = {&parameters, shape.get()};
-    return shape.get();
+    shape->grown.emplace_back(name, longer);
+    return longer;
 }
 
 } // namespace
@@ -280,7 +315,7 @@ const localVariablesShape* shapeIntern(const std::vector<argDeclaration>& parame
 const localVariablesShape* localContextUTF8::shapeFind(const std::vector<argDeclaration>& parameters) const
 {
     const std::size_t count = parameters.size();
-    if (caseSensitive || count == 0 || variables.size() != count) return nullptr;
+    if (caseSensitive || variables.size() != count) return nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         if (!localString::equal(variables[i].name, parameters[i].name)) return nullptr;
         for (std::size_t k = 0; k < i; ++k)
@@ -435,8 +470,10 @@ localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16strin
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
-    variablesShape = nullptr; // the names kept for the next call stay those of shapeBound
+    // The frame grows by the new slot; the names kept for the next call stay those of shapeBound.
+    const localVariablesShape* grown = variablesShape != nullptr ? shapeGrown(variablesShape, name) : nullptr;
     variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
+    variablesShape = grown;
     return &variables.back();
 }
 
@@ -472,11 +509,11 @@ void localContextUTF8::parameterAdd(const std::u16string& name, const localValue
 }
 
 localValueDescription* localContextUTF8::varValueFind(const std::u16string& name, const std::u16string& nameUpper,
-                                                      localVariableCache& cache)
+                                                      localVariableCache& cache, localContextUTF8* from)
 {
     bool cacheable = true; // a case-sensitive context on the way compares another name
     localValueDescription* value = nullptr;
-    for (localContextUTF8* context = this; context != nullptr && value == nullptr; context = context->parent) {
+    for (localContextUTF8* context = from; context != nullptr && value == nullptr; context = context->parent) {
         const std::u16string* wanted = &nameUpper;
         if (context->caseSensitive) {
             wanted = &name;

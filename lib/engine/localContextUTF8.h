@@ -11,16 +11,19 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class localValueDescription;
 class localOperatorCompiled;
 struct argDeclaration;
 
-// The names of a context's variables, distinct and compared upper-cased, in order: one record
-// per such list for the life of the process, so equal records mean equal lists.
+// The names of a call context's variables in order (its frame: a name's slot is its place):
+// one record per such list for the life of the process, so equal records mean equal lists.
 struct localVariablesShape {
     std::vector<std::u16string> names;
+    // The records of these names with one more after it, as met (null: none is made).
+    mutable std::vector<std::pair<std::u16string, const localVariablesShape*>> grown;
 };
 
 // A script variable; the context owns one count of its pool slot, whose address never moves.
@@ -106,7 +109,8 @@ public:
     {
         if (cache.context == this && cache.generation == variablesGeneration) return cache.value;
         if (cache.shape == variablesShape && cache.shape != nullptr) return variables[cache.index].value;
-        if (!caseSensitive) { // a variable of this context itself (a parameter, a local) is found at once
+        const bool here = !caseSensitive;
+        if (here) { // a variable of this context itself (a parameter, a local) is found at once
             const std::size_t count = variables.size();
             for (std::size_t i = 0; i < count; ++i)
                 if (localString::equal(variables[i].name, nameUpper)) {
@@ -120,7 +124,7 @@ public:
                     return cache.value;
                 }
         }
-        return varValueFind(name, nameUpper, cache);
+        return varValueFind(name, nameUpper, cache, here ? parent : this);
     }
     // Removes variable i of this context, then lets go of its value (an object's "~" may look
     // at the context). Variables are removed only through this.
@@ -259,9 +263,9 @@ private:
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse
-    // The shape of the variables while they are exactly the parameters a call bound (distinct
-    // names, a context that ignores case), else null; shapeBound: the shape of the last
-    // binding, kept with the storage for the next call.
+    // The shape of the variables while they are the parameters a call bound (distinct names, a
+    // context that ignores case) followed by the variables made here since, else null;
+    // shapeBound: the shape of the last binding, kept with the storage for the next call.
     const localVariablesShape* variablesShape = nullptr;
     const localVariablesShape* shapeBound = nullptr;
     // The list the last binding took its names from, while shapeBound is set; compared by
@@ -272,8 +276,9 @@ private:
     // The values of the parameters, kept with the storage for the next call (not counted
     // among the live values).
     std::vector<std::unique_ptr<localValueTemporary>> parameterValues;
+    // varValueGetCached past this context's own variables when from is its parent.
     localValueDescription* varValueFind(const std::u16string& name, const std::u16string& nameUpper,
-                                        localVariableCache& cache);
+                                        localVariableCache& cache, localContextUTF8* from);
     // The first function of a name in this context, or null.
     functionDescription* functionFindHere(const std::u16string& nameUpper);
     // Positions of the first function of each name, rebuilt when the list has changed.

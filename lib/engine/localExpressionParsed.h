@@ -235,8 +235,9 @@ bool expressionTruth(localReturnStateType& state, const localExpressionCompiled&
                      bool& holds);
 
 // The assignment name = expression whose result nobody reads, computed off the pool when the
-// expression makes no call and gives a number or a boolean, and the variable exists holding
-// no object: true when done so. False: nothing done, use the general path.
+// expression makes no call and gives a number or a boolean, and the variable holds no object
+// (found nowhere, it is made in context): true when done so. False: nothing done, use the
+// general path.
 bool expressionAssignFast(const localExpressionCompiled& compiled, localContextUTF8* context,
                           const std::u16string& targetName, localContextUTF8::localVariableCache& targetCache);
 

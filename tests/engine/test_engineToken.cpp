@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/localEngineToken.h"
 #include "engine/localOperatorCompiled.h"
@@ -242,27 +244,56 @@ TEST(EngineToken, LinesRunBetweenTheWorkersPausesAndAreRefusedWhileItRuns)
     EXPECT_EQ(context->varGetPointerOrNullByVarName(u"B", u"B")->value->num, 11);
 }
 
+namespace {
+
+// Runs program on a stepped worker that pauses at its prints; at pause k (from 1) this thread
+// runs lines[k - 1] (null: none), which must be let run. What both printed.
+void printsWithLinesAtPauses(const std::string& program, localContextUTF8* context,
+                             const std::vector<const char16_t*>& lines, std::string& printed)
+{
+    stepLine line;
+    line.pauseOnlyAt = localCompiledOperatorTypePRINT;
+    coutCapture capture;
+    steppedWorker worker(line, program, context);
+    for (unsigned pause = 1; pause <= lines.size(); ++pause) {
+        ASSERT_NE(worker.pausedAt(pause), ~0u);
+        if (lines[pause - 1] != nullptr) {
+            EXPECT_TRUE(lineRun(lines[pause - 1], context));
+        }
+        ASSERT_TRUE(worker.step(pause));
+        worker.goOn(pause);
+    }
+    worker.join();
+    EXPECT_TRUE(worker.ok);
+    printed = capture.str();
+}
+
+} // namespace
+
 TEST(EngineToken, DepthLimitsCountPerThread)
 {
     // The worker pauses at its deepest print, 150 calls down; this thread then calls as deep
     // again through the same function, whose nodes carry the worker's hook (no record on
     // this thread: they run without pausing). Together they would pass both limits.
     std::unique_ptr<localContextUTF8> context = contextNew();
-    stepLine line;
-    line.pauseOnlyAt = localCompiledOperatorTypePRINT;
     std::string printed;
-    {
-        coutCapture capture;
-        steppedWorker worker(
-            line, "FUNCTION f(n) IF n > 0 THEN RETURN f(n - 1); ENDIF; ? n; RETURN 0; ENDFUNCTION; x = f(150);",
-            context.get());
-        ASSERT_NE(worker.pausedAt(1), ~0u);
-        EXPECT_TRUE(lineRun(u"y = f(150)", context.get()));
-        ASSERT_TRUE(worker.step(1));
-        worker.goOn(1);
-        worker.join();
-        EXPECT_TRUE(worker.ok);
-        printed = capture.str();
-    }
+    printsWithLinesAtPauses(
+        "FUNCTION f(n) IF n > 0 THEN RETURN f(n - 1); ENDIF; ? n; RETURN 0; ENDFUNCTION; x = f(150);", context.get(),
+        {u"y = f(150)"}, printed);
     EXPECT_EQ(printed, "0\n0\n");
+}
+
+TEST(EngineToken, LinesBetweenPausesInACalleeSeeAndChangeItsNamesAsTheCalleeDoes)
+{
+    // Paused inside the first call, this thread makes U beside the callee's local U; paused
+    // in the second, it changes U, which that call assigned instead of making a local.
+    std::unique_ptr<localContextUTF8> context = contextNew();
+    std::string printed;
+    printsWithLinesAtPauses("FUNCTION f(n) t = n + 1; ? t; u = t * 2; ? n; RETURN u; ENDFUNCTION; a = f(1); b = f(2);",
+                            context.get(), {nullptr, u"u = 100", nullptr, u"u = u + 50"}, printed);
+    EXPECT_EQ(printed, "2\n1\n3\n2\n");
+    localEngineToken::holder reading;
+    EXPECT_EQ(context->varGetPointerOrNullByVarName(u"A", u"A")->value->num, 4);
+    EXPECT_EQ(context->varGetPointerOrNullByVarName(u"B", u"B")->value->num, 56);
+    EXPECT_EQ(context->varGetPointerOrNullByVarName(u"U", u"U")->value->num, 56);
 }

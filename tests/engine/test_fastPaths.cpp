@@ -948,3 +948,77 @@ TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
         EXPECT_EQ(programRun("? f();", context.get()).output, "300\n");
     }
 }
+
+namespace {
+
+// Call frames: the locals a callee makes keep their places across calls, and every way of
+// finding a name by its text still sees them as they are.
+const differentialCase frameCases[] = {
+    {"a local made in one branch only, read where it may be missing",
+     "FUNCTION f(c) IF c THEN y = 1; ENDIF; s = y + 1; RETURN s; ENDFUNCTION; ? f(TRUE); x = f(FALSE);"
+     "|? f(TRUE);|y = 10; ? f(FALSE); ? f(TRUE); ? y;",
+     "2\n11\n2\n1\n"},
+    {"locals made in another order on each call, listed inside the callee",
+     "FUNCTION g(c) IF c THEN a = 1; b = 2; ELSE b = 3; a = 4; ENDIF; v = MEMORYDISPLAYVARS(); RETURN a * 10 + b;"
+     " ENDFUNCTION; ? g(TRUE); ? g(FALSE); ? g(TRUE); ? g(FALSE);",
+     "43\n"},
+    {"a local gone with its call, then found as a variable of the caller",
+     "FUNCTION f(n) t = n * 2; RETURN t; ENDFUNCTION; ? f(1);|? t;|t = 7; ? f(2); ? t;",
+     "4\n4\n"},
+    {"CLEAR MEMORY and DISPLAY MEMORY of locals inside a callee",
+     "FUNCTION f(a) b = a + 1; c = b * 2; CLEAR MEMORY B; b = 7; d = c + b; DISPLAY MEMORY B*; RETURN b + c + d;"
+     " ENDFUNCTION; ? f(1); ? f(2);",
+     "26\n"},
+    {"CONTEXTGET of a callee's context reads its locals, and misses them once it has ended",
+     "FUNCTION f(a) b = a * 2; c = CONTEXTGET(); d = b + 1; RETURN c.d + c.b + c.a; ENDFUNCTION;"
+     "FUNCTION g(a) b = a; RETURN CONTEXTGET(); ENDFUNCTION; ? f(5); ? f(6); k = g(1);|x = k.b;",
+     "26\n31\n"},
+    {"recursion whose declared locals shadow the callers'",
+     "FUNCTION r(n) VAR t = n * 10; IF n > 0 THEN VAR u = r(n - 1); t = t + u; ENDIF; RETURN t; ENDFUNCTION;"
+     "? r(3); t = 5; ? r(2); ? t;|FUNCTION g() RETURN t; ENDFUNCTION; FUNCTION q(n) VAR t = n; IF n > 0 THEN"
+     " RETURN q(n - 1) + g(); ENDIF; RETURN g(); ENDFUNCTION; ? q(3);",
+     "60\n30\n5\n6\n"},
+    {"recursion whose assigned names reach the outermost call's, then the caller's",
+     "FUNCTION r(n) t = n * 10; IF n > 0 THEN u = r(n - 1); t = t + u; ENDIF; RETURN t + n; ENDFUNCTION; ? r(3);"
+     "|t = 5; ? r(3); ? t;",
+     "7\n7\n4\n"},
+    {"locals of a body without parameters, and a local named like the caller's parameter",
+     "FUNCTION z() k = 3; m = k + 1; RETURN m; ENDFUNCTION; FUNCTION p(k) RETURN z() + k; ENDFUNCTION;"
+     "? z(); ? p(10); ? p(20); ? z();",
+     "4\n7\n7\n4\n"},
+    {"a function replaced while a call of it is running",
+     "FUNCTION f(n) a = n + 1; IF n > 0 THEN FUNCTION f(n) b = n * 100; RETURN b; ENDFUNCTION; c = f(n);"
+     " RETURN a + c; ENDIF; RETURN a; ENDFUNCTION; ? f(1); ? f(2); ? f(0);",
+     "102\n203\n1\n"},
+    {"the call-depth limit reached by a callee with locals",
+     "FUNCTION r(n) t = n + 1; x = r(t); RETURN x; ENDFUNCTION; ? r(1);",
+     "Превышен предел глубины вызова функций: 200"},
+};
+
+} // namespace
+
+TEST(FastPaths, FramesPrintTheSameBytesEitherWay) { casesCompare(frameCases, partsRunWith); }
+
+// DO and MODULELOAD inside a callee make names in its context between statements that
+// read and write its locals; the names are gone with the call.
+TEST(FastPaths, NamesMadeByDoAndModuleLoadInsideACallee)
+{
+    textTest::tempFolder folder;
+    const std::string file = folder / "made.prg";
+    std::ofstream(file) << "made = k * 2; k = k + 1;";
+    const std::string programs[] = {
+        "FUNCTION f(k) w = 1; DO \"" + file + "\"; w = w + made; RETURN w * 100 + k; ENDFUNCTION;"
+        " ? f(3); ? f(4);|? made;",
+        "FUNCTION f(k) w = 1; ok = MODULELOAD(\"" + file + "\"); w = w + made; RETURN w * 100 + k; ENDFUNCTION;"
+        " ? f(3); ? f(4);|? made;",
+    };
+    for (const std::string& program : programs) {
+        SCOPED_TRACE(program);
+        const runOutcome general = partsRunWith(false, program);
+        const runOutcome fast = partsRunWith(true, program);
+        EXPECT_EQ(fast.ok, general.ok);
+        EXPECT_EQ(fast.state, general.state);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_EQ(fast.output.find("704\n905\n"), 0u) << fast.output;
+    }
+}
