@@ -3,7 +3,6 @@
 // through a save file, at every focus loss; placing the window on the screen.
 #include <QFocusEvent>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -13,16 +12,13 @@
 #include "base/localString.h"
 #include "engine/localEngineToken.h"
 #include "localConsole.h"
+#include "startup/localSettingsFile.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueList.h"
 
 int localConsole::storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback)
 {
-    localValueDescription* value = list->valueGetByPresentationAsPointer(presentation);
-    if (value == nullptr) return fallback;
-    const double number = std::trunc(value->toNum());
-    if (!std::isfinite(number) || number < low || number > high) return fallback;
-    return static_cast<int>(number);
+    return settingsNumberGet(list->valueGetByPresentationAsPointer(presentation), low, high, fallback);
 }
 
 // Sizes beyond what a window system takes are ignored, as are numbers that are none.
@@ -55,13 +51,8 @@ void localConsole::settingsSave()
     list->valueAdd(static_cast<double>(height()), u"height");
     list->valueAdd(static_cast<double>(window()->x()), u"x");
     list->valueAdd(static_cast<double>(window()->y()), u"y");
-    localValueDescription holder;
-    holder.setVal(list, localValueList::getClassDeclaration()); // the holder owns the list now
-    const std::string text = localString::wstringToStdStringMultibyte(holder.toJson());
-    QSaveFile file(QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(iniFileName)));
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                       file.commit();
+    const bool saved = settingsFileSave(iniFileName, list);
+    delete list;
     if (!saved)
         std::cout << "Error!!! Не удалось записать файл настроек!" << localConsoleTrace("focusOutEvent", __LINE__)
                   << std::endl;

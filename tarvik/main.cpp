@@ -7,7 +7,7 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "localConsole.h"
-#include "programFileRun.h"
+#include "startup/programFileRun.h"
 #include "startup/localLayersInstall.h"
 #include "widgets/localCoutBuffer.h"
 
