@@ -116,18 +116,29 @@ bool mdiDrawn(const QImage& image, const QRect& window, bool text)
     const QPoint outside[] = {{window.left() - 1, midY}, {window.right() + 1, midY}, {midX, window.bottom() + 1}};
     for (int i = 0; i < 3; ++i)
         if (image.pixel(inside[i]) != frame || image.pixel(outside[i]) == frame) return false;
-    int y = window.top();
-    while (y < window.bottom() && image.pixel(midX, y) != qRgb(255, 255, 255)) ++y; // the panel's top
-    const int panelTop = y;
-    for (y = window.top() + 15; y < panelTop && !isGray(image.pixel(midX, y)); ++y) {
+    const QRgb white = qRgb(255, 255, 255);
+    int y = window.bottom(), panelTop = y, panelBottom = y; // the panel: from below, the first white run of 20
+    while (y > window.top() && panelBottom - panelTop < 20) {
+        while (y > window.top() && image.pixel(midX, y) != white) --y;
+        panelBottom = y + 1;
+        while (y > window.top() && image.pixel(midX, y) == white) --y;
+        panelTop = y + 1;
     }
-    const QRgb mdi = image.pixel(midX, y);
-    int mdiRows = 0;
-    for (; y < panelTop; ++y) mdiRows += image.pixel(midX, y) == mdi;
-    if (mdi == frame || qRed(mdi) < 100 || qRed(mdi) > 200 || mdiRows < window.height() / 5) return false;
-    int panelBottom = panelTop;
-    while (panelBottom < window.bottom() && image.pixel(midX, panelBottom) == qRgb(255, 255, 255)) ++panelBottom;
     if (panelBottom - panelTop < 20 || panelBottom > window.bottom() - 5) return false;
+    // The area is above the panel, and larger; a sub-window may cover its middle, not its right.
+    const int mdiTop = panelTop - (window.bottom() - panelTop);
+    if (mdiTop <= window.top() + 15) return false;
+    const auto midGray = [frame](QRgb p) { return p != frame && isGray(p) && qRed(p) >= 100 && qRed(p) <= 200; };
+    const int mdiX = midGray(image.pixel(midX, mdiTop)) ? midX : window.right() - 15;
+    const QRgb mdi = image.pixel(mdiX, mdiTop);
+    if (!midGray(mdi)) return false;
+    int mdiRows = 0;
+    for (y = window.top(); y < panelTop; ++y) mdiRows += image.pixel(mdiX, y) == mdi;
+    if (mdiRows < window.height() / 5) return false;
+    long menuText = 0; // the menu titles in the band above the area
+    for (y = window.top(); y < window.top() + 15; ++y)
+        for (int x = window.left(); x < window.left() + 200; ++x) menuText += isDark(image.pixel(x, y));
+    if (menuText < 20) return false;
     if (!text) return true;
     long dark = 0;
     for (int py = panelTop; py < panelBottom; ++py)
