@@ -74,6 +74,12 @@ localMdiMainWindow::localMdiMainWindow()
     installEventFilter(this);
 }
 
+localMdiMainWindow::~localMdiMainWindow()
+{
+    dockWidgetMessage->disconnect(this);
+    dockWidgetMessage->widget()->disconnect(this);
+}
+
 void localMdiMainWindow::menuActionsDrop(QMenu* menu)
 {
     QList<QAction*> owned;

@@ -20,6 +20,8 @@ public:
     // Publishes the MDI area in "localMdiArea" and the panel in "localMessagePanel"; fills
     // the File and Window menus, so their shortcuts work before either menu is opened.
     localMdiMainWindow();
+    // The dock and the panel stop calling the window, which their own teardown would do.
+    ~localMdiMainWindow() override;
 
     QMenu* menuFile = nullptr;
     QAction* newAct = nullptr;

@@ -252,3 +252,14 @@ TEST_F(MainWindowOpen, helpRunsTheHelpProgramOrSaysItIsMissing)
     EXPECT_TRUE(history().empty()); // the help program is no history entry
     EXPECT_EQ(window->langAct->text().toStdString(), "Описание языка");
 }
+
+// QUIT ends only its program; every run shares the one program context.
+TEST_F(MainWindowOpen, quitEndsOnlyItsProgramAndRunsShareOneContext)
+{
+    const std::string first = programPut("first.prg", "shared = 41;\nQUIT;\n? 'after quit';\n");
+    const std::string second = programPut("second.prg", "? shared + 1;\n");
+    ASSERT_TRUE(open(first, u"TextExec"));
+    ASSERT_TRUE(open(second, u"TextExec"));
+    EXPECT_EQ(panelLines(), std::vector<std::string>({"42"}));
+    EXPECT_EQ(history(), entries({{"TextExec", second}, {"TextExec", first}}));
+}
