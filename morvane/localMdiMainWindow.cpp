@@ -1,66 +1,204 @@
-// localMdiMainWindow: the MDI area, the message panel with its input line, and the
-// application properties that publish them.
+// localMdiMainWindow: the window's parts (MDI area, message dock, "Windows" tool bar,
+// menus), the panel's slots and the base's File/Open.
 #include "localMdiMainWindow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDockWidget>
-#include <QLineEdit>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <iostream>
 
-#include "base/localString.h"
-#include "engine/localContextUTF8.h"
-#include "engine/localInterpretatorUTF8.h"
+#include "base/localStd.h"
+#include "formBuiltinRun.h"
 #include "startup/localProgramContext.h"
+#include "widgets/localVCL.h"
 
 namespace {
 
 QVariant addressOf(const void* p) { return QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(p))); }
 
+// The read-only panel without wrapping, published in "localMessagePanel".
+QTextEdit* messagePanelMake()
+{
+    QTextEdit* panel = new QTextEdit();
+    qApp->setProperty("localMessagePanel", addressOf(panel));
+    panel->setReadOnly(true);
+    panel->setWordWrapMode(QTextOption::NoWrap);
+    return panel;
+}
+
 } // namespace
 
+std::string morvaneTrace(const char* func, int line, const char* file)
+{
+    return std::string("func: ") + func + " file: " + file + " line: " + std::to_string(line);
+}
+
 localMdiMainWindow::localMdiMainWindow()
-    : area(new QMdiArea()), panel(new QTextEdit()), line(new QLineEdit()), dock(new QDockWidget())
 {
-    setCentralWidget(area);
-    panel->setReadOnly(true);
-    QWidget* bottom = new QWidget();
-    QVBoxLayout* layout = new QVBoxLayout(bottom);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel);
-    layout->addWidget(line);
-    dock->setWidget(bottom);
-    addDockWidget(Qt::BottomDockWidgetArea, dock);
-    connect(line, &QLineEdit::returnPressed, this, &localMdiMainWindow::lineRun);
-    qApp->setProperty("localMdiArea", addressOf(area));
-    qApp->setProperty("localMessagePanel", addressOf(panel));
-    line->setFocus();
+    fileLastFolder = localStd::binaryPathAsStdWString();
+    setCentralWidget(new QWidget());
+    mdiArea = new QMdiArea();
+    qApp->setProperty("localMdiArea", addressOf(mdiArea));
+    QVBoxLayout* layout = new QVBoxLayout();
+    layout->addWidget(mdiArea);
+    QTextEdit* panel = messagePanelMake();
+    dockWidgetMessage = new QDockWidget(this);
+    dockWidgetMessage->setWidget(panel);
+    dockWidgetMessage->setAllowedAreas(Qt::BottomDockWidgetArea);
+    dockWidgetMessage->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                   QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetVerticalTitleBar);
+    connect(dockWidgetMessage, &QDockWidget::topLevelChanged, this,
+            &localMdiMainWindow::dockWidgetMessageRestoreSizeSlot);
+    connect(dockWidgetMessage, &QDockWidget::visibilityChanged, this,
+            &localMdiMainWindow::dockWidgetMessageVisibilityChangedSlot);
+    connect(panel, &QTextEdit::textChanged, this, &localMdiMainWindow::dockWidgetMessageTextChangedSlot);
+    addDockWidget(Qt::BottomDockWidgetArea, dockWidgetMessage);
+    windowsToolBar = addToolBar(tr("Windows"));
+    windowsToolBar->setVisible(true);
+    windowsToolBar->setMovable(false);
+    addToolBar(Qt::BottomToolBarArea, windowsToolBar);
+    menuFile = menuBar()->addMenu(tr("&File"));
+    localMdiMainWindow::menuFileFill();
+    menuEdit = menuBar()->addMenu(tr("&Edit"));
+    menuWindow = menuBar()->addMenu(tr("&Window"));
+    localMdiMainWindow::menuWindowFill();
+    connect(menuWindow, &QMenu::aboutToShow, this, &localMdiMainWindow::menuWindow_UpdateSlot);
+    menuHelp = menuBar()->addMenu(tr("&Help"));
+    centralWidget()->setLayout(layout);
+    installEventFilter(this);
 }
 
-void localMdiMainWindow::COUT(const QString& text)
+localMdiMainWindow::~localMdiMainWindow()
 {
-    panel->append(text);
-    dock->show();
+    dockWidgetMessage->disconnect(this);
+    dockWidgetMessage->widget()->disconnect(this);
 }
 
-void localMdiMainWindow::closeEvent(QCloseEvent* event) { event->accept(); }
-
-// Runs the typed line as one statement in the context kept in "localGlobalContext".
-void localMdiMainWindow::lineRun()
+void localMdiMainWindow::menuActionsDrop(QMenu* menu)
 {
-    localContextUTF8* context = programContextGet();
-    const std::u16string text = line->text().toStdU16String();
-    line->clear();
-    localReturnStateType state = localReturnStateOk;
-    unsigned int position = 0;
-    const bool ok = localInterpretatorUTF8::scanStringGetOperatorAndExec(state, text, position, context, false);
-    if (state == localReturnStateQuit) {
-        close();
-        return;
+    QList<QAction*> owned;
+    for (QAction* action : menu->actions())
+        if (action->parent() == this) owned.append(action);
+    menu->clear(); // deletes the separators, which the menu owns
+    qDeleteAll(owned);
+}
+
+void localMdiMainWindow::menuFileFill()
+{
+    menuActionsDrop(menuFile);
+    newAct = new QAction(tr("&New"), this);
+    newAct->setStatusTip(tr("newAct создание файла"));
+    connect(newAct, &QAction::triggered, this, &localMdiMainWindow::menuFileActionNewSlot);
+    menuFile->addAction(newAct);
+    openAct = new QAction(tr("&Open"), this);
+    openAct->setStatusTip(tr("openAct открытие файла"));
+    openAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    openAct->setShortcutContext(Qt::ApplicationShortcut);
+    connect(openAct, &QAction::triggered, this, &localMdiMainWindow::menuFileActionOpenSlot);
+    menuFile->addAction(openAct);
+    separatorAct = menuFile->addSeparator();
+    exitAct = new QAction(tr("E&xit"), this);
+    exitAct->setStatusTip(tr("Exit the application"));
+    exitAct->setShortcut(QKeySequence::Quit);
+    connect(exitAct, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+    menuFile->addAction(exitAct);
+}
+
+namespace {
+
+// A Window-menu action calling the slot; an application-wide shortcut when one is given.
+template <typename Receiver, typename Slot>
+QAction* windowAction(QWidget* window, QMenu* menu, const QString& text, const QString& tip, Receiver* receiver,
+                      Slot slot, const QKeySequence& shortcut = QKeySequence())
+{
+    QAction* action = new QAction(text, window);
+    action->setStatusTip(tip);
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::ApplicationShortcut);
     }
-    if (!ok) std::cout << "Error " << u8(localString::returnStateAsString(state)) << std::endl;
+    QObject::connect(action, &QAction::triggered, receiver, slot);
+    menu->addAction(action);
+    return action;
 }
+
+} // namespace
+
+void localMdiMainWindow::menuWindowFill()
+{
+    menuActionsDrop(menuWindow);
+    QMenu* m = menuWindow;
+    closeAct = windowAction(this, m, tr("Cl&ose"), tr("Close the active window"), mdiArea,
+                            &QMdiArea::closeActiveSubWindow, QKeySequence(Qt::CTRL | Qt::Key_F3));
+    closeAllAct =
+        windowAction(this, m, tr("Close &All"), tr("Close all the windows"), mdiArea, &QMdiArea::closeAllSubWindows);
+    m->addSeparator();
+    windowAction(this, m, tr("Закрыть окно сообщений"), tr("Закрыть окно сообщений"), dockWidgetMessage,
+                 &QDockWidget::close, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    m->addSeparator();
+    tileAct = windowAction(this, m, tr("&Tile"), tr("Tile the windows"), mdiArea, &QMdiArea::tileSubWindows);
+    cascadeAct =
+        windowAction(this, m, tr("&Cascade"), tr("Cascade the windows"), mdiArea, &QMdiArea::cascadeSubWindows);
+    m->addSeparator();
+    nextAct = windowAction(this, m, tr("Ne&xt"), tr("Move the focus to the next window"), mdiArea,
+                           &QMdiArea::activateNextSubWindow);
+    previousAct = windowAction(this, m, tr("Pre&vious"), tr("Move the focus to the previous window"), mdiArea,
+                               &QMdiArea::activatePreviousSubWindow);
+    m->addSeparator();
+}
+
+void localMdiMainWindow::COUT(QString line)
+{
+    QTextEdit* panel = localVCL::messagePanelGet();
+    panel->append(line);
+    panel->verticalScrollBar()->setValue(panel->verticalScrollBar()->maximum());
+}
+
+void localMdiMainWindow::dockWidgetMessageRestoreSizeSlot(bool floating)
+{
+    if (floating) localVCL::messagePanelGet()->parentWidget()->adjustSize();
+}
+
+void localMdiMainWindow::dockWidgetMessageTextChangedSlot()
+{
+    if (!localVCL::messagePanelGet()->toPlainText().isEmpty()) dockWidgetMessage->setVisible(true);
+}
+
+void localMdiMainWindow::dockWidgetMessageVisibilityChangedSlot(bool visible)
+{
+    if (!visible) localVCL::messagePanelGet()->clear();
+}
+
+void localMdiMainWindow::menuFileActionNewSlot()
+{
+    std::cout << morvaneTrace("menuFileActionNewSlot", __LINE__, "localMdiMainWindow") << std::endl;
+}
+
+// The form is named as an argument, not inside statement text.
+void localMdiMainWindow::menuFileActionOpenSlot()
+{
+    std::cout << morvaneTrace("menuFileActionOpenSlot", __LINE__, "localMdiMainWindow") << std::endl;
+    formBuiltinRun(u"FORMOPEN", localStd::binaryPathAsStdWString() + u"/prgTest/forms/testMemory.xml",
+                   programContextGet());
+}
+
+void localMdiMainWindow::menuWindow_UpdateSlot() { menuWindowFill(); }
+
+void localMdiMainWindow::menuWindowUpdateSlot()
+{
+    std::cout << morvaneTrace("menuWindowUpdateSlot", __LINE__, "localMdiMainWindow") << std::endl;
+}
+
+QMdiSubWindow* localMdiMainWindow::mdiSubWindowCurrent()
+{
+    QMdiArea* area = localVCL::mdiAreaGet();
+    return area != nullptr ? area->currentSubWindow() : nullptr;
+}
+
+bool localMdiMainWindow::eventFilter(QObject* watched, QEvent* event) { return QObject::eventFilter(watched, event); }

@@ -1,32 +1,76 @@
-// localMdiMainWindow: morvane's main window: the MDI area where every window the library
-// shows opens, and a docked read-only message panel fed by standard output (COUT) over a
-// line that runs what is typed in the program context. GUI thread.
+// localMdiMainWindow: morvane's main-window base: the MDI area in which every window the
+// library shows opens, the message panel docked at the bottom and fed by standard output
+// (COUT), the empty "Windows" tool bar, the menus File, Edit, Window and Help with the MDI
+// window commands. GUI thread.
 #pragma once
+#include <string>
+
 #include "widgets/localMainWindow.h"
 
+class QAction;
 class QDockWidget;
-class QLineEdit;
 class QMdiArea;
-class QTextEdit;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
 
 class localMdiMainWindow : public localMainWindow {
     Q_OBJECT
 public:
-    localMdiMainWindow(); // publishes "localMdiArea" and "localMessagePanel"
+    // Publishes the MDI area in "localMdiArea" and the panel in "localMessagePanel"; fills
+    // the File and Window menus, so their shortcuts work before either menu is opened.
+    localMdiMainWindow();
+    // The dock and the panel stop calling the window, which their own teardown would do.
+    ~localMdiMainWindow() override;
+
+    QMenu* menuFile = nullptr;
+    QAction* newAct = nullptr;
+    QAction* openAct = nullptr;
+    QAction* separatorAct = nullptr; // before "E&xit": subclasses insert their entries before it
+    QAction* exitAct = nullptr;
+    QMenu* menuEdit = nullptr; // stays empty
+    QMenu* menuWindow = nullptr;
+    QAction* closeAct = nullptr;
+    QAction* closeAllAct = nullptr;
+    QAction* tileAct = nullptr;
+    QAction* cascadeAct = nullptr;
+    QAction* nextAct = nullptr;
+    QAction* previousAct = nullptr;
+    QMenu* menuHelp = nullptr;
+    std::u16string fileLastFolder; // where the next File/Open dialog starts
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* windowsToolBar = nullptr; // "Windows": nothing is ever added to it
+    QDockWidget* dockWidgetMessage = nullptr;
+
+    // Fill the menu anew: the previous filling's actions are deleted.
+    virtual void menuFileFill();
+    virtual void menuWindowFill();
+
+    // Writes its trace line; nothing calls it.
+    void menuWindowUpdateSlot();
+    // The active sub-window of the published MDI area, or null; nothing calls it.
+    static QMdiSubWindow* mdiSubWindowCurrent();
 
 public slots:
-    // Appends the line to the message panel and opens its dock.
-    void COUT(const QString& line);
+    // One line of standard output: a new paragraph of the panel, scrolled into view.
+    void COUT(QString line);
+    // Floated, the dock takes its size hint.
+    void dockWidgetMessageRestoreSizeSlot(bool floating);
+    // A panel holding text shows its dock.
+    void dockWidgetMessageTextChangedSlot();
+    // A hidden dock clears the panel.
+    void dockWidgetMessageVisibilityChangedSlot(bool visible);
+    // Opens the test form "prgTest/forms/testMemory.xml" beside the program.
+    virtual void menuFileActionOpenSlot();
+    void menuFileActionNewSlot(); // a trace line only
+    virtual void menuWindow_UpdateSlot();
 
 protected:
-    void closeEvent(QCloseEvent* event) override; // closes without asking
+    bool eventFilter(QObject* watched, QEvent* event) override; // passes every event on
 
-private slots:
-    void lineRun();
-
-private:
-    QMdiArea* area;
-    QTextEdit* panel;
-    QLineEdit* line;
-    QDockWidget* dock;
+    // Deletes the actions of the menu's last filling (those parented to the window).
+    void menuActionsDrop(QMenu* menu);
 };
+
+// "func: F file: FILE line: L": morvane's trace lines, alone or after a blank.
+std::string morvaneTrace(const char* func, int line, const char* file);

@@ -1,13 +1,13 @@
-// morvane: the MDI shell: its main window with the MDI area and the message panel,
-// standard output turned into panel lines, and the context in which it runs programs.
+// morvane: the MDI shell: its main window with the MDI area, the message panel and the
+// settings of "properties.ini", standard output turned into panel lines, and the one
+// context in which it runs programs. Arguments are Qt's own only.
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
 #include <iostream>
 
 #include "base/localStd.h"
-#include "engine/localContextUTF8.h"
-#include "localMdiMainWindow.h"
+#include "mainWindow.h"
 #include "startup/localLayersInstall.h"
 #include "startup/localProgramContext.h"
 #include "startup/localQtTranslations.h"
@@ -22,15 +22,13 @@ int main(int argc, char** argv)
     localLayersInstall();
     localQtTranslationsInstall();
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), QApplication::font().pointSize() + 1));
-    new localContextUTF8();                                // the global context, the first of the process
-    localMdiMainWindow* window = new localMdiMainWindow(); // lives until the process ends
+    mainWindow* window = new mainWindow(); // reads "properties.ini"; lives until the process ends
     window->setWindowTitle(QStringLiteral("morvane"));
-    window->resize(1000, 700);
     window->setVisible(true);
     std::streambuf* entry = std::cout.rdbuf();
-    QObject::connect(&buffer, &localCoutBuffer::COUT, window, &localMdiMainWindow::COUT);
+    QObject::connect(&buffer, &localCoutBuffer::COUT, window, &mainWindow::COUT);
     std::cout.rdbuf(&buffer);
-    programContextGet(); // a child of the global context, for what the user types
+    programContextGet(); // a child of the global context that reading the settings made
     const int code = QApplication::exec();
     std::cout.rdbuf(entry);
     return code;

@@ -13,14 +13,12 @@
 #include "engine/localInterpretatorUTF8.h"
 #include "localConsole.h"
 #include "localProcess.h"
-#include "programFileRun.h"
+#include "startup/localHelpProgram.h"
+#include "startup/programFileRun.h"
 #include "values/localValueDescription.h"
 #include "widgets/editor/localVclWidgetEditor.h"
-#include "widgets/localVCL.h"
 
 namespace {
-
-const char16_t* const helpProgramName = u"testHelpLocalInterpretatorUtf8.prg";
 
 std::string utf8(const std::u16string& text) { return localString::wstringToStdStringMultibyte(text); }
 
@@ -48,13 +46,10 @@ private:
 
 void localConsole::commandHelpAsPrg()
 {
-    const std::u16string folder = localStd::fileFindInStandartPath(helpProgramName);
-    if (folder.empty()) {
-        localVCL::messageBoxTimed(u"Файл " + std::u16string(helpProgramName) + u" не найден!", u"Help", 0);
-        return;
-    }
+    const std::u16string help = helpProgramPathGet();
+    if (help.empty()) return;
     localReturnStateType state = localReturnStateOk;
-    if (!programFileRun(state, folder + localStd::pathSeparatorAsStdWString + helpProgramName, programContextGet()))
+    if (!programFileRun(state, help, programContextGet()))
         std::cout << utf8(localString::returnStateAsString(state)) << localConsoleTrace("commandHelpAsPrg", __LINE__)
                   << std::endl;
 }

@@ -8,21 +8,17 @@
 #include <cmath>
 #include <iostream>
 
-#include "base/localFileWrite.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localEngineToken.h"
 #include "localConsole.h"
+#include "startup/localSettingsFile.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueList.h"
 
 int localConsole::storedNumber(localValueList* list, const char16_t* presentation, int low, int high, int fallback)
 {
-    localValueDescription* value = list->valueGetByPresentationAsPointer(presentation);
-    if (value == nullptr) return fallback;
-    const double number = std::trunc(value->toNum());
-    if (!std::isfinite(number) || number < low || number > high) return fallback;
-    return static_cast<int>(number);
+    return settingsNumberGet(list->valueGetByPresentationAsPointer(presentation), low, high, fallback);
 }
 
 // Sizes beyond what a window system takes are ignored, as are numbers that are none. The
@@ -57,11 +53,8 @@ void localConsole::settingsSave()
     list->valueAdd(static_cast<double>(window()->height()), u"height");
     list->valueAdd(static_cast<double>(window()->x()), u"x");
     list->valueAdd(static_cast<double>(window()->y()), u"y");
-    localValueDescription holder;
-    holder.setVal(list, localValueList::getClassDeclaration()); // the holder owns the list now
-    const std::string text = localString::wstringToStdStringMultibyte(holder.toJson());
-    const bool saved = localFileWrite::replace(localStd::fileNameAsStdStringForOsOperations(iniFileName), text) ==
-                       localFileWrite::outcome::ok;
+    const bool saved = settingsFileSave(iniFileName, list);
+    delete list;
     if (!saved)
         std::cout << "Error!!! Не удалось записать файл настроек!" << localConsoleTrace("focusOutEvent", __LINE__)
                   << std::endl;

@@ -7,9 +7,9 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "localConsole.h"
-#include "programFileRun.h"
 #include "startup/localLayersInstall.h"
 #include "startup/localQtTranslations.h"
+#include "startup/programFileRun.h"
 #include "widgets/localCoutBuffer.h"
 
 namespace {

@@ -98,13 +98,22 @@ bool localDialogSeam::questionOkCancel(const std::u16string& title, const std::u
 bool localDialogSeam::fileNameGet(bool save, const std::u16string& title, const std::u16string& directory,
                                   const std::u16string& filter, std::u16string& name)
 {
+    std::u16string selectedFilter;
+    return fileNameGet(save, title, directory, filter, name, selectedFilter);
+}
+
+bool localDialogSeam::fileNameGet(bool save, const std::u16string& title, const std::u16string& directory,
+                                  const std::u16string& filter, std::u16string& name, std::u16string& selectedFilter)
+{
     localDialogRequest request =
         requestMake(save ? localDialogRequest::kindFileSave : localDialogRequest::kindFileOpen, title, u"");
     request.directory = directory;
     request.filter = filter;
+    request.selectedFilter = selectedFilter;
     const localDialogAnswer answer = ask(request);
     if (!answer.accepted || answer.text.empty()) return false;
     name = answer.text;
+    selectedFilter = answer.filter;
     return true;
 }
 
@@ -139,10 +148,11 @@ localDialogScripted localDialogScripted::button(int b)
     return s;
 }
 
-localDialogScripted localDialogScripted::name(const std::u16string& fileName)
+localDialogScripted localDialogScripted::name(const std::u16string& fileName, const std::u16string& filter)
 {
     localDialogScripted s;
     s.answer.text = fileName;
+    s.answer.filter = filter;
     s.answer.accepted = true;
     return s;
 }

@@ -31,6 +31,7 @@ struct localDialogRequest {
     int defaultButton = 0;
     std::u16string directory;
     std::u16string filter;
+    std::u16string selectedFilter; // file dialogs: the filter selected at first
     int number = 0;
     int minimum = 0;
     int maximum = 0;
@@ -44,6 +45,7 @@ struct localDialogAnswer {
     bool shown = false;    // a box was shown or recorded
     int button = 0;        // the button pressed (Qt's numbers), or exec's result code
     std::u16string text;   // the file name chosen
+    std::u16string filter; // file dialogs: the filter selected when the name was chosen
     int number = 0;        // the integer entered
     bool accepted = false; // file and integer dialogs: confirmed
 };
@@ -84,6 +86,9 @@ public:
     // A file name to open or save; false and name untouched when cancelled.
     static bool fileNameGet(bool save, const std::u16string& title, const std::u16string& directory,
                             const std::u16string& filter, std::u16string& name);
+    // The same with a filter selected at first; selectedFilter then holds the one chosen.
+    static bool fileNameGet(bool save, const std::u16string& title, const std::u16string& directory,
+                            const std::u16string& filter, std::u16string& name, std::u16string& selectedFilter);
     // An integer from the user; false and value untouched when cancelled.
     static bool integerGet(const std::u16string& title, const std::u16string& label, int& value, int minimum,
                            int maximum, int step = 1);
@@ -99,7 +104,7 @@ struct localDialogScripted {
     std::function<int(const localDialogRequest&)> onDialog;
 
     static localDialogScripted button(int b);
-    static localDialogScripted name(const std::u16string& fileName);
+    static localDialogScripted name(const std::u16string& fileName, const std::u16string& filter = u"");
     static localDialogScripted number(int n);
     static localDialogScripted cancel();
     static localDialogScripted run(std::function<int(const localDialogRequest&)> f);

@@ -84,6 +84,9 @@ public:
     static possibleCodePage codePageByName(const std::u16string& name);
     static bool save(int append, possibleCodePage codePage, const std::u16string& text, const std::u16string& fileName);
     static bool s1ave(int append, const std::u16string& text, const std::u16string& fileName, bool inCp1251);
+    // What save reports for a file it could not open: its critical box "save" (Qt build),
+    // else a line on standard output; for writers of their own that fail.
+    static void saveFailureReport(const std::u16string& fileName);
 
     // JSON escaping.
     static std::u16string wcharToJson(char16_t c);

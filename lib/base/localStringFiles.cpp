@@ -180,6 +180,11 @@ bool localString::save(int append, possibleCodePage codePage, const std::u16stri
     return false;
 }
 
+void localString::saveFailureReport(const std::u16string& fileName)
+{
+    writeFailureReport("save", __LINE__, fileName, localStd::fileNameAsStdStringForOsOperations(fileName), false, true);
+}
+
 // The older writer: code page 1251 or UTF-8. False, with a report, when the file
 // cannot be opened or written.
 bool localString::s1ave(int append, const std::u16string& text, const std::u16string& fileName, bool inCp1251)

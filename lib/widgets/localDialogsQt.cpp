@@ -84,15 +84,19 @@ localDialogAnswer questionShow(const localDialogRequest& request)
     return answerOf(boxExec(box, request.arrowCursor));
 }
 
+// The file dialog, started on the request's selected filter; the answer names the one chosen.
 localDialogAnswer fileNameShow(const localDialogRequest& request)
 {
-    const QString name =
-        request.kind == localDialogRequest::kindFileSave
-            ? QFileDialog::getSaveFileName(nullptr, qs(request.title), qs(request.directory), qs(request.filter))
-            : QFileDialog::getOpenFileName(nullptr, qs(request.title), qs(request.directory), qs(request.filter));
+    QString selected = qs(request.selectedFilter);
+    const QString name = request.kind == localDialogRequest::kindFileSave
+                             ? QFileDialog::getSaveFileName(nullptr, qs(request.title), qs(request.directory),
+                                                            qs(request.filter), &selected)
+                             : QFileDialog::getOpenFileName(nullptr, qs(request.title), qs(request.directory),
+                                                            qs(request.filter), &selected);
     localDialogAnswer answer;
     answer.shown = true;
     answer.text = name.toStdU16String();
+    answer.filter = selected.toStdU16String();
     answer.accepted = !name.isEmpty();
     return answer;
 }

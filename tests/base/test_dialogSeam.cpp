@@ -53,6 +53,7 @@ TEST(localDialogSeam, recorderAnswersFromItsScriptInOrder)
         EXPECT_EQ(recorder.shown[1].defaultButton, localDialogSeam::answerCancel);
         EXPECT_EQ(recorder.shown[2].kind, localDialogRequest::kindFileSave);
         EXPECT_EQ(recorder.shown[2].filter, u"*.prg");
+        EXPECT_TRUE(recorder.shown[2].selectedFilter.empty());
         EXPECT_EQ(recorder.shown[4].number, 1);
         EXPECT_EQ(recorder.beeps, 2);
         EXPECT_TRUE(recorder.script.empty());
@@ -68,4 +69,22 @@ TEST(localDialogSeam, recorderAnswersFromItsScriptInOrder)
         EXPECT_EQ(recorder.unscripted[0].title, u"q");
     }
     EXPECT_FALSE(localDialogSeam::critical(u"after", u"recorder"));
+}
+
+// The file request carries the filter selected at first; the answer gives the one chosen,
+// and a cancel leaves both name and filter as they were.
+TEST(localDialogSeam, fileRequestCarriesTheSelectedFilterBothWays)
+{
+    localDialogRecorder recorder;
+    recorder.script = {localDialogScripted::name(u"/tmp/a.prg", u"B (*.prg)"), localDialogScripted::cancel()};
+    std::u16string name, filter = u"*.jpg";
+    EXPECT_TRUE(localDialogSeam::fileNameGet(false, u"Open file:", u"/tmp", u"A (*.a);;B (*.prg);;", name, filter));
+    EXPECT_EQ(name, u"/tmp/a.prg");
+    EXPECT_EQ(filter, u"B (*.prg)");
+    EXPECT_FALSE(localDialogSeam::fileNameGet(false, u"Open file:", u"/tmp", u"A (*.a);;", name, filter));
+    EXPECT_EQ(name, u"/tmp/a.prg");
+    EXPECT_EQ(filter, u"B (*.prg)");
+    ASSERT_EQ(recorder.shown.size(), 2u);
+    EXPECT_EQ(recorder.shown[0].selectedFilter, u"*.jpg");
+    EXPECT_EQ(recorder.shown[1].selectedFilter, u"B (*.prg)");
 }

@@ -8,7 +8,11 @@
 #       typedBox       (tarvik) a typed messagebox("Привет", 2) shows a box that closes itself
 #       programRunBox  (tarvik) the same statement run as a program file (more than 1000
 #                      arguments) shows the box, which closes itself, and the program ends
-#       stringShow     (morvane) a typed stringshow("x") opens a sub-window
+#       history        (morvane) copied with prgTest into a folder whose "properties.ini"
+#                      gives the geometry and a history: the window is drawn exactly there;
+#                      Alt+F and the arrow keys run the TextExec entry, whose stringshow
+#                      sub-window and panel line are seen; Ctrl+Q ends it, and the copy's
+#                      "properties.ini" holds the entry on top
 #       editCommand    (tarvik) a typed edit command a.prg opens the code editor on the file
 #       sizeKept       (tarvik) over three starts the console's window keeps one size (each
 #                      start saves it when a box takes the focus)
@@ -101,11 +105,40 @@ programRunBox)
     pid=
     [ "$code" -eq 0 ] || fail "exit code $code"
     ;;
-stringShow)
+history)
+    cp "$program" "$work/" && cp -r "$(dirname "$program")/prgTest" "$work/" || fail "copying the program failed"
+    program=$work/$(basename "$program")
+    printf '? "smoke line";\nstringshow("x");\n' >"$work/smoke.prg"
+    : >"$work/notes.txt"
+    entry() { printf '{"p": "%s","v": {"t": "STR","vP": "%s","v": "%s"}}' "$1" "$2" "$2"; }
+    number() { printf '{"p": "%s","v": {"t": "NUM","vP": "%s","v": "%s"}}' "$1" "$2" "$2"; }
+    list() { printf '{"t": "OBJ","tN": "VALUELIST","vP": "","v": [%s]}' "$1"; }
+    geometry=$(list "$(number x 40),$(number y 30),$(number width 700),$(number height 500)")
+    history=$(list "$(entry TextEdit "$work/notes.txt"),$(entry TextExec "$work/smoke.prg")")
+    list "{\"p\": \"MainWindow\",\"v\": $(list "{\"p\": \"geometry\",\"v\": $geometry},$(number isMaximized 0)")},{\"p\": \"FileHistory\",\"v\": $history}" >"$work/properties.ini"
+    command -v xdotool >/dev/null || fail "xdotool is missing (tools/dev installs it)"
     start
-    see drawn window
-    typeLine 'stringshow("x")'
-    see window subWindow typed
+    "$grab" mdi "$images/$name-layout.png" 20 40 30 700 500 || fail "the window was not seen at its geometry; screen kept in $images/$name-layout.png"
+    # Without a window manager the window gets the keyboard only when given it.
+    window=$(xdotool search --name '^morvane$' | head -1)
+    [ -n "$window" ] || fail "no window titled morvane"
+    xdotool windowfocus --sync "$window"
+    # The menu opens on "&New": Open, trtAct, tryMappedAct, the TextEdit entry, the TextExec entry.
+    xdotool key --delay 300 alt+f Down Down Down Down Down Return
+    see window subWindow layout
+    "$grab" mdiText "$images/$name-panelLine.png" 20 40 30 700 500 || fail "no panel line; screen kept in $images/$name-panelLine.png"
+    xdotool key ctrl+q
+    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+    wait "$pid"
+    code=$?
+    pid=
+    [ "$code" -eq 0 ] || fail "exit code $code"
+    first=$(grep -o '"p": "[A-Za-z]*","v": {"t": "STR","vP": "[^"]*"' "$work/properties.ini" | head -1)
+    smoke=$(printf '%s' "$work/smoke.prg" | sed 's|/|\\/|g') # the writer escapes "/"
+    [ "$first" = "\"p\": \"TextExec\",\"v\": {\"t\": \"STR\",\"vP\": \"$smoke\"" ] ||
+        fail "the entry is not on top: $(cat "$work/properties.ini")"
+    grep -q '"p": "MainWindow"' "$work/properties.ini" || fail "no geometry saved: $(cat "$work/properties.ini")"
     ;;
 editCommand)
     printf 'процедура Пуск()\n  сообщить("x"); // remark\nконецпроцедуры\n' >"$work/a.prg"

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "base/localString.h"
+#include "support/test_stringSupport.h"
 #include "widgets/localDialogsQt.h"
 
 namespace {
@@ -95,7 +97,7 @@ TEST(localDialogsQt, integerInputAcceptedOrRejected)
             auto* dialog = qobject_cast<QInputDialog*>(w);
             ASSERT_NE(dialog, nullptr);
             dialog->setIntValue(42);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its accept protected
         });
         const localDialogAnswer answer = localDialogsQt::show(r);
         EXPECT_TRUE(answer.accepted);
@@ -107,6 +109,31 @@ TEST(localDialogsQt, integerInputAcceptedOrRejected)
         EXPECT_FALSE(answer.accepted);
         EXPECT_EQ(answer.number, 5);
     }
+}
+
+// The file dialog starts on the selected filter and reports the one chosen with the name.
+TEST(localDialogsQt, fileDialogStartsOnTheSelectedFilterAndReportsTheChosenOne)
+{
+    textTest::tempFolder folder;
+    textTest::fileBytesPut(folder / "a.c", "");
+    localDialogRequest r = requestOf(localDialogRequest::kindFileOpen, u"Open file:", u"");
+    r.directory = u16(folder.path);
+    r.filter = u"A (*.a);;B (*.b);;C (*.c);;";
+    r.selectedFilter = u"B (*.b)";
+    QString startedOn;
+    modalAnswer choose([&](QWidget* w) {
+        QFileDialog* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        startedOn = dialog->selectedNameFilter();
+        dialog->selectNameFilter(QStringLiteral("C (*.c)"));
+        dialog->selectFile(QString::fromStdString(folder / "a.c"));
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog keeps its accept protected
+    });
+    const localDialogAnswer answer = localDialogsQt::show(r);
+    EXPECT_EQ(startedOn, QStringLiteral("B (*.b)"));
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_EQ(u8(answer.text), folder / "a.c");
+    EXPECT_EQ(answer.filter, u"C (*.c)");
 }
 
 TEST(localDialogsQt, ownDialogRunsAndGivesItsCode)

@@ -1,5 +1,5 @@
 // programFileRun: a program file run by name, as DO runs one.
-#include "programFileRun.h"
+#include "startup/programFileRun.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 // programFileRun: runs a Lumra program file named as an argument, the way the shell command
-// DO runs one, for the program-run mode and MANUAL (names with blanks or quotes work), in
-// the context that both find in the application property "localGlobalContext".
+// DO runs one (names with blanks or quotes work), for tarvik's program-run mode and MANUAL
+// and morvane's programs and help, in the context kept in "localGlobalContext".
 #pragma once
 #include <string>
 

@@ -1,0 +1,189 @@
+// mainWindow: construction with the stored geometry, the File and Help menus, the open
+// dialog and the history actions, and the close that saves the geometry.
+#include "mainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalMapper>
+#include <climits>
+#include <iostream>
+
+#include "base/localDialogSeam.h"
+#include "base/localStd.h"
+#include "startup/localHelpProgram.h"
+#include "startup/localSettingsFile.h"
+#include "values/localValueList.h"
+
+namespace {
+
+constexpr int sizeLimit = 32767;          // the largest width or height a window takes
+constexpr int coordinateLimit = 1000000; // beyond any screen: a stored coordinate further out is none
+
+// The open dialog's filters and the regims they choose, in the dialog's order.
+struct openMode {
+    const char16_t* filter;
+    const char16_t* regim;
+};
+const openMode openModes[] = {
+    {u"Запустить программу (*.prg)", u"TextExec"},
+    {u"Форма в режиме исполнения (*.xml *.json)", u"FormOpen"},
+    {u"Форма в режиме редактирования (*.xml *.json)", u"FormEdit"},
+    {u"Текст в режиме редактирования (*.txt *.json *.prg)", u"TextEdit"},
+};
+
+const char* const historyFileProperty = "localMenuFileHistoryPropertyFileName";
+const char* const historyRegimProperty = "localMenuFileHistoryPropertyRegim";
+
+std::string trace(const char* func, int line) { return morvaneTrace(func, line, "mainWindow"); }
+
+int storedNumber(localValueList* settings, const char16_t* key, int low, int high, int fallback)
+{
+    return settingsNumberGet(settings->valueGetByKey(key), low, high, fallback);
+}
+
+void storedNumberSet(localValueList* settings, const char16_t* key, int number)
+{
+    localValueDescription value;
+    value.setVal(static_cast<double>(number));
+    settings->valueSetByKey(&value, key);
+}
+
+} // namespace
+
+mainWindow::mainWindow()
+{
+    geometryRestore();
+    signalMapper = new QSignalMapper(this);
+    connect(signalMapper, &QSignalMapper::mappedObject, this, &mainWindow::tmpSlotQObject);
+    mainWindow::menuFileFill();
+    connect(menuFile, &QMenu::aboutToShow, this, &mainWindow::menuFile_UpdateSlot);
+    langAct = new QAction(tr("Описание языка"), this);
+    langAct->setStatusTip(tr("Описание языка"));
+    connect(langAct, &QAction::triggered, this, &mainWindow::menuHelpActionLangSlot);
+    menuHelp->addAction(langAct);
+}
+
+mainWindow::~mainWindow() = default;
+
+// Half the available width by three tenths of its height, centred on the available size;
+// then what "properties.ini" holds, numbers no window takes counting as missing.
+void mainWindow::geometryRestore()
+{
+    localValueList* settings = localValueList::getFromFile(iniFileName);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const int W = available.width(), H = available.height();
+    resize(static_cast<int>(W * 0.5), static_cast<int>(H * 0.3));
+    move((W - width()) / 2, (H - height()) / 2);
+    const int w = storedNumber(settings, u"MainWindow:geometry:width", 1, sizeLimit, width());
+    const int h = storedNumber(settings, u"MainWindow:geometry:height", 1, sizeLimit, height());
+    const int x = storedNumber(settings, u"MainWindow:geometry:x", -coordinateLimit, coordinateLimit, this->x());
+    const int y = storedNumber(settings, u"MainWindow:geometry:y", -coordinateLimit, coordinateLimit, this->y());
+    const bool maximized = storedNumber(settings, u"MainWindow:isMaximized", INT_MIN, INT_MAX, 0) == 1;
+    const localValueDescription* folder = settings->valueGetByKey(u"FileLastFolder");
+    fileLastFolder = folder != nullptr ? folder->toString() : localStd::binaryPathAsStdWString();
+    delete settings;
+    std::cout << "width: " << w << ' ' << trace("mainWindow", __LINE__) << '\n';
+    std::cout << "height: " << h << ' ' << trace("mainWindow", __LINE__) << std::endl;
+    setGeometry(x, y, w, h);
+    if (maximized) showMaximized();
+}
+
+void mainWindow::menuFileFill()
+{
+    localMdiMainWindow::menuFileFill();
+    menuFile->insertSeparator(separatorAct);
+    QAction* trtAct = new QAction(tr("&trtAct"), this);
+    trtAct->setStatusTip(tr("trtAct для отладки"));
+    connect(trtAct, &QAction::triggered, this, &mainWindow::trySlot);
+    menuFile->insertAction(separatorAct, trtAct);
+    QAction* tryMappedAct = new QAction(tr("&tryMappedAct"), this);
+    tryMappedAct->setStatusTip(tr("tryMappedAct для отладки"));
+    menuFile->insertAction(separatorAct, tryMappedAct);
+    connect(tryMappedAct, &QAction::triggered, signalMapper, qOverload<>(&QSignalMapper::map));
+    signalMapper->setMapping(tryMappedAct, this);
+    menuFile->insertSeparator(separatorAct);
+    historyActionsInsert();
+    menuFile->insertSeparator(separatorAct);
+}
+
+// One action per history element, "REGIM FILE", carrying both in its properties.
+void mainWindow::historyActionsInsert()
+{
+    localValueList* history = fileHistoryGet();
+    for (unsigned i = 1; i <= history->size(); ++i) {
+        const QString regim = QString::fromStdU16String(history->valueGetPresentation(i));
+        const QString file = QString::fromStdU16String(history->valueGetAsPointer(i)->toString());
+        QAction* action = new QAction(regim + QLatin1Char(' ') + file, this);
+        action->setProperty(historyFileProperty, file);
+        action->setProperty(historyRegimProperty, regim);
+        menuFile->insertAction(separatorAct, action);
+        connect(action, &QAction::triggered, signalMapper, qOverload<>(&QSignalMapper::map));
+        signalMapper->setMapping(action, action);
+    }
+    delete history;
+}
+
+void mainWindow::menuFile_UpdateSlot() { menuFileFill(); }
+
+// The mode follows the filter chosen, not the file's extension.
+void mainWindow::menuFileActionOpenSlot()
+{
+    std::u16string filter;
+    for (const openMode& mode : openModes) filter += std::u16string(mode.filter) + u";;";
+    std::u16string file;
+    std::u16string selected = u"*.jpg";
+    if (!localDialogSeam::fileNameGet(false, u"Open file:", fileLastFolder, filter, file, selected)) return;
+    for (const openMode& mode : openModes) {
+        if (selected != mode.filter) continue;
+        if (fileOpenByRegim(file, mode.regim)) fileHistoryAdd(file, mode.regim);
+        return;
+    }
+}
+
+void mainWindow::tmpSlotQObject(QObject* object)
+{
+    const QVariant file = object->property(historyFileProperty);
+    const QVariant regim = object->property(historyRegimProperty);
+    if (!file.isValid() || !regim.isValid()) return; // the window itself, from "&tryMappedAct"
+    const std::u16string fileName = file.toString().toStdU16String();
+    const std::u16string regimName = regim.toString().toStdU16String();
+    if (fileOpenByRegim(fileName, regimName)) fileHistoryAdd(fileName, regimName);
+}
+
+// The help program is not added to the history.
+void mainWindow::menuHelpActionLangSlot()
+{
+    const std::u16string help = helpProgramPathGet();
+    if (!help.empty()) fileOpenByRegim(help, u"TextExec");
+}
+
+void mainWindow::trySlot() {}
+
+void mainWindow::tmpSlot(QWidget* widget)
+{
+    std::cout << "QWidget = [" << widget->metaObject()->className() << "]  " << trace("tmpSlot", __LINE__)
+              << std::endl;
+}
+
+void mainWindow::closeEvent(QCloseEvent* event)
+{
+    std::cout << trace("closeEvent", __LINE__) << std::endl;
+    localValueList* settings = localValueList::getFromFile(iniFileName);
+    if (isMaximized()) {
+        storedNumberSet(settings, u"MainWindow:isMaximized", 1); // the last normal geometry stays
+    } else {
+        std::cout << "!maximized   " << trace("closeEvent", __LINE__) << std::endl;
+        const QRect g = geometry();
+        storedNumberSet(settings, u"MainWindow:geometry:x", g.x());
+        storedNumberSet(settings, u"MainWindow:geometry:y", g.y());
+        storedNumberSet(settings, u"MainWindow:geometry:width", g.width());
+        storedNumberSet(settings, u"MainWindow:geometry:height", g.height());
+        storedNumberSet(settings, u"MainWindow:isMaximized", 0);
+    }
+    iniFileSaveAsValueList(settings);
+    delete settings;
+    event->accept();
+}

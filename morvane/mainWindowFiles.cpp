@@ -1,0 +1,80 @@
+// mainWindow's files: opening by mode, the file history and the settings writer.
+#include <QDir>
+#include <QFileInfo>
+#include <iostream>
+
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "formBuiltinRun.h"
+#include "mainWindow.h"
+#include "startup/localSettingsFile.h"
+#include "startup/programFileRun.h"
+#include "values/localValueList.h"
+#include "widgets/editor/localVclWidgetEditor.h"
+#include "widgets/localVCL.h"
+
+std::u16string mainWindow::iniFileName = localStd::binaryPathAsStdWString() + u"/properties.ini";
+
+// Names reach the program run and the form built-ins as arguments, whole.
+bool mainWindow::fileOpenByRegim(const std::u16string& file, const std::u16string& regim)
+{
+    if (!localStd::fileExist(file)) {
+        localVCL::messageBoxTimed(u"File [" + file + u"] does not exist!", u"", 0);
+        return false;
+    }
+    localContextUTF8* context = programContextGet();
+    if (regim == u"TextExec") {
+        localReturnStateType state = localReturnStateOk;
+        return programFileRun(state, file, context);
+    }
+    if (regim == u"FormOpen") return formBuiltinRun(u"FORMOPEN", file, context);
+    if (regim == u"FormEdit") return formBuiltinRun(u"FORMEDIT", file, context);
+    if (regim == u"TextEdit") {
+        new localVclWidgetEditor(file, localString::possibleCodePageUtf8); // shows itself, owns itself
+        return true;
+    }
+    return false;
+}
+
+localValueList* mainWindow::fileHistoryGet()
+{
+    localValueList* history = new localValueList();
+    localValueList* settings = localValueList::getFromFile(iniFileName);
+    const localValueDescription* stored = settings->valueGetByPresentationAsPointer(u"FileHistory");
+    if (stored != nullptr && stored->isValueList()) {
+        localValueList* entries = stored->valueListGet();
+        for (unsigned i = 1; i <= entries->size(); ++i)
+            history->valueAdd(entries->valueGetAsPointer(i)->toString(), entries->valueGetPresentation(i));
+    }
+    delete settings;
+    return history;
+}
+
+void mainWindow::fileHistoryAdd(const std::u16string& file, const std::u16string& regim)
+{
+    fileLastFolder = QFileInfo(QString::fromStdU16String(file)).dir().absolutePath().toStdU16String();
+    localValueList* history = fileHistoryGet();
+    for (unsigned i = static_cast<unsigned>(history->size()); i >= 1; --i)
+        if (history->valueGetPresentation(i) == regim && history->valueGetAsPointer(i)->toString() == file)
+            history->valueRemove(i);
+    localValueDescription entry;
+    entry.setValString(file);
+    history->valueInsert(1, &entry, regim);
+    localValueDescription historyValue;
+    historyValue.setVal(history, localValueList::getClassDeclaration()); // the settings take it over below
+    localValueList* settings = localValueList::getFromFile(iniFileName);
+    settings->valueSetByKey(&historyValue, u"FileHistory");
+    localValueDescription folder;
+    folder.setValString(fileLastFolder);
+    settings->valueSetByKey(&folder, u"FileLastFolder");
+    iniFileSaveAsValueList(settings);
+    delete settings;
+}
+
+void mainWindow::iniFileSaveAsValueList(localValueList* list)
+{
+    if (settingsFileSave(iniFileName, list)) return;
+    localString::saveFailureReport(iniFileName);
+    localStd::logWrite("NOT SAVED iniFileSaveAsValueList() to file " + u8(iniFileName) +
+                       " iniFileSaveAsValueList mainWindow line: " + std::to_string(__LINE__));
+}

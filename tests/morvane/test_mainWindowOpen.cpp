@@ -1,0 +1,265 @@
+// Tests of morvane's opening by mode and its file history: fileOpenByRegim and
+// fileHistoryAdd called directly (the form built-ins recorded), the open dialog's four
+// filters answered through the seam, the File menu's history actions, and Help.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <sys/stat.h>
+
+#include "support/morvaneTestSupport.h"
+
+using namespace morvaneTest;
+using textTest::fileBytesPut;
+
+namespace {
+
+using entries = std::vector<std::pair<std::string, std::string>>;
+
+class MainWindowOpen : public morvaneFixture {
+protected:
+    // Opens as the dialog or a history entry does: the history grows only on success.
+    bool open(const std::string& file, const std::u16string& regim)
+    {
+        const bool opened = mainWindow::fileOpenByRegim(w(file), regim);
+        if (opened) window->fileHistoryAdd(w(file), regim);
+        return opened;
+    }
+
+    // The File menu's action texts as the menu shows them after opening.
+    std::vector<std::string> fileMenuTexts()
+    {
+        emit window->menuFile->aboutToShow();
+        std::vector<std::string> texts;
+        for (QAction* a : window->menuFile->actions())
+            texts.push_back(a->isSeparator() ? "--" : a->text().toStdString());
+        return texts;
+    }
+
+    QAction* fileMenuAction(const std::string& text)
+    {
+        emit window->menuFile->aboutToShow();
+        for (QAction* a : window->menuFile->actions())
+            if (a->text().toStdString() == text) return a;
+        ADD_FAILURE() << "no action " << text;
+        return nullptr;
+    }
+};
+
+const std::u16string filterTexts[] = {
+    u"Запустить программу (*.prg)",
+    u"Форма в режиме исполнения (*.xml *.json)",
+    u"Форма в режиме редактирования (*.xml *.json)",
+    u"Текст в режиме редактирования (*.txt *.json *.prg)",
+};
+
+} // namespace
+
+TEST_F(MainWindowOpen, oneFileTwiceInOneModeIsOneEntryAtTheTopInTwoModesTwo)
+{
+    formBuiltinsReplaced forms;
+    const std::string a = programPut("a.prg", "? 'a ran';\n");
+    const std::string b = programPut("b.xml", "");
+    ASSERT_TRUE(open(a, u"TextExec"));
+    ASSERT_TRUE(open(b, u"FormOpen"));
+    ASSERT_TRUE(open(a, u"TextExec"));
+    EXPECT_EQ(history(), entries({{"TextExec", a}, {"FormOpen", b}}));
+    ASSERT_TRUE(open(b, u"FormEdit"));
+    EXPECT_EQ(history(), entries({{"FormEdit", b}, {"TextExec", a}, {"FormOpen", b}}));
+    EXPECT_EQ(panelLines(), std::vector<std::string>({"a ran", "a ran"}));
+    ASSERT_EQ(formCalls().size(), 2u);
+    EXPECT_EQ(formCalls()[0].name, u"FORMOPEN");
+    EXPECT_EQ(formCalls()[1].name, u"FORMEDIT");
+    EXPECT_EQ(u8(window->fileLastFolder), folder.path);
+}
+
+TEST_F(MainWindowOpen, aMissingFileShowsItsBoxAndChangesNothing)
+{
+    const std::string a = programPut("a.prg", "? 1;\n");
+    ASSERT_TRUE(open(a, u"TextExec"));
+    const std::string before = textTest::fileBytesGet(ini());
+    for (const std::u16string regim : {u"TextExec", u"FormOpen", u"FormEdit", u"TextEdit"}) {
+        widgetTest::scriptedRecorder boxes({localDialogScripted::button(localDialogSeam::answerOk)});
+        EXPECT_FALSE(open(folder / "gone.prg", regim));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].kind, localDialogRequest::kindInformation);
+        EXPECT_EQ(u8(boxes.shown[0].text), "File [" + folder / "gone.prg" + "] does not exist!");
+    }
+    EXPECT_EQ(textTest::fileBytesGet(ini()), before);
+    EXPECT_TRUE(subWindows().empty());
+}
+
+TEST_F(MainWindowOpen, aFailingProgramAddsNothingAndItsMessageIsInThePanel)
+{
+    const std::string broken = programPut("broken.prg", "x = 1;\ny = x +;\n");
+    EXPECT_FALSE(open(broken, u"TextExec"));
+    EXPECT_TRUE(history().empty());
+    EXPECT_FALSE(textTest::fileBytesGet(ini()).size() > 0);
+    const std::vector<std::string> lines = panelLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Синтаксическая ошибка. func: programFileRun file: programFileRun line: N");
+}
+
+// The name is an argument: a blank does not end it, a double quote does not end the text.
+TEST_F(MainWindowOpen, namesWithABlankOrADoubleQuoteArriveWhole)
+{
+    formBuiltinsReplaced forms;
+    const std::string spaced = programPut("with blank.prg", "? 'spaced ran';\n");
+    ASSERT_TRUE(open(spaced, u"TextExec"));
+    EXPECT_EQ(panelLines(), std::vector<std::string>({"spaced ran"}));
+    const std::string quoted = programPut("a \") + message(\"injected.xml", "");
+    ASSERT_TRUE(open(quoted, u"FormOpen"));
+    ASSERT_TRUE(open(quoted, u"FormEdit"));
+    ASSERT_EQ(formCalls().size(), 2u);
+    EXPECT_EQ(u8(formCalls()[0].file), quoted);
+    EXPECT_EQ(u8(formCalls()[1].file), quoted);
+    EXPECT_EQ(panelLines(), std::vector<std::string>({"spaced ran"})); // nothing injected ran
+    EXPECT_EQ(history(), entries({{"FormEdit", quoted}, {"FormOpen", quoted}, {"TextExec", spaced}}));
+}
+
+// Until the forms layer implements them, the form modes say so and make no entry.
+TEST_F(MainWindowOpen, formModesWithoutTheFormBuiltinsShowState27)
+{
+    formBuiltinsReplaced absent(false);
+    const std::string form = programPut("f.xml", "");
+    EXPECT_FALSE(open(form, u"FormOpen"));
+    EXPECT_FALSE(open(form, u"FormEdit"));
+    EXPECT_EQ(panelLines(),
+              std::vector<std::string>(2, "Метод не существует. Возможно в декларации класса для него не "
+                                            "установлена функция EXEC. func: fileOpenByRegim file: mainWindow line: N"));
+    EXPECT_TRUE(history().empty());
+}
+
+TEST_F(MainWindowOpen, theTextModeEditsEvenAProgram)
+{
+    const std::string program = programPut("p.prg", "? 'must not run';\n");
+    ASSERT_TRUE(open(program, u"TextEdit"));
+    const std::vector<QMdiSubWindow*> open = subWindows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->windowTitle().toStdString(), program);
+    EXPECT_TRUE(panelLines().empty());
+    EXPECT_EQ(history(), entries({{"TextEdit", program}}));
+    EXPECT_FALSE(mainWindow::fileOpenByRegim(w(program), u"TextView")); // no such regim
+}
+
+// Each filter of the dialog chooses its mode; the dialog starts where the last file was.
+TEST_F(MainWindowOpen, eachFilterChosenThroughTheSeamOpensItsMode)
+{
+    formBuiltinsReplaced forms;
+    const std::string program = programPut("p.prg", "? 'p ran';\n");
+    const std::u16string initialFolder = window->fileLastFolder;
+    struct row {
+        std::u16string filter;
+        std::string regim;
+    };
+    const std::vector<row> rows = {
+        {filterTexts[0], "TextExec"}, {filterTexts[1], "FormOpen"}, {filterTexts[2], "FormEdit"},
+        {filterTexts[3], "TextEdit"}, {u"*.jpg", ""}};
+    entries expected;
+    for (const row& r : rows) {
+        widgetTest::scriptedRecorder dialog({localDialogScripted::name(w(program), r.filter)});
+        window->menuFileActionOpenSlot();
+        ASSERT_EQ(dialog.shown.size(), 1u);
+        const localDialogRequest& request = dialog.shown[0];
+        EXPECT_EQ(request.kind, localDialogRequest::kindFileOpen);
+        EXPECT_EQ(request.title, u"Open file:");
+        EXPECT_EQ(request.filter, filterTexts[0] + u";;" + filterTexts[1] + u";;" + filterTexts[2] + u";;" +
+                                      filterTexts[3] + u";;");
+        EXPECT_EQ(request.selectedFilter, u"*.jpg");
+        EXPECT_EQ(request.directory, r.regim == "TextExec" ? initialFolder : w(folder.path));
+        if (!r.regim.empty()) expected.insert(expected.begin(), {r.regim, program});
+        EXPECT_EQ(history(), expected) << r.regim;
+    }
+    EXPECT_EQ(panelLines(), std::vector<std::string>({"p ran"}));
+    ASSERT_EQ(formCalls().size(), 2u);
+    EXPECT_EQ(formCalls()[0].name, u"FORMOPEN");
+    EXPECT_EQ(formCalls()[1].name, u"FORMEDIT");
+    EXPECT_EQ(subWindows().size(), 1u); // the editor
+
+    widgetTest::scriptedRecorder cancelled({localDialogScripted::cancel()});
+    window->menuFileActionOpenSlot();
+    EXPECT_EQ(history().size(), 4u);
+}
+
+TEST_F(MainWindowOpen, theFileMenuAfterTwoOpens)
+{
+    const std::string a = programPut("a.prg", "");
+    const std::string b = programPut("b.prg", "");
+    EXPECT_EQ(fileMenuTexts(), std::vector<std::string>({"&New", "&Open", "--", "&trtAct", "&tryMappedAct", "--",
+                                                         "--", "--", "E&xit"}));
+    ASSERT_TRUE(open(a, u"TextExec"));
+    ASSERT_TRUE(open(b, u"TextEdit"));
+    EXPECT_EQ(fileMenuTexts(),
+              std::vector<std::string>({"&New", "&Open", "--", "&trtAct", "&tryMappedAct", "--", "TextEdit " + b,
+                                        "TextExec " + a, "--", "--", "E&xit"}));
+    QAction* entry = fileMenuAction("TextExec " + a);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->property("localMenuFileHistoryPropertyFileName").toString().toStdString(), a);
+    EXPECT_EQ(entry->property("localMenuFileHistoryPropertyRegim").toString(), QStringLiteral("TextExec"));
+    EXPECT_EQ(window->openAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(window->openAct->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_EQ(window->exitAct->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_EQ(window->openAct->statusTip().toStdString(), "openAct открытие файла");
+}
+
+// A history entry runs its file again and moves to the top; "&tryMappedAct" and "&trtAct"
+// do nothing visible.
+TEST_F(MainWindowOpen, aHistoryActionRerunsItsFileAndMovesItToTheTop)
+{
+    const std::string a = programPut("a.prg", "? 'a ran';\n");
+    const std::string b = programPut("b.prg", "? 'b ran';\n");
+    ASSERT_TRUE(open(a, u"TextExec"));
+    ASSERT_TRUE(open(b, u"TextExec"));
+    QAction* entry = fileMenuAction("TextExec " + a);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(panelLines(), std::vector<std::string>({"a ran", "b ran", "a ran"}));
+    EXPECT_EQ(history(), entries({{"TextExec", a}, {"TextExec", b}}));
+    const std::string before = textTest::fileBytesGet(ini());
+    fileMenuAction("&tryMappedAct")->trigger();
+    fileMenuAction("&trtAct")->trigger();
+    EXPECT_EQ(panelLines().size(), 3u);
+    EXPECT_EQ(textTest::fileBytesGet(ini()), before);
+}
+
+// Every menu filling deletes the actions of the one before.
+TEST_F(MainWindowOpen, menuFillingsDoNotPileUpActions)
+{
+    ASSERT_TRUE(open(programPut("a.prg", ""), u"TextExec"));
+    emit window->menuFile->aboutToShow();
+    emit window->menuWindow->aboutToShow();
+    const qsizetype actions = window->findChildren<QAction*>().size();
+    for (int i = 0; i < 3; ++i) {
+        emit window->menuFile->aboutToShow();
+        emit window->menuWindow->aboutToShow();
+    }
+    EXPECT_EQ(window->findChildren<QAction*>().size(), actions);
+}
+
+TEST_F(MainWindowOpen, helpRunsTheHelpProgramOrSaysItIsMissing)
+{
+    {
+        widgetTest::scriptedRecorder box({localDialogScripted::button(localDialogSeam::answerOk)});
+        window->langAct->trigger();
+        ASSERT_EQ(box.shown.size(), 1u);
+        EXPECT_EQ(box.shown[0].title, u"Help");
+        EXPECT_EQ(box.shown[0].text, u"Файл testHelpLocalInterpretatorUtf8.prg не найден!");
+    }
+    ASSERT_EQ(mkdir((folder / "prgTest").c_str(), 0755), 0);
+    fileBytesPut(folder / "prgTest/testHelpLocalInterpretatorUtf8.prg", "? 'help ran';\n");
+    window->langAct->trigger();
+    EXPECT_EQ(panelLines(), std::vector<std::string>({"help ran"}));
+    EXPECT_TRUE(history().empty()); // the help program is no history entry
+    EXPECT_EQ(window->langAct->text().toStdString(), "Описание языка");
+}
+
+// QUIT ends only its program; every run shares the one program context.
+TEST_F(MainWindowOpen, quitEndsOnlyItsProgramAndRunsShareOneContext)
+{
+    const std::string first = programPut("first.prg", "shared = 41;\nQUIT;\n? 'after quit';\n");
+    const std::string second = programPut("second.prg", "? shared + 1;\n");
+    ASSERT_TRUE(open(first, u"TextExec"));
+    ASSERT_TRUE(open(second, u"TextExec"));
+    EXPECT_EQ(panelLines(), std::vector<std::string>({"42"}));
+    EXPECT_EQ(history(), entries({{"TextExec", second}, {"TextExec", first}}));
+}
