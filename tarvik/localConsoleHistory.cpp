@@ -1,12 +1,9 @@
 // localConsole history: "console_history.log" read once at construction, each new command
 // appended as one whole line, Up and Down walking the list, and Return taking the input line.
 #include <QTextBlock>
-#include <cerrno>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "base/localFileWrite.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "localConsole.h"
@@ -15,19 +12,6 @@
 namespace {
 
 const char16_t* const historyName = u"console_history.log";
-
-// Writes all bytes to the descriptor; false on any failure.
-bool bytesWrite(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -57,12 +41,7 @@ void localConsole::historyLoad()
 // each other's lines; opening never waits.
 void localConsole::regularFileAppend(const std::u16string& fileName, const std::string& bytes)
 {
-    const std::string name = localStd::fileNameAsStdStringForOsOperations(fileName);
-    const int fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytesWrite(fd, bytes);
-    ::close(fd);
+    localFileWrite::append(localStd::fileNameAsStdStringForOsOperations(fileName), bytes);
 }
 
 void localConsole::historyFileAppend(const QString& command)
