@@ -79,6 +79,16 @@ TEST(localFormLayoutDesignerElementWidget, aFrameGoesBeneathItsSiblings)
     EXPECT_EQ(u8(frame->captionGet()), "Рамка");
 }
 
+// A running label showing ELTOTAL, which holds value, painted once.
+std::unique_ptr<elementOnForm> runningLabel(const std::u16string& formula, const std::string& value)
+{
+    auto form = std::make_unique<elementOnForm>(localFormMetadata::typeLabel, true);
+    expressionTest::assign(form->context.get(), u"ELTOTAL", value);
+    form->element->formula = formula;
+    form->parent.grab();
+    return form;
+}
+
 TEST(localFormLayoutDesignerElementWidget, designLabelShowsCaptionElseIdentifierElseFormula)
 {
     struct labelCase {
@@ -121,10 +131,8 @@ TEST(localFormLayoutDesignerElementWidget, captionsByTypeAndTheRunningLabel)
 
 TEST(localFormLayoutDesignerElementWidget, aRunningLabelShowsItsTrimmedFormulasValue)
 {
-    elementOnForm form(localFormMetadata::typeLabel, true);
-    expressionTest::assign(form.context.get(), u"ELTOTAL", "14");
-    form.element->formula = u" \tELTOTAL\n";
-    form.parent.grab();
+    const std::unique_ptr<elementOnForm> label = runningLabel(u" \tELTOTAL\n", "14");
+    elementOnForm& form = *label;
     EXPECT_EQ(labelText(*form.element), QStringLiteral("14"));
     shellTest::coutCapture quiet;
     expressionTest::assign(form.context.get(), u"ELTOTAL", "15");
@@ -217,10 +225,8 @@ TEST(localFormLayoutDesignerElementWidget, fontsAndColours)
 
 TEST(localFormLayoutDesignerElementWidget, whileADebuggedProgramRunsLabelsKeepTheirTextAndClicksDoNothing)
 {
-    elementOnForm label(localFormMetadata::typeLabel, true);
-    expressionTest::assign(label.context.get(), u"ELTOTAL", "1");
-    label.element->formula = u"ELTOTAL";
-    label.parent.grab();
+    const std::unique_ptr<elementOnForm> shown = runningLabel(u"ELTOTAL", "1");
+    elementOnForm& label = *shown;
     ASSERT_EQ(labelText(*label.element), QStringLiteral("1"));
     elementOnForm button(localFormMetadata::typeButton, true);
     expressionTest::assign(button.context.get(), u"ELA", "1");

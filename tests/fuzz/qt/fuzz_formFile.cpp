@@ -2,7 +2,6 @@
 // its reason; one that reads is built on a designer and written with its module, and that
 // text reads to a model with the same elements and module that writes the same bytes again.
 // Nothing stays taken in the pool.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDomDocument>
@@ -10,15 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 
-#include "engine/localContextUTF8.h"
-#include "engine/localInterpretatorUTF8.h"
 #include "forms/localFormLayoutDesigner.h"
 #include "forms/localFormMetadata.h"
 #include "fuzzPoolMark.h"
+#include "qt/fuzzQtStart.h"
 
 namespace {
 
@@ -44,11 +41,7 @@ bool blank(const std::u16string& text) { return text.find_first_not_of(u" \t\r\n
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
-    localInterpretatorUTF8::fileAccessEnabled = false;
-    std::cout.setstate(std::ios::badbit); // the grids' trace lines are not wanted here
-    new localContextUTF8();
+    fuzzQtStart(argc, argv);
     filePath = QDir::temp().filePath(QStringLiteral("fuzz_formFile_%1.xml").arg(QCoreApplication::applicationPid()));
     return 0;
 }
