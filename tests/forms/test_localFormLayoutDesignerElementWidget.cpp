@@ -147,10 +147,10 @@ TEST(localFormLayoutDesignerElementWidget, aRunningLabelShowsItsTrimmedFormulasV
 TEST(localFormLayoutDesignerElementWidget, aRunningImageShowsItsFormulasPicture)
 {
     elementOnForm form(localFormMetadata::typeImage, true);
-    expressionTest::assign(form.context.get(), u"ELPIC", "'iVBORw0KGgo='");
+    expressionTest::assign(form.context.get(), u"ELPIC", "'QUJD'");
     form.element->formula = u"ELPIC";
     form.parent.grab();
-    EXPECT_EQ(u8(static_cast<localVclImage*>(form.element->innerWidget)->imageAsBase64), "iVBORw0KGgo=");
+    EXPECT_EQ(u8(static_cast<localVclImage*>(form.element->innerWidget)->imageAsBase64), "QUJD");
 }
 
 struct buttonCase {
