@@ -14,6 +14,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "forms/localForm.h"
 #include "forms/localFormMetadata.h"
 #include "values/localValueDescription.h"
 #include "widgets/grid/localVclTestWidgetValueTable200617.h"
@@ -44,6 +45,8 @@ localFormLayoutDesignerElementWidget::localFormLayoutDesignerElementWidget(QWidg
                                                                            int y, int w, int h)
     : QWidget(nullptr)
 {
+    for (QObject* o = parent; o != nullptr && context == nullptr; o = o->parent())
+        if (auto* form = qobject_cast<localForm*>(o)) context = form->moduleContext;
     setObjectName(QStringLiteral("localFormLayoutDesignerElementWidget"));
     setParent(parent);
     if (widgetType_ == localFormMetadata::typeFrame) lower();

@@ -18,8 +18,8 @@ public:
     static constexpr int modeRunning = 1;
     static constexpr int margin = 5; // the grips' border around the control
 
-    // Formulas are evaluated and run here; not owned. Null until the caller (a running form)
-    // sets it.
+    // Formulas are evaluated and run here; not owned: the module context of the nearest
+    // running form among the parent and its ancestors, else null.
     localContextUTF8* context = nullptr;
     QWidget* innerWidget = nullptr; // the element's control, a child
     int mode = modeDesign;
