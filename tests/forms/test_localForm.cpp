@@ -2,6 +2,8 @@
 // together; module cases; parameters; the close question.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -179,6 +181,57 @@ TEST(localForm, theMarkGoesOnTheFormsOwnWindowOnce)
     form.valueModifiedSlot();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("[!]"));
     EXPECT_EQ(other.windowTitle(), QStringLiteral("other"));
+}
+
+} // namespace
+
+namespace {
+
+struct formOpenCase {
+    const char* name;
+    const char* call;
+    const char* file; // written as f.xml when not null
+    const char* shown;
+    bool windowOpened;
+};
+
+// FORMOPEN from a statement: its result or state, and whether a form window opened.
+TEST(localFormFormOpen, statesAndWindows)
+{
+    formTest::formFolder folder;
+    const std::string path = QString::fromStdU16String(folder.path("f.xml")).toStdString();
+    const formOpenCase cases[] = {
+        {"missing", "FORMOPEN('%')", nullptr, "state 23", false},
+        {"bad XML", "FORMOPEN('%')", "<FormMd><Form></FormMd>", "state 28", false},
+        {"foreign root", "ФОРМАОТКРЫТЬ('%')", "<Other/>", "state 28", false},
+        {"not a string", "FORMOPEN(5)", nullptr, "state 33", false},
+        {"too many", "FORMOPEN('%', 1, 2)", nullptr, "state 31", false},
+        {"blank file opens", "FORMOPEN('  %')", "\n", "1", true},
+        {"a number as parameters is ignored", "FORMOPEN('%', 5)", "<FormMd><Module>FP = 1;</Module></FormMd>", "1",
+         true},
+    };
+    for (const formOpenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(path));
+        if (c.file != nullptr) folder.write("f.xml", c.file);
+        std::string call = c.call;
+        if (call.find('%') != std::string::npos) call.replace(call.find('%'), 1, path);
+        const std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
+        const expressionTest::outcome o = expressionTest::evaluate(call, context.get());
+        EXPECT_EQ(o.shown, c.shown);
+        localForm* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (localForm* f = w->findChild<localForm*>()) opened = f;
+        EXPECT_EQ(opened != nullptr, c.windowOpened);
+        if (std::string(c.shown) == "state 28") {
+            EXPECT_NE(o.printed.find(path + ": "), std::string::npos) << o.printed;
+        }
+        if (opened != nullptr) {
+            EXPECT_EQ(opened->window()->windowTitle().toStdString().find("classImplementationMethodFunction"), 0u)
+                << opened->window()->windowTitle().toStdString();
+            delete opened->window();
+        }
+    }
 }
 
 } // namespace
