@@ -98,9 +98,9 @@ void localForm::formBuild(localFormMetadata* form)
     std::cout << (ran ? "Выполнил!!!" : "НЕ Выполнил!!!") << std::endl;
     for (const localFormMetadata::widget_t* record : form->widgets) {
         if (record->widgetType == localFormMetadata::typeEdit)
-            editBuild(record);
+            editBuild(*record);
         else
-            elementBuild(record);
+            elementBuild(*record);
     }
     resize(form->formSizeGet());
     modifiedMark();
@@ -110,9 +110,9 @@ void localForm::formBuild(localFormMetadata* form)
 
 // An Edit: its variable made when missing (0 for "Число", else ""), a new sheet for a
 // "Табличный документ" that holds none, then the bound field.
-void localForm::editBuild(const void* given)
+void localForm::editBuild(const localFormMetadata::widget_t& given)
 {
-    const auto* record = static_cast<const localFormMetadata::widget_t*>(given);
+    const localFormMetadata::widget_t* record = &given;
     const std::u16string& name = record->identifier;
     if (moduleContext->varGetPointerOrNULL(name) == nullptr) {
         moduleContext->varSetValueWStr(name, u"");
@@ -130,9 +130,9 @@ void localForm::editBuild(const void* given)
     field->setGeometry(record->x, record->y, record->w, record->h);
 }
 
-void localForm::elementBuild(const void* given)
+void localForm::elementBuild(const localFormMetadata::widget_t& given)
 {
-    const auto* record = static_cast<const localFormMetadata::widget_t*>(given);
+    const localFormMetadata::widget_t* record = &given;
     auto* element = new localFormLayoutDesignerElementWidget(this, record->widgetType, record->x, record->y,
                                                              record->w, record->h);
     connect(element, &localFormLayoutDesignerElementWidget::varValueChanged, this, &localForm::valueModifiedSlot);
@@ -144,14 +144,7 @@ void localForm::elementBuild(const void* given)
     element->context = moduleContext;
     element->update();
     element->identifier = record->identifier;
-    const int flags = localFormMetadata::widgetTypeFlags(record->widgetType);
-    if (record->widgetType > localFormMetadata::typeLabel) return; // an unknown type: 0x1 only
-    if (flags & localFormMetadata::flagCaption) element->captionSet(record->caption);
-    if (flags & localFormMetadata::flagFormula) element->formula = record->formula;
-    if (flags & localFormMetadata::flagFont) {
-        element->innerWidget->setFont(record->font);
-        element->fontColorSet(record->fontColor);
-    }
+    element->flaggedPropertiesSet(*record); // an unknown type carries 0x1 only
 }
 
 localVclWidgetEdit* localForm::editWidgetAdd(const std::u16string& identifier, localContextUTF8* context)

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "forms/localFormMetadata.h"
+
 class QAction;
 class QDomDocument;
 class localContextUTF8;
-class localFormMetadata;
 class localValueList;
 class localVclWidgetEdit;
 
@@ -59,6 +60,6 @@ protected:
 
 private:
     void construct(localFormMetadata* form, localValueList* parameters);
-    void editBuild(const void* record);
-    void elementBuild(const void* record);
+    void editBuild(const localFormMetadata::widget_t& record);
+    void elementBuild(const localFormMetadata::widget_t& record);
 };

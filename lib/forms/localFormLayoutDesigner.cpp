@@ -51,13 +51,7 @@ void localFormLayoutDesigner::elementBuild(const localFormMetadata::widget_t& gi
     element->identifier = record->identifier;
     if (record->widgetType == localFormMetadata::typeEdit)
         static_cast<QLineEdit*>(element->innerWidget)->setText(QString::fromStdU16String(record->identifier));
-    const int flags = localFormMetadata::widgetTypeFlags(record->widgetType);
-    if (flags & localFormMetadata::flagCaption) element->captionSet(record->caption);
-    if (flags & localFormMetadata::flagFormula) element->formula = record->formula;
-    if (flags & localFormMetadata::flagFont) {
-        element->innerWidget->setFont(record->font);
-        element->fontColorSet(record->fontColor);
-    }
+    element->flaggedPropertiesSet(*record);
     if (record->widgetType == localFormMetadata::typeEdit) {
         element->type = record->type;
         element->len = static_cast<std::uint32_t>(record->len);

@@ -190,6 +190,17 @@ void localFormLayoutDesignerElementWidget::fontBoldSet(bool bold)
     innerWidget->setFont(font);
 }
 
+void localFormLayoutDesignerElementWidget::flaggedPropertiesSet(const localFormMetadata::widget_t& record)
+{
+    const int flags = localFormMetadata::widgetTypeFlags(record.widgetType);
+    if (flags & localFormMetadata::flagCaption) captionSet(record.caption);
+    if (flags & localFormMetadata::flagFormula) formula = record.formula;
+    if (flags & localFormMetadata::flagFont) {
+        innerWidget->setFont(record.font);
+        fontColorSet(record.fontColor);
+    }
+}
+
 void localFormLayoutDesignerElementWidget::gripsShow(bool show)
 {
     const QPalette palette = gripPalette(show);

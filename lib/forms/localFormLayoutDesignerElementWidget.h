@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "forms/localFormMetadata.h"
+
 class QColor;
 class QFont;
 class localContextUTF8;
@@ -50,6 +52,8 @@ public:
     QFont fontGet() const;
     void fontSet(const QFont& font);
     void fontBoldSet(bool bold);
+    // What the record's type flags carry: caption, formula, font and colour.
+    void flaggedPropertiesSet(const localFormMetadata::widget_t& record);
     // Every size grip inside (the grid's header grips too): black and enabled when show,
     // transparent and disabled otherwise; raised.
     void gripsShow(bool show);
