@@ -611,6 +611,26 @@ bool localContextUTF8::funcAddAsOperatorCompiled(const std::u16string& name, loc
     return true;
 }
 
+bool localContextUTF8::funcAddAsMethod(const std::u16string& name, classImplementationMethodFunction_t method)
+{
+    const std::u16string upper = localString::wstringToUpper(name);
+    ++functionsGeneration;
+    for (functionDescription& function : functions)
+        if (function.name == upper) {
+            function.method = method;
+            function.body = nullptr;
+            return true;
+        }
+    functions.push_back({upper, method, nullptr});
+    return true;
+}
+
+void localContextUTF8::creatorSet(void* object)
+{
+    if (creatorObject != nullptr) localStd::exit_FAILURE(u"localContextUTF8::ceatorSet() creator already set!");
+    creatorObject = object;
+}
+
 void localContextUTF8::functionsLoad(localOperatorCompiled const*& program)
 {
     for (const localOperatorCompiled::localFunctionDescription& function : program->functions)

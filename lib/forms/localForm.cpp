@@ -51,6 +51,7 @@ void localForm::construct(localFormMetadata* form, localValueList* parameters)
 
 localForm::~localForm()
 {
+    liveSet(false);
     // The children look at the context while they go: they go first.
     const QObjectList kept = children(); // deleting changes the list
     for (QObject* child : kept)
@@ -61,6 +62,10 @@ localForm::~localForm()
 void localForm::init(localValueList* parameters)
 {
     moduleContext = new localContextUTF8();
+    moduleContext->creatorSet(this);
+    liveSet(true);
+    for (const localClassMember* member : getClassDeclaration()->members)
+        if (member->exec != nullptr) moduleContext->funcAddAsMethod(member->name, member->exec);
     initParameters(parameters);
     settingsSaveAct = new QAction(QIcon(), QStringLiteral("&userSettingsSave"), this);
     settingsSaveAct->setStatusTip(QStringLiteral("userSettingsSavegrid"));

@@ -5,12 +5,17 @@
 #include <QWidget>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "base/localReturnStateType.h"
 
 #include "forms/localFormMetadata.h"
 
 class QAction;
 class QDomDocument;
+class localClassDeclaration;
 class localContextUTF8;
+class localValueDescription;
 class localValueList;
 class localVclWidgetEdit;
 
@@ -47,6 +52,20 @@ public:
     // Re-reads every edit field and schedules repaints of the fields and elements.
     void varsRefresh();
 
+    // FORM (localFormClass.cpp): never registered; its members become functions of the
+    // module context.
+    static localClassDeclaration* getClassDeclaration();
+    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
+                                                  void*& object, std::u16string name,
+                                                  std::vector<localValueDescription*>* args,
+                                                  localValueDescription*& result);
+    static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
+                                                     void const*& object, std::u16string name,
+                                                     localValueDescription*& result);
+    static int classImplementationLinkCounterFunction(void*& object, int delta);
+    // The live form that created the context or its nearest parent with a creator, or null.
+    static localForm* fromContext(localContextUTF8* context);
+
 public slots:
     void valueModifiedSlot();
     void userSettingsReadSlot();
@@ -59,6 +78,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void liveSet(bool live);
     void construct(localFormMetadata* form, localValueList* parameters);
     void editBuild(const localFormMetadata::widget_t& record);
     void elementBuild(const localFormMetadata::widget_t& record);

@@ -216,8 +216,14 @@ std::u16string localFormLayoutDesignerElementWidget::formulaTrimmed() const
     return localString::trimL(localString::trimR(formula));
 }
 
+int localFormLayoutDesignerElementWidget::paintEvaluations = 0;
+
 bool localFormLayoutDesignerElementWidget::formulaEvaluate(std::u16string& text) const
 {
+    struct painting { // formulas here are evaluated for painting only
+        painting() { ++paintEvaluations; }
+        ~painting() { --paintEvaluations; }
+    } during;
     localReturnStateType state = localReturnStateOk;
     unsigned int position = 0;
     localValueDescription* result = nullptr;

@@ -54,6 +54,8 @@ public:
     void fontBoldSet(bool bold);
     // What the record's type flags carry: caption, formula, font and colour.
     void flaggedPropertiesSet(const localFormMetadata::widget_t& record);
+    // Whether an element is evaluating its formula for painting (on this, the GUI thread).
+    static bool paintEvaluating() { return paintEvaluations > 0; }
     // Every size grip inside (the grid's header grips too): black and enabled when show,
     // transparent and disabled otherwise; raised.
     void gripsShow(bool show);
@@ -72,6 +74,7 @@ private slots:
     void emitVarValueChangedSlot();
 
 private:
+    static int paintEvaluations;
     QWidget* innerWidgetCreate(int x, int y, int w, int h);
     void gripsCreate();
     void innerWidgetPlace();

@@ -235,3 +235,63 @@ TEST(localFormFormOpen, statesAndWindows)
 }
 
 } // namespace
+
+namespace {
+
+// FORM from the module context of a form: its functions, REFRESH and TOSTRING.
+TEST(localFormClass, membersCalledFromTheModuleContext)
+{
+    shellTest::coutCapture quiet;
+    formTest::formFolder folder;
+    localForm form(folder.write("c.xml", formText("", "FR = REFRESH(); FS = СТРОКА(5); FQ = 1; PROCEDURE P() FQ = ОБНОВИТЬ(); "
+                                                      "ENDPROCEDURE; P();")),
+                   nullptr);
+    EXPECT_EQ(value(form, "FR"), "0");
+    EXPECT_EQ(value(form, "FQ"), "0") << "REFRESH inside a module procedure";
+    EXPECT_EQ(value(form, "FS"), "\"5\"") << "the built-in СТРОКА";
+    EXPECT_EQ(value(form, "REFRESH(1)"), "state 31");
+    const std::string text = value(form, "TOSTRING()");
+    EXPECT_EQ(text.rfind("\"Форма adr [0x", 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "]\"");
+    EXPECT_EQ(localForm::fromContext(form.moduleContext), &form);
+    const std::unique_ptr<localContextUTF8> other = shellTest::contextNew();
+    EXPECT_EQ(expressionTest::evaluate("CREATEOBJECT('FORM')", other.get()).shown, "state 14");
+    EXPECT_EQ(expressionTest::evaluate("REFRESH()", other.get()).shown, "state 24") << "no function outside forms";
+}
+
+TEST(localFormClass, declarationAndAContextWithoutForm)
+{
+    const localClassDeclaration* d = localForm::getClassDeclaration();
+    std::vector<std::u16string> names;
+    for (const localClassMember* m : d->members) names.push_back(m->name);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"", u"~", u"TOSTRING", u"REFRESH", u"ОБНОВИТЬ"}));
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(u"FORM"), nullptr);
+    const std::unique_ptr<localContextUTF8> plain = shellTest::contextNew();
+    localReturnStateType state = localReturnStateOk;
+    void* object = plain.get();
+    std::vector<localValueDescription*> args;
+    localValueDescription* result = nullptr;
+    shellTest::coutCapture printed;
+    EXPECT_FALSE(localForm::classImplementationMethodFunction(state, plain.get(), object, u"REFRESH", &args, result));
+    EXPECT_EQ(state, localReturnStateCodeError);
+    EXPECT_NE(printed.str().find("Can not determine the FORM object!"), std::string::npos);
+    result->linkCounterDec();
+}
+
+TEST(localFormClass, aLabelCallingRefreshSurvivesItsPaints)
+{
+    shellTest::coutCapture quiet;
+    formTest::formFolder folder;
+    localForm form(folder.write("r.xml",
+                                formText("<Widget WidgetType=\"Label\" Formula=\"REFRESH()\" x=\"1\" y=\"1\" w=\"50\" "
+                                         "h=\"20\"/>",
+                                         "")),
+                   nullptr);
+    form.show();
+    for (int i = 0; i < 10; ++i) form.grab();
+    auto* label = childOfType<QLabel>(form, localFormMetadata::typeLabel);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("0"));
+}
+
+} // namespace
