@@ -634,18 +634,41 @@ bool localContextUTF8::functionBodyExecute(localReturnStateType& state, localCon
     return ok;
 }
 
-bool localContextUTF8::funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body)
+namespace {
+
+// Enters a function under the upper-cased name, replacing the entry of that name.
+void functionEnter(std::vector<localContextUTF8::functionDescription>& functions, const std::u16string& name,
+                   classImplementationMethodFunction_t method, localOperatorCompiled* body)
 {
     const std::u16string upper = localString::wstringToUpper(name);
-    ++functionsGeneration;
-    for (functionDescription& function : functions)
+    ++localContextUTF8::functionsGeneration;
+    for (localContextUTF8::functionDescription& function : functions)
         if (function.name == upper) {
-            function.method = nullptr;
+            function.method = method;
             function.body = body;
-            return true;
+            return;
         }
-    functions.push_back({upper, nullptr, body});
+    functions.push_back({upper, method, body});
+}
+
+} // namespace
+
+bool localContextUTF8::funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body)
+{
+    functionEnter(functions, name, nullptr, body);
     return true;
+}
+
+bool localContextUTF8::funcAddAsMethod(const std::u16string& name, classImplementationMethodFunction_t method)
+{
+    functionEnter(functions, name, method, nullptr);
+    return true;
+}
+
+void localContextUTF8::creatorSet(void* object)
+{
+    if (creatorObject != nullptr) localStd::exit_FAILURE(u"localContextUTF8::ceatorSet() creator already set!");
+    creatorObject = object;
 }
 
 void localContextUTF8::functionsLoad(localOperatorCompiled const*& program)

@@ -178,6 +178,14 @@ public:
         }
     }
     bool funcAddAsOperatorCompiled(const std::u16string& name, localOperatorCompiled* body);
+    // Enters a built-in implementation under the upper-cased name as a script function of this
+    // context, replacing a function of that name.
+    bool funcAddAsMethod(const std::u16string& name, classImplementationMethodFunction_t method);
+
+    // The object that owns this context (a running form owns its module context), null at first.
+    void* creator() const { return creatorObject; }
+    // Sets the creator once; a second time is a fatal stop.
+    void creatorSet(void* object);
     void functionsLoad(localOperatorCompiled const*& program);
 
     // Texts and output.
@@ -290,4 +298,5 @@ private:
                                     const std::u16string& upper, localValueDescription*& result);
     void construct(localContextUTF8* parentGiven);
     std::uint64_t handle = 0; // 0 until CONTEXTGET asks for one
+    void* creatorObject = nullptr;
 };

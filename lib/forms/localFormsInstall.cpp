@@ -1,4 +1,7 @@
 // Forms start-up: registers the form built-ins.
 #include "forms/localFormsInstall.h"
 
-void localFormsInstall() {}
+#include "engine/builtins/builtins.h"
+#include "forms/builtinsForms.h"
+
+void localFormsInstall() { localBuiltinTable::topicAdd(builtinsRegisterForms); }

@@ -222,6 +222,36 @@ TEST_F(ContextFunctions, ScriptFunctionShadowsABuiltInInItsContextOnly)
     EXPECT_EQ(depth, -1);
 }
 
+// A built-in entered as a method is called by name from the context (its result slot empty,
+// as for a class's method function), with a context to find its owner by; entering it replaces a body of the name.
+bool doubledArgument(localReturnStateType&, localContextUTF8* context, void*&, std::u16string,
+                     std::vector<localValueDescription*>* args, localValueDescription*& result)
+{
+    script.context = context;
+    localMemoryManager::resultSlotTake(result, u"doubledArgument");
+    result->setVal((*args)[0]->num * 2);
+    return true;
+}
+
+TEST_F(ContextFunctions, FunctionsAddedAsMethodsAndTheCreator)
+{
+    const std::uint64_t generation = localContextUTF8::functionsGeneration;
+    child->funcAddAsOperatorCompiled(u"twice", &body);
+    child->funcAddAsMethod(u"twice", doubledArgument);
+    EXPECT_GT(localContextUTF8::functionsGeneration, generation + 1);
+    ASSERT_EQ(child->functions.size(), 1u);
+    EXPECT_EQ(child->functions[0].body, nullptr);
+    EXPECT_EQ(evaluate("TWICE(4)", child).shown, "8");
+    EXPECT_EQ(script.context, child);
+    EXPECT_EQ(evaluate("TWICE(4)", parent).shown, "state 24");
+
+    int owner = 0;
+    EXPECT_EQ(child->creator(), nullptr);
+    child->creatorSet(&owner);
+    EXPECT_EQ(child->creator(), &owner);
+    EXPECT_EXIT(child->creatorSet(&owner), ::testing::ExitedWithCode(1), ""); // the fatal stop
+}
+
 TEST_F(ContextFunctions, InTheGlobalContextAScriptFunctionReplacesTheBuiltIn)
 {
     localContextUTF8* globalContext = global();

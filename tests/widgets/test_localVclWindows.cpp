@@ -13,6 +13,9 @@
 #include <QToolBar>
 #include <memory>
 
+#include "forms/localForm.h"
+#include "forms/localFormMetadata.h"
+#include "support/shellTestSupport.h"
 #include "support/widgetTestSupport.h"
 #include "values/localValueList.h"
 #include "widgets/localMainWindow.h"
@@ -22,27 +25,15 @@
 using widgetTest::publishedArea;
 using widgetTest::scriptedRecorder;
 
-// Stands in for the running form: the same class name, the two settings actions and the
-// close question, answered as the test says and counted.
-class localForm : public QWidget {
-    Q_OBJECT
-public:
-    explicit localForm(bool agree = true) : agree(agree)
-    {
-        readAct = new QAction(QStringLiteral("&userSettingsReadAct"), this);
-        saveAct = new QAction(QStringLiteral("&userSettingsSave"), this);
-        new QAction(QStringLiteral("other"), this);
-    }
-    Q_INVOKABLE bool closeEventBefor()
-    {
-        ++asked;
-        return agree;
-    }
-    bool agree;
-    int asked = 0;
-    QAction* readAct;
-    QAction* saveAct;
-};
+// A running form without elements or module, with one more action of its own.
+localForm* formNew()
+{
+    shellTest::coutCapture quiet;
+    localFormMetadata empty;
+    localForm* form = new localForm(&empty, nullptr);
+    new QAction(QStringLiteral("other"), form);
+    return form;
+}
 
 namespace {
 
@@ -79,11 +70,11 @@ TEST(localVclShowWidget, ownMainWindowOfTheWidgetsSize)
 
 TEST(localVclShowWidget, runningFormGetsItsTwoActions)
 {
-    localForm* form = new localForm();
+    localForm* form = formNew();
     QPointer<QWidget> window = localVCL::showWidgetTitled(sized(form, 300, 200), u"", false);
     QToolBar* bar = window->findChild<QToolBar*>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->actions(), (QList<QAction*>{form->readAct, form->saveAct}));
+    EXPECT_EQ(bar->actions(), (QList<QAction*>{form->settingsReadAct, form->settingsSaveAct}));
     delete window;
 }
 
@@ -197,21 +188,21 @@ TEST(localVclMainWindow, exitQuestionAndTheFormsQuestions)
 {
     struct exitCase {
         const char* name;
-        std::vector<bool> formsAgree;
+        int formCount;
         std::vector<localDialogScripted> answers;
-        std::vector<int> asked; // how often each form was asked
+        int asked; // "Close?" questions, the forms asked in order
         bool closes;
     };
     const std::vector<exitCase> cases = {
-        {"No keeps", {true}, {no()}, {0}, false},
-        {"a form refusing keeps, the next is not asked", {false, true}, {yes()}, {1, 0}, false},
-        {"all agree", {true, true}, {yes()}, {1, 1}, true},
-        {"no forms", {}, {yes()}, {}, true},
+        {"No keeps", 1, {no()}, 0, false},
+        {"a form refusing keeps, the next is not asked", 2, {yes(), no()}, 1, false},
+        {"all agree", 2, {yes(), yes(), yes()}, 2, true},
+        {"no forms", 0, {yes()}, 0, true},
     };
     for (const exitCase& c : cases) {
         QWidget* holder = new QWidget();
         std::vector<localForm*> forms;
-        for (bool agree : c.formsAgree) forms.push_back(new localForm(agree));
+        for (int i = 0; i < c.formCount; ++i) forms.push_back(formNew());
         if (!forms.empty()) {
             forms[0]->setParent(holder);
             for (size_t i = 1; i < forms.size(); ++i) forms[i]->setParent(forms[i - 1]); // nested deeper
@@ -221,14 +212,14 @@ TEST(localVclMainWindow, exitQuestionAndTheFormsQuestions)
         scriptedRecorder recorder{};
         for (const localDialogScripted& a : c.answers) recorder.script.push_back(a);
         window->close();
-        ASSERT_EQ(recorder.shown.size(), 1u) << c.name;
+        ASSERT_EQ(recorder.shown.size(), 1u + c.asked) << c.name;
         EXPECT_EQ(recorder.shown[0].kind, localDialogRequest::kindQuestion);
         EXPECT_EQ(recorder.shown[0].title, u"Выход");
         EXPECT_EQ(recorder.shown[0].text, u"Вы уверены, что хотите выйти?");
         EXPECT_EQ(recorder.shown[0].buttons, localDialogSeam::answerYes | localDialogSeam::answerNo);
         EXPECT_EQ(recorder.shown[0].defaultButton, localDialogSeam::answerNone);
-        // A closing window is deleted later: its forms can still be read here.
-        for (size_t i = 0; i < forms.size(); ++i) EXPECT_EQ(forms[i]->asked, c.asked[i]) << c.name << " form " << i;
+        for (std::size_t i = 1; i < recorder.shown.size(); ++i)
+            EXPECT_EQ(recorder.shown[i].text, u"Close?") << c.name;
         widgetTest::deferredDeletesRun();
         EXPECT_EQ(window.isNull(), c.closes) << c.name;
         EXPECT_EQ(watched.isNull(), c.closes) << c.name;
@@ -266,4 +257,3 @@ TEST(localVclProperties, publishedPanelIsFound)
     qApp->setProperty("localMessagePanel", QVariant());
 }
 
-#include "test_localVclWindows.moc"

@@ -12,15 +12,12 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "fuzzPoolMark.h"
+#include "qt/fuzzQtStart.h"
 #include "widgets/grid/localVclTestWidgetValueTable200617.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
-    localInterpretatorUTF8::fileAccessEnabled = false;
-    std::cout.setstate(std::ios::badbit); // the readers' trace lines are not wanted here
-    new localContextUTF8();
+    fuzzQtStart(argc, argv);
     return 0;
 }
 

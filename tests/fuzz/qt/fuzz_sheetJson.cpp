@@ -13,6 +13,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "fuzzPoolMark.h"
+#include "qt/fuzzQtStart.h"
 #include "tableDocument/localSxl.h"
 #include "tableDocument/localTableDocumentInstall.h"
 #include "values/localMemoryManager.h"
@@ -53,12 +54,7 @@ std::u16string toJson()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(*argc, *argv);
-    localInterpretatorUTF8::fileAccessEnabled = false;
-    std::cout.setstate(std::ios::badbit); // the readers' trace lines are not wanted here
-    localTableDocumentInstall();
-    new localContextUTF8();
+    fuzzQtStart(argc, argv, localTableDocumentInstall);
     localReturnStateType state = localReturnStateOk;
     if (!localContextUTF8::globalContext->createObj(state, u"TABLEDOCUMENT", document)) std::abort();
     return 0;

@@ -1,0 +1,7 @@
+// Built-ins of the forms: FORMOPEN; registered over the engine's defaults by
+// localFormsInstall through localBuiltinTable::topicAdd.
+#pragma once
+
+class localBuiltinTable;
+
+void builtinsRegisterForms(localBuiltinTable& table);

@@ -1,0 +1,164 @@
+// The form model and its reader: a form file or a parsed document into element records.
+#include "forms/localFormMetadata.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+const char16_t* const typeNames[] = {u"Button", u"Edit", u"Frame", u"Image", u"Label", u"Table"};
+constexpr int typeCount = 6;
+
+QString attribute(const QDomElement& element, const char* name) { return element.attribute(QString::fromLatin1(name)); }
+
+std::u16string attributeText(const QDomElement& element, const char* name)
+{
+    return attribute(element, name).toStdU16String();
+}
+
+// A decimal integer attribute; missing or malformed reads as 0.
+int attributeInt(const QDomElement& element, const char* name) { return attribute(element, name).toInt(nullptr, 10); }
+
+// A flag attribute: true only when it reads as the integer 1.
+bool attributeFlag(const QDomElement& element, const char* name) { return attributeInt(element, name) == 1; }
+
+// The font of an element with flag 0x100: family, point size (a size not above 0 keeps the
+// default), bold, italic.
+QFont fontRead(const QDomElement& element)
+{
+    QFont font;
+    font.setFamily(attribute(element, "fontFamily"));
+    const float size = attribute(element, "fontPointSizeF").toFloat();
+    if (std::isfinite(size) && size > 0) font.setPointSizeF(size);
+    font.setWeight(attributeFlag(element, "fontBold") ? QFont::Bold : QFont::Normal);
+    font.setStyle(attributeFlag(element, "fontItalic") ? QFont::StyleItalic : QFont::StyleNormal);
+    return font;
+}
+
+bool textBlank(const QByteArray& bytes)
+{
+    for (char c : bytes)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+    return true;
+}
+
+} // namespace
+
+localFormMetadata::localFormMetadata() = default;
+
+localFormMetadata::localFormMetadata(const QDomDocument& document) { readFromDom(document); }
+
+localFormMetadata::localFormMetadata(const std::u16string& path)
+{
+    QFile file(QString::fromStdU16String(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        failure = u"cannot open: " + file.errorString().toStdU16String();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (textBlank(bytes)) return; // a new form
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(bytes, false, &message, &line, &column)) {
+        failure = (QStringLiteral("XML error at line %1, column %2: ").arg(line).arg(column) + message).toStdU16String();
+        return;
+    }
+    if (document.documentElement().tagName() != QLatin1String("FormMd")) {
+        failure = u"the root element is not FormMd";
+        return;
+    }
+    readFromDom(document);
+}
+
+localFormMetadata::~localFormMetadata() { reset(); }
+
+void localFormMetadata::reset()
+{
+    width = 100;
+    height = 100;
+    for (widget_t* w : widgets) delete w;
+    widgets.clear();
+    moduleText.clear();
+}
+
+// document := FormMd { Form { Widgets { Widget* }* }* | Module }*; other nodes are passed over.
+void localFormMetadata::readFromDom(QDomDocument document)
+{
+    reset();
+    for (QDomElement child = document.documentElement().firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("Form")) {
+            width = attributeInt(child, "w");
+            height = attributeInt(child, "h");
+            for (QDomElement list = child.firstChildElement(QStringLiteral("Widgets")); !list.isNull();
+                 list = list.nextSiblingElement(QStringLiteral("Widgets")))
+                for (QDomElement one = list.firstChildElement(); !one.isNull(); one = one.nextSiblingElement())
+                    if (widget_t* record = widgetRead(one)) widgets.push_back(record);
+        } else if (child.tagName() == QLatin1String("Module")) {
+            moduleText = child.text().toStdU16String();
+        }
+    }
+}
+
+localFormMetadata::widget_t* localFormMetadata::widgetRead(const QDomElement& element)
+{
+    const std::u16string typeName = attributeText(element, "WidgetType");
+    int code = 0;
+    while (code < typeCount && typeName != typeNames[code]) ++code;
+    if (code == typeCount) return nullptr;
+    widget_t* record = new widget_t;
+    record->details = attributeText(element, "details");
+    record->x = attributeInt(element, "x");
+    record->y = attributeInt(element, "y");
+    record->w = attributeInt(element, "w");
+    record->h = attributeInt(element, "h");
+    record->widgetType = code;
+    record->identifier = attributeText(element, "Identifier");
+    const int flags = widgetTypeFlags(code);
+    if (flags & flagCaption) record->caption = attributeText(element, "Caption");
+    if (flags & flagFormula) record->formula = attributeText(element, "Formula");
+    if (flags & flagFont) {
+        record->font = fontRead(element);
+        record->fontColor.setNamedColor(attribute(element, "fontColor"));
+    }
+    if (code == typeEdit) {
+        record->type = attributeText(element, "Type");
+        record->len = attributeInt(element, "Len");
+        record->dec = attributeInt(element, "Dec");
+        record->unlimited = attributeFlag(element, "Unlimited");
+        record->multiline = attributeFlag(element, "Multiline");
+    }
+    return record;
+}
+
+int localFormMetadata::widgetTypeFlags(int widgetType)
+{
+    switch (widgetType) {
+    case typeButton:
+    case typeLabel: return flagIdentifier | flagCaption | flagFormula | flagFont;
+    case typeEdit: return flagIdentifier | flagFormula;
+    case typeFrame: return flagIdentifier | flagCaption;
+    case typeImage: return flagIdentifier | flagCaption | flagFormula;
+    default: return flagIdentifier;
+    }
+}
+
+std::u16string localFormMetadata::widgetTypeName(int widgetType)
+{
+    return widgetType >= 0 && widgetType < typeCount ? typeNames[widgetType] : u"";
+}
+
+QSize localFormMetadata::formSizeGet() const
+{
+    if (static_cast<long long>(width) * height != 0) return QSize(width, height);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return QSize(width, height);
+    const QRect available = screen->availableGeometry();
+    return QSize(available.width() / 2, available.height() / 2);
+}

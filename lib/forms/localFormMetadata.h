@@ -1,0 +1,79 @@
+// localFormMetadata: the form model read from a form file: the form's size, its element
+// records and its module text. Qt values and QtXml only, no widgets. GUI thread.
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <string>
+#include <vector>
+
+class QDomDocument;
+class QDomElement;
+
+class localFormMetadata {
+public:
+    // Element type codes, as "WidgetType" names them.
+    enum widgetType_t { typeButton = 0, typeEdit = 1, typeFrame = 2, typeImage = 3, typeLabel = 4, typeTable = 5 };
+    // Property flags of a type (widgetTypeFlags).
+    static constexpr int flagIdentifier = 0x1;
+    static constexpr int flagCaption = 0x2;
+    static constexpr int flagFormula = 0x20;
+    static constexpr int flagFont = 0x100;
+
+    // One element of the form: the geometry is the element's own, without the grip margin.
+    struct widget_t {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        int widgetType = 0;
+        std::u16string identifier;
+        std::u16string caption;
+        std::u16string formula;
+        QFont font;
+        QColor fontColor;
+        std::u16string details; // a Table's grid layout JSON text
+        std::u16string type;    // an Edit's value type name
+        int len = 10;
+        int dec = 0;
+        bool unlimited = false;
+        bool multiline = false;
+    };
+
+    int width = 100;
+    int height = 100;
+    std::vector<widget_t*> widgets; // owned, in file order
+    std::u16string moduleText;
+    // Why the file constructor kept the empty model; empty when the file was read (or blank).
+    std::u16string failure;
+
+    // The empty model: 100 x 100, no elements, no module text.
+    localFormMetadata();
+    // The empty model, then readFromDom on the document.
+    explicit localFormMetadata(const QDomDocument& document);
+    // Reads the form file at path. A file that cannot be opened, is no well-formed XML or
+    // whose root is not FormMd leaves the empty model and says why in failure; a blank
+    // file is the empty model without failure.
+    explicit localFormMetadata(const std::u16string& path);
+    virtual ~localFormMetadata();
+    localFormMetadata(const localFormMetadata&) = delete;
+    localFormMetadata& operator=(const localFormMetadata&) = delete;
+
+    // Back to the empty model (the failure stays).
+    void reset();
+    // Resets the model and fills it from the document (see the form file's rules): the last
+    // Form sets the size, every Widgets list adds elements, the last Module sets the text.
+    void readFromDom(QDomDocument document);
+    // The property flags of a type code: 0x123 Button and Label, 0x21 Edit, 0x3 Frame,
+    // 0x23 Image, 0x1 for Table and any other code.
+    static int widgetTypeFlags(int widgetType);
+    // The type name of a code ("Button" ... "Table"), empty for another code.
+    static std::u16string widgetTypeName(int widgetType);
+    // The size a form takes: width x height, or half the default screen's available size
+    // when their product is 0.
+    QSize formSizeGet() const;
+
+private:
+    // One Widget element as a record, or null when its "WidgetType" names no type.
+    static widget_t* widgetRead(const QDomElement& element);
+};
