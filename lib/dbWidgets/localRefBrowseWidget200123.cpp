@@ -38,12 +38,7 @@ localRefBrowseWidget200123::localRefBrowseWidget200123(std::unique_ptr<localDbDa
     if (!dataSource || !dataSource->indexed()) return;
     alternativeIdxFind();
     idxChange(mainAlias(dataSource.get())->dbtName + u"_DESCR");
-    dataSource->fillFromKeyVal({});
-    mRec1 = 0;
-    if (bufferSize() == 0)
-        currentCellSet(0, currentColumn);
-    else if (static_cast<long long>(headerRows) < rowsInView())
-        currentCellSet(headerRows, currentColumn);
+    startKey(); // from the first row, the cursor on the first data row
     columnIdxPairsCheck();
 }
 
