@@ -82,6 +82,8 @@ protected:
     std::vector<std::u16string> rowKeyGet(long long row) const;
     // "table alias": the main table alone, as the searches read it.
     std::u16string fromMainGet() const;
+    // Ctrl+PageUp: refills from the table's first row in the current order.
+    void startKey();
 
 private:
     void columnsAttach(std::vector<column_t*>& columns);
@@ -94,7 +96,6 @@ private:
     void upKey(QKeyEvent* event);
     void pageDownKey();
     void pageUpKey();
-    void startKey();
     void sortKey(int digit);
     void pageDownMove();
     void lastPageShow();
