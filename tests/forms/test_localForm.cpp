@@ -136,6 +136,32 @@ TEST(localForm, moduleCases)
     }
 }
 
+// The opening procedure fills the sheet of a "Табличный документ" Edit; Return on the sheet runs the
+// module's СОБЫТИЕЯЧЕЙКААКТИВИРОВАТЬ.
+TEST(localForm, aSheetEditIsFilledOnOpeningAndReturnActivatesItsCell)
+{
+    shellTest::coutCapture quiet;
+    formTest::formFolder folder;
+    localForm form(folder.write("s.xml",
+                                formText("<Widget WidgetType=\"Edit\" Type=\"Табличный документ\" Identifier=\"FDOC\" "
+                                         "x=\"5\" y=\"5\" w=\"300\" h=\"200\"/>",
+                                         "FHIT = \"\";\nPROCEDURE СОБЫТИЕФОРМАПРИОТКРЫТИИ() FDOC.CELLTEXTSET(1, 1, "
+                                         "\"filled\"); ENDPROCEDURE;\nFUNCTION СОБЫТИЕЯЧЕЙКААКТИВИРОВАТЬ(t, r, c) "
+                                         "FHIT = \"x\"; ENDFUNCTION;\n")),
+                   nullptr);
+    EXPECT_EQ(value(form, "FDOC.CELLTEXTGET(1, 1)"), "\"filled\"");
+    EXPECT_EQ(value(form, "FHIT"), "\"\"");
+    const QList<localVclWidgetEdit*> fields = form.findChildren<localVclWidgetEdit*>();
+    ASSERT_EQ(fields.size(), 1);
+    auto* sheet = qobject_cast<localSxl*>(fields[0]->innerWidget);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet, localSxl::fromObject(form.moduleContext->varGetPointerOrNULL(u"FDOC")->value->object));
+    form.show();
+    form.grab();
+    QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_EQ(value(form, "FHIT"), "\"x\"");
+}
+
 TEST(localForm, parametersAreSeenByTheModulesFirstStatement)
 {
     shellTest::coutCapture quiet;

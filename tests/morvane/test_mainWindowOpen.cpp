@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <sys/stat.h>
 
+#include "forms/localForm.h"
 #include "support/morvaneTestSupport.h"
 
 using namespace morvaneTest;
@@ -117,17 +118,22 @@ TEST_F(MainWindowOpen, namesWithABlankOrADoubleQuoteArriveWhole)
     EXPECT_EQ(history(), entries({{"FormEdit", quoted}, {"FormOpen", quoted}, {"TextExec", spaced}}));
 }
 
-// Until the forms layer implements them, the form modes say so and make no entry.
-TEST_F(MainWindowOpen, formModesWithoutTheFormBuiltinsShowState27)
+// The form modes through the real built-ins: FORMOPEN opens the form in a sub-window; the
+// designer is not there yet, so FormEdit says so and makes no entry.
+TEST_F(MainWindowOpen, theFormModeOpensAFormAndTheDesignerModeShowsState27)
 {
-    formBuiltinsReplaced absent(false);
     const std::string form = programPut("f.xml", "");
-    EXPECT_FALSE(open(form, u"FormOpen"));
-    EXPECT_FALSE(open(form, u"FormEdit"));
-    EXPECT_EQ(panelLines(),
-              std::vector<std::string>(2, "Метод не существует. Возможно в декларации класса для него не "
-                                            "установлена функция EXEC. func: fileOpenByRegim file: mainWindow line: N"));
-    EXPECT_TRUE(history().empty());
+    ASSERT_TRUE(open(form, u"FormOpen"));
+    const std::vector<QMdiSubWindow*> open = subWindows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->windowTitle().toStdString().rfind("classImplementationMethodFunction", 0), 0u);
+    EXPECT_NE(open[0]->findChild<localForm*>(), nullptr);
+    EXPECT_FALSE(this->open(form, u"FormEdit"));
+    const std::vector<std::string> lines = panelLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Метод не существует. Возможно в декларации класса для него не "
+                            "установлена функция EXEC. func: fileOpenByRegim file: mainWindow line: N");
+    EXPECT_EQ(history(), entries({{"FormOpen", form}}));
 }
 
 TEST_F(MainWindowOpen, theTextModeEditsEvenAProgram)

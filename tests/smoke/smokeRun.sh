@@ -18,6 +18,9 @@
 #                      start saves it when a box takes the focus)
 #       typedWhileBusy (tarvik) a line typed while a long command runs is dropped when it
 #                      ends (never run, so never in the history); a line typed after runs
+#       formOpen       (tarvik) a typed formopen("f.xml") opens the form's window; a word
+#                      typed into its field and a click on its button, whose statement
+#                      writes the field to a file, leave the word in that file
 set -u
 mode=$1 program=$2 grab=$3 images=$4
 if [ -z "${SMOKE_UNDER_XVFB:-}" ]; then
@@ -177,6 +180,36 @@ typedWhileBusy)
     for _ in $(seq 200); do grep -qx 'x2 = 6' "$work/console_history.log" && break; sleep 0.1; done
     grep -qx 'x2 = 6' "$work/console_history.log" || fail "a line typed after the command did not run"
     grep -q 'x1' "$work/console_history.log" && fail "the line typed while the command ran was run after it"
+    ;;
+formOpen)
+    # The form window's toolbar pushes the form down by some 30 px: the field and the
+    # button are tall enough to be hit wherever it ends.
+    cat >"$work/f.xml" <<'FORM'
+<?xml version="1.0" encoding="UTF-8"?>
+<FormMd>
+ <Form Name="smoke" w="400" h="320">
+  <Widgets>
+   <Widget WidgetType="Edit" Type="Строка" Len="10" Dec="0" Unlimited="0" Multiline="0" Identifier="WORD" Formula="" x="20" y="50" w="300" h="80"/>
+   <Widget WidgetType="Button" Identifier="" Caption="Write" Formula="STRINGAPPENDTOFILE(WORD, 'written.txt')" x="20" y="200" w="300" h="80"/>
+  </Widgets>
+ </Form>
+ <Module>WORD = "";</Module>
+</FormMd>
+FORM
+    start
+    see drawn window
+    typeLine 'formopen("f.xml")'
+    see window formShown typed
+    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
+    [ -n "$window" ] || fail "no form window"
+    xdotool windowfocus --sync "$window"
+    xdotool mousemove --sync --window "$window" 150 120 click 1
+    xdotool type --delay 50 'smoke'
+    xdotool key Return
+    xdotool mousemove --sync --window "$window" 150 270 click 1
+    for _ in $(seq 200); do grep -qx smoke "$work/written.txt" 2>/dev/null && break; sleep 0.1; done
+    grep -qx smoke "$work/written.txt" 2>/dev/null ||
+        fail "the button's statement did not write the typed word: $(cat "$work/written.txt" 2>&1)"
     ;;
 *)
     fail "unknown mode $mode"
