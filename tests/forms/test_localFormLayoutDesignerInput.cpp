@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -307,6 +308,8 @@ TEST(localFormLayoutDesignerInput, aDropPutsTheGrabbedPointThereAndLeavesTheOthe
     QTest::mouseClick(c.a->innerWidget, Qt::LeftButton, Qt::ControlModifier, QPoint(7, 4)); // the drag starts here
     EXPECT_EQ(c.designer.dragWidget.data(), c.a);
     EXPECT_EQ(c.designer.dragHotSpot, QPoint(12, 9));
+    widgetTest::deferredDeletesRun();
+    EXPECT_EQ(c.designer.findChildren<QDrag*>().size(), 0) << "the drags pile up";
     EXPECT_TRUE(dropSend(c.designer, QPoint(200, 150)));
     EXPECT_EQ(c.a->pos(), QPoint(188, 141));
     EXPECT_EQ(c.b->pos(), QPoint(55, 95));
