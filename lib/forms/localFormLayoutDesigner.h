@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,8 @@ private:
     // Starts the modal drag of element grabbed at the global point.
     void dragStart(QWidget* element, const QPoint& globalPos);
     void selectionMove(int dx, int dy);
+    // Runs change on every selected element after the first, with the first's frame; repaints.
+    void selectionFollowFirst(const std::function<void(const QRect&, QWidget*)>& change);
     // The document text; Module only when moduleText is given.
     QString formDocumentText(const std::u16string* moduleText) const;
     // The record's properties copied into its new element widget.

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <algorithm>
+#include <functional>
 
 #include "forms/localFormLayoutDesigner.h"
 #include "forms/localFormLayoutDesignerElementWidget.h"
@@ -162,37 +163,36 @@ void localFormLayoutDesigner::selectionMove(int dx, int dy)
     for (QWidget* element : selectedWidgets) element->move(element->pos() + QPoint(dx, dy));
 }
 
-void localFormLayoutDesigner::selectionAlign(int alignment)
+void localFormLayoutDesigner::selectionFollowFirst(const std::function<void(const QRect&, QWidget*)>& change)
 {
     if (!selectedWidgets.empty()) {
         const QRect first = selectedWidgets.front()->geometry();
-        for (auto it = selectedWidgets.begin() + 1; it != selectedWidgets.end(); ++it) {
-            QWidget* e = *it;
-            switch (alignment) {
-            case Qt::AlignLeft: e->move(first.x(), e->y()); break;
-            case Qt::AlignRight: e->move(first.x() + first.width() - e->width(), e->y()); break;
-            case Qt::AlignTop: e->move(e->x(), first.y()); break;
-            case Qt::AlignBottom: e->move(e->x(), first.y() + first.height() - e->height()); break;
-            default: break;
-            }
-        }
+        for (auto it = selectedWidgets.begin() + 1; it != selectedWidgets.end(); ++it) change(first, *it);
     }
     update();
 }
 
+void localFormLayoutDesigner::selectionAlign(int alignment)
+{
+    selectionFollowFirst([alignment](const QRect& first, QWidget* e) {
+        switch (alignment) {
+        case Qt::AlignLeft: e->move(first.x(), e->y()); break;
+        case Qt::AlignRight: e->move(first.x() + first.width() - e->width(), e->y()); break;
+        case Qt::AlignTop: e->move(e->x(), first.y()); break;
+        case Qt::AlignBottom: e->move(e->x(), first.y() + first.height() - e->height()); break;
+        default: break;
+        }
+    });
+}
+
 void localFormLayoutDesigner::selectionSizeEqual(char16_t mode)
 {
-    if (!selectedWidgets.empty()) {
-        const QSize first = selectedWidgets.front()->size();
-        for (auto it = selectedWidgets.begin() + 1; it != selectedWidgets.end(); ++it) {
-            QWidget* e = *it;
-            switch (mode) {
-            case u'S': e->resize(first); break;
-            case u'W': e->resize(first.width(), e->height()); break;
-            case u'H': e->resize(e->width(), first.height()); break;
-            default: break;
-            }
+    selectionFollowFirst([mode](const QRect& first, QWidget* e) {
+        switch (mode) {
+        case u'S': e->resize(first.size()); break;
+        case u'W': e->resize(first.width(), e->height()); break;
+        case u'H': e->resize(e->width(), first.height()); break;
+        default: break;
         }
-    }
-    update();
+    });
 }
