@@ -1,10 +1,20 @@
-// The designer canvas: building element widgets from a model, and the form file writers.
+// The designer canvas: building element widgets from a model, the element factories, the
+// form file writers and the designer's own save.
 #include "forms/localFormLayoutDesigner.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPalette>
+#include <iostream>
 #include <memory>
 
+#include "base/localDialogSeam.h"
+#include "base/localFileWrite.h"
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "forms/localForm.h"
 #include "forms/localFormLayoutDesignerElementWidget.h"
 #include "forms/localFormMetadata.h"
 #include "forms/localFormXml.h"
@@ -59,6 +69,53 @@ void localFormLayoutDesigner::elementBuild(const localFormMetadata::widget_t& gi
         element->unlimited = record->unlimited;
         element->multiline = record->multiline;
     }
+}
+
+localFormLayoutDesignerElementWidget* localFormLayoutDesigner::addButton(const std::u16string& caption, int x, int y,
+                                                                        int w, int h)
+{
+    auto* element = new localFormLayoutDesignerElementWidget(this, localFormMetadata::typeButton, x, y, w, h);
+    element->captionSet(caption);
+    std::cout << localStd::tracePos("addButton", "localForm", __LINE__) << std::endl;
+    return element;
+}
+
+localFormLayoutDesignerElementWidget* localFormLayoutDesigner::addEdit(const std::u16string& identifier, int x, int y,
+                                                                      int w, int h)
+{
+    auto* element = new localFormLayoutDesignerElementWidget(this, localFormMetadata::typeEdit, x, y, w, h);
+    element->identifier = identifier;
+    static_cast<QLineEdit*>(element->innerWidget)->setText(QString::fromStdU16String(identifier));
+    return element;
+}
+
+localFormLayoutDesignerElementWidget* localFormLayoutDesigner::addFrame(const std::u16string& caption, int x, int y,
+                                                                       int w, int h)
+{
+    auto* element = new localFormLayoutDesignerElementWidget(this, localFormMetadata::typeFrame, x, y, w, h);
+    element->captionSet(caption);
+    std::cout << localStd::tracePos("addFrame", "localForm", __LINE__).substr(1) << std::endl; // no leading blank
+    return element;
+}
+
+localFormLayoutDesignerElementWidget* localFormLayoutDesigner::addImage(int x, int y, int w, int h)
+{
+    return new localFormLayoutDesignerElementWidget(this, localFormMetadata::typeImage, x, y, w, h);
+}
+
+localFormLayoutDesignerElementWidget* localFormLayoutDesigner::addLabel(const std::u16string& caption, int x, int y,
+                                                                       int w, int h)
+{
+    auto* element = new localFormLayoutDesignerElementWidget(this, localFormMetadata::typeLabel, x, y, w, h);
+    element->captionSet(caption);
+    return element;
+}
+
+localFormLayoutDesignerElementWidget* localFormLayoutDesigner::addTable(int x, int y, int w, int h)
+{
+    auto* element = new localFormLayoutDesignerElementWidget(this, localFormMetadata::typeTable, x, y, w, h);
+    std::cout << localStd::tracePos("addTable", "localForm", __LINE__) << std::endl;
+    return element;
 }
 
 namespace {
@@ -146,4 +203,45 @@ std::string localFormLayoutDesigner::formToXml() const { return formDocumentText
 std::u16string localFormLayoutDesigner::formToXmlWithModule(const std::u16string& moduleText) const
 {
     return formDocumentText(&moduleText).toStdU16String();
+}
+
+std::u16string localFormLayoutDesigner::formsFolderGet()
+{
+    const QString forms = QCoreApplication::applicationDirPath() + QStringLiteral("/prgTest/forms");
+    if (QFileInfo(forms).isDir()) return forms.toStdU16String();
+    return QDir::currentPath().toStdU16String();
+}
+
+namespace {
+
+// The "formSave" box text: where it comes from, then what happened to the file.
+std::u16string formSaveReport(int line, const std::u16string& outcome, const std::u16string& fileName)
+{
+    return u"func: formSave\n file: ../lib/localForm\n line: " + u16(std::to_string(line)) +
+           u"\n" + outcome + fileName + u"\n\n";
+}
+
+} // namespace
+
+bool localFormLayoutDesigner::formSave()
+{
+    const std::string bytes = formToXml();
+    std::u16string fileName;
+    if (!localDialogSeam::fileNameGet(true, u"Save Md-form ", formsFolderGet(), u"*.xml *.xml", fileName) ||
+        fileName.empty())
+        return false;
+    const std::string osName = localStd::fileNameAsStdStringForOsOperations(fileName);
+    if (localFileWrite::replace(osName, bytes) != localFileWrite::outcome::ok) {
+        localDialogSeam::critical(u"formSave", formSaveReport(__LINE__, u"ошибка записи файла ", fileName));
+        return false;
+    }
+    localDialogSeam::about(u"formSave", formSaveReport(__LINE__, u"Успешно записан файла ", fileName));
+    return true;
+}
+
+localForm* localFormLayoutDesigner::runningFormCreate()
+{
+    QDomDocument document;
+    if (!document.setContent(QString::fromStdString(formToXml()))) return nullptr;
+    return new localForm(document, nullptr);
 }

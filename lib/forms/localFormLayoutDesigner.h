@@ -1,19 +1,33 @@
 // localFormLayoutDesigner: the canvas on which a form's elements are laid out: one element
-// widget per element of a form model, and the writers of the form file from those widgets.
-// GUI thread.
+// widget per element of a form model, selected, dragged, nudged, aligned, sized, added,
+// deleted and edited by mouse, keys and its context menu; the writers of the form file from
+// those widgets and its own save without module. GUI thread.
 #pragma once
 #include <QDomDocument>
 #include <QDomElement>
+#include <QPoint>
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "forms/localFormMetadata.h"
 
+class QMenu;
+class localForm;
 class localFormLayoutDesignerElementWidget;
 
 class localFormLayoutDesigner : public QWidget {
     Q_OBJECT
 public:
+    // The element whose drag was started last; null before any drag and once it is deleted.
+    QPointer<QWidget> dragWidget;
+    QPoint dragHotSpot; // where it was grabbed, from its frame's top-left corner
+    // The selection in joining order, each element once; the first anchors align, size and
+    // properties. Not owned.
+    std::vector<QWidget*> selectedWidgets;
+
     // An empty canvas.
     localFormLayoutDesigner();
     // A canvas built from the model (not kept).
@@ -27,6 +41,44 @@ public:
     // then the form's size (localFormMetadata::formSizeGet).
     void formBuild(localFormMetadata* form);
 
+    // Selection: select gives the element black, enabled grips and appends it (once);
+    // unselect hides its grips and removes it; clear unselects from the last to the first.
+    void widgetSelect(QWidget* element);
+    void widgetUnselect(QWidget* element);
+    void selectionClear();
+    bool widgetIsSelected(QWidget* element) const;
+
+    // Moves the other selected frames onto the first one's edge: Qt::AlignLeft, AlignRight,
+    // AlignTop or AlignBottom; any other value moves nothing.
+    void selectionAlign(int alignment);
+    // Gives the other selected frames the first one's width ('W'), height ('H') or both ('S').
+    void selectionSizeEqual(char16_t mode);
+
+    // Element factories: the control's top-left corner at x, y in designer coordinates, its
+    // size w x h. The new element is neither shown nor selected.
+    localFormLayoutDesignerElementWidget* addButton(const std::u16string& caption, int x, int y, int w, int h);
+    localFormLayoutDesignerElementWidget* addEdit(const std::u16string& identifier, int x, int y, int w, int h);
+    localFormLayoutDesignerElementWidget* addFrame(const std::u16string& caption, int x, int y, int w, int h);
+    localFormLayoutDesignerElementWidget* addImage(int x, int y, int w, int h);
+    localFormLayoutDesignerElementWidget* addLabel(const std::u16string& caption, int x, int y, int w, int h);
+    localFormLayoutDesignerElementWidget* addTable(int x, int y, int w, int h);
+
+    // Asks for a file name ("Save Md-form ") and replaces that file with the form document
+    // without module, UTF-8; a failed write keeps the old file. Reports the outcome in a
+    // "formSave" box; a cancelled dialog writes and shows nothing. True when written.
+    bool formSave();
+    // A running form built from the current layout without module, or null.
+    localForm* runningFormCreate();
+    // Where form files are looked for and saved: "prgTest/forms" beside the program when it
+    // exists, else the working directory.
+    static std::u16string formsFolderGet();
+
+    // The context menu for a selection of count elements (parent: this designer).
+    QMenu* contextMenuBuild(std::size_t count);
+    // Runs a menu entry's "Mnemonic" with the right-clicked point at (designer coordinates);
+    // false for a name that is no command.
+    bool mnemonicRun(const QString& mnemonic, const QPoint& at);
+
     // A new Widget element describing the element widget, not inserted anywhere.
     QDomElement widgetToDomElement(localFormLayoutDesignerElementWidget* element, QDomDocument& document) const;
     // The Form element with its Widgets list, the element widgets in child (stacking) order.
@@ -36,7 +88,31 @@ public:
     // The form document with Module holding moduleText (the constructor window's save).
     std::u16string formToXmlWithModule(const std::u16string& moduleText) const;
 
+public slots:
+    // Builds the menu, shows it at the global position pos, runs the entry chosen.
+    void contextMenuPrepare(QPoint pos);
+    // Destroys the selected elements, the last selected first, and empties the selection.
+    void actDeleteProc();
+    // Edits the first selected element: a lone Table's grid layout, else the properties
+    // dialog. Nothing selected: nothing.
+    void actPropertiesProc();
+
+protected:
+    // Presses, keys and focus of the elements and their controls.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    // The direct child of the designer that holds w, or null.
+    QWidget* elementOf(QWidget* w) const;
+    // Starts the modal drag of element grabbed at the global point.
+    void dragStart(QWidget* element, const QPoint& globalPos);
+    void selectionMove(int dx, int dy);
+    // Runs change on every selected element after the first, with the first's frame; repaints.
+    void selectionFollowFirst(const std::function<void(const QRect&, QWidget*)>& change);
     // The document text; Module only when moduleText is given.
     QString formDocumentText(const std::u16string* moduleText) const;
     // The record's properties copied into its new element widget.
