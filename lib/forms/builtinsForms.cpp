@@ -23,8 +23,7 @@ using argsType = std::vector<localValueDescription*>;
 // The form file named by the first argument (leading blanks cut), read whole: null with
 // state 23 when no file is there, null with state 28 when it is no readable form (the file
 // and the reason printed).
-std::unique_ptr<localFormMetadata> formFileRead(localReturnStateType& state, const argsType* args,
-                                                std::u16string& path)
+std::unique_ptr<localFormMetadata> formFileRead(localReturnStateType& state, const argsType* args, std::u16string& path)
 {
     path = localString::trimL((*args)[0]->wStr);
     if (!localStd::fileExist(path)) {

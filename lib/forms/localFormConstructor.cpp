@@ -2,7 +2,6 @@
 // window's keys and close refusal.
 #include "forms/localFormConstructor.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -30,8 +29,8 @@ std::string addressText(const void* p)
     return text.str();
 }
 
-constexpr Qt::KeyboardModifiers modifierKeys = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
-                                               Qt::MetaModifier;
+constexpr Qt::KeyboardModifiers modifierKeys =
+    Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
 
 // Control is the only modifier held.
 bool controlOnly(const QKeyEvent* key) { return (key->modifiers() & modifierKeys) == Qt::ControlModifier; }
@@ -94,7 +93,8 @@ void localFormConstructor::formOpen(const std::u16string& path)
 {
     std::u16string name = path;
     if (!localStd::fileExist(name) &&
-        !localDialogSeam::fileNameGet(false, u"Open formFile ", formsFolderGet(), u"*.xml *.xml", name))
+        !localDialogSeam::fileNameGet(false, u"Open formFile ", localFormLayoutDesigner::formsFolderGet(),
+                                      u"*.xml *.xml", name))
         return;
     if (name.empty()) return;
     const std::unique_ptr<localFormMetadata> form(new localFormMetadata(name));
@@ -113,7 +113,7 @@ void localFormConstructor::formModelShow(localFormMetadata* form, const std::u16
 
 bool localFormConstructor::formSave()
 {
-    if (fileName.empty()) return formSaveAs(formsFolderGet());
+    if (fileName.empty()) return formSaveAs(localFormLayoutDesigner::formsFolderGet());
     return localString::save(0, localString::possibleCodePageUtf8, formToXml(), fileName);
 }
 
@@ -131,19 +131,6 @@ bool localFormConstructor::formSaveAs(const std::u16string& folder)
 std::u16string localFormConstructor::formToXml() const
 {
     return designer->formToXmlWithModule(moduleEditor->toPlainText().toStdU16String());
-}
-
-std::u16string localFormConstructor::formsFolderGet()
-{
-    return formsFolderIn(localStd::binaryPathAsStdWString(), localStd::cwdAsStdWString());
-}
-
-std::u16string localFormConstructor::formsFolderIn(const std::u16string& programFolder,
-                                                   const std::u16string& workingFolder)
-{
-    const std::u16string forms = programFolder + u"/prgTest/forms";
-    if (QFileInfo(QString::fromStdString(localStd::fileNameAsStdStringForOsOperations(forms))).isDir()) return forms;
-    return workingFolder;
 }
 
 // ---- keys and close requests ----
@@ -171,7 +158,7 @@ bool localFormConstructor::keyCommand(QKeyEvent* key, bool withOpen)
         return true;
     }
     if (altS(key)) {
-        formSaveAs(formsFolderGet());
+        formSaveAs(localFormLayoutDesigner::formsFolderGet());
         return true;
     }
     if (withOpen && key->key() == Qt::Key_O && controlOnly(key)) {

@@ -47,12 +47,6 @@ public:
     // The form document with Module holding the module editor's text.
     std::u16string formToXml() const;
 
-    // Where the forms are opened and saved: formsFolderIn of the program folder and the
-    // working directory.
-    static std::u16string formsFolderGet();
-    // programFolder's "prgTest/forms" when that folder exists, else workingFolder.
-    static std::u16string formsFolderIn(const std::u16string& programFolder, const std::u16string& workingFolder);
-
     QScrollArea* scrollArea = nullptr;
     fonFormSubWindow_t* subWindow = nullptr;
     localFormLayoutDesigner* designer = nullptr;

@@ -8,9 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QPointer>
 #include <memory>
 
 #include "engine/localContextUTF8.h"
@@ -70,8 +70,7 @@ TEST(builtinsFormEdit, statesAndWindows)
         QFile::remove(QString::fromStdString(path));
         if (c.bytes != nullptr) folder.write("f.xml", c.bytes);
         std::string call = c.call;
-        for (size_t at = call.find('%'); at != std::string::npos; at = call.find('%'))
-            call.replace(at, 1, path);
+        for (size_t at = call.find('%'); at != std::string::npos; at = call.find('%')) call.replace(at, 1, path);
         const std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
         const expressionTest::outcome o = expressionTest::evaluate(call, context.get());
         EXPECT_EQ(o.shown, c.shown);
@@ -117,9 +116,8 @@ TEST(builtinsFormEdit, theShippedSampleFormOpensAndItsButtonWorks)
 {
     widgetTest::publishedArea area;
     const std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
-    const expressionTest::outcome o =
-        expressionTest::evaluate("FORMOPEN('" + std::string(LOCAL_SOURCE_DIR) + "/prgTest/forms/testMemory.xml')",
-                                 context.get());
+    const expressionTest::outcome o = expressionTest::evaluate(
+        "FORMOPEN('" + std::string(LOCAL_SOURCE_DIR) + "/prgTest/forms/testMemory.xml')", context.get());
     ASSERT_EQ(o.shown, "1");
     EXPECT_NE(o.printed.find("testMemory opened\n"), std::string::npos) << o.printed;
     ASSERT_EQ(area.area.subWindowList().size(), 1);

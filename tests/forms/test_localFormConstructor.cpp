@@ -34,11 +34,13 @@ const char* const handWritten =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE localForm>\n<FormMd>\n"
     " <Form Name=\"x\" w=\"360\" h=\"220\">\n  <Widgets>\n"
     "   <Widget WidgetType=\"Frame\" Identifier=\"F\" Caption=\"Рамка\" x=\"5\" y=\"5\" w=\"300\" h=\"150\"/>\n"
-    "   <Widget WidgetType=\"Label\" Identifier=\"L\" Caption=\"Итог\" fontFamily=\"Serif\" fontPointSizeF=\"12.50000\" "
+    "   <Widget WidgetType=\"Label\" Identifier=\"L\" Caption=\"Итог\" fontFamily=\"Serif\" "
+    "fontPointSizeF=\"12.50000\" "
     "fontBold=\"1\" fontItalic=\"0\" fontColor=\"#ff0000\" Formula=\"TOTAL\" x=\"10\" y=\"20\" w=\"100\" h=\"30\"/>\n"
     "   <Widget WidgetType=\"Edit\" Type=\"Число\" Len=\"12\" Dec=\"3\" Unlimited=\"0\" Multiline=\"0\" "
     "Identifier=\"QTY\" Formula=\"\" x=\"10\" y=\"60\" w=\"120\" h=\"24\"/>\n"
-    "   <Widget WidgetType=\"Button\" Identifier=\"B\" Caption=\"Пуск\" fontFamily=\"Sans\" fontPointSizeF=\"10.00000\" "
+    "   <Widget WidgetType=\"Button\" Identifier=\"B\" Caption=\"Пуск\" fontFamily=\"Sans\" "
+    "fontPointSizeF=\"10.00000\" "
     "fontBold=\"0\" fontItalic=\"1\" fontColor=\"#0000ff\" Formula=\"TOTAL = QTY * 2\" x=\"10\" y=\"100\" w=\"80\" "
     "h=\"26\"/>\n"
     "  </Widgets>\n </Form>\n <Module>TOTAL = 0;\nQTY = \"Ж\"; // &lt;&amp;&gt;\n</Module>\n</FormMd>\n";
@@ -112,7 +114,7 @@ TEST_F(constructorFixture, ctrlSWithoutANameAsksThenWritesWithoutDialogs)
         EXPECT_EQ(dialogs.shown[0].text, window.formToXml());
         EXPECT_EQ(dialogs.shown[1].kind, localDialogRequest::kindFileSave);
         EXPECT_EQ(dialogs.shown[1].title, u"Save form as ...");
-        EXPECT_EQ(dialogs.shown[1].directory, localFormConstructor::formsFolderGet());
+        EXPECT_EQ(dialogs.shown[1].directory, localFormLayoutDesigner::formsFolderGet());
         EXPECT_EQ(dialogs.shown[1].filter, u"*.xml");
     }
     EXPECT_EQ(window.fileName, saved);
@@ -145,7 +147,7 @@ TEST_F(constructorFixture, altSAsksEvenWithANameAndCancelledKeepsIt)
     window.formOpen(path);
     EXPECT_EQ(window.fileName, path);
     const Qt::KeyboardModifiers saveAsKeys[] = {Qt::AltModifier, Qt::AltModifier | Qt::ShiftModifier,
-                                               Qt::AltModifier | Qt::ControlModifier};
+                                                Qt::AltModifier | Qt::ControlModifier};
     for (Qt::KeyboardModifiers modifiers : saveAsKeys) {
         scriptedRecorder dialogs({aboutAnswer(), localDialogScripted::cancel()});
         QTest::keyClick(window.designer, Qt::Key_S, modifiers);
@@ -217,7 +219,7 @@ TEST_F(constructorFixture, ctrlOOnTheDesignerOpensAnotherForm)
         ASSERT_EQ(dialog.shown.size(), 1u);
         EXPECT_EQ(dialog.shown[0].kind, localDialogRequest::kindFileOpen);
         EXPECT_EQ(dialog.shown[0].title, u"Open formFile ");
-        EXPECT_EQ(dialog.shown[0].directory, localFormConstructor::formsFolderGet());
+        EXPECT_EQ(dialog.shown[0].directory, localFormLayoutDesigner::formsFolderGet());
         EXPECT_EQ(dialog.shown[0].filter, u"*.xml *.xml");
     }
     EXPECT_TRUE(oldDesigner.isNull());
@@ -282,7 +284,8 @@ TEST_F(constructorFixture, theDesignersSubWindowRefusesToClose)
     EXPECT_NE(lines.find(end + "this=0xADDR "), std::string::npos) << lines;
     EXPECT_NE(lines.find(end + "obj=0xADDR "), std::string::npos) << lines;
     size_t count = 0;
-    for (size_t at = lines.find("event->type()=19"); at != std::string::npos; at = lines.find("event->type()=19", at + 1))
+    for (size_t at = lines.find("event->type()=19"); at != std::string::npos;
+         at = lines.find("event->type()=19", at + 1))
         ++count;
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(window.scrollArea->widget(), window.subWindow);
@@ -307,8 +310,8 @@ TEST_F(constructorFixture, aFailingWriteIsFalseAndKeepsTheName)
 // The shipped sample form is written as the constructor writes it, module included.
 TEST_F(constructorFixture, theSampleFormIsReadAndWrittenBackUnchanged)
 {
-    const std::u16string sample = localString::stdStringMultibyteToStdWstring(LOCAL_SOURCE_DIR) +
-                                  u"/prgTest/forms/testMemory.xml";
+    const std::u16string sample =
+        localString::stdStringMultibyteToStdWstring(LOCAL_SOURCE_DIR) + u"/prgTest/forms/testMemory.xml";
     window.formOpen(sample);
     EXPECT_EQ(window.fileName, sample);
     EXPECT_EQ(elements().size(), 5);
@@ -316,17 +319,55 @@ TEST_F(constructorFixture, theSampleFormIsReadAndWrittenBackUnchanged)
     EXPECT_EQ(u8(window.formToXml()), bytes(sample));
 }
 
-// The forms folder: the program folder's prgTest/forms when it exists (a file of that name
-// is no folder), else the working directory.
-TEST(localFormConstructorFolder, programFoldersFormsElseTheWorkingDirectory)
+// Keys the window leaves to the designer: Ctrl+Shift+S on the canvas and Ctrl+S on an
+// element's control run the designer's own save, which writes the form without its module
+// and keeps the window's name; Esc asks the sub-window to close, which is refused.
+TEST_F(constructorFixture, theDesignersOwnKeysSaveWithoutTheModule)
 {
-    textTest::tempFolder program;
-    const std::u16string bin = localString::stdStringMultibyteToStdWstring(program.path);
-    EXPECT_EQ(localFormConstructor::formsFolderIn(bin, u"/work/here"), u"/work/here");
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(program / "prgTest")));
-    textTest::fileBytesPut(program / "prgTest/forms", "not a folder");
-    EXPECT_EQ(localFormConstructor::formsFolderIn(bin, u"/work/here"), u"/work/here");
-    ASSERT_TRUE(QFile::remove(QString::fromStdString(program / "prgTest/forms")));
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(program / "prgTest/forms")));
-    EXPECT_EQ(localFormConstructor::formsFolderIn(bin, u"/work/here"), bin + u"/prgTest/forms");
+    const std::u16string path = folder.write("hand.xml", handWritten);
+    window.formOpen(path);
+    struct keyCase {
+        const char* name;
+        bool onControl;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const keyCase cases[] = {
+        {"Ctrl+Shift+S on the canvas", false, Qt::ControlModifier | Qt::ShiftModifier},
+        {"Ctrl+S on an element's control", true, Qt::ControlModifier},
+    };
+    for (const keyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string own = folder.path("own.xml");
+        scriptedRecorder dialogs({localDialogScripted::name(own), aboutAnswer()});
+        QWidget* target = c.onControl ? elements()[1]->innerWidget : static_cast<QWidget*>(window.designer);
+        QTest::keyClick(target, Qt::Key_S, c.modifiers);
+        ASSERT_EQ(dialogs.shown.size(), 2u);
+        EXPECT_EQ(dialogs.shown[0].title, u"Save Md-form ");
+        EXPECT_EQ(dialogs.shown[1].title, u"formSave");
+        EXPECT_EQ(bytes(own), window.designer->formToXml());
+        EXPECT_EQ(bytes(own).find("<Module"), std::string::npos);
+        EXPECT_EQ(window.fileName, path);
+        QFile::remove(QString::fromStdU16String(own));
+    }
+    EXPECT_EQ(bytes(path), handWritten);
+
+    localFormLayoutDesigner* designer = window.designer;
+    QTest::keyClick(designer, Qt::Key_Escape);
+    EXPECT_EQ(window.designer, designer);
+    EXPECT_EQ(window.scrollArea->widget(), window.subWindow);
+    EXPECT_NE(shellTest::masked(printed.str()).find("event->type()=19 "), std::string::npos);
+}
+
+// The designer's own save onto a full device: the critical box, and the window's name kept.
+TEST_F(constructorFixture, theDesignersOwnSaveOntoAFullDeviceShowsTheCriticalBox)
+{
+    const std::u16string path = folder.write("hand.xml", handWritten);
+    window.formOpen(path);
+    scriptedRecorder dialogs({localDialogScripted::name(u"/dev/full")});
+    QTest::keyClick(window.designer, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, localDialogRequest::kindCritical);
+    EXPECT_EQ(dialogs.shown[1].title, u"formSave");
+    EXPECT_NE(u8(dialogs.shown[1].text).find("ошибка записи файла /dev/full"), std::string::npos);
+    EXPECT_EQ(window.fileName, path);
 }

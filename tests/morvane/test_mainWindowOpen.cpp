@@ -158,12 +158,13 @@ TEST_F(MainWindowOpen, aFormLaidOutInTheConstructorAndSavedOpensWithItsModule)
     ASSERT_NE(constructor, nullptr);
     localFormLayoutDesigner* designer = constructor->designer;
     designer->resize(300, 200);
-    auto* label = new localFormLayoutDesignerElementWidget(designer, localFormMetadata::typeLabel, 20, 20, 150, 24);
-    label->formula = u"GREETING";
-    auto* button = new localFormLayoutDesignerElementWidget(designer, localFormMetadata::typeButton, 20, 60, 100, 30);
-    button->captionSet(u"Go");
+    designer->addLabel(u"", 20, 20, 150, 24)->formula = u"GREETING";
+    localFormLayoutDesignerElementWidget* button = designer->addButton(u"Go", 20, 60, 100, 30);
     button->formula = u"GREETING = \"pressed\"";
-    button->move(button->x() + 10, button->y());
+    designer->widgetSelect(button);
+    QTest::keyClick(designer, Qt::Key_Right); // the designer nudges the selection
+    EXPECT_EQ(button->pos(), QPoint(16, 55));
+    button->move(button->x() + 9, button->y());
     constructor->setCurrentIndex(1);
     for (const char* line : {"GREETING = \"hello\";", "? \"module ran\";"}) {
         QTest::keyClicks(constructor->moduleEditor, QString::fromUtf8(line));
@@ -178,7 +179,8 @@ TEST_F(MainWindowOpen, aFormLaidOutInTheConstructorAndSavedOpensWithItsModule)
     localForm* running = open[0]->findChild<localForm*>();
     ASSERT_NE(running, nullptr);
     EXPECT_EQ(running->size(), QSize(300, 200));
-    EXPECT_EQ(panelLines(), std::vector<std::string>({"Начинаю выполнять!!!", "module ran", "Выполнил!!!"}));
+    EXPECT_EQ(panelLines(), std::vector<std::string>({" func: addButton file: ../lib/localForm line: N",
+                                                      "Начинаю выполнять!!!", "module ran", "Выполнил!!!"}));
     QLabel* shown = nullptr;
     QPushButton* go = nullptr;
     for (auto* e : running->findChildren<localFormLayoutDesignerElementWidget*>()) {
