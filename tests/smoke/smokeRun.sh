@@ -86,6 +86,30 @@ typeLine() {
     xdotool key Return
 }
 
+# formTyped BUILTIN STEP: a form file f.xml (a field and a button that writes it to
+# written.txt) in tarvik's folder, BUILTIN("f.xml") typed, its window seen at STEP; window
+# holds its id.
+formTyped() {
+    cat >"$work/f.xml" <<'FORM'
+<?xml version="1.0" encoding="UTF-8"?>
+<FormMd>
+ <Form Name="smoke" w="400" h="320">
+  <Widgets>
+   <Widget WidgetType="Edit" Type="Строка" Len="10" Dec="0" Unlimited="0" Multiline="0" Identifier="WORD" Formula="" x="20" y="50" w="300" h="80"/>
+   <Widget WidgetType="Button" Identifier="" Caption="Write" Formula="STRINGAPPENDTOFILE(WORD, 'written.txt')" x="20" y="200" w="300" h="80"/>
+  </Widgets>
+ </Form>
+ <Module>WORD = "";</Module>
+</FormMd>
+FORM
+    start
+    see drawn window
+    typeLine "$1(\"f.xml\")"
+    see window "$2" typed
+    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
+    [ -n "$window" ] || fail "no window for $1"
+}
+
 case "$mode" in
 window)
     start
@@ -189,24 +213,7 @@ typedWhileBusy)
 formOpen)
     # The form window's toolbar pushes the form down by some 30 px: the field and the
     # button are tall enough to be hit wherever it ends.
-    cat >"$work/f.xml" <<'FORM'
-<?xml version="1.0" encoding="UTF-8"?>
-<FormMd>
- <Form Name="smoke" w="400" h="320">
-  <Widgets>
-   <Widget WidgetType="Edit" Type="Строка" Len="10" Dec="0" Unlimited="0" Multiline="0" Identifier="WORD" Formula="" x="20" y="50" w="300" h="80"/>
-   <Widget WidgetType="Button" Identifier="" Caption="Write" Formula="STRINGAPPENDTOFILE(WORD, 'written.txt')" x="20" y="200" w="300" h="80"/>
-  </Widgets>
- </Form>
- <Module>WORD = "";</Module>
-</FormMd>
-FORM
-    start
-    see drawn window
-    typeLine 'formopen("f.xml")'
-    see window formShown typed
-    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
-    [ -n "$window" ] || fail "no form window"
+    formTyped formopen formShown
     xdotool windowfocus --sync "$window"
     xdotool mousemove --sync --window "$window" 150 120 click 1
     xdotool type --delay 50 'smoke'
@@ -217,24 +224,7 @@ FORM
         fail "the button's statement did not write the typed word: $(cat "$work/written.txt" 2>&1)"
     ;;
 formEdit)
-    cat >"$work/f.xml" <<'FORM'
-<?xml version="1.0" encoding="UTF-8"?>
-<FormMd>
- <Form Name="smoke" w="400" h="300">
-  <Widgets>
-   <Widget WidgetType="Frame" Identifier="" Caption="Frame" x="10" y="10" w="380" h="280"/>
-   <Widget WidgetType="Button" Identifier="" Caption="Button" Formula="WORD = 1" x="40" y="40" w="300" h="80"/>
-  </Widgets>
- </Form>
- <Module>WORD = 0;</Module>
-</FormMd>
-FORM
-    start
-    see drawn window
-    typeLine 'formedit("f.xml")'
-    see window constructorShown typed
-    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
-    [ -n "$window" ] || fail "no constructor window"
+    formTyped formedit constructorShown
     "$grab" drawn "$images/$name.png" 5
     eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
     [ "${WIDTH}x${HEIGHT}" = 768x576 ] || fail "the window is ${WIDTH}x${HEIGHT}, not three quarters of 1024x768"
@@ -246,9 +236,9 @@ FORM
     xdotool mousemove --sync --window "$window" 300 300 click 1
     xdotool type --delay 50 ' y = 2;'
     xdotool key ctrl+s
-    for _ in $(seq 200); do grep -q '<Module>WORD = 0; y = 2;</Module>' "$work/f.xml" && break; sleep 0.1; done
-    grep -q '<Module>WORD = 0; y = 2;</Module>' "$work/f.xml" || fail "Ctrl+S did not save the typed module: $(cat "$work/f.xml")"
-    grep -q 'WidgetType="Button"' "$work/f.xml" || fail "the saved form lost its button: $(cat "$work/f.xml")"
+    for _ in $(seq 200); do grep -q '<Module>WORD = ""; y = 2;</Module>' "$work/f.xml" && break; sleep 0.1; done
+    grep -q '<Module>WORD = ""; y = 2;</Module>' "$work/f.xml" || fail "Ctrl+S did not save the typed module: $(cat "$work/f.xml")"
+    grep -q 'Caption="Write"' "$work/f.xml" || fail "the saved form lost its button: $(cat "$work/f.xml")"
     "$grab" drawn "$images/${name}Module.png" 5
     ;;
 *)
