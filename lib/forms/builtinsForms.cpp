@@ -1,4 +1,5 @@
-// FORMOPEN / ФОРМАОТКРЫТЬ: a form file opened as a running form in a window of its own.
+// FORMOPEN / ФОРМАОТКРЫТЬ: a form file opened as a running form in a window of its own;
+// FORMEDIT / ФОРМАРЕДАКТИРОВАТЬ: a form file opened in the form constructor window.
 #include "forms/builtinsForms.h"
 
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "base/localString.h"
 #include "engine/builtins/builtins.h"
 #include "forms/localForm.h"
+#include "forms/localFormConstructor.h"
 #include "forms/localFormMetadata.h"
 #include "values/localValueList.h"
 #include "widgets/localVCL.h"
@@ -18,30 +20,60 @@ namespace {
 
 using argsType = std::vector<localValueDescription*>;
 
-// FORMOPEN (path, [parameters]): 23 for a missing file; a file that is no readable form is
-// printed with the reason and fails with 28, opening nothing. The parameters count only as a
+// The form file named by the first argument (leading blanks cut), read whole: null with
+// state 23 when no file is there, null with state 28 when it is no readable form (the file
+// and the reason printed).
+std::unique_ptr<localFormMetadata> formFileRead(localReturnStateType& state, const argsType* args, std::u16string& path)
+{
+    path = localString::trimL((*args)[0]->wStr);
+    if (!localStd::fileExist(path)) {
+        state = localReturnStateFileNotFound;
+        return nullptr;
+    }
+    std::unique_ptr<localFormMetadata> form(new localFormMetadata(path));
+    if (!form->failure.empty()) {
+        std::cout << u8(path) << ": " << u8(form->failure) << std::endl;
+        state = localReturnStateObjectCreate;
+        return nullptr;
+    }
+    return form;
+}
+
+// FORMOPEN (path, [parameters]): the form read (23, 28); the parameters count only as a
 // value list. The form is shown, not modal; the number 1.
 bool formOpen(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
               localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
-    const std::u16string path = localString::trimL((*args)[0]->wStr);
-    if (!localStd::fileExist(path)) {
-        state = localReturnStateFileNotFound;
-        return false;
-    }
-    const std::unique_ptr<localFormMetadata> form(new localFormMetadata(path));
-    if (!form->failure.empty()) {
-        std::cout << u8(path) << ": " << u8(form->failure) << std::endl;
-        state = localReturnStateObjectCreate;
-        return false;
-    }
+    std::u16string path;
+    const std::unique_ptr<localFormMetadata> form = formFileRead(state, args, path);
+    if (!form) return false;
     localValueList* parameters = args->size() == 2 ? (*args)[1]->valueListGet() : nullptr;
     localVCL::showWidgetTitled(new localForm(form.get(), parameters), u"classImplementationMethodFunction", false);
     result->setVal(1);
     return true;
 }
 
+// FORMEDIT (path): exactly one string; the form read (23, 28) before any window is made,
+// then shown in a new constructor window, not modal; the number 1.
+bool formEdit(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+              localValueDescription*& result)
+{
+    if (!stringArgsAre(state, args, 1, 1)) return false;
+    std::u16string path;
+    const std::unique_ptr<localFormMetadata> form = formFileRead(state, args, path);
+    if (!form) return false;
+    localFormConstructor* constructor = new localFormConstructor();
+    constructor->formModelShow(form.get(), path);
+    localVCL::showWidgetTitled(constructor, u"classImplementationMethodFunction", false);
+    result->setVal(1);
+    return true;
+}
+
 } // namespace
 
-void builtinsRegisterForms(localBuiltinTable& table) { table.add(u"FORMOPEN", u"ФОРМАОТКРЫТЬ", formOpen); }
+void builtinsRegisterForms(localBuiltinTable& table)
+{
+    table.add(u"FORMOPEN", u"ФОРМАОТКРЫТЬ", formOpen);
+    table.add(u"FORMEDIT", u"ФОРМАРЕДАКТИРОВАТЬ", formEdit);
+}

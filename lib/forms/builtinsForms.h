@@ -1,4 +1,4 @@
-// Built-ins of the forms: FORMOPEN; registered over the engine's defaults by
+// Built-ins of the forms: FORMOPEN and FORMEDIT; registered over the engine's defaults by
 // localFormsInstall through localBuiltinTable::topicAdd.
 #pragma once
 

@@ -1,13 +1,21 @@
 // Tests of morvane's opening by mode and its file history: fileOpenByRegim and
 // fileHistoryAdd called directly (the form built-ins recorded), the open dialog's four
-// filters answered through the seam, the File menu's history actions, and Help.
+// filters answered through the seam, the File menu's history actions, Help, and a form laid
+// out in the constructor, saved and opened.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QTest>
 #include <sys/stat.h>
 
 #include "forms/localForm.h"
+#include "forms/localFormConstructor.h"
+#include "forms/localFormLayoutDesigner.h"
+#include "forms/localFormLayoutDesignerElementWidget.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 #include "support/morvaneTestSupport.h"
 
 using namespace morvaneTest;
@@ -118,22 +126,79 @@ TEST_F(MainWindowOpen, namesWithABlankOrADoubleQuoteArriveWhole)
     EXPECT_EQ(history(), entries({{"FormEdit", quoted}, {"FormOpen", quoted}, {"TextExec", spaced}}));
 }
 
-// The form modes through the real built-ins: FORMOPEN opens the form in a sub-window; the
-// designer is not there yet, so FormEdit says so and makes no entry.
-TEST_F(MainWindowOpen, theFormModeOpensAFormAndTheDesignerModeShowsState27)
+// The form modes through the real built-ins: FORMOPEN opens the form and FORMEDIT the
+// constructor window, each in a sub-window, and each makes its entry.
+TEST_F(MainWindowOpen, theFormModeOpensAFormAndTheDesignerModeTheConstructor)
 {
     const std::string form = programPut("f.xml", "");
     ASSERT_TRUE(open(form, u"FormOpen"));
-    const std::vector<QMdiSubWindow*> open = subWindows();
+    std::vector<QMdiSubWindow*> open = subWindows();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->windowTitle().toStdString().rfind("classImplementationMethodFunction", 0), 0u);
     EXPECT_NE(open[0]->findChild<localForm*>(), nullptr);
-    EXPECT_FALSE(this->open(form, u"FormEdit"));
-    const std::vector<std::string> lines = panelLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Метод не существует. Возможно в декларации класса для него не "
-                            "установлена функция EXEC. func: fileOpenByRegim file: mainWindow line: N");
-    EXPECT_EQ(history(), entries({{"FormOpen", form}}));
+    ASSERT_TRUE(this->open(form, u"FormEdit"));
+    open = subWindows();
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[1]->windowTitle().toStdString().rfind("classImplementationMethodFunction", 0), 0u);
+    const localFormConstructor* constructor = open[1]->findChild<localFormConstructor*>();
+    ASSERT_NE(constructor, nullptr);
+    EXPECT_EQ(u8(constructor->fileName), form);
+    EXPECT_EQ(history(), entries({{"FormEdit", form}, {"FormOpen", form}}));
+}
+
+// A form laid out with its module in the constructor, saved with Ctrl+S and opened in the
+// form mode: the module runs, and the new label and button work.
+TEST_F(MainWindowOpen, aFormLaidOutInTheConstructorAndSavedOpensWithItsModule)
+{
+    const std::string form = programPut("f.xml", "");
+    ASSERT_TRUE(open(form, u"FormEdit"));
+    std::vector<QMdiSubWindow*> open = subWindows();
+    ASSERT_EQ(open.size(), 1u);
+    localFormConstructor* constructor = open[0]->findChild<localFormConstructor*>();
+    ASSERT_NE(constructor, nullptr);
+    localFormLayoutDesigner* designer = constructor->designer;
+    designer->resize(300, 200);
+    designer->addLabel(u"", 20, 20, 150, 24)->formula = u"GREETING";
+    localFormLayoutDesignerElementWidget* button = designer->addButton(u"Go", 20, 60, 100, 30);
+    button->formula = u"GREETING = \"pressed\"";
+    designer->widgetSelect(button);
+    QTest::keyClick(designer, Qt::Key_Right); // the designer nudges the selection
+    EXPECT_EQ(button->pos(), QPoint(16, 55));
+    button->move(button->x() + 9, button->y());
+    constructor->setCurrentIndex(1);
+    for (const char* line : {"GREETING = \"hello\";", "? \"module ran\";"}) {
+        QTest::keyClicks(constructor->moduleEditor, QString::fromUtf8(line));
+        QTest::keyClick(constructor->moduleEditor, Qt::Key_Return);
+    }
+    QTest::keyClick(designer, Qt::Key_S, Qt::ControlModifier);
+    open[0]->close(); // the constructor's window; the form file stays
+
+    ASSERT_TRUE(this->open(form, u"FormOpen"));
+    open = subWindows();
+    ASSERT_EQ(open.size(), 1u);
+    localForm* running = open[0]->findChild<localForm*>();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->size(), QSize(300, 200));
+    EXPECT_EQ(panelLines(), std::vector<std::string>({" func: addButton file: ../lib/localForm line: N",
+                                                      "Начинаю выполнять!!!", "module ran", "Выполнил!!!"}));
+    QLabel* shown = nullptr;
+    QPushButton* go = nullptr;
+    for (auto* e : running->findChildren<localFormLayoutDesignerElementWidget*>()) {
+        if (e->widgetType == localFormMetadata::typeLabel) shown = qobject_cast<QLabel*>(e->innerWidget);
+        if (e->widgetType == localFormMetadata::typeButton) {
+            go = qobject_cast<QPushButton*>(e->innerWidget);
+            EXPECT_EQ(e->geometry(), QRect(25, 55, 110, 40));
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->text(), QStringLiteral("Go"));
+    running->grab();
+    EXPECT_EQ(shown->text(), QStringLiteral("hello"));
+    QTest::mouseClick(go, Qt::LeftButton);
+    running->grab();
+    EXPECT_EQ(shown->text(), QStringLiteral("pressed"));
+    EXPECT_EQ(history(), entries({{"FormOpen", form}, {"FormEdit", form}}));
 }
 
 TEST_F(MainWindowOpen, theTextModeEditsEvenAProgram)

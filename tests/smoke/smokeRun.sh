@@ -21,6 +21,11 @@
 #       formOpen       (tarvik) a typed formopen("f.xml") opens the form's window; a word
 #                      typed into its field and a click on its button, whose statement
 #                      writes the field to a file, leave the word in that file
+#       formEdit       (tarvik) a typed formedit("f.xml") opens the constructor window at three
+#                      quarters of the screen, its designer showing the form; a click on its
+#                      page "Модуль" shows the module editor, and a line typed there and
+#                      Ctrl+S leave the module in the file; the two screens are kept as
+#                      IMAGEDIR/tarvik-formEdit.png and IMAGEDIR/tarvik-formEditModule.png
 set -u
 mode=$1 program=$2 grab=$3 images=$4
 if [ -z "${SMOKE_UNDER_XVFB:-}" ]; then
@@ -79,6 +84,30 @@ typeLine() {
     xdotool type --delay 150 "$1"
     see drawn typed
     xdotool key Return
+}
+
+# formTyped BUILTIN STEP: a form file f.xml (a field and a button that writes it to
+# written.txt) in tarvik's folder, BUILTIN("f.xml") typed, its window seen at STEP; window
+# holds its id.
+formTyped() {
+    cat >"$work/f.xml" <<'FORM'
+<?xml version="1.0" encoding="UTF-8"?>
+<FormMd>
+ <Form Name="smoke" w="400" h="320">
+  <Widgets>
+   <Widget WidgetType="Edit" Type="Строка" Len="10" Dec="0" Unlimited="0" Multiline="0" Identifier="WORD" Formula="" x="20" y="50" w="300" h="80"/>
+   <Widget WidgetType="Button" Identifier="" Caption="Write" Formula="STRINGAPPENDTOFILE(WORD, 'written.txt')" x="20" y="200" w="300" h="80"/>
+  </Widgets>
+ </Form>
+ <Module>WORD = "";</Module>
+</FormMd>
+FORM
+    start
+    see drawn window
+    typeLine "$1(\"f.xml\")"
+    see window "$2" typed
+    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
+    [ -n "$window" ] || fail "no window for $1"
 }
 
 case "$mode" in
@@ -184,24 +213,7 @@ typedWhileBusy)
 formOpen)
     # The form window's toolbar pushes the form down by some 30 px: the field and the
     # button are tall enough to be hit wherever it ends.
-    cat >"$work/f.xml" <<'FORM'
-<?xml version="1.0" encoding="UTF-8"?>
-<FormMd>
- <Form Name="smoke" w="400" h="320">
-  <Widgets>
-   <Widget WidgetType="Edit" Type="Строка" Len="10" Dec="0" Unlimited="0" Multiline="0" Identifier="WORD" Formula="" x="20" y="50" w="300" h="80"/>
-   <Widget WidgetType="Button" Identifier="" Caption="Write" Formula="STRINGAPPENDTOFILE(WORD, 'written.txt')" x="20" y="200" w="300" h="80"/>
-  </Widgets>
- </Form>
- <Module>WORD = "";</Module>
-</FormMd>
-FORM
-    start
-    see drawn window
-    typeLine 'formopen("f.xml")'
-    see window formShown typed
-    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
-    [ -n "$window" ] || fail "no form window"
+    formTyped formopen formShown
     xdotool windowfocus --sync "$window"
     xdotool mousemove --sync --window "$window" 150 120 click 1
     xdotool type --delay 50 'smoke'
@@ -210,6 +222,24 @@ FORM
     for _ in $(seq 200); do grep -qx smoke "$work/written.txt" 2>/dev/null && break; sleep 0.1; done
     grep -qx smoke "$work/written.txt" 2>/dev/null ||
         fail "the button's statement did not write the typed word: $(cat "$work/written.txt" 2>&1)"
+    ;;
+formEdit)
+    formTyped formedit constructorShown
+    "$grab" drawn "$images/$name.png" 5
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+    [ "${WIDTH}x${HEIGHT}" = 768x576 ] || fail "the window is ${WIDTH}x${HEIGHT}, not three quarters of 1024x768"
+    xdotool windowfocus --sync "$window"
+    # The pages' tabs lie along the bottom edge: "Диалог", then "Модуль" at some 110 px.
+    xdotool mousemove --sync --window "$window" 112 $((HEIGHT - 15)) click 1
+    see changed moduleShown constructorShown
+    # A click below the module's one line puts the cursor at its end.
+    xdotool mousemove --sync --window "$window" 300 300 click 1
+    xdotool type --delay 50 ' y = 2;'
+    xdotool key ctrl+s
+    for _ in $(seq 200); do grep -q '<Module>WORD = ""; y = 2;</Module>' "$work/f.xml" && break; sleep 0.1; done
+    grep -q '<Module>WORD = ""; y = 2;</Module>' "$work/f.xml" || fail "Ctrl+S did not save the typed module: $(cat "$work/f.xml")"
+    grep -q 'Caption="Write"' "$work/f.xml" || fail "the saved form lost its button: $(cat "$work/f.xml")"
+    "$grab" drawn "$images/${name}Module.png" 5
     ;;
 *)
     fail "unknown mode $mode"

@@ -1,0 +1,178 @@
+// The form constructor window: building, opening and saving a form with its module, and the
+// window's keys and close refusal.
+#include "forms/localFormConstructor.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <memory>
+#include <sstream>
+
+#include "base/localDialogSeam.h"
+#include "base/localStd.h"
+#include "base/localString.h"
+#include "forms/localFormLayoutDesigner.h"
+#include "forms/localFormMetadata.h"
+#include "forms/localFormTrace.h"
+#include "widgets/editor/localVclWidgetEditor.h"
+#include "widgets/localVCL.h"
+
+namespace {
+
+QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+std::string addressText(const void* p)
+{
+    std::ostringstream text;
+    text << p;
+    return text.str();
+}
+
+constexpr Qt::KeyboardModifiers modifierKeys =
+    Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier;
+
+// Control is the only modifier held.
+bool controlOnly(const QKeyEvent* key) { return (key->modifiers() & modifierKeys) == Qt::ControlModifier; }
+
+bool controlS(const QKeyEvent* key) { return key->key() == Qt::Key_S && controlOnly(key); }
+
+bool altS(const QKeyEvent* key) { return key->key() == Qt::Key_S && (key->modifiers() & Qt::AltModifier); }
+
+} // namespace
+
+localFormConstructor::fonFormSubWindow_t::fonFormSubWindow_t() : QMdiSubWindow(nullptr) {}
+
+localFormConstructor::fonFormSubWindow_t::~fonFormSubWindow_t() = default;
+
+localFormConstructor::localFormConstructor() : QTabWidget(nullptr)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = available.width();
+    const int h = available.height();
+    setTabPosition(QTabWidget::South);
+    scrollArea = new QScrollArea(this);
+    scrollArea->setBackgroundRole(QPalette::Light);
+    scrollArea->installEventFilter(this);
+    addTab(scrollArea, QStringLiteral("Диалог"));
+    moduleEditor = new localVclWidgetEditor();
+    moduleEditor->installEventFilter(this); // after the editor's own filter, so seen first
+    addTab(moduleEditor, QStringLiteral("Модуль"));
+    addTab(new QWidget(), QStringLiteral("Таблица"));
+    localFormMetadata empty;
+    designerCreate(&empty);
+    subWindow->resize(static_cast<int>(w * 0.6), static_cast<int>(h * 0.6));
+    resize(w * 75 / 100, h * 75 / 100);
+}
+
+localFormConstructor::~localFormConstructor() = default;
+
+void localFormConstructor::designerCreate(localFormMetadata* form)
+{
+    designer = new localFormLayoutDesigner(form);
+    designer->installEventFilter(this);
+    designer->move(0, 0);
+    subWindow = new fonFormSubWindow_t();
+    subWindow->setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::SubWindow);
+    subWindow->setOption(QMdiSubWindow::RubberBandMove);
+    subWindow->setOption(QMdiSubWindow::RubberBandResize);
+    subWindow->setContentsMargins(0, 0, 0, 0);
+    const QSize formSize = designer->size();
+    subWindow->setWidget(designer);
+    scrollArea->setWidget(subWindow); // deletes the previous sub-window with its designer
+    // Framed in the scroll area, the sub-window knows its frame and title bar: they come on
+    // top of the form's size.
+    subWindow->resize(formSize.grownBy(subWindow->contentsMargins()));
+    designer->resize(formSize);
+    moduleEditor->setPlainText(qs(form->moduleText));
+    setCurrentIndex(0);
+}
+
+// The open dialog starts in the forms folder; the model is read before anything changes.
+void localFormConstructor::formOpen(const std::u16string& path)
+{
+    std::u16string name = path;
+    if (!localStd::fileExist(name) &&
+        !localDialogSeam::fileNameGet(false, u"Open formFile ", localFormLayoutDesigner::formsFolderGet(),
+                                      u"*.xml *.xml", name))
+        return;
+    if (name.empty()) return;
+    const std::unique_ptr<localFormMetadata> form(new localFormMetadata(name));
+    if (!form->failure.empty()) {
+        localDialogSeam::warning(u"formOpen", name + u": " + form->failure);
+        return;
+    }
+    formModelShow(form.get(), name);
+}
+
+void localFormConstructor::formModelShow(localFormMetadata* form, const std::u16string& path)
+{
+    designerCreate(form);
+    fileName = path;
+}
+
+bool localFormConstructor::formSave()
+{
+    if (fileName.empty()) return formSaveAs(localFormLayoutDesigner::formsFolderGet());
+    return localString::save(0, localString::possibleCodePageUtf8, formToXml(), fileName);
+}
+
+bool localFormConstructor::formSaveAs(const std::u16string& folder)
+{
+    const std::u16string text = formToXml();
+    localDialogSeam::about(u"XML", text);
+    const std::u16string name =
+        localVCL::saveFileNameGet(localString::possibleCodePageUtf8, text, u"Save form as ...", folder, u"*.xml");
+    if (name.empty()) return false;
+    fileName = name;
+    return true;
+}
+
+std::u16string localFormConstructor::formToXml() const
+{
+    return designer->formToXmlWithModule(moduleEditor->toPlainText().toStdU16String());
+}
+
+// ---- keys and close requests ----
+
+bool localFormConstructor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == moduleEditor) {
+        if (event->type() != QEvent::KeyPress) return false;
+        return keyCommand(static_cast<QKeyEvent*>(event), false);
+    }
+    if (watched != scrollArea && watched != designer) return QTabWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) return keyCommand(static_cast<QKeyEvent*>(event), true);
+    if (event->type() == QEvent::Close) {
+        closeRefuse(watched, event);
+        return true;
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
+
+// Ctrl+O may replace the designer that the key was sent to: nothing touches it afterwards.
+bool localFormConstructor::keyCommand(QKeyEvent* key, bool withOpen)
+{
+    if (controlS(key)) {
+        formSave();
+        return true;
+    }
+    if (altS(key)) {
+        formSaveAs(localFormLayoutDesigner::formsFolderGet());
+        return true;
+    }
+    if (withOpen && key->key() == Qt::Key_O && controlOnly(key)) {
+        localFormTrace("QEvent::KeyPress ", "eventFilter", __LINE__);
+        formOpen(std::u16string());
+        return true;
+    }
+    return false;
+}
+
+void localFormConstructor::closeRefuse(QObject* watched, QEvent* event)
+{
+    localFormTrace("event->type()=" + std::to_string(static_cast<int>(event->type())), "eventFilter", __LINE__);
+    localFormTrace("this=" + addressText(this), "eventFilter", __LINE__);
+    localFormTrace("obj=" + addressText(watched), "eventFilter", __LINE__);
+    event->ignore();
+}

@@ -1,0 +1,67 @@
+// localFormConstructor: the window in which a form file is edited whole: its layout in the
+// designer (page "Диалог", framed by a sub-window in a scroll area), its module in the code
+// editor (page "Модуль") and an empty page "Таблица". GUI thread.
+#pragma once
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <string>
+
+class QKeyEvent;
+class QScrollArea;
+class localFormLayoutDesigner;
+class localFormMetadata;
+class localVclWidgetEditor;
+
+class localFormConstructor : public QTabWidget {
+    Q_OBJECT
+public:
+    // The frame of the designer on the page "Диалог": a title bar without buttons.
+    class fonFormSubWindow_t : public QMdiSubWindow {
+    public:
+        fonFormSubWindow_t();
+        ~fonFormSubWindow_t() override;
+    };
+
+    // The window without parent, holding the empty designer of a 100 x 100 model; the
+    // sub-window 60 % and the window 75 % of the default screen's available size.
+    localFormConstructor();
+    ~localFormConstructor() override;
+
+    // A new designer built from the model (not kept) in a new sub-window, which replaces the
+    // previous one and its designer; the sub-window is as large as the designer with its
+    // frame and title bar, so the form keeps its size. The module editor gets the model's
+    // module text; the page "Диалог" becomes current.
+    void designerCreate(localFormMetadata* form);
+    // Opens a form file, asking for one ("Open formFile ") when no file is at the path. A
+    // cancelled dialog changes nothing; a file that is no readable form is shown with the
+    // reason in a warning box and changes nothing either.
+    void formOpen(const std::u16string& path);
+    // The model read from path shown: designerCreate, then fileName is path.
+    void formModelShow(localFormMetadata* form, const std::u16string& path);
+    // Writes the form with its module to fileName (UTF-8); without a name, formSaveAs in the
+    // forms folder. True when the file was written.
+    bool formSave();
+    // Shows the document in the box "XML", then asks for a name in folder and writes the file
+    // there; fileName becomes that name. True when written.
+    bool formSaveAs(const std::u16string& folder);
+    // The form document with Module holding the module editor's text.
+    std::u16string formToXml() const;
+
+    QScrollArea* scrollArea = nullptr;
+    fonFormSubWindow_t* subWindow = nullptr;
+    localFormLayoutDesigner* designer = nullptr;
+    std::u16string fileName;
+    localVclWidgetEditor* moduleEditor = nullptr;
+
+protected:
+    // Keys of the scroll area and the designer (Ctrl+O, Ctrl+S, Alt+S), Ctrl+S and Alt+S of
+    // the module editor (the rest goes on to the editor's own filter), and the refused close
+    // of the scroll area and the designer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Ctrl+S, Alt+S and, when withOpen, Ctrl+O; true when the key was taken.
+    bool keyCommand(QKeyEvent* key, bool withOpen);
+    // The three trace lines of a refused close; the event is ignored.
+    void closeRefuse(QObject* watched, QEvent* event);
+};
