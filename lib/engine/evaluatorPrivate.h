@@ -319,12 +319,13 @@ inline bool compare(localPossibleBinaryOperation operation, int order, bool& out
     }
 }
 
-// Truncation to a 64-bit integer; false for NaN, infinities and values out of range.
+// Truncation to a 64-bit integer; false for NaN, infinities and values out of range. The
+// conversion truncates toward zero itself; a double at or past 2^63 in magnitude is whole, so
+// the range of d is the range of its truncation.
 inline bool toInteger(double d, std::int64_t& out)
 {
-    const double truncated = std::trunc(d);
-    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0)) return false;
-    out = static_cast<std::int64_t>(truncated);
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
+    out = static_cast<std::int64_t>(d);
     return true;
 }
 

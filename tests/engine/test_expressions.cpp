@@ -178,6 +178,22 @@ TEST_F(Expressions, ArithmeticAndTypeErrors)
     RUN_TABLE(cases);
 }
 
+// The remainder truncates both operands toward zero; only values whose truncation fits a
+// 64-bit integer are taken (-2^63 is, 2^63 is not).
+TEST_F(Expressions, RemainderTruncatesWithinTheIntegerRange)
+{
+    const expressionCase cases[] = {
+        {"-7.5 % 2", "-1"},
+        {"7 % (0 - 2.9)", "1"},
+        {"-0.5 % 3", "0"},
+        {"(0 - 1024 * 1024 * 1024 * 1024 * 1024 * 1024 * 8) % 7", "-1"},
+        {"(1024 * 1024 * 1024 * 1024 * 1024 * 1024 * 8) % 7", "state 32"},
+        {"(0 - 1024 * 1024 * 1024 * 1024 * 1024 * 1024 * 8 - 4096) % 7", "state 32"},
+        {"7 % (1024 * 1024 * 1024 * 1024 * 1024 * 1024 * 8 - 1024)", "7"},
+    };
+    RUN_TABLE(cases);
+}
+
 TEST_F(Expressions, CallsAndTheirArguments)
 {
     const expressionCase cases[] = {
