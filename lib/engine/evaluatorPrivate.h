@@ -358,15 +358,15 @@ inline bool numbersOperate(localReturnStateType& state, localPossibleBinaryOpera
         out = divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor);
         return true;
     }
-    default: break;
+    // the comparisons as IEEE has them: with a NaN only <> holds
+    case localPossibleBinaryOperationEQUAL: out = a == b ? 1 : 0; break;
+    case localPossibleBinaryOperationNOTEQUAL: out = a != b ? 1 : 0; break;
+    case localPossibleBinaryOperationGREATEROREQUAL: out = a >= b ? 1 : 0; break;
+    case localPossibleBinaryOperationGREATER: out = a > b ? 1 : 0; break;
+    case localPossibleBinaryOperationLESSOREQUAL: out = a <= b ? 1 : 0; break;
+    case localPossibleBinaryOperationLESS: out = a < b ? 1 : 0; break;
+    default: state = localReturnStateCodeError; return false;
     }
-    bool outcome = false;
-    if (!compare(operation, a < b ? -1 : (a > b ? 1 : 0), outcome)) {
-        state = localReturnStateCodeError;
-        return false;
-    }
-    if (std::isnan(a) || std::isnan(b)) outcome = operation == localPossibleBinaryOperationNOTEQUAL;
-    out = outcome ? 1 : 0;
     boolean = true;
     return true;
 }
