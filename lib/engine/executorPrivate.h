@@ -10,6 +10,7 @@
 
 #include "base/localReturnStateType.h"
 #include "base/localStackBudget.h"
+#include "engine/localContextCalls.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "values/localValueDescription.h"
@@ -82,10 +83,10 @@ public:
     // With the parameters of a function body bound to the arguments (at least as many).
     callContext(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
                 const std::vector<localValueDescription*>& arguments)
-        : context(localContextUTF8::callContextOfBody(parent, parameters, arguments))
+        : context(localContextUTF8::callContextOfBodyQuick(parent, parameters, arguments))
     {
     }
-    ~callContext() { localContextUTF8::callContextEnd(context); }
+    ~callContext() { localContextUTF8::callContextEndQuick(context); }
     callContext(const callContext&) = delete;
     callContext& operator=(const callContext&) = delete;
     localContextUTF8* get() const { return context; }
