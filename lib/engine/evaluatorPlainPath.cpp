@@ -91,6 +91,20 @@ bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsi
 
 } // namespace
 
+// plainReduce's commonest cases, + - * on two numbers, without its general operator; false
+// (nothing done) for any other.
+LOCAL_INLINE_ALWAYS bool plainArithmetic(plainValue& left, const plainValue& right,
+                                         localPossibleBinaryOperation operation)
+{
+    if (left.boolean || right.boolean) return false;
+    switch (operation) {
+    case localPossibleBinaryOperationMINUS: left.num = left.num - right.num; return true;
+    case localPossibleBinaryOperationPLUS: left.num = left.num + right.num; return true;
+    case localPossibleBinaryOperationMULT: left.num = left.num * right.num; return true;
+    default: return false;
+    }
+}
+
 // The steps in order on a stack of plain values.
 bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& plain, plainValue& result)
 {
@@ -113,11 +127,16 @@ bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& pl
         }
         case localExpressionPlain::step_t::kindBinary:
             --top;
-            if (!plainReduce(stack[top - 1], stack[top], step.binary)) return false;
+            if (!plainArithmetic(stack[top - 1], stack[top], step.binary) &&
+                !plainReduce(stack[top - 1], stack[top], step.binary))
+                return false;
             break;
-        case localExpressionPlain::step_t::kindBinaryNumber:
-            if (!plainReduce(stack[top - 1], plainValue{step.number, false}, step.binary)) return false;
+        case localExpressionPlain::step_t::kindBinaryNumber: {
+            const plainValue right{step.number, false};
+            if (!plainArithmetic(stack[top - 1], right, step.binary) && !plainReduce(stack[top - 1], right, step.binary))
+                return false;
             break;
+        }
         }
     }
     result = stack[0];

@@ -319,12 +319,13 @@ inline bool compare(localPossibleBinaryOperation operation, int order, bool& out
     }
 }
 
-// Truncation to a 64-bit integer; false for NaN, infinities and values out of range.
+// Truncation to a 64-bit integer; false for NaN, infinities and values out of range. The
+// conversion truncates toward zero itself; a double at or past 2^63 in magnitude is whole, so
+// the range of d is the range of its truncation.
 inline bool toInteger(double d, std::int64_t& out)
 {
-    const double truncated = std::trunc(d);
-    if (!(truncated >= -9223372036854775808.0 && truncated < 9223372036854775808.0)) return false;
-    out = static_cast<std::int64_t>(truncated);
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
+    out = static_cast<std::int64_t>(d);
     return true;
 }
 
@@ -357,15 +358,15 @@ inline bool numbersOperate(localReturnStateType& state, localPossibleBinaryOpera
         out = divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor);
         return true;
     }
-    default: break;
+    // the comparisons as IEEE has them: with a NaN only <> holds
+    case localPossibleBinaryOperationEQUAL: out = a == b ? 1 : 0; break;
+    case localPossibleBinaryOperationNOTEQUAL: out = a != b ? 1 : 0; break;
+    case localPossibleBinaryOperationGREATEROREQUAL: out = a >= b ? 1 : 0; break;
+    case localPossibleBinaryOperationGREATER: out = a > b ? 1 : 0; break;
+    case localPossibleBinaryOperationLESSOREQUAL: out = a <= b ? 1 : 0; break;
+    case localPossibleBinaryOperationLESS: out = a < b ? 1 : 0; break;
+    default: state = localReturnStateCodeError; return false;
     }
-    bool outcome = false;
-    if (!compare(operation, a < b ? -1 : (a > b ? 1 : 0), outcome)) {
-        state = localReturnStateCodeError;
-        return false;
-    }
-    if (std::isnan(a) || std::isnan(b)) outcome = operation == localPossibleBinaryOperationNOTEQUAL;
-    out = outcome ? 1 : 0;
     boolean = true;
     return true;
 }

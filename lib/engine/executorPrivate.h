@@ -10,6 +10,7 @@
 
 #include "base/localReturnStateType.h"
 #include "base/localStackBudget.h"
+#include "engine/localContextCalls.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "values/localValueDescription.h"
@@ -79,13 +80,20 @@ private:
 class callContext {
 public:
     explicit callContext(localContextUTF8* parent) : context(localContextUTF8::callContextNew(parent)) {}
-    // With the parameters of a function body bound to the arguments (at least as many).
+    // With the parameters of a function body bound to the arguments (at least as many); the
+    // storage's commonest take and end inline (fast paths).
     callContext(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
                 const std::vector<localValueDescription*>& arguments)
-        : context(localContextUTF8::callContextOfBody(parent, parameters, arguments))
+        : context(localContextUTF8::callContextOfBodyQuick(parent, parameters, arguments)), quick(true)
     {
     }
-    ~callContext() { localContextUTF8::callContextEnd(context); }
+    ~callContext()
+    {
+        if (quick)
+            localContextUTF8::callContextEndQuick(context);
+        else
+            localContextUTF8::callContextEnd(context);
+    }
     callContext(const callContext&) = delete;
     callContext& operator=(const callContext&) = delete;
     localContextUTF8* get() const { return context; }
@@ -93,6 +101,7 @@ public:
 
 private:
     localContextUTF8* context;
+    const bool quick = false;
 };
 
 inline void resultRelease(localValueDescription*& value)

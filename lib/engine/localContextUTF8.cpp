@@ -18,6 +18,7 @@
 
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/localContextCalls.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/localScriptCall.h"
@@ -111,23 +112,8 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::lifeEnd()
     if (!functions.empty()) ++functionsGeneration;
     const std::size_t count = variables.size();
     const std::size_t kept = std::min(count, parameterValues.size());
-    localVariableDescription* variable = variables.data();
-    for (std::size_t i = 0; i < kept; ++i) {
-        localValueDescription* value = variable[i].value;
-        if (value != parameterValues[i].get()) { // a parameter's own value, off the pool, or else a slot
-            variableLetGo(value);
-            continue;
-        }
-        if (value->linkCounter == 1 && value->type != localValueDescription::typeObject) {
-            value->type = localValueDescription::typeNumber; // what the release below leaves
-            value->num = 0;
-            value->linkCounter = 0;
-        } else {
-            variableLetGo(value);
-        }
-        if (value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
-    }
-    for (std::size_t i = kept; i < count; ++i) variableLetGo(variable[i].value);
+    parametersLetGo(kept);
+    for (std::size_t i = kept; i < count; ++i) variableLetGo(variables[i].value);
     if (handle != 0) contextHandles::forget(handle);
     --counterStaticTotal;
     variablesShape = nullptr;
@@ -142,44 +128,21 @@ void localContextUTF8::variableLetGo(localValueDescription* value)
 
 // ---- contexts of script calls ----
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define LOCAL_CALL_CONTEXTS_FRESH 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LOCAL_CALL_CONTEXTS_FRESH 1
-#endif
-#endif
-
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
-// Ended call contexts kept for the next calls on this thread, up to a bound.
-const std::size_t spareContextsKept = 256;
-struct spareContexts_t {
-    std::vector<localContextUTF8*> list;
-    ~spareContexts_t()
-    {
-        for (localContextUTF8* context : list) delete context;
-    }
-};
-thread_local spareContexts_t spareContexts;
+localContextUTF8::spareList::~spareList()
+{
+    for (localContextUTF8* context : list) delete context;
+}
 #endif
-
-} // namespace
 
 LOCAL_INLINE_ALWAYS localContextUTF8* localContextUTF8::spareTake(localContextUTF8* parent)
 {
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
-    std::vector<localContextUTF8*>& spares = spareContexts.list;
-    if (spares.empty() || globalContext == nullptr) return nullptr;
-    localContextUTF8* context = spares.back();
-    spares.pop_back();
-    context->lifeEnded = false; // construct() and init() on empty storage
-    ++counterStaticTotal;
-    context->parent = parent != nullptr ? parent : globalContext;
-    context->outputHook = consoleOut; // variablesGeneration is bumped as the variables are set
-    context->functionsNearestFound = context->parent->functionsNearest(); // this one has no functions yet
-    context->functionsNearestGeneration = functionsGeneration;
+    std::vector<localContextUTF8*>& kept = spares();
+    if (kept.empty() || globalContext == nullptr) return nullptr;
+    localContextUTF8* context = kept.back();
+    kept.pop_back();
+    context->callStart(parent);
     return context;
 #else
     (void)parent;
@@ -220,22 +183,6 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBind(const std::vector<argD
     if (renamed || shapeBound == nullptr || shapeBound->names.size() != count) shapeBound = shapeFind(parameters);
     variablesShape = shapeBound;
     parametersBound = nullptr; // the list may be gone after the call
-}
-
-LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBindNamed(std::size_t count,
-                                                               const std::vector<localValueDescription*>& arguments)
-{
-    localExpression::variablesChanging();
-    ++variablesGeneration;
-    if (variables.size() != count) variables.resize(count); // drops the variables made after them
-    localVariableDescription* variable = variables.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        localValueDescription* stored = parameterValues[i].get(); // number 0 since its last call ended
-        stored->linkCounter = 1;
-        variable[i].value = stored;
-        stored->setVal(arguments[i]);
-    }
-    variablesShape = shapeBound;
 }
 
 namespace {
@@ -380,20 +327,14 @@ void localContextUTF8::callExtrasClear()
 void localContextUTF8::callContextEnd(localContextUTF8* context)
 {
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
-    std::vector<localContextUTF8*>& spares = spareContexts.list;
-    if (spares.size() < spareContextsKept) {
+    if (spares().size() < spareContextsKept) {
         context->lifeEnd();
         // The parameters' names stay for the next call (callContextNew clears or rebinds them).
         if (context->variables.size() > context->parameterValues.size())
             context->variables.resize(context->parameterValues.size());
         if (!context->functions.empty() || !context->classRegistry.empty() || !context->functionIndex.empty())
             context->callExtrasClear();
-        context->functionIndexCount = 0;
-        context->handle = 0;
-        context->caseSensitive = false;
-        context->parent = nullptr;
-        context->functionsNearestGeneration = 0;
-        spares.push_back(context);
+        context->spareKeep();
         return;
     }
 #endif

@@ -18,6 +18,15 @@ class localValueDescription;
 class localOperatorCompiled;
 struct argDeclaration;
 
+// The sanitizer build allocates every call context afresh (no storage kept for reuse).
+#if defined(__SANITIZE_ADDRESS__)
+#define LOCAL_CALL_CONTEXTS_FRESH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LOCAL_CALL_CONTEXTS_FRESH 1
+#endif
+#endif
+
 // The names of a call context's variables in order (its frame: a name's slot is its place):
 // one record per such list for the life of the process, so equal records mean equal lists.
 struct localVariablesShape {
@@ -86,6 +95,13 @@ public:
                                                const std::vector<localValueDescription*>& arguments);
     // Ends a context made by callContextNew, as deleting it would.
     static void callContextEnd(localContextUTF8* context);
+    // callContextOfBody and callContextEnd with their commonest cases inline (a call of the
+    // body the kept storage was last bound to; an end that leaves only parameters to let go):
+    // defined in engine/localContextCalls.h, for the executor's calls.
+    static inline localContextUTF8* callContextOfBodyQuick(localContextUTF8* parent,
+                                                           const std::vector<argDeclaration>& parameters,
+                                                           const std::vector<localValueDescription*>& arguments);
+    static inline void callContextEndQuick(localContextUTF8* context);
     static bool c1reateGlobal(localReturnStateType& state);
 
     // Variables. Lookups walk this context and its parents; the first match wins.
@@ -261,11 +277,33 @@ private:
     static void variableLetGo(localValueDescription* value);
     // The storage of an ended call taken again for a child of parent; null when none is kept.
     static localContextUTF8* spareTake(localContextUTF8* parent);
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    // Ended call contexts kept for the next calls on this thread, up to spareContextsKept.
+    struct spareList {
+        std::vector<localContextUTF8*> list;
+        spareList() = default;
+        spareList(const spareList&) = delete;
+        spareList& operator=(const spareList&) = delete;
+        ~spareList();
+    };
+    static std::vector<localContextUTF8*>& spares()
+    {
+        static thread_local spareList kept;
+        return kept.list;
+    }
+    static constexpr std::size_t spareContextsKept = 256;
+#endif
+    // Kept storage begins a call's life as a child of parent (construct() and init() on it).
+    inline void callStart(localContextUTF8* parent);
+    // The values of the first count parameters let go, as lifeEnd lets go of them.
+    inline void parametersLetGo(std::size_t count);
+    // An ended call's storage reset and kept for the next call.
+    inline void spareKeep();
     // parameterAdd for each parameter, on storage that may keep the names of an ended call.
     void parametersBind(const std::vector<argDeclaration>& parameters,
                         const std::vector<localValueDescription*>& arguments);
     // parametersBind on storage whose variables begin with the names of parameters, distinct.
-    void parametersBindNamed(std::size_t count, const std::vector<localValueDescription*>& arguments);
+    inline void parametersBindNamed(std::size_t count, const std::vector<localValueDescription*>& arguments);
     // The functions, classes and function index of an ended call let go (rarely any).
     void callExtrasClear();
     localContextUTF8* functionsNearestFound = nullptr;

@@ -999,6 +999,42 @@ const differentialCase frameCases[] = {
 
 TEST(FastPaths, FramesPrintTheSameBytesEitherWay) { casesCompare(frameCases, partsRunWith); }
 
+namespace {
+
+// The storage of ended calls taken again: by the body it was last bound to, by another body,
+// after a callee changed what the storage holds (a parameter removed, a handle asked for, a
+// function defined, objects and long texts held).
+const differentialCase keptStorageCases[] = {
+    {"a parameter removed by CLEAR MEMORY, then the body called again",
+     "FUNCTION f(a, b) CLEAR MEMORY A; RETURN b; ENDFUNCTION; ? f(1, 2); ? f(3, 4);|? a;|? f(5, 6);", "2\n4\n"},
+    {"parameters holding an object and a long text, released with the call",
+     "FUNCTION f(l, t) RETURN l.SIZE() * 10000 + STRINGLEN(t); ENDFUNCTION; l = CREATEOBJECT('VALUELIST');"
+     " l.VALUEADD(1); t = 'x'; i = 0; WHILE i < 11 DO i = i + 1; t = t + t; ENDDO; ? f(l, t); ? f(l, 'ab');"
+     " l = 0; z = MEMORYDISPLAYDATA(); ? f(CREATEOBJECT('VALUELIST'), t); z = MEMORYDISPLAYDATA();",
+     "12048\n10002\n"},
+    {"a callee's context handed out by CONTEXTGET, its storage then taken by another body",
+     "FUNCTION g(a) RETURN CONTEXTGET(); ENDFUNCTION; FUNCTION h(a) RETURN a + 1; ENDFUNCTION;"
+     " k = g(1); ? h(5); ? h(6);|x = k.a;|? g(2).a;",
+     "6\n7\n"},
+    {"a body that defines a function, then other bodies in the same storage",
+     "FUNCTION f(a) FUNCTION inner(x) RETURN x * 2; ENDFUNCTION; RETURN inner(a); ENDFUNCTION;"
+     " FUNCTION g(a) RETURN a + 1; ENDFUNCTION; FUNCTION h(a) RETURN inner(a); ENDFUNCTION;"
+     " ? f(3); ? g(3); ? f(4);|? h(1);",
+     "6\n4\n8\n"},
+    {"more arguments than parameters and a repeated parameter name",
+     "FUNCTION f(a, a) RETURN a; ENDFUNCTION; FUNCTION g(a) RETURN a; ENDFUNCTION;"
+     " ? f(1, 2); ? g(5, 6); ? f(3, 4); ? g(7); z = MEMORYDISPLAYDATA();",
+     "\n5\n"},
+    {"two bodies alternating, nested calls taking more storage, the pool listed",
+     "FUNCTION f(a) RETURN a + g(a); ENDFUNCTION; FUNCTION g(b) v = MEMORYDISPLAYVARS(); RETURN b * 2; ENDFUNCTION;"
+     " ? f(1); ? g(2); ? f(3); z = MEMORYDISPLAYDATA();",
+     "3\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, KeptCallStoragePrintsTheSameBytesEitherWay) { casesCompare(keptStorageCases, partsRunWith); }
+
 // DO and MODULELOAD inside a callee make names in its context between statements that
 // read and write its locals; the names are gone with the call.
 TEST(FastPaths, NamesMadeByDoAndModuleLoadInsideACallee)

@@ -1,0 +1,105 @@
+// The storage of script calls' contexts, inline: taking kept storage for a call, binding the
+// parameters of the body it was last bound to, and ending a call that made nothing but its
+// parameters. Included by localContextUTF8.cpp and the executor.
+#pragma once
+#include "engine/localContextUTF8.h"
+#include "engine/localExpressionParsed.h"
+#include "values/localValueDescription.h"
+
+inline void localContextUTF8::callStart(localContextUTF8* parentGiven)
+{
+    lifeEnded = false;
+    ++counterStaticTotal;
+    parent = parentGiven != nullptr ? parentGiven : globalContext;
+    outputHook = consoleOut; // variablesGeneration is bumped as the variables are set
+    functionsNearestFound = parent->functionsNearest(); // this one has no functions yet
+    functionsNearestGeneration = functionsGeneration;
+}
+
+inline void localContextUTF8::parametersBindNamed(std::size_t count,
+                                                  const std::vector<localValueDescription*>& arguments)
+{
+    localExpression::variablesChanging();
+    ++variablesGeneration;
+    if (variables.size() != count) variables.resize(count); // drops the variables made after them
+    localVariableDescription* variable = variables.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        localValueDescription* stored = parameterValues[i].get(); // number 0 since its last call ended
+        stored->linkCounter = 1;
+        variable[i].value = stored;
+        stored->setVal(arguments[i]);
+    }
+    variablesShape = shapeBound;
+}
+
+inline void localContextUTF8::parametersLetGo(std::size_t count)
+{
+    localVariableDescription* variable = variables.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        localValueDescription* value = variable[i].value;
+        if (value != parameterValues[i].get()) { // a parameter's own value, off the pool, or else a slot
+            variableLetGo(value);
+            continue;
+        }
+        if (value->linkCounter == 1 && value->type != localValueDescription::typeObject) {
+            value->type = localValueDescription::typeNumber; // what the release below leaves
+            value->num = 0;
+            value->linkCounter = 0;
+        } else {
+            variableLetGo(value);
+        }
+        if (value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
+    }
+}
+
+inline void localContextUTF8::spareKeep()
+{
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    functionIndexCount = 0;
+    handle = 0;
+    caseSensitive = false;
+    parent = nullptr;
+    functionsNearestGeneration = 0;
+    spares().push_back(this);
+#endif
+}
+
+inline localContextUTF8* localContextUTF8::callContextOfBodyQuick(localContextUTF8* parent,
+                                                                  const std::vector<argDeclaration>& parameters,
+                                                                  const std::vector<localValueDescription*>& arguments)
+{
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    std::vector<localContextUTF8*>& kept = spares();
+    if (!kept.empty() && globalContext != nullptr) {
+        localContextUTF8* context = kept.back();
+        const std::size_t count = parameters.size();
+        if (context->parametersBound == &parameters && context->shapeBound != nullptr &&
+            context->variables.size() >= count && context->parameterValues.size() >= count) {
+            kept.pop_back();
+            context->callStart(parent);
+            context->parametersBindNamed(count, arguments);
+            return context;
+        }
+    }
+#endif
+    return callContextOfBody(parent, parameters, arguments);
+}
+
+inline void localContextUTF8::callContextEndQuick(localContextUTF8* context)
+{
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    const std::size_t count = context->variables.size();
+    if (count <= context->parameterValues.size() && context->handle == 0 && context->functions.empty() &&
+        context->classRegistry.empty() && context->functionIndex.empty() && spares().size() < spareContextsKept) {
+        localExpression::variablesChanging(); // lifeEnd for what such a context holds
+        ++variablesGeneration;
+        context->parametersLetGo(count);
+        --counterStaticTotal;
+        context->variablesShape = nullptr;
+        context->lifeEnded = true;
+        context->spareKeep();
+        return;
+    }
+#endif
+    callContextEnd(context);
+}
