@@ -65,6 +65,9 @@ public:
     std::vector<cell_t> columns; // column records: column number and format width only
     std::vector<cell_t> cells;   // (row, column) order; element 0 is the default cell
     std::u16string fileName;     // set by a successful save
+    // Texts in the writer's form are read straight into records; off, every text goes
+    // through the parse tree (the reference way, for comparison).
+    static bool directReading;
 
     // A sheet holding only the default cell.
     localSxlCells();
@@ -115,4 +118,8 @@ public:
     bool save(const std::u16string& name);
     // fromJson of the file's UTF-8 text; the file name stays.
     bool load(const std::u16string& name);
+
+private:
+    // The cells of a sheet built aside; column records go.
+    void contentTake(localSxlCells& built);
 };
