@@ -37,7 +37,7 @@ void localSxlJsonForm::patchApply(localSxlCells& sheet, const cellPatch& p)
 void localSxlJsonForm::patchApplyTo(localSxlCells::cell_t& cell, const cellPatch& p)
 {
     if (p.text) cell.text = *p.text;
-    if (p.details) cell.details = *p.details;
+    if (p.details) cell.detailsSet(*p.details);
     for (std::size_t i = 0; i < formatKeys.size(); ++i)
         if (p.format[i]) cell.formatGetOrCreate().*formatKeys[i].field = *p.format[i];
     if (p.fontSeen) cell.fontSet(p.fontFamily, p.fontSize, p.fontFlags);
@@ -66,12 +66,12 @@ void cellJsonAppend(std::u16string& out, const cell_t& cell)
 {
     out += u"{\"rowNumber\" : " + number(cell.row) + u",\"colNumber\" : " + number(cell.column);
     out += u",\"text\" : \"" + localString::wstringToJson(cell.text.toStdU16String()) + u"\"";
-    out += u",\"details\" : \"" + localString::wstringToJson(cell.details) + u"\"";
+    out += u",\"details\" : \"" + localString::wstringToJson(cell.detailsGet()) + u"\"";
     if (cell.format)
         for (const formatKey_t& k : formatKeys)
             out += u",\"" + std::u16string(k.key) + u"\":" + number((*cell.format).*k.field);
-    if (cell.fontDescription) {
-        const localSxlCells::cellFont_t& f = *cell.fontDescription;
+    if (const localSxlCells::cellFont_t* description = cell.fontDescriptionGet()) {
+        const localSxlCells::cellFont_t& f = *description;
         out += u",\"fontFamily\": \"" + localString::wstringToJson(f.family) + u"\"";
         out += u",\"fontSize\":" + number(f.size);
         for (std::size_t bit = 0; bit < fontFlagKeys.size(); ++bit)
@@ -281,7 +281,7 @@ localValueList* localSxlCells::toValueList() const
         one->valueAdd(static_cast<double>(c.row), u"rowNumber");
         one->valueAdd(static_cast<double>(c.column), u"colNumber");
         one->valueAdd(c.text.toStdU16String(), u"text");
-        one->valueAdd(c.details, u"details");
+        one->valueAdd(c.detailsGet(), u"details");
         if (c.format) {
             for (const formatKey_t& k : formatKeys) one->valueAdd(static_cast<double>((*c.format).*k.field), k.key);
             one->valueAdd(static_cast<double>(c.format->height), u"height");

@@ -67,9 +67,9 @@ const std::vector<std::pair<const char*, std::function<void(localSxlCells&)>>> r
     {"escapes",
      [](localSxlCells& s) {
          s.cellTextSet(1, 1, u"q\"b\\s/a'[x]{y}\t\n\r\f\b end");
-         s.cells[s.cellGetOrCreate(1, 1)].details = u"d\"[{}]\\";
+         s.cells[s.cellGetOrCreate(1, 1)].detailsSet(u"d\"[{}]\\");
      }},
-    {"details", [](localSxlCells& s) { s.cells[s.cellGetOrCreate(3, 4)].details = u"заметка"; }},
+    {"details", [](localSxlCells& s) { s.cells[s.cellGetOrCreate(3, 4)].detailsSet(u"заметка"); }},
     {"flags 9", [](localSxlCells& s) { s.cellFontSet(2, 2, u"Arial", 12, 9); }},
     {"family with a quote", [](localSxlCells& s) { s.cellFontSet(2, 2, u"My \"odd\" [font]", -1, 2); }},
     {"colour -1",
@@ -154,22 +154,22 @@ TEST(SxlJson, ReaderKeepsWhatTheWriterWrote)
 {
     localSxlCells s;
     s.cellFontSet(2, 2, u"Arial", 12, 9);
-    s.cells[s.cellGetOrCreate(2, 2)].details = u"d";
+    s.cells[s.cellGetOrCreate(2, 2)].detailsSet(u"d");
     localSxlCells r;
     ASSERT_TRUE(read(r, s.toJson()));
     ASSERT_EQ(r.cells.size(), 2u) << "the text's (0, 0) object updates the default cell";
-    EXPECT_EQ(r.cells[1].fontDescription->flags, 9);
-    EXPECT_TRUE(r.cells[1].font.bold() && r.cells[1].font.underline());
-    EXPECT_EQ(r.cells[1].details, u"d");
-    EXPECT_EQ(r.cells[1].fontDescription->family, u"Arial");
+    EXPECT_EQ(r.cells[1].fontDescriptionGet()->flags, 9);
+    EXPECT_TRUE(r.cells[1].fontGet().bold() && r.cells[1].fontGet().underline());
+    EXPECT_EQ(r.cells[1].detailsGet(), u"d");
+    EXPECT_EQ(r.cells[1].fontDescriptionGet()->family, u"Arial");
 
     // A flag written 0 (our writer leaves such flags out) is no flag.
     ASSERT_TRUE(read(r, document(u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"text\" : \"i\",\"fontFamily\": \"Arial\","
                                  u"\"fontSize\":9,\"fontBold\": 0, \"fontItalic\": 1}\n")));
     ASSERT_EQ(r.cells.size(), 2u);
-    EXPECT_EQ(r.cells[1].fontDescription->flags, 2);
-    EXPECT_TRUE(r.cells[1].font.italic());
-    EXPECT_FALSE(r.cells[1].font.bold());
+    EXPECT_EQ(r.cells[1].fontDescriptionGet()->flags, 2);
+    EXPECT_TRUE(r.cells[1].fontGet().italic());
+    EXPECT_FALSE(r.cells[1].fontGet().bold());
 
     // Two (0, 0) objects and unsorted cells: one default cell, order restored, later over earlier.
     const std::u16string text =
@@ -249,7 +249,7 @@ TEST(SxlJson, DirectLoadingAgreesWithTheParseTree)
     s.cellTextSet(1, 1, u"Имя \U0001F600");
     s.cellFontSet(1, 1, u"Serif", 9, 3);
     s.cellColorSet(2, 1, 1, 2, -1, -1);
-    s.cells[s.cellGetOrCreate(2, 1)].details = u"заметка";
+    s.cells[s.cellGetOrCreate(2, 1)].detailsSet(u"заметка");
     const std::string written = u8(s.toJson());
     std::string crlf;
     for (char c : written) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -373,7 +373,7 @@ TEST(SxlJson, ValueListHoldsTheCells)
 {
     localSxlCells s;
     s.cellTextSet(1, 2, u"x");
-    s.cells[s.cellGetOrCreate(1, 2)].details = u"d";
+    s.cells[s.cellGetOrCreate(1, 2)].detailsSet(u"d");
     std::unique_ptr<localValueList> list(s.toValueList());
     ASSERT_EQ(list->size(), 4u);
     EXPECT_EQ(list->valueGetByPresentationAsPointer(u"type")->wStr, u"SXL");
