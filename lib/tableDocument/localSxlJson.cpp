@@ -219,6 +219,19 @@ void documentWrite(const localSxlCells& sheet, const std::function<void(const st
     put(u"]\n}");
 }
 
+// At least the length of the document's text, in UTF-16 units or UTF-8 bytes (a unit is
+// at most three bytes, or two units escaped): room taken at once, never copied on growth.
+std::size_t documentSizeBound(const localSxlCells& sheet)
+{
+    std::size_t bound = 64;
+    for (const cell_t& cell : sheet.cells) {
+        bound += 96 + 3 * (static_cast<std::size_t>(cell.text.size()) + cell.detailsGet().size());
+        if (cell.format) bound += 168;
+        if (const localSxlCells::cellFont_t* f = cell.fontDescriptionGet()) bound += 128 + 3 * f->family.size();
+    }
+    return bound;
+}
+
 // The cells of a table-document text through the parse tree, in position order.
 bool generalRead(const std::u16string& json, localSxlCells& built)
 {
@@ -245,6 +258,7 @@ bool directLoad(const std::u16string& name, localSxlCells& built)
 std::u16string localSxlCells::toJson() const
 {
     std::u16string out;
+    out.reserve(documentSizeBound(*this));
     documentWrite(*this, [&out](const std::u16string& piece) { out += piece; });
     return out;
 }
@@ -296,7 +310,9 @@ localValueList* localSxlCells::toValueList() const
 bool localSxlCells::save(const std::u16string& name)
 {
     std::string bytes; // UTF-8 cell by cell: no wide copy of the whole text
-    documentWrite(*this, [&bytes](const std::u16string& piece) { bytes += localString::wstringToStdStringMultibyte(piece); });
+    bytes.reserve(documentSizeBound(*this));
+    documentWrite(*this,
+                  [&bytes](const std::u16string& piece) { bytes += localString::wstringToStdStringMultibyte(piece); });
     if (!localFileBytes::save(0, bytes, name)) return false;
     fileName = name;
     return true;

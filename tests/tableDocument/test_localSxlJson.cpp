@@ -278,8 +278,9 @@ TEST(SxlJson, DirectLoadingAgreesWithTheParseTree)
 }
 
 // Loading a file of many cells takes memory in proportion to the file: the process grows by
-// less than five times the file's size (the parse tree took over ten), read by getrusage in
-// a child process.
+// less than five times the file's size (the parse tree took over ten), and saving it again
+// raises the peak by less than the file's size (the text is made once, in UTF-8); peaks
+// read by getrusage in a child process.
 TEST(SxlJson, LoadingABigFileStaysProportionate)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -307,17 +308,25 @@ TEST(SxlJson, LoadingABigFileStaysProportionate)
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     const long long bound = 5LL * st.st_size;
     const auto child = [&] {
+        const auto peak = [] {
+            rusage usage;
+            getrusage(RUSAGE_SELF, &usage);
+            return usage.ru_maxrss * 1024LL;
+        };
         std::ifstream statm("/proc/self/statm");
         long long size = 0, resident = 0;
         statm >> size >> resident;
         const long long before = resident * sysconf(_SC_PAGESIZE);
         localSxlCells s;
         const bool ok = s.load(u16(file)) && s.cells.size() == count + 1 && s.cellGet(20000, 10).text == "item 199999";
-        rusage usage;
-        getrusage(RUSAGE_SELF, &usage);
-        const long long grown = usage.ru_maxrss * 1024LL - before;
-        std::cerr << "grown by " << grown / (1024 * 1024) << " MB for " << st.st_size / (1024 * 1024) << " MB";
-        return ok && grown < bound ? 0 : 1;
+        const long long loaded = peak();
+        const bool saved = s.save(u16(file + ".again"));
+        const long long grown = loaded - before, savingGrown = peak() - loaded;
+        struct stat again = {};
+        std::cerr << "grown by " << grown / (1024 * 1024) << " MB loading and " << savingGrown / (1024 * 1024)
+                  << " MB more saving, for " << st.st_size / (1024 * 1024) << " MB";
+        return ok && saved && stat((file + ".again").c_str(), &again) == 0 && again.st_size == st.st_size &&
+                       grown < bound && savingGrown < st.st_size ? 0 : 1;
     };
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
