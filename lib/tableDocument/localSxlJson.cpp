@@ -275,7 +275,7 @@ bool localSxlCells::fromJson(const std::u16string& json)
 {
     localSxlCells built;
     if (!directReading || !localSxlJsonForm::directRead(json.data(), json.data() + json.size(), built)) {
-        built.clear();
+        built = localSxlCells(); // and its room
         if (!generalRead(json, built)) return false;
     }
     contentTake(built);

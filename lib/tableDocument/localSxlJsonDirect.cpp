@@ -48,8 +48,10 @@ public:
     bool documentRead()
     {
         if (!take('{')) return false;
-        // Room for a record per opening brace, at most: no list growth on the way.
-        built.cells.reserve(static_cast<std::size_t>(std::count(p, end, static_cast<unit_t>('{'))) + 1);
+        // Room for a record per opening brace (a cell object is over 48 units long): no list
+        // growth on the way.
+        const std::size_t braces = static_cast<std::size_t>(std::count(p, end, static_cast<unit_t>('{')));
+        built.cells.reserve(std::min(braces, static_cast<std::size_t>(end - p) / 48) + 1);
         unsigned seen = 0;
         do {
             std::string key;
