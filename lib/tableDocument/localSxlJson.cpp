@@ -311,8 +311,12 @@ bool localSxlCells::save(const std::u16string& name)
 {
     std::string bytes; // UTF-8 cell by cell: no wide copy of the whole text
     bytes.reserve(documentSizeBound(*this));
-    documentWrite(*this,
-                  [&bytes](const std::u16string& piece) { bytes += localString::wstringToStdStringMultibyte(piece); });
+    documentWrite(*this, [&bytes](const std::u16string& piece) {
+        if (std::all_of(piece.begin(), piece.end(), [](char16_t c) { return c < 0x80; }))
+            bytes.append(piece.begin(), piece.end()); // ASCII is its own UTF-8
+        else
+            bytes += localString::wstringToStdStringMultibyte(piece);
+    });
     if (!localFileBytes::save(0, bytes, name)) return false;
     fileName = name;
     return true;
