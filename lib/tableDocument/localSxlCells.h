@@ -77,6 +77,7 @@ public:
         void fontSet(const std::u16string& family, int size, int flags);
         // The format, made with its initial values when the record has none.
         cellFormat_t& formatGetOrCreate();
+        // The rest, made empty when the record has none.
         cellExtra_t& extraGetOrCreate();
     };
 

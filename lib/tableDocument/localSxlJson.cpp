@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iostream>
 #include <functional>
+#include <iostream>
 
+#include "base/localFileBytes.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "base/localFileBytes.h"
 #include "tableDocument/localSxlJsonForm.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
