@@ -3,6 +3,7 @@
 // file costs its records and not a parse tree. Whatever it is not sure of, it gives back.
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "base/localString.h"
 #include "tableDocument/localSxlJsonForm.h"
@@ -12,7 +13,7 @@ namespace {
 using localSxlJsonForm::cellPatch;
 
 // Keys of a cell object the writer writes, in the writer's order; a bit each.
-const std::array<const char*, 16> cellKeys = {"rowNumber",   "colNumber",     "text",         "details",
+const std::array<std::string_view, 16> cellKeys = {"rowNumber",   "colNumber",     "text",         "details",
                                               "colorBorder", "colorFon",      "colorPattern", "colorText",
                                               "alignmentH",  "alignmentV",    "fontFamily",   "fontSize",
                                               "fontBold",    "fontItalic",    "fontStrikeout", "fontUnderline"};
