@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/localDialogSeam.h"
+#include "base/localFileBytes.h"
 #include "base/localFileWrite.h"
 #include "base/localStd.h"
 
@@ -139,6 +140,11 @@ bool localString::readFromFile(localReturnStateType& state, const std::u16string
     return true;
 }
 
+bool localFileBytes::read(const std::u16string& fileName, std::string& bytes)
+{
+    return fileBytesRead(localStd::fileNameAsStdStringForOsOperations(fileName), bytes);
+}
+
 bool localString::readFromFile(localReturnStateType& state, const std::u16string& fileName, std::u16string& text,
                                std::u16string codePageName)
 {
@@ -174,6 +180,13 @@ bool localString::save(int append, possibleCodePage codePage, const std::u16stri
     }
     default: break; // an unknown code page writes nothing
     }
+    return localFileBytes::save(append, bytes, fileName);
+}
+
+bool localFileBytes::save(int append, const std::string& bytes, const std::u16string& fileName)
+{
+    const std::string osName = localStd::fileNameAsStdStringForOsOperations(fileName);
+    if (osName.empty()) return false;
     const localFileWrite::outcome outcome = fileBytesWrite(osName, bytes, append != 0);
     if (outcome == localFileWrite::outcome::ok) return true;
     writeFailureReport("save", __LINE__, fileName, osName, outcome == localFileWrite::outcome::writeFailed, true);

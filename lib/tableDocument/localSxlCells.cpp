@@ -25,11 +25,16 @@ std::int32_t colorPick(const localSxlCells::cellFormat_t* own, const localSxlCel
 } // namespace
 
 localSxlCells::cell_t::cell_t(const cell_t& other)
-    : row(other.row), column(other.column), details(other.details),
-      fontDescription(other.fontDescription ? std::make_unique<cellFont_t>(*other.fontDescription) : nullptr),
-      font(other.font), format(other.format ? std::make_unique<cellFormat_t>(*other.format) : nullptr),
-      text(other.text), picture(other.picture), pictureImage(other.pictureImage)
+    : row(other.row), column(other.column), text(other.text),
+      format(other.format ? std::make_unique<cellFormat_t>(*other.format) : nullptr),
+      extra(other.extra ? std::make_unique<cellExtra_t>() : nullptr)
 {
+    if (!extra) return;
+    extra->details = other.extra->details;
+    if (other.extra->fontDescription) extra->fontDescription = std::make_unique<cellFont_t>(*other.extra->fontDescription);
+    extra->font = other.extra->font;
+    extra->picture = other.extra->picture;
+    extra->pictureImage = other.extra->pictureImage;
 }
 
 localSxlCells::cell_t& localSxlCells::cell_t::operator=(const cell_t& other)
@@ -38,11 +43,50 @@ localSxlCells::cell_t& localSxlCells::cell_t::operator=(const cell_t& other)
     return *this;
 }
 
+const std::u16string& localSxlCells::cell_t::detailsGet() const
+{
+    static const std::u16string none;
+    return extra ? extra->details : none;
+}
+
+void localSxlCells::cell_t::detailsSet(const std::u16string& details)
+{
+    if (extra || !details.empty()) extraGetOrCreate().details = details;
+}
+
+const QPixmap& localSxlCells::cell_t::pictureGet() const
+{
+    static const QPixmap none;
+    return extra ? extra->picture : none;
+}
+
+const QImage& localSxlCells::cell_t::pictureImageGet() const
+{
+    static const QImage none;
+    return extra ? extra->pictureImage : none;
+}
+
+void localSxlCells::cell_t::pictureSet(const QPixmap& pixmap)
+{
+    cellExtra_t& e = extraGetOrCreate();
+    e.picture = pixmap;
+    e.pictureImage = pixmap.toImage();
+}
+
+localSxlCells::cellExtra_t& localSxlCells::cell_t::extraGetOrCreate()
+{
+    if (!extra) extra = std::make_unique<cellExtra_t>();
+    return *extra;
+}
+
 void localSxlCells::cell_t::fontSet(const std::u16string& family, int size, int flags)
 {
-    if (!fontDescription) fontDescription = std::make_unique<cellFont_t>();
+    cellExtra_t& e = extraGetOrCreate();
+    if (!e.fontDescription) e.fontDescription = std::make_unique<cellFont_t>();
+    cellFont_t& description = *e.fontDescription;
+    QFont& font = e.font;
     if (!family.empty()) {
-        fontDescription->family = family;
+        description.family = family;
         QFont rebuilt(QString::fromStdU16String(family), font.pointSize(), font.weight(),
                       font.style() != QFont::StyleNormal);
         rebuilt.setStrikeOut(font.strikeOut());
@@ -50,11 +94,11 @@ void localSxlCells::cell_t::fontSet(const std::u16string& family, int size, int 
         font = rebuilt;
     }
     if (size > 0) {
-        fontDescription->size = size;
+        description.size = size;
         font.setPointSize(size);
     }
     if (flags >= 0) {
-        fontDescription->flags = flags;
+        description.flags = flags;
         font.setWeight((flags & 1) != 0 ? QFont::Bold : QFont::Normal);
         font.setStyle((flags & 2) != 0 ? QFont::StyleItalic : QFont::StyleNormal);
         font.setStrikeOut((flags & 4) != 0);
@@ -137,9 +181,7 @@ void localSxlCells::cellColorSet(std::uint32_t row, std::uint32_t column, int te
 
 void localSxlCells::cellPixmapSet(std::uint32_t row, std::uint32_t column, const QPixmap& pixmap)
 {
-    cell_t& cell = cells[cellGetOrCreate(row, column)];
-    cell.picture = pixmap;
-    cell.pictureImage = pixmap.toImage();
+    cells[cellGetOrCreate(row, column)].pictureSet(pixmap);
 }
 
 std::size_t localSxlCells::columnIndexFind(std::uint32_t column) const
@@ -197,6 +239,6 @@ localSxlCells::cellFormat_t localSxlCells::cellFormatGet(std::uint32_t row, std:
 QFont localSxlCells::cellFontGet(std::uint32_t row, std::uint32_t column) const
 {
     const cell_t* found = cellFind(row, column);
-    if (found != nullptr && found->fontDescription && !cells[0].fontDescription) return found->font;
-    return cells[0].font;
+    if (found != nullptr && found->fontDescriptionGet() && !cells[0].fontDescriptionGet()) return found->fontGet();
+    return cells[0].fontGet();
 }

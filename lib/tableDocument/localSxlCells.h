@@ -36,17 +36,24 @@ public:
         std::int32_t flags = 0; // bit 0 bold, 1 italic, 2 strike-out, 3 underline
     };
 
-    // One cell record; it owns its format and font description (a copy copies them).
+    // What few cells carry beyond their text and format, kept apart so that a plain cell
+    // stays small: details, the font description and its QFont, and the picture.
+    struct cellExtra_t {
+        std::u16string details;
+        std::unique_ptr<cellFont_t> fontDescription;
+        QFont font;
+        QPixmap picture;
+        QImage pictureImage;
+    };
+
+    // One cell record; it owns its format and the rest (a copy copies them). The fields of
+    // the rest read as empty, null or the application font while the record has none.
     struct cell_t {
         std::uint32_t row = 0;
         std::uint32_t column = 0;
-        std::u16string details; // stored and written, not shown
-        std::unique_ptr<cellFont_t> fontDescription;
-        QFont font;
-        std::unique_ptr<cellFormat_t> format;
         QString text;
-        QPixmap picture;
-        QImage pictureImage; // what the painter draws
+        std::unique_ptr<cellFormat_t> format;
+        std::unique_ptr<cellExtra_t> extra;
 
         cell_t() = default;
         cell_t(std::uint32_t r, std::uint32_t c) : row(r), column(c) {}
@@ -55,16 +62,31 @@ public:
         cell_t(cell_t&&) noexcept = default;
         cell_t& operator=(cell_t&&) noexcept = default;
 
+        // Stored and written, not shown.
+        const std::u16string& detailsGet() const;
+        void detailsSet(const std::u16string& details);
+        // What was set as the font, null before the first setting; the QFont drawn.
+        const cellFont_t* fontDescriptionGet() const { return extra ? extra->fontDescription.get() : nullptr; }
+        QFont fontGet() const { return extra ? extra->font : QFont(); }
+        // The picture and the image the painter draws (null when none).
+        const QPixmap& pictureGet() const;
+        const QImage& pictureImageGet() const;
+        void pictureSet(const QPixmap& pixmap);
         // Family (when not empty), size (above 0) and flags (0 or more) of the font;
         // the description is made with its initial values on first use.
         void fontSet(const std::u16string& family, int size, int flags);
         // The format, made with its initial values when the record has none.
         cellFormat_t& formatGetOrCreate();
+        // The rest, made empty when the record has none.
+        cellExtra_t& extraGetOrCreate();
     };
 
     std::vector<cell_t> columns; // column records: column number and format width only
     std::vector<cell_t> cells;   // (row, column) order; element 0 is the default cell
     std::u16string fileName;     // set by a successful save
+    // Texts in the writer's form are read straight into records; off, every text goes
+    // through the parse tree (the reference way, for comparison).
+    static bool directReading;
 
     // A sheet holding only the default cell.
     localSxlCells();
@@ -115,4 +137,8 @@ public:
     bool save(const std::u16string& name);
     // fromJson of the file's UTF-8 text; the file name stays.
     bool load(const std::u16string& name);
+
+private:
+    // The cells of a sheet built aside; column records go.
+    void contentTake(localSxlCells& built);
 };

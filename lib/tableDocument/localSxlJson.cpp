@@ -1,35 +1,24 @@
 // Table-document file: the JSON text of the cells ("type" : "SXL"), its reader, the value
 // list of TOVALUELIST, and saving and loading files. The reader builds the new content
-// aside and takes it only when the whole text is a table document.
+// aside and takes it only when the whole text is a table document; texts in the writer's
+// form go the direct way (localSxlJsonDirect.cpp), any other through the parse tree.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <iostream>
-#include <optional>
 
+#include "base/localFileBytes.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "tableDocument/localSxlCells.h"
+#include "tableDocument/localSxlJsonForm.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 
-namespace {
-
-using cell_t = localSxlCells::cell_t;
-using cellFormat_t = localSxlCells::cellFormat_t;
-typedef std::int32_t cellFormat_t::*formatField_t;
-
-const char* const component = "localSxl";
-
-// The format keys in the order the writer puts them.
-struct formatKey_t {
-    const char16_t* key;
-    formatField_t field;
-};
-const std::array<formatKey_t, 6> formatKeys = {{
+const std::array<localSxlJsonForm::formatKey_t, 6> localSxlJsonForm::formatKeys = {{
     {u"colorBorder", &cellFormat_t::colorBorder},
     {u"colorFon", &cellFormat_t::colorFon},
     {u"colorPattern", &cellFormat_t::colorPattern},
@@ -37,7 +26,33 @@ const std::array<formatKey_t, 6> formatKeys = {{
     {u"alignmentH", &cellFormat_t::alignmentH},
     {u"alignmentV", &cellFormat_t::alignmentV},
 }};
-const std::array<const char16_t*, 4> fontFlagKeys = {u"fontBold", u"fontItalic", u"fontStrikeout", u"fontUnderline"};
+const std::array<const char16_t*, 4> localSxlJsonForm::fontFlagKeys = {u"fontBold", u"fontItalic", u"fontStrikeout",
+                                                                      u"fontUnderline"};
+
+void localSxlJsonForm::patchApply(localSxlCells& sheet, const cellPatch& p)
+{
+    patchApplyTo(sheet.cells[sheet.cellGetOrCreate(p.row, p.column)], p);
+}
+
+void localSxlJsonForm::patchApplyTo(localSxlCells::cell_t& cell, const cellPatch& p)
+{
+    if (p.text) cell.text = *p.text;
+    if (p.details) cell.detailsSet(*p.details);
+    for (std::size_t i = 0; i < formatKeys.size(); ++i)
+        if (p.format[i]) cell.formatGetOrCreate().*formatKeys[i].field = *p.format[i];
+    if (p.fontSeen) cell.fontSet(p.fontFamily, p.fontSize, p.fontFlags);
+}
+
+namespace {
+
+using cell_t = localSxlCells::cell_t;
+using cellFormat_t = localSxlCells::cellFormat_t;
+using localSxlJsonForm::cellPatch;
+using localSxlJsonForm::fontFlagKeys;
+using localSxlJsonForm::formatKey_t;
+using localSxlJsonForm::formatKeys;
+
+const char* const component = "localSxl";
 
 std::u16string number(long long n) { return u16(std::to_string(n)); }
 
@@ -51,12 +66,12 @@ void cellJsonAppend(std::u16string& out, const cell_t& cell)
 {
     out += u"{\"rowNumber\" : " + number(cell.row) + u",\"colNumber\" : " + number(cell.column);
     out += u",\"text\" : \"" + localString::wstringToJson(cell.text.toStdU16String()) + u"\"";
-    out += u",\"details\" : \"" + localString::wstringToJson(cell.details) + u"\"";
+    out += u",\"details\" : \"" + localString::wstringToJson(cell.detailsGet()) + u"\"";
     if (cell.format)
         for (const formatKey_t& k : formatKeys)
             out += u",\"" + std::u16string(k.key) + u"\":" + number((*cell.format).*k.field);
-    if (cell.fontDescription) {
-        const localSxlCells::cellFont_t& f = *cell.fontDescription;
+    if (const localSxlCells::cellFont_t* description = cell.fontDescriptionGet()) {
+        const localSxlCells::cellFont_t& f = *description;
         out += u",\"fontFamily\": \"" + localString::wstringToJson(f.family) + u"\"";
         out += u",\"fontSize\":" + number(f.size);
         for (std::size_t bit = 0; bit < fontFlagKeys.size(); ++bit)
@@ -64,19 +79,6 @@ void cellJsonAppend(std::u16string& out, const cell_t& cell)
     }
     out += u"}\n";
 }
-
-// What one cell object of a text sets; a later object for a position applies over an earlier.
-struct cellPatch {
-    std::uint32_t row = 0;
-    std::uint32_t column = 0;
-    std::optional<QString> text;
-    std::optional<std::u16string> details;
-    std::array<std::optional<std::int32_t>, formatKeys.size()> format;
-    bool fontSeen = false;
-    std::u16string fontFamily;
-    std::int32_t fontSize = 0;
-    std::int32_t fontFlags = 0;
-};
 
 // A number truncated toward zero into [low, high]; false for anything else.
 bool numberInRange(const localValueDescription& v, double low, double high, double& n)
@@ -128,16 +130,6 @@ bool patchKeyRead(cellPatch& p, const std::u16string& key, const localValueDescr
             if (v.toNum() > 0) p.fontFlags |= 1 << bit;
         }
     return true;
-}
-
-void patchApply(localSxlCells& sheet, const cellPatch& p)
-{
-    cell_t& cell = sheet.cells[sheet.cellGetOrCreate(p.row, p.column)];
-    if (p.text) cell.text = *p.text;
-    if (p.details) cell.details = *p.details;
-    for (std::size_t i = 0; i < formatKeys.size(); ++i)
-        if (p.format[i]) cell.formatGetOrCreate().*formatKeys[i].field = *p.format[i];
-    if (p.fontSeen) cell.fontSet(p.fontFamily, p.fontSize, p.fontFlags);
 }
 
 // Releases the parse tree however reading ends.
@@ -213,20 +205,35 @@ bool patchesRead(const std::u16string& json, std::vector<cellPatch>& patches)
     return true;
 }
 
-} // namespace
-
-std::u16string localSxlCells::toJson() const
+// The document's text in pieces, each ending between two cell objects.
+void documentWrite(const localSxlCells& sheet, const std::function<void(const std::u16string&)>& put)
 {
-    std::u16string out = u"{\"type\" : \"SXL\",\n\"cloumns\" : [],\n\"rows\" : [],\n\"cells\" : [";
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) out += u',';
-        cellJsonAppend(out, cells[i]);
+    put(u"{\"type\" : \"SXL\",\n\"cloumns\" : [],\n\"rows\" : [],\n\"cells\" : [");
+    std::u16string piece;
+    for (std::size_t i = 0; i < sheet.cells.size(); ++i) {
+        piece.clear();
+        if (i > 0) piece += u',';
+        cellJsonAppend(piece, sheet.cells[i]);
+        put(piece);
     }
-    out += u"]\n}";
-    return out;
+    put(u"]\n}");
 }
 
-bool localSxlCells::fromJson(const std::u16string& json)
+// At least the length of the document's text, in UTF-16 units or UTF-8 bytes (a unit is
+// at most three bytes, or two units escaped): room taken at once, never copied on growth.
+std::size_t documentSizeBound(const localSxlCells& sheet)
+{
+    std::size_t bound = 64;
+    for (const cell_t& cell : sheet.cells) {
+        bound += 96 + 3 * (static_cast<std::size_t>(cell.text.size()) + cell.detailsGet().size());
+        if (cell.format) bound += 168;
+        if (const localSxlCells::cellFont_t* f = cell.fontDescriptionGet()) bound += 128 + 3 * f->family.size();
+    }
+    return bound;
+}
+
+// The cells of a table-document text through the parse tree, in position order.
+bool generalRead(const std::u16string& json, localSxlCells& built)
 {
     std::vector<cellPatch> patches;
     if (!patchesRead(json, patches)) return false;
@@ -234,10 +241,44 @@ bool localSxlCells::fromJson(const std::u16string& json)
     std::stable_sort(patches.begin(), patches.end(), [](const cellPatch& a, const cellPatch& b) {
         return a.row < b.row || (a.row == b.row && a.column < b.column);
     });
-    localSxlCells built;
-    for (const cellPatch& p : patches) patchApply(built, p);
+    for (const cellPatch& p : patches) localSxlJsonForm::patchApply(built, p);
+    return true;
+}
+
+// A file in the writer's form straight from its bytes into built; false for any other.
+bool directLoad(const std::u16string& name, localSxlCells& built)
+{
+    std::string bytes;
+    return localStd::fileExist(name) && localFileBytes::read(name, bytes) &&
+           localSxlJsonForm::directRead(bytes.data(), bytes.data() + bytes.size(), built);
+}
+
+} // namespace
+
+std::u16string localSxlCells::toJson() const
+{
+    std::u16string out;
+    out.reserve(documentSizeBound(*this));
+    documentWrite(*this, [&out](const std::u16string& piece) { out += piece; });
+    return out;
+}
+
+bool localSxlCells::directReading = true;
+
+void localSxlCells::contentTake(localSxlCells& built)
+{
     cells.swap(built.cells);
     columns.clear();
+}
+
+bool localSxlCells::fromJson(const std::u16string& json)
+{
+    localSxlCells built;
+    if (!directReading || !localSxlJsonForm::directRead(json.data(), json.data() + json.size(), built)) {
+        built = localSxlCells(); // and its room
+        if (!generalRead(json, built)) return false;
+    }
+    contentTake(built);
     return true;
 }
 
@@ -254,7 +295,7 @@ localValueList* localSxlCells::toValueList() const
         one->valueAdd(static_cast<double>(c.row), u"rowNumber");
         one->valueAdd(static_cast<double>(c.column), u"colNumber");
         one->valueAdd(c.text.toStdU16String(), u"text");
-        one->valueAdd(c.details, u"details");
+        one->valueAdd(c.detailsGet(), u"details");
         if (c.format) {
             for (const formatKey_t& k : formatKeys) one->valueAdd(static_cast<double>((*c.format).*k.field), k.key);
             one->valueAdd(static_cast<double>(c.format->height), u"height");
@@ -268,13 +309,26 @@ localValueList* localSxlCells::toValueList() const
 
 bool localSxlCells::save(const std::u16string& name)
 {
-    if (!localString::save(0, localString::possibleCodePageUtf8, toJson(), name)) return false;
+    std::string bytes; // UTF-8 cell by cell: no wide copy of the whole text
+    bytes.reserve(documentSizeBound(*this));
+    documentWrite(*this, [&bytes](const std::u16string& piece) {
+        if (std::all_of(piece.begin(), piece.end(), [](char16_t c) { return c < 0x80; }))
+            bytes.append(piece.begin(), piece.end()); // ASCII is its own UTF-8
+        else
+            bytes += localString::wstringToStdStringMultibyte(piece);
+    });
+    if (!localFileBytes::save(0, bytes, name)) return false;
     fileName = name;
     return true;
 }
 
 bool localSxlCells::load(const std::u16string& name)
 {
+    localSxlCells built;
+    if (directReading && directLoad(name, built)) {
+        contentTake(built);
+        return true;
+    }
     localReturnStateType state = localReturnStateFileNotFound;
     std::u16string text;
     // Only regular files: a pipe or a device would block or never end.

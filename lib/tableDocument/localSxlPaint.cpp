@@ -77,8 +77,9 @@ void localSxl::sheetPaint()
     for (std::uint32_t r = 1; r < n; ++r)
         for (std::uint32_t c = 1; c <= C; ++c) {
             const cell_t& record = cellGet(rowFirstVisible + r - 1, columnFirstVisible + c - 1);
-            if (!record.pictureImage.isNull())
-                p.drawImage(QPoint(x[c] + 2 * g + textMargin, static_cast<int>(r * step) + 3 * g), record.pictureImage);
+            if (!record.pictureImageGet().isNull())
+                p.drawImage(QPoint(x[c] + 2 * g + textMargin, static_cast<int>(r * step) + 3 * g),
+                            record.pictureImageGet());
         }
 }
 

@@ -164,13 +164,13 @@ TEST(SxlCells, FontSettingFollowsTheFlags)
     const QFont application;
     s.cellFontSet(1, 1, u"", -1, 1);
     const localSxlCells::cell_t& bold = s.cellGet(1, 1);
-    ASSERT_TRUE(bold.fontDescription);
-    EXPECT_EQ(bold.fontDescription->family, u"Sans Serif");
-    EXPECT_EQ(bold.fontDescription->size, 8);
-    EXPECT_EQ(bold.fontDescription->flags, 1);
-    EXPECT_EQ(bold.font.family(), application.family());
-    EXPECT_EQ(bold.font.pointSize(), application.pointSize());
-    EXPECT_EQ(bold.font.weight(), QFont::Bold);
+    ASSERT_TRUE(bold.fontDescriptionGet());
+    EXPECT_EQ(bold.fontDescriptionGet()->family, u"Sans Serif");
+    EXPECT_EQ(bold.fontDescriptionGet()->size, 8);
+    EXPECT_EQ(bold.fontDescriptionGet()->flags, 1);
+    EXPECT_EQ(bold.fontGet().family(), application.family());
+    EXPECT_EQ(bold.fontGet().pointSize(), application.pointSize());
+    EXPECT_EQ(bold.fontGet().weight(), QFont::Bold);
 
     const struct {
         int flags;
@@ -182,7 +182,7 @@ TEST(SxlCells, FontSettingFollowsTheFlags)
                  {9, true, false, false, true}};
     for (const auto& c : cases) {
         s.cellFontSet(2, 2, u"Arial", 12, c.flags);
-        const QFont& f = s.cellGet(2, 2).font;
+        const QFont f = s.cellGet(2, 2).fontGet();
         EXPECT_EQ(f.weight() == QFont::Bold, c.bold) << c.flags;
         EXPECT_EQ(f.italic(), c.italic) << c.flags;
         EXPECT_EQ(f.strikeOut(), c.strikeOut) << c.flags;
@@ -193,11 +193,11 @@ TEST(SxlCells, FontSettingFollowsTheFlags)
     // A new family keeps size, weight, italic, strike-out and underline.
     s.cellFontSet(3, 3, u"Arial", 14, 15);
     s.cellFontSet(3, 3, u"Courier", 0, -1);
-    const QFont& kept = s.cellGet(3, 3).font;
+    const QFont kept = s.cellGet(3, 3).fontGet();
     EXPECT_EQ(kept.family(), "Courier");
     EXPECT_EQ(kept.pointSize(), 14);
     EXPECT_TRUE(kept.bold() && kept.italic() && kept.strikeOut() && kept.underline());
-    EXPECT_EQ(s.cellGet(3, 3).fontDescription->flags, 15);
+    EXPECT_EQ(s.cellGet(3, 3).fontDescriptionGet()->flags, 15);
 }
 
 TEST(SxlCells, EffectiveFontPrefersTheDefaultCellsDescription)
@@ -205,7 +205,7 @@ TEST(SxlCells, EffectiveFontPrefersTheDefaultCellsDescription)
     localSxlCells s;
     s.cellFontSet(1, 1, u"Arial", 20, 0);
     EXPECT_EQ(s.cellFontGet(1, 1).pointSize(), 20);
-    EXPECT_EQ(s.cellFontGet(2, 2), s.cells[0].font) << "no description: the default cell's font";
+    EXPECT_EQ(s.cellFontGet(2, 2), s.cells[0].fontGet()) << "no description: the default cell's font";
     s.cellFontSet(0, 0, u"Courier", 9, 2);
     EXPECT_EQ(s.cellFontGet(1, 1).family(), "Courier") << "a font on (0, 0) becomes every cell's";
     EXPECT_TRUE(s.cellFontGet(5, 5).italic());
@@ -218,8 +218,11 @@ TEST(SxlCells, CopiesOwnTheirFormatAndFont)
     s.cellFontSet(1, 1, u"Arial", 9, 1);
     localSxlCells::cell_t copy = s.cellGet(1, 1);
     copy.format->colorText = 99;
-    copy.fontDescription->size = 30;
+    copy.fontSet(u"", 30, -1);
+    copy.detailsSet(u"copy");
     EXPECT_EQ(s.cellGet(1, 1).format->colorText, 5);
-    EXPECT_EQ(s.cellGet(1, 1).fontDescription->size, 9);
+    EXPECT_EQ(s.cellGet(1, 1).fontDescriptionGet()->size, 9);
+    EXPECT_EQ(s.cellGet(1, 1).fontGet().pointSize(), 9);
+    EXPECT_EQ(s.cellGet(1, 1).detailsGet(), u"");
     EXPECT_EQ(copy.format->colorFon, 6);
 }

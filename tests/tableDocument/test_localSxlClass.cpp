@@ -140,8 +140,8 @@ TEST_F(TableDocument, CallsGiveTheirResultsAndStates)
     EXPECT_EQ(coloured.format->colorFon, 0xFF0000);
     EXPECT_EQ(coloured.format->colorBorder, 7);
     EXPECT_EQ(coloured.format->colorPattern, 8);
-    EXPECT_TRUE(sheet()->cellGet(2, 2).font.bold() && sheet()->cellGet(2, 2).font.italic());
-    EXPECT_EQ(sheet()->cellGet(2, 2).font.pointSize(), 12);
+    EXPECT_TRUE(sheet()->cellGet(2, 2).fontGet().bold() && sheet()->cellGet(2, 2).fontGet().italic());
+    EXPECT_EQ(sheet()->cellGet(2, 2).fontGet().pointSize(), 12);
     EXPECT_EQ(&sheet()->cellGet(3, 3), &sheet()->model.cells[0]) << "two arguments create no record";
     EXPECT_EQ(sheet()->cellGet(4, 4).format->alignmentH, 4);
     EXPECT_EQ(sheet()->cellGet(4, 4).format->alignmentV, 128);
@@ -152,7 +152,7 @@ TEST_F(TableDocument, CallsGiveTheirResultsAndStates)
     EXPECT_NE(shown.find(u8(localString::pointerToStdWString(sheet()))), std::string::npos);
 
     expectAll({{"T.CELLFONTSET(2, 2, 'Arial')", "1"}, {"T.CLEAR()", "1"}, {"T.CELLTEXTGET(2, 3)", "\"\""}});
-    EXPECT_FALSE(sheet()->cellGet(2, 2).font.bold());
+    EXPECT_FALSE(sheet()->cellGet(2, 2).fontGet().bold());
     EXPECT_EQ(run("T.TOJSON()").shown, "\"" + u8(localSxlCells().toJson()) + "\"");
 }
 
@@ -287,5 +287,5 @@ TEST_F(TableDocument, ValueTableShowOpensABoldHeaderedSheet)
         EXPECT_EQ(shown->text(c.row, c.column).toStdString(), c.text) << c.row << "," << c.column;
         EXPECT_EQ(shown->cellFontGet(c.row, c.column).bold(), c.bold) << c.row << "," << c.column;
     }
-    EXPECT_EQ(shown->cellGet(1, 1).font.pointSize(), QFont().pointSize()) << "bold only: size kept";
+    EXPECT_EQ(shown->cellGet(1, 1).fontGet().pointSize(), QFont().pointSize()) << "bold only: size kept";
 }

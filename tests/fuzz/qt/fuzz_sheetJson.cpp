@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary text through a table document's FROMJSON, file access off. A text
 // that is refused leaves the sheet as it was; one that is read writes a text that reads
-// back to the same text; no pool slot or list stays taken.
+// back to the same text; the direct reader and the parse tree read it alike; no pool slot
+// or list stays taken.
 #include <QApplication>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "fuzzPoolMark.h"
 #include "qt/fuzzQtStart.h"
 #include "tableDocument/localSxl.h"
+#include "tableDocument/localSxlCells.h"
 #include "tableDocument/localTableDocumentInstall.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
@@ -75,6 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!call(u"FROMJSON", &written, unused, read) || !read) std::abort();
         if (toJson() != written) std::abort(); // what was written reads back to itself
     }
+    localSxlCells direct, general;
+    const bool directRead = direct.fromJson(text);
+    localSxlCells::directReading = false;
+    const bool generalRead = general.fromJson(text);
+    localSxlCells::directReading = true;
+    if (directRead != generalRead || direct.toJson() != general.toJson()) std::abort();
     if (!(poolMark() == before)) std::abort();
     return 0;
 }
