@@ -14,9 +14,96 @@ class localContextUTF8;
 
 class localValueList {
 public:
-    struct listElemtnt_t {
-        std::u16string presentation;
-        localValueDescription value; // held by value, linkCounter stays 0
+    // One element. A number, boolean or text without presentation whose other fields are
+    // clear is kept compact (16 bytes, no value object); anything else is a full record of
+    // presentation and value, whose value keeps its address while the element lives. Both
+    // read the same: each compact element counts as a live value.
+    class listElemtnt_t {
+    public:
+        listElemtnt_t() noexcept { ++localValueDescription::counterStaticTotal; } // the number 0
+        explicit listElemtnt_t(double number) noexcept : kind(form::number)
+        {
+            ++localValueDescription::counterStaticTotal;
+            u.num = number;
+        }
+        // A copy of value (setVal) under presentation.
+        listElemtnt_t(const localValueDescription* value, std::u16string presentation);
+        // A text without presentation.
+        explicit listElemtnt_t(std::u16string text);
+        listElemtnt_t(listElemtnt_t&& other) noexcept : u(other.u), kind(other.kind)
+        {
+            ++localValueDescription::counterStaticTotal; // other stays counted as the number 0
+            other.kind = form::number;
+            other.u.num = 0;
+        }
+        listElemtnt_t& operator=(listElemtnt_t&& other) noexcept;
+        listElemtnt_t(const listElemtnt_t&) = delete;
+        listElemtnt_t& operator=(const listElemtnt_t&) = delete;
+        ~listElemtnt_t() { release(); }
+
+        const std::u16string& presentation() const { return kind == form::full ? u.full->presentation : noText(); }
+        void presentationSet(std::u16string presentation);
+        // The value itself: the element becomes a full record when it was compact.
+        localValueDescription& value() { return kind == form::full ? u.full->value : fullMake()->value; }
+        // The value when the element is a full record, else null.
+        const localValueDescription* valueFull() const { return kind == form::full ? &u.full->value : nullptr; }
+        // What the value reads, without making the element full.
+        std::int32_t valueType() const;
+        double valueNum() const { return kind == form::full ? u.full->value.num : kind == form::text ? 0 : u.num; }
+        const std::u16string& valueText() const
+        {
+            return kind == form::full ? u.full->value.wStr : kind == form::text ? *u.text : noText();
+        }
+        localValueList* valueListGet() const { return kind == form::full ? u.full->value.valueListGet() : nullptr; }
+        // The value to read: itself when full, else a copy made in scratch (no reference is taken).
+        const localValueDescription& valueRead(localValueDescription& scratch) const
+        {
+            if (kind == form::full) return u.full->value;
+            valueCopyTo(scratch);
+            return scratch;
+        }
+        std::u16string valueToString() const;
+        // target.setVal(the value), without making the element full.
+        void valueCopyTo(localValueDescription& target) const
+        {
+            if (kind == form::full || target.type == localValueDescription::typeObject)
+                return valueCopyToSlowly(target);
+            target.type = valueType();
+            target.objectClass = nullptr;
+            target.object = nullptr;
+            if (kind == form::text) {
+                target.num = 0;
+                target.wStr = *u.text;
+            } else {
+                target.num = u.num;
+                target.wStr.clear();
+            }
+        }
+        // value().setVal(source), keeping the element compact where the new value allows.
+        void valueSet(const localValueDescription* source);
+
+        // True when value is one a compact element holds exactly.
+        static bool compactFits(const localValueDescription& value);
+
+    private:
+        struct full_t {
+            std::u16string presentation;
+            localValueDescription value; // linkCounter stays 0
+        };
+        enum class form : std::uint8_t { number, boolean, text, full };
+
+        static const std::u16string& noText();
+        full_t* fullMake();
+        void compactSet(const localValueDescription& value); // compactFits(value), this compact
+        void release() noexcept;
+        void valueCopyToSlowly(localValueDescription& target) const;
+
+        union {
+            double num;           // number and boolean
+            std::u16string* text; // text
+            full_t* full;
+        } u{0.0};
+        form kind = form::number;
     };
 
     std::uint32_t linkCounter = 0; // script values holding this list
@@ -43,8 +130,8 @@ public:
     void valueInsert(unsigned position, localValueDescription* value, std::u16string presentation);
     // Removes element n; false when n is outside 1..size.
     bool valueRemove(unsigned n);
-    // Element n (1..size, checked by the caller).
-    localValueDescription* valueGetAsPointer(unsigned n) { return &elements[n - 1].value; }
+    // Element n (1..size, checked by the caller); the element becomes a full record.
+    localValueDescription* valueGetAsPointer(unsigned n) { return &elements[n - 1].value(); }
     std::u16string valueGetPresentation(unsigned n);
     void valuePresentationSet(unsigned n, const std::u16string& presentation);
     // First element with exactly that presentation: its number (0 when none) or value (null).
