@@ -313,11 +313,13 @@ private:
             return false;
         }
         if (!literalAt(i, u"\"}}")) return false;
-        std::u16string itemPresentation(text, presentation, presentationEnd - presentation);
-        if (number)
-            list.valueAdd(numberValue, std::move(itemPresentation));
+        if (number && presentationEnd == presentation)
+            list.elements.emplace_back(numberValue);
+        else if (number)
+            list.valueAdd(numberValue, std::u16string(text, presentation, presentationEnd - presentation));
         else
-            list.valueAdd(std::u16string(text, value, valueEnd - value), std::move(itemPresentation));
+            list.valueAdd(std::u16string(text, value, valueEnd - value),
+                          std::u16string(text, presentation, presentationEnd - presentation));
         pos = static_cast<unsigned>(i);
         return true;
     }

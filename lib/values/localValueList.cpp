@@ -19,6 +19,8 @@ bool zeroBits(double d)
 
 } // namespace
 
+static_assert(sizeof(localValueList::listElemtnt_t) == 16, "a number element costs 16 bytes");
+
 localValueList::listElemtnt_t::listElemtnt_t(const localValueDescription* value, std::u16string presentation)
 {
     if (presentation.empty() && compactFits(*value)) {
@@ -51,11 +53,7 @@ localValueList::listElemtnt_t& localValueList::listElemtnt_t::operator=(listElem
     return *this;
 }
 
-const std::u16string& localValueList::listElemtnt_t::noText()
-{
-    static const std::u16string empty;
-    return empty;
-}
+const std::u16string localValueList::listElemtnt_t::noTextKept;
 
 bool localValueList::listElemtnt_t::compactFits(const localValueDescription& value)
 {
@@ -108,16 +106,6 @@ void localValueList::listElemtnt_t::release() noexcept
     default: break;
     }
     --localValueDescription::counterStaticTotal;
-}
-
-std::int32_t localValueList::listElemtnt_t::valueType() const
-{
-    switch (kind) {
-    case form::number: return localValueDescription::typeNumber;
-    case form::boolean: return localValueDescription::typeBoolean;
-    case form::text: return localValueDescription::typeString;
-    default: return u.full->value.type;
-    }
 }
 
 std::u16string localValueList::listElemtnt_t::valueToString() const

@@ -48,7 +48,15 @@ public:
         // The value when the element is a full record, else null.
         const localValueDescription* valueFull() const { return kind == form::full ? &u.full->value : nullptr; }
         // What the value reads, without making the element full.
-        std::int32_t valueType() const;
+        std::int32_t valueType() const
+        {
+            switch (kind) {
+            case form::number: return localValueDescription::typeNumber;
+            case form::boolean: return localValueDescription::typeBoolean;
+            case form::text: return localValueDescription::typeString;
+            default: return u.full->value.type;
+            }
+        }
         double valueNum() const { return kind == form::full ? u.full->value.num : kind == form::text ? 0 : u.num; }
         const std::u16string& valueText() const
         {
@@ -92,7 +100,8 @@ public:
         };
         enum class form : std::uint8_t { number, boolean, text, full };
 
-        static const std::u16string& noText();
+        static const std::u16string& noText() { return noTextKept; }
+        static const std::u16string noTextKept; // the presentation and text of compact elements that have none
         full_t* fullMake();
         void compactSet(const localValueDescription& value); // compactFits(value), this compact
         void release() noexcept;
