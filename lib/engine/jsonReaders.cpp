@@ -313,9 +313,7 @@ private:
             return false;
         }
         if (!literalAt(i, u"\"}}")) return false;
-        if (number && presentationEnd == presentation)
-            list.elements.emplace_back(numberValue);
-        else if (number)
+        if (number)
             list.valueAdd(numberValue, std::u16string(text, presentation, presentationEnd - presentation));
         else
             list.valueAdd(std::u16string(text, value, valueEnd - value),

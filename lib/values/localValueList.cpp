@@ -8,18 +8,7 @@
 localClassDeclaration* localValueList::classDeclaration = nullptr;
 std::uint64_t localValueList::counterStaticTotal = 0;
 
-namespace {
-
-bool zeroBits(double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits == 0;
-}
-
-} // namespace
-
-static_assert(sizeof(localValueList::listElemtnt_t) == 16, "a number element costs 16 bytes");
+static_assert(sizeof(localValueList::listElemtnt_t) == 8, "an element is one word");
 
 localValueList::listElemtnt_t::listElemtnt_t(const localValueDescription* value, std::u16string presentation)
 {
@@ -31,13 +20,12 @@ localValueList::listElemtnt_t::listElemtnt_t(const localValueDescription* value,
     full_t* made = new full_t;
     made->presentation = std::move(presentation);
     made->value.setVal(value);
-    u.full = made;
-    kind = form::full;
+    word = tagged(tagFull, made);
 }
 
-localValueList::listElemtnt_t::listElemtnt_t(std::u16string text) : kind(form::text)
+localValueList::listElemtnt_t::listElemtnt_t(std::u16string text)
+    : word(tagged(tagText, new std::u16string(std::move(text))))
 {
-    u.text = new std::u16string(std::move(text));
     ++localValueDescription::counterStaticTotal;
 }
 
@@ -45,11 +33,9 @@ localValueList::listElemtnt_t& localValueList::listElemtnt_t::operator=(listElem
 {
     if (this == &other) return *this;
     release();
-    u = other.u;
-    kind = other.kind;
+    word = other.word;
     ++localValueDescription::counterStaticTotal; // as the move constructor counts
-    other.kind = form::number;
-    other.u.num = 0;
+    other.word = 0;
     return *this;
 }
 
@@ -59,9 +45,10 @@ bool localValueList::listElemtnt_t::compactFits(const localValueDescription& val
 {
     if (value.objectClass != nullptr || value.object != nullptr) return false;
     switch (value.type) {
-    case localValueDescription::typeNumber:
-    case localValueDescription::typeBoolean: return value.wStr.empty();
-    case localValueDescription::typeString: return zeroBits(value.num);
+    case localValueDescription::typeNumber: return value.wStr.empty() && numberFits(value.num);
+    case localValueDescription::typeBoolean: // held as 0 or 1
+        return value.wStr.empty() && (bitsOf(value.num) == 0 || value.num == 1);
+    case localValueDescription::typeString: return bitsOf(value.num) == 0;
     default: return false;
     }
 }
@@ -69,40 +56,37 @@ bool localValueList::listElemtnt_t::compactFits(const localValueDescription& val
 void localValueList::listElemtnt_t::compactSet(const localValueDescription& value)
 {
     if (value.type == localValueDescription::typeString) {
-        if (kind == form::text) {
-            *u.text = value.wStr;
+        if (kind() == form::text) {
+            *text() = value.wStr;
             return;
         }
-        u.text = new std::u16string(value.wStr);
-        kind = form::text;
+        word = tagged(tagText, new std::u16string(value.wStr));
         return;
     }
-    if (kind == form::text) delete u.text;
-    u.num = value.num;
-    kind = value.type == localValueDescription::typeNumber ? form::number : form::boolean;
+    if (kind() == form::text) delete text();
+    word = value.type == localValueDescription::typeNumber ? bitsOf(value.num)
+                                                           : tagBoolean << 48 | (value.num == 1 ? 1 : 0);
 }
 
 localValueList::listElemtnt_t::full_t* localValueList::listElemtnt_t::fullMake()
 {
     full_t* made = new full_t;
     made->value.type = valueType();
-    if (kind == form::text) {
-        made->value.wStr = std::move(*u.text);
-        delete u.text;
-    } else {
-        made->value.num = u.num;
+    made->value.num = valueNum();
+    if (kind() == form::text) {
+        made->value.wStr = std::move(*text());
+        delete text();
     }
     --localValueDescription::counterStaticTotal; // the record's value counts now
-    u.full = made;
-    kind = form::full;
+    word = tagged(tagFull, made);
     return made;
 }
 
 void localValueList::listElemtnt_t::release() noexcept
 {
-    switch (kind) {
-    case form::full: delete u.full; return;
-    case form::text: delete u.text; break;
+    switch (kind()) {
+    case form::full: delete full(); return;
+    case form::text: delete text(); break;
     default: break;
     }
     --localValueDescription::counterStaticTotal;
@@ -110,14 +94,14 @@ void localValueList::listElemtnt_t::release() noexcept
 
 std::u16string localValueList::listElemtnt_t::valueToString() const
 {
-    if (kind == form::text) return *u.text;
+    if (kind() == form::text) return *text();
     localValueDescription scratch;
     return valueRead(scratch).toString();
 }
 
 void localValueList::listElemtnt_t::valueCopyToSlowly(localValueDescription& target) const
 {
-    if (kind == form::full) return target.setVal(&u.full->value);
+    if (kind() == form::full) return target.setVal(&full()->value);
     localValueDescription v; // taken before target lets go of an object that may hold this list
     valueCopyTo(v);
     target.setVal(&v);
@@ -125,14 +109,14 @@ void localValueList::listElemtnt_t::valueCopyToSlowly(localValueDescription& tar
 
 void localValueList::listElemtnt_t::valueSet(const localValueDescription* source)
 {
-    if (kind != form::full && compactFits(*source)) return compactSet(*source);
+    if (kind() != form::full && compactFits(*source)) return compactSet(*source);
     value().setVal(source);
 }
 
 void localValueList::listElemtnt_t::presentationSet(std::u16string presentation)
 {
-    if (kind != form::full && presentation.empty()) return;
-    (kind == form::full ? u.full : fullMake())->presentation = std::move(presentation);
+    if (kind() != form::full && presentation.empty()) return;
+    (kind() == form::full ? full() : fullMake())->presentation = std::move(presentation);
 }
 
 localValueList::localValueList() { ++counterStaticTotal; }
@@ -177,7 +161,7 @@ void localValueList::valueAdd(const std::u16string& text, std::u16string present
 
 void localValueList::valueAdd(const double& number, std::u16string presentation)
 {
-    if (presentation.empty()) {
+    if (presentation.empty() && listElemtnt_t::numberFits(number)) {
         elements.emplace_back(number);
         return;
     }

@@ -59,7 +59,10 @@ std::vector<localValueDescription> kinds()
     oddBoolean.num = 5;
     localValueDescription staleObject = num(1);
     staleObject.object = &staleObject; // an object pointer kept by a value that is no object
-    values.insert(values.end(), {oddBoolean, staleText, staleNum, staleObject});
+    const std::uint64_t taggedBits = 0xFFF9000000000001u; // a NaN with the bits of an element's tag
+    double tagged;
+    std::memcpy(&tagged, &taggedBits, sizeof tagged);
+    values.insert(values.end(), {oddBoolean, staleText, staleNum, staleObject, num(tagged)});
     return values;
 }
 
@@ -77,7 +80,7 @@ TEST(valueListElements, CompactElementsReadAsFullOnes)
     EXPECT_EQ(shown(compact), shown(full));
     // Plain numbers, texts and booleans are held compact, values with other fields set are not.
     for (std::size_t i = 0; i < values.size(); ++i)
-        EXPECT_EQ(listOf(compact)->elements[i].valueFull() == nullptr, i < 10) << i;
+        EXPECT_EQ(listOf(compact)->elements[i].valueFull() == nullptr, i < 9) << i;
 }
 
 TEST(valueListElements, EachElementCountsAsOneLiveValue)
