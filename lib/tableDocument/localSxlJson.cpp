@@ -9,7 +9,6 @@
 
 #include "base/localStd.h"
 #include "base/localString.h"
-#include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "tableDocument/localSxlCells.h"
 #include "values/localClassDeclaration.h"
@@ -175,99 +174,10 @@ localValueList* documentTop(const std::u16string& json, localValueDescription* t
     return tree->valueListGet();
 }
 
-// A document as the writer writes it, read straight into patches without the parse tree:
-//   document := "{" "type" ":" "SXL" "," "cloumns" ":" "[" "]" "," "rows" ":" "[" "]" ","
-//               "cells" ":" "[" [ cell { "," cell } ] "]" "}"
-//   cell := "{" [ key ":" ( string | integer ) { "," key ":" ( string | integer ) } ] "}"
-// Blanks, strings and integers of up to 15 digits as the general reading takes them. Any
-// other text, or a number out of its range, gives up (false): the general reading then
-// reads and reports it.
-class documentDirectReader {
-public:
-    explicit documentDirectReader(const std::u16string& text) : text(text) {}
-
-    bool read(std::vector<cellPatch>& patches)
-    {
-        std::u16string type;
-        if (!charTake(u'{') || !keyTake(u"type") || !stringRead(type) || type != u"SXL" || !charTake(u',') ||
-            !keyTake(u"cloumns") || !charTake(u'[') || !charTake(u']') || !charTake(u',') || !keyTake(u"rows") ||
-            !charTake(u'[') || !charTake(u']') || !charTake(u',') || !keyTake(u"cells") || !charTake(u'['))
-            return false;
-        if (peek() != u']') do {
-                cellPatch p;
-                if (!cellRead(p)) return false;
-                patches.push_back(std::move(p));
-            } while (charTake(u','));
-        return charTake(u']') && charTake(u'}');
-    }
-
-private:
-    bool cellRead(cellPatch& p)
-    {
-        if (!charTake(u'{')) return false;
-        if (charTake(u'}')) return true;
-        std::u16string key;
-        localValueDescription value;
-        do {
-            if (!stringRead(key) || !charTake(u':') || !valueRead(value) || !patchKeyRead(p, key, value)) return false;
-        } while (charTake(u','));
-        return charTake(u'}');
-    }
-    // A string, or an integer of 1 to 15 digits with an optional minus sign.
-    bool valueRead(localValueDescription& value)
-    {
-        const char16_t c = peek();
-        if (c == u'"') {
-            std::u16string s;
-            if (!stringRead(s)) return false;
-            value.setValString(std::move(s));
-            return true;
-        }
-        std::size_t i = pos + (c == u'-' ? 1 : 0);
-        const std::size_t first = i;
-        std::int64_t n = 0;
-        for (; i < text.size() && i < first + 15 && text[i] >= u'0' && text[i] <= u'9'; ++i)
-            n = n * 10 + (text[i] - u'0');
-        if (i == first || (i < text.size() && ((text[i] >= u'0' && text[i] <= u'9') || text[i] == u'.'))) return false;
-        value.setVal(c == u'-' ? -static_cast<double>(n) : static_cast<double>(n));
-        pos = static_cast<unsigned>(i);
-        return true;
-    }
-    char16_t peek()
-    {
-        localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
-        return pos < text.size() ? text[pos] : u'\0';
-    }
-    bool charTake(char16_t c)
-    {
-        if (peek() != c) return false;
-        ++pos;
-        return true;
-    }
-    bool stringRead(std::u16string& out)
-    {
-        if (!charTake(u'"')) return false;
-        out = localString::scanJsonString(text, pos);
-        if (pos >= text.size() || text[pos] != u'"') return false;
-        ++pos;
-        return true;
-    }
-    bool keyTake(const char16_t* key)
-    {
-        std::u16string read;
-        return stringRead(read) && read == key && charTake(u':');
-    }
-
-    const std::u16string& text;
-    unsigned pos = 0;
-};
-
 // The cell objects of a document into patches; false (with a trace line) when the text
 // is no table document.
 bool patchesRead(const std::u16string& json, std::vector<cellPatch>& patches)
 {
-    if (localExpression::fastPathsOn() && documentDirectReader(json).read(patches)) return true;
-    patches.clear();
     treeHolder holder;
     localReturnStateType state = localReturnStateOk;
     unsigned position = 0;

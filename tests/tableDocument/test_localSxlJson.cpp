@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 
 #include "base/localString.h"
-#include "engine/localExpressionParsed.h"
 #include "support/dialogRecorder.h"
 #include "support/test_stringSupport.h"
 #include "tableDocument/localSxlCells.h"
@@ -267,57 +266,4 @@ TEST(SxlJson, FilesThatCannotBeReadOrWritten)
     EXPECT_FALSE(s.save(u16(folder / "no/such/folder/x.sxl")));
     EXPECT_EQ(s.fileName, u"before");
     EXPECT_EQ(recorder.shown.size(), 2u);
-}
-
-// Documents in the writer's form are read without the parse tree; they, their near misses and
-// texts that are no documents read, print and leave the sheet as the general reading does.
-TEST(SxlJson, DirectReadingReadsAsTheGeneralOne)
-{
-    std::vector<std::u16string> texts;
-    for (const auto& sheet : roundTripSheets) {
-        localSxlCells s;
-        sheet.second(s);
-        texts.push_back(s.toJson());
-    }
-    const std::u16string cell = u"{\"rowNumber\" : 2,\"colNumber\" : 3,\"text\" : \"t\",\"details\" : \"\"}";
-    for (const char16_t* cells : {u"",
-                                  u"{}",
-                                  u"{\"rowNumber\" : 123456789012345,\"colNumber\" : 1}",
-                                  u"{\"rowNumber\" : 1234567890123456,\"colNumber\" : 1}",
-                                  u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"text\" : 12345678901234567}",
-                                  u"{\"rowNumber\" : 1.5,\"colNumber\" : 1}",
-                                  u"{\"rowNumber\" : - 5,\"colNumber\" : 1}",
-                                  u"{\"rowNumber\" : -0,\"colNumber\" : 007}",
-                                  u"{\"rowNumber\" : \"3\",\"colNumber\" : \"4x\"}",
-                                  u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"fontBold\": true}",
-                                  u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"text\": null}",
-                                  u"{\"rowNumber\" : 1,\"colorFon\" : [1]}",
-                                  u"{\"rowNumber\" : 1,\"rowNumber\" : 2,\"colNumber\" : 1,\"text\" : \"a\\u0041\\[\"}",
-                                  u"{\"rowNumber\" : 1 // note\n,\"colNumber\" : 1}",
-                                  u"{\"rowNumber\" : 1,\"colNumber\" : 1,}",
-                                  u"{\"rowNumber\" : 1,\"colNumber\" : -1}",
-                                  u"{\"rowNumber\" : 1,\"colNumber\" : 1}\n,",
-                                  u"{\"rowNumber\" : 1,\"colNumber\" : 12abc}",
-                                  u"7",
-                                  u"{\"rowNumber\" : 1,\"colNumber\" : 1} {}"})
-        texts.push_back(document(cell + u"\n," + cells));
-    texts.push_back(document(cell).substr(0, 60));
-    texts.push_back(u"{\"type\" : \"SXL\",\"cloumns\" : [],\"rows\" : [],\"cells\" : [" + cell + u"],\"more\" : 1}");
-    texts.push_back(u"{\"type\" : \"SXL\",\"type\" : \"XLS\",\"cloumns\" : [],\"rows\" : [],\"cells\" : []}");
-    texts.push_back(u"{\"cloumns\" : [],\"type\" : \"SXL\",\"rows\" : [],\"cells\" : [" + cell + u"]}");
-    texts.push_back(document(cell) + u" trailing");
-    const bool fastBefore = localExpression::fastPathsOn();
-    for (const std::u16string& text : texts) {
-        std::string outcome[2];
-        for (bool fast : {false, true}) {
-            localExpression::fastPathsSet(fast);
-            localSxlCells s;
-            s.cellTextSet(3, 3, u"before");
-            std::string printed;
-            const bool ok = read(s, text, &printed);
-            outcome[fast] = (ok ? "read\n" : "refused\n") + printed + u8(s.toJson());
-        }
-        EXPECT_EQ(outcome[1], outcome[0]) << u8(text).substr(0, 200);
-    }
-    localExpression::fastPathsSet(fastBefore);
 }
