@@ -22,7 +22,6 @@ int main(int argc, char** argv)
     std::cout << argc << ' ' << static_cast<const void*>(argv) << " func: main file: ../selkor/main line: " << __LINE__
               << std::endl;
 
-    localStd::bigBlocksKeep();
     localLauncher::foregroundSet(true);
     std::unique_ptr<coutMainBufferClass> buffer;
     if (localConsoleEncoding::terminalIsCp866()) {

@@ -7,9 +7,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -40,14 +37,6 @@ void localStd::fatalReportSet(void (*report)()) { fatalReport() = report; }
 std::string localStd::tracePos(const char* func, const char* component, int line)
 {
     return std::string(" func: ") + func + " file: ../lib/" + component + " line: " + std::to_string(line);
-}
-
-void localStd::bigBlocksKeep()
-{
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // what the allocator's own threshold grows to at most
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
 }
 
 // Stores argv[0]; a second call is a programming error.

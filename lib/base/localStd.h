@@ -13,9 +13,6 @@ public:
     static std::string logFileNameFull;              // start-up working directory + "/current.log"
 
     static void argv0set(const char* s);
-    // Keeps freed blocks of up to 32 MB in the process for the next large value instead of
-    // handing them back at once, so building one again costs no fresh pages (start-up, once).
-    static void bigBlocksKeep();
     static std::string binaryPathAsStdString();
     static std::u16string binaryPathAsStdWString();
     static std::string cwdAsStdString();

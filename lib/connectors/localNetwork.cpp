@@ -42,11 +42,11 @@ requestParts requestPartsRead(localValueList* list)
     requestParts parts;
     if (list == nullptr) return parts;
     for (const localValueList::listElemtnt_t& element : list->elements) {
-        if (element.presentation == u"contentTypeHeader") {
+        if (element.presentation() == u"contentTypeHeader") {
             parts.contentTypeGiven = true;
-            parts.contentType = element.value.toString();
-        } else if (element.presentation == u"requestText") {
-            parts.body += element.value.toString();
+            parts.contentType = element.valueToString();
+        } else if (element.presentation() == u"requestText") {
+            parts.body += element.valueToString();
         }
     }
     return parts;

@@ -313,16 +313,11 @@ private:
             return false;
         }
         if (!literalAt(i, u"\"}}")) return false;
-        list.elements.emplace_back();
-        localValueList::listElemtnt_t& element = list.elements.back();
-        if (presentationEnd != presentation)
-            element.presentation.assign(text, presentation, presentationEnd - presentation);
-        if (number) {
-            element.value.num = numberValue;
-        } else {
-            element.value.type = localValueDescription::typeString;
-            element.value.wStr.assign(text, value, valueEnd - value);
-        }
+        if (number)
+            list.valueAdd(numberValue, std::u16string(text, presentation, presentationEnd - presentation));
+        else
+            list.valueAdd(std::u16string(text, value, valueEnd - value),
+                          std::u16string(text, presentation, presentationEnd - presentation));
         pos = static_cast<unsigned>(i);
         return true;
     }

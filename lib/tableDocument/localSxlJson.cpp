@@ -191,12 +191,12 @@ bool patchesRead(const std::u16string& json, std::vector<cellPatch>& patches)
         return false;
     }
     for (localValueList::listElemtnt_t& element : cells->elements) {
-        localValueList* object = element.value.valueListGet();
+        localValueList* object = element.valueListGet();
         if (object == nullptr) continue; // as a (0, 0) object that sets nothing
         cellPatch p;
         for (localValueList::listElemtnt_t& member : object->elements)
-            if (!patchKeyRead(p, member.presentation, member.value)) {
-                traceLine("Парсинг ERROR! Число вне допустимого диапазона: \"" + u8(member.presentation) + "\" ",
+            if (!patchKeyRead(p, member.presentation(), member.value())) {
+                traceLine("Парсинг ERROR! Число вне допустимого диапазона: \"" + u8(member.presentation()) + "\" ",
                           "fromJson", __LINE__);
                 return false;
             }

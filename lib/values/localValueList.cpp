@@ -3,9 +3,121 @@
 #include "values/localValueList.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
+#include <cstring>
 
 localClassDeclaration* localValueList::classDeclaration = nullptr;
 std::uint64_t localValueList::counterStaticTotal = 0;
+
+static_assert(sizeof(localValueList::listElemtnt_t) == 8, "an element is one word");
+
+localValueList::listElemtnt_t::listElemtnt_t(const localValueDescription* value, std::u16string presentation)
+{
+    if (presentation.empty() && compactFits(*value)) {
+        ++localValueDescription::counterStaticTotal;
+        compactSet(*value);
+        return;
+    }
+    full_t* made = new full_t;
+    made->presentation = std::move(presentation);
+    made->value.setVal(value);
+    word = tagged(tagFull, made);
+}
+
+localValueList::listElemtnt_t::listElemtnt_t(std::u16string text)
+    : word(tagged(tagText, new std::u16string(std::move(text))))
+{
+    ++localValueDescription::counterStaticTotal;
+}
+
+localValueList::listElemtnt_t& localValueList::listElemtnt_t::operator=(listElemtnt_t&& other) noexcept
+{
+    if (this == &other) return *this;
+    release();
+    word = other.word;
+    ++localValueDescription::counterStaticTotal; // as the move constructor counts
+    other.word = 0;
+    return *this;
+}
+
+const std::u16string localValueList::listElemtnt_t::noTextKept;
+
+bool localValueList::listElemtnt_t::compactFits(const localValueDescription& value)
+{
+    if (value.objectClass != nullptr || value.object != nullptr) return false;
+    switch (value.type) {
+    case localValueDescription::typeNumber: return value.wStr.empty() && numberFits(value.num);
+    case localValueDescription::typeBoolean: // held as 0 or 1
+        return value.wStr.empty() && (bitsOf(value.num) == 0 || value.num == 1);
+    case localValueDescription::typeString: return bitsOf(value.num) == 0;
+    default: return false;
+    }
+}
+
+void localValueList::listElemtnt_t::compactSet(const localValueDescription& value)
+{
+    if (value.type == localValueDescription::typeString) {
+        if (kind() == form::text) {
+            *text() = value.wStr;
+            return;
+        }
+        word = tagged(tagText, new std::u16string(value.wStr));
+        return;
+    }
+    if (kind() == form::text) delete text();
+    word = value.type == localValueDescription::typeNumber ? bitsOf(value.num)
+                                                           : tagBoolean << 48 | (value.num == 1 ? 1 : 0);
+}
+
+localValueList::listElemtnt_t::full_t* localValueList::listElemtnt_t::fullMake()
+{
+    full_t* made = new full_t;
+    made->value.type = valueType();
+    made->value.num = valueNum();
+    if (kind() == form::text) {
+        made->value.wStr = std::move(*text());
+        delete text();
+    }
+    --localValueDescription::counterStaticTotal; // the record's value counts now
+    word = tagged(tagFull, made);
+    return made;
+}
+
+void localValueList::listElemtnt_t::release() noexcept
+{
+    switch (kind()) {
+    case form::full: delete full(); return;
+    case form::text: delete text(); break;
+    default: break;
+    }
+    --localValueDescription::counterStaticTotal;
+}
+
+std::u16string localValueList::listElemtnt_t::valueToString() const
+{
+    if (kind() == form::text) return *text();
+    localValueDescription scratch;
+    return valueRead(scratch).toString();
+}
+
+void localValueList::listElemtnt_t::valueCopyToSlowly(localValueDescription& target) const
+{
+    if (kind() == form::full) return target.setVal(&full()->value);
+    localValueDescription v; // taken before target lets go of an object that may hold this list
+    valueCopyTo(v);
+    target.setVal(&v);
+}
+
+void localValueList::listElemtnt_t::valueSet(const localValueDescription* source)
+{
+    if (kind() != form::full && compactFits(*source)) return compactSet(*source);
+    value().setVal(source);
+}
+
+void localValueList::listElemtnt_t::presentationSet(std::u16string presentation)
+{
+    if (kind() != form::full && presentation.empty()) return;
+    (kind() == form::full ? full() : fullMake())->presentation = std::move(presentation);
+}
 
 localValueList::localValueList() { ++counterStaticTotal; }
 
@@ -20,49 +132,50 @@ void localValueList::clear()
     // Taken out first: a nested object's "~" may reach this list again.
     std::vector<listElemtnt_t> old;
     old.swap(elements);
-    for (listElemtnt_t& e : old) e.value.linkToObjClearAndSetToNum();
+    for (listElemtnt_t& e : old)
+        if (e.valueFull() != nullptr) e.value().linkToObjClearAndSetToNum();
 }
 
 void localValueList::valueAdd(localValueDescription* value, std::u16string presentation)
 {
-    const bool inside = !elements.empty() && value >= &elements.front().value && value <= &elements.back().value;
-    if (inside && elements.size() == elements.capacity()) { // the vector moves value: a copy first
-        localValueDescription copy(*value);
-        elements.push_back(listElemtnt_t{std::move(presentation), std::move(copy)});
-        return;
-    }
-    elements.emplace_back(); // when it moves the elements, value is outside them
-    elements.back().presentation = std::move(presentation);
-    elements.back().value.setVal(value);
+    elements.emplace_back(value, std::move(presentation)); // a value inside a full element does not move
 }
 
 void localValueList::valueAdd(localValueList* list, std::u16string presentation)
 {
     localValueDescription v;
     v.setVal(list, getClassDeclaration());
-    elements.push_back(listElemtnt_t{std::move(presentation), std::move(v)});
+    elements.emplace_back(&v, std::move(presentation));
 }
 
 void localValueList::valueAdd(const std::u16string& text, std::u16string presentation)
 {
+    if (presentation.empty()) {
+        elements.emplace_back(text);
+        return;
+    }
     localValueDescription v;
     v.setValString(text);
-    elements.push_back(listElemtnt_t{std::move(presentation), std::move(v)});
+    elements.emplace_back(&v, std::move(presentation));
 }
 
 void localValueList::valueAdd(const double& number, std::u16string presentation)
 {
+    if (presentation.empty() && listElemtnt_t::numberFits(number)) {
+        elements.emplace_back(number);
+        return;
+    }
     localValueDescription v;
     v.setVal(number);
-    elements.push_back(listElemtnt_t{std::move(presentation), std::move(v)});
+    elements.emplace_back(&v, std::move(presentation));
 }
 
 void localValueList::valueInsert(unsigned position, localValueDescription* value, std::u16string presentation)
 {
-    localValueDescription copy(*value);
+    listElemtnt_t added(value, std::move(presentation));
     if (position == 0) position = 1;
     if (position > elements.size()) position = static_cast<unsigned>(elements.size()) + 1;
-    elements.insert(elements.begin() + (position - 1), listElemtnt_t{std::move(presentation), std::move(copy)});
+    elements.insert(elements.begin() + (position - 1), std::move(added));
 }
 
 bool localValueList::valueRemove(unsigned n)
@@ -74,30 +187,30 @@ bool localValueList::valueRemove(unsigned n)
     return true;
 }
 
-std::u16string localValueList::valueGetPresentation(unsigned n) { return elements[n - 1].presentation; }
+std::u16string localValueList::valueGetPresentation(unsigned n) { return elements[n - 1].presentation(); }
 
 void localValueList::valuePresentationSet(unsigned n, const std::u16string& presentation)
 {
-    elements[n - 1].presentation = presentation;
+    elements[n - 1].presentationSet(presentation);
 }
 
 unsigned localValueList::rowNumberGetByPresentation(const std::u16string& presentation)
 {
     for (std::size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].presentation == presentation) return static_cast<unsigned>(i + 1);
+        if (elements[i].presentation() == presentation) return static_cast<unsigned>(i + 1);
     return 0;
 }
 
 localValueDescription* localValueList::valueGetByPresentationAsPointer(const std::u16string& presentation)
 {
     unsigned n = rowNumberGetByPresentation(presentation);
-    return n ? &elements[n - 1].value : nullptr;
+    return n ? &elements[n - 1].value() : nullptr;
 }
 
 unsigned localValueList::valueSetByPresentation(localValueDescription* value, std::u16string presentation)
 {
     if (unsigned n = rowNumberGetByPresentation(presentation)) {
-        elements[n - 1].value.setVal(value);
+        elements[n - 1].valueSet(value);
         return n;
     }
     valueAdd(value, std::move(presentation));
@@ -131,7 +244,7 @@ localValueDescription* localValueList::valueGetByKey(std::u16string key)
         localValueDescription* selected = nullptr;
         if (word[0] >= u'0' && word[0] <= u'9') {
             unsigned long long n = keyNumberParse(word);
-            if (n != 0 && n <= list->elements.size()) selected = &list->elements[n - 1].value;
+            if (n != 0 && n <= list->elements.size()) selected = &list->elements[n - 1].value();
         } else {
             selected = list->valueGetByPresentationAsPointer(word);
         }
@@ -153,7 +266,7 @@ bool localValueList::valueSetByKey(localValueDescription* value, std::u16string 
         localValueDescription* step = list->valueGetByPresentationAsPointer(words[i]);
         if (!step) {
             list->valueAdd(new localValueList, words[i]);
-            step = &list->elements.back().value;
+            step = &list->elements.back().value();
         } else if (!step->isValueList()) {
             step->setVal(new localValueList, getClassDeclaration());
         }

@@ -6,6 +6,7 @@
 #include "values/localValueDescription.h"
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,141 @@ class localContextUTF8;
 
 class localValueList {
 public:
-    struct listElemtnt_t {
-        std::u16string presentation;
-        localValueDescription value; // held by value, linkCounter stays 0
+    // One element, one 64-bit word. A number, boolean or text without presentation whose other
+    // fields are clear is kept compact (a number as its own bits, no value object); anything
+    // else is a full record of presentation and value, whose value keeps its address while
+    // the element lives. Both read the same: each compact element counts as a live value.
+    class listElemtnt_t {
+    public:
+        listElemtnt_t() noexcept { ++localValueDescription::counterStaticTotal; } // the number 0
+        // The number, when numberFits(number); else use the value form.
+        explicit listElemtnt_t(double number) noexcept : word(bitsOf(number))
+        {
+            ++localValueDescription::counterStaticTotal;
+        }
+        // A copy of value (setVal) under presentation.
+        listElemtnt_t(const localValueDescription* value, std::u16string presentation);
+        // A text without presentation.
+        explicit listElemtnt_t(std::u16string text);
+        listElemtnt_t(listElemtnt_t&& other) noexcept : word(other.word)
+        {
+            ++localValueDescription::counterStaticTotal; // other stays counted as the number 0
+            other.word = 0;
+        }
+        listElemtnt_t& operator=(listElemtnt_t&& other) noexcept;
+        listElemtnt_t(const listElemtnt_t&) = delete;
+        listElemtnt_t& operator=(const listElemtnt_t&) = delete;
+        ~listElemtnt_t() { release(); }
+
+        const std::u16string& presentation() const { return kind() == form::full ? full()->presentation : noText(); }
+        void presentationSet(std::u16string presentation);
+        // The value itself: the element becomes a full record when it was compact.
+        localValueDescription& value() { return kind() == form::full ? full()->value : fullMake()->value; }
+        // The value when the element is a full record, else null.
+        const localValueDescription* valueFull() const { return kind() == form::full ? &full()->value : nullptr; }
+        // What the value reads, without making the element full.
+        std::int32_t valueType() const
+        {
+            switch (kind()) {
+            case form::number: return localValueDescription::typeNumber;
+            case form::boolean: return localValueDescription::typeBoolean;
+            case form::text: return localValueDescription::typeString;
+            default: return full()->value.type;
+            }
+        }
+        double valueNum() const
+        {
+            switch (kind()) {
+            case form::number: return numberOf(word);
+            case form::boolean: return (word & 1) != 0 ? 1 : 0;
+            case form::text: return 0;
+            default: return full()->value.num;
+            }
+        }
+        const std::u16string& valueText() const
+        {
+            return kind() == form::full ? full()->value.wStr : kind() == form::text ? *text() : noText();
+        }
+        localValueList* valueListGet() const { return kind() == form::full ? full()->value.valueListGet() : nullptr; }
+        // The value to read: itself when full, else a copy made in scratch (no reference is taken).
+        const localValueDescription& valueRead(localValueDescription& scratch) const
+        {
+            if (kind() == form::full) return full()->value;
+            valueCopyTo(scratch);
+            return scratch;
+        }
+        std::u16string valueToString() const;
+        // target.setVal(the value), without making the element full.
+        void valueCopyTo(localValueDescription& target) const
+        {
+            if (kind() == form::full || target.type == localValueDescription::typeObject)
+                return valueCopyToSlowly(target);
+            target.type = valueType();
+            target.objectClass = nullptr;
+            target.object = nullptr;
+            target.num = valueNum();
+            if (kind() == form::text)
+                target.wStr = *text();
+            else
+                target.wStr.clear();
+        }
+        // value().setVal(source), keeping the element compact where the new value allows.
+        void valueSet(const localValueDescription* source);
+
+        // True when value is one a compact element holds exactly.
+        static bool compactFits(const localValueDescription& value);
+        // True for every number but the NaNs whose bits hold the tags below.
+        static bool numberFits(double number) { return (bitsOf(number) >> 48) < tagText; }
+
+    private:
+        struct full_t {
+            std::u16string presentation;
+            localValueDescription value; // linkCounter stays 0
+        };
+        enum class form : std::uint8_t { number, boolean, text, full };
+        // The top 16 bits of the word: a number's own bits below tagText; the tags are negative
+        // NaNs with a payload (a computed NaN is 0xFFF8 with none). Pointers fit in 48 bits.
+        static constexpr std::uint64_t tagText = 0xFFF9, tagFull = 0xFFFA, tagBoolean = 0xFFFB;
+        static constexpr std::uint64_t payloadMask = (std::uint64_t(1) << 48) - 1;
+
+        static std::uint64_t bitsOf(double d)
+        {
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            return bits;
+        }
+        static double numberOf(std::uint64_t bits)
+        {
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            return d;
+        }
+        static std::uint64_t tagged(std::uint64_t tag, const void* p)
+        {
+            return tag << 48 | (reinterpret_cast<std::uintptr_t>(p) & payloadMask);
+        }
+        form kind() const
+        {
+            switch (word >> 48) {
+            case tagText: return form::text;
+            case tagFull: return form::full;
+            case tagBoolean: return form::boolean;
+            default: return form::number;
+            }
+        }
+        full_t* full() const { return reinterpret_cast<full_t*>(static_cast<std::uintptr_t>(word & payloadMask)); }
+        std::u16string* text() const
+        {
+            return reinterpret_cast<std::u16string*>(static_cast<std::uintptr_t>(word & payloadMask));
+        }
+        static const std::u16string& noText() { return noTextKept; }
+        static const std::u16string noTextKept; // the presentation and text of compact elements that have none
+        full_t* fullMake();
+        void compactSet(const localValueDescription& value); // compactFits(value), this compact
+        void release() noexcept;
+        void valueCopyToSlowly(localValueDescription& target) const;
+
+        std::uint64_t word = 0; // the number 0
     };
 
     std::uint32_t linkCounter = 0; // script values holding this list
@@ -43,8 +176,8 @@ public:
     void valueInsert(unsigned position, localValueDescription* value, std::u16string presentation);
     // Removes element n; false when n is outside 1..size.
     bool valueRemove(unsigned n);
-    // Element n (1..size, checked by the caller).
-    localValueDescription* valueGetAsPointer(unsigned n) { return &elements[n - 1].value; }
+    // Element n (1..size, checked by the caller); the element becomes a full record.
+    localValueDescription* valueGetAsPointer(unsigned n) { return &elements[n - 1].value(); }
     std::u16string valueGetPresentation(unsigned n);
     void valuePresentationSet(unsigned n, const std::u16string& presentation);
     // First element with exactly that presentation: its number (0 when none) or value (null).

@@ -101,7 +101,7 @@ bool listValueGet(localReturnStateType& state, localValueList* list, argsType& a
     unsigned n = 0;
     if (args.size() != 1) return fail(state, localReturnStateArgCount);
     if (!indexArgInRange(state, args[0], list->size(), n)) return false;
-    result->setVal(list->valueGetAsPointer(n));
+    list->elements[n - 1].valueCopyTo(*result);
     return true;
 }
 
@@ -111,8 +111,8 @@ bool listValueGetByPresentation(localReturnStateType& state, localValueList* lis
 {
     if (args.size() != 1) return fail(state, localReturnStateArgCount);
     if (!isString(args[0])) return fail(state, localReturnStateArgType);
-    if (localValueDescription* found = list->valueGetByPresentationAsPointer(args[0]->wStr))
-        result->setVal(found);
+    if (const unsigned n = list->rowNumberGetByPresentation(args[0]->wStr))
+        list->elements[n - 1].valueCopyTo(*result);
     else
         result->setValString(u"");
     return true;
@@ -161,7 +161,7 @@ bool listValueSet(localReturnStateType& state, localValueList* list, argsType& a
         result->setValBool(false);
         return true;
     }
-    list->valueGetAsPointer(n)->setVal(args[1]);
+    list->elements[n - 1].valueSet(args[1]);
     result->setValBool(true);
     return true;
 }

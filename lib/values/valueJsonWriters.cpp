@@ -134,10 +134,11 @@ void numberElementWrite(const localValueList::listElemtnt_t& e, bool first, std:
     char16_t* p = first ? std::copy(head, head + 1, text) : std::copy(head, head + 2, text); // "\n" or "\n,"
     std::memcpy(p, head + 2, (headSize - 2) * sizeof(char16_t));
     p += headSize - 2;
-    p = std::copy(e.presentation.begin(), e.presentation.end(), p);
+    const std::u16string& presentation = e.presentation();
+    p = std::copy(presentation.begin(), presentation.end(), p);
     std::memcpy(p, middle, middleSize * sizeof(char16_t));
     p += middleSize;
-    p = numberTypedPut(e.value.num, p);
+    p = numberTypedPut(e.valueNum(), p);
     *p++ = u'}';
     out.append(text, static_cast<std::size_t>(p - text));
 }
@@ -169,35 +170,59 @@ bool objectJsonWrite(const localValueDescription& v, const std::u16string& prese
     return true;
 }
 
-bool valueTypedWrite(const localValueDescription& v, std::u16string& out);
+// A string's typed object: the presentation is the text.
+void stringTypedWrite(const std::u16string& text, std::u16string& out)
+{
+    literalAppend(u"{\"t\": \"STR\",\"vP\": ", out);
+    quotedAppend(text, out);
+    literalAppend(u",\"v\": ", out);
+    quotedAppend(text, out);
+    out += u'}';
+}
+
+// A boolean's typed object (booleans hold 1 or 0).
+void booleanTypedWrite(double num, std::u16string& out)
+{
+    localValueDescription b;
+    b.setValBool(false);
+    b.num = num;
+    out += u"{\"t\": \"BOO\",\"vP\": ";
+    quotedAppend(b.toString(), out);
+    out += num > 0 ? u",\"v\": \"true\"}" : u",\"v\": \"false\"}";
+}
+
+bool typedWrite(const localValueDescription& v, std::u16string& out);
+
+// A list element's typed value; a compact one is written without making it full.
+bool typedWrite(const localValueList::listElemtnt_t& e, std::u16string& out)
+{
+    if (const localValueDescription* v = e.valueFull()) return typedWrite(*v, out);
+    switch (e.valueType()) {
+    case localValueDescription::typeString: stringTypedWrite(e.valueText(), out); break;
+    case localValueDescription::typeBoolean: booleanTypedWrite(e.valueNum(), out); break;
+    default: numberTypedWrite(e.valueNum(), out);
+    }
+    return true;
+}
 
 // The typed value as one JSON object: a level of its own.
-bool valueTypedObjectWrite(const localValueDescription& v, std::u16string& out)
+template <typename V>
+bool typedObjectWrite(const V& v, std::u16string& out)
 {
     if (!levelEnter()) return false;
-    const bool ok = valueTypedWrite(v, out);
+    const bool ok = typedWrite(v, out);
     levelLeave();
     return ok;
 }
 
-bool valueTypedWrite(const localValueDescription& v, std::u16string& out)
+bool typedWrite(const localValueDescription& v, std::u16string& out)
 {
     switch (v.type) {
     case localValueDescription::typeNumber: // the presentation is the number's text
         numberTypedWrite(v.num, out);
         return true;
-    case localValueDescription::typeString: // the presentation is the text
-        literalAppend(u"{\"t\": \"STR\",\"vP\": ", out);
-        quotedAppend(v.wStr, out);
-        literalAppend(u",\"v\": ", out);
-        quotedAppend(v.wStr, out);
-        out += u'}';
-        return true;
-    case localValueDescription::typeBoolean:
-        out += u"{\"t\": \"BOO\",\"vP\": ";
-        quotedAppend(v.toString(), out);
-        out += v.num > 0 ? u",\"v\": \"true\"}" : u",\"v\": \"false\"}";
-        return true;
+    case localValueDescription::typeString: stringTypedWrite(v.wStr, out); return true;
+    case localValueDescription::typeBoolean: booleanTypedWrite(v.num, out); return true;
     case localValueDescription::typeObject: {
         const std::u16string presentation = v.toString();
         out += u"{\"t\": \"OBJ\",\"tN\": ";
@@ -228,7 +253,7 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
     out += u'[';
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
         const localValueList::listElemtnt_t& element = list->elements[i];
-        if (element.value.type == localValueDescription::typeNumber && presentationPlain(element.presentation)) {
+        if (element.valueType() == localValueDescription::typeNumber && presentationPlain(element.presentation())) {
             const bool entered = levelEnter(); // the element's {"p", "v"}, then its typed value
             if (!entered || !levelEnter()) {
                 if (entered) levelLeave();
@@ -244,13 +269,13 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
             literalAppend(u"\n{\"p\": ", out);
         else
             literalAppend(u"\n,{\"p\": ", out);
-        quotedAppend(list->elements[i].presentation, out);
+        quotedAppend(element.presentation(), out);
         literalAppend(u",\"v\": ", out);
         if (!levelEnter()) { // the element's {"p", "v"}
             listLeave();
             return false;
         }
-        const bool written = valueTypedObjectWrite(list->elements[i].value, out);
+        const bool written = typedObjectWrite(element, out);
         levelLeave();
         if (!written) {
             listLeave();
@@ -269,24 +294,24 @@ bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out)
 {
     if (!listEnter(list)) return false;
     std::u16string indent(level, u'\t');
-    const bool objectForm = !list->elements.empty() && !presentationTrim(list->elements[0].presentation).empty();
+    const bool objectForm = !list->elements.empty() && !presentationTrim(list->elements[0].presentation()).empty();
     out += objectForm ? u"{" : u"[";
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
         const localValueList::listElemtnt_t& e = list->elements[i];
         out += u"\n\t" + indent;
         if (objectForm) {
-            quotedAppend(presentationTrim(e.presentation), out);
+            quotedAppend(presentationTrim(e.presentation()), out);
             out += u':';
         }
-        if (e.value.type == localValueDescription::typeString) {
-            quotedAppend(e.value.wStr, out);
-        } else if (localValueList* nested = e.value.valueListGet()) {
+        if (e.valueType() == localValueDescription::typeString) {
+            quotedAppend(e.valueText(), out);
+        } else if (localValueList* nested = e.valueListGet()) {
             if (!listSimpleWrite(nested, level + 1, out)) {
                 listLeave();
                 return false;
             }
         } else {
-            localString::wstringToJsonAppend(e.value.toString(), out);
+            localString::wstringToJsonAppend(e.valueToString(), out);
         }
         if (i + 1 < list->elements.size()) out += u",";
     }
@@ -311,10 +336,10 @@ std::size_t listTextRoom(const localValueList& list)
 {
     std::size_t room = 64;
     for (const localValueList::listElemtnt_t& e : list.elements) {
-        room += 17 + 2 * e.presentation.size();
-        switch (e.value.type) {
-        case localValueDescription::typeNumber: room += 29 + 2 * numberRoom(e.value.num); break;
-        case localValueDescription::typeString: room += 29 + 4 * e.value.wStr.size(); break;
+        room += 17 + 2 * e.presentation().size();
+        switch (e.valueType()) {
+        case localValueDescription::typeNumber: room += 29 + 2 * numberRoom(e.valueNum()); break;
+        case localValueDescription::typeString: room += 29 + 4 * e.valueText().size(); break;
         case localValueDescription::typeBoolean: room += 64; break;
         default: room += 160;
         }
@@ -338,7 +363,7 @@ bool localValueDescription::toJson(localReturnStateType& state, std::u16string& 
     writeScope scope;
     std::u16string out;
     if (const localValueList* list = valueListGet()) roomReserve(out, 256 + listTextRoom(*list));
-    if (!valueTypedObjectWrite(*this, out) || !scope.ok()) {
+    if (!typedObjectWrite(*this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;
     }

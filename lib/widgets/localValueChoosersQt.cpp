@@ -77,7 +77,8 @@ bool offGuiThread(const std::u16string& title)
 std::u16string localValueChoosersQt::listItemText(localValueList& list, unsigned index)
 {
     const localValueList::listElemtnt_t& element = list.elements[index];
-    std::u16string item = element.presentation + u" [" + valueText(element.value) + u"]";
+    localValueDescription scratch;
+    std::u16string item = element.presentation() + u" [" + valueText(element.valueRead(scratch)) + u"]";
     if (item.size() > itemLengthMax) {
         size_t cut = itemLengthMax;
         if (item[cut - 1] >= 0xD800 && item[cut - 1] <= 0xDBFF) --cut; // keep a surrogate pair whole
@@ -99,7 +100,8 @@ void localValueChoosersQt::listShow(localValueList& list, const std::u16string& 
     while (accepted(chooser, true)) {
         const int row = chooser.currentRowGet();
         if (row < 0 || static_cast<size_t>(row) >= list.size()) return;
-        const localValueDescription chosen(list.elements[static_cast<size_t>(row)].value); // kept alive while shown
+        localValueDescription chosen; // kept alive while shown
+        list.elements[static_cast<size_t>(row)].valueCopyTo(chosen);
         if (chosen.type == localValueDescription::typeString)
             stringWindowShow(chosen.wStr, chooser.geometry());
         else if (chosen.isValueList())
@@ -111,7 +113,7 @@ unsigned localValueChoosersQt::listRowNumberChoose(localValueList& list, const s
 {
     if (offGuiThread(title)) return 0;
     QStringList items;
-    for (const localValueList::listElemtnt_t& element : list.elements) items << qs(element.presentation);
+    for (const localValueList::listElemtnt_t& element : list.elements) items << qs(element.presentation());
     const int start = startRow == 0 || startRow > list.size() ? -1 : static_cast<int>(startRow) - 1;
     localVclQStringListGetItemDialog chooser(nullptr, qs(title), items, start);
     chooserSize(chooser);

@@ -393,7 +393,7 @@ TEST(SxlJson, ValueListHoldsTheCells)
     EXPECT_EQ(cells->valueGetPresentation(2), u"cell [1]");
     localValueList* first = cells->valueGetAsPointer(1)->valueListGet();
     std::u16string keys;
-    for (const auto& e : first->elements) keys += e.presentation + u" ";
+    for (const auto& e : first->elements) keys += e.presentation() + u" ";
     EXPECT_EQ(keys, u"rowNumber colNumber text details colorBorder colorFon colorPattern colorText alignmentH "
                     u"alignmentV height width ");
     EXPECT_EQ(first->valueGetByPresentationAsPointer(u"width")->num, 85);

@@ -97,9 +97,9 @@ TEST_F(ValueChoosers, showItemTextsPerKind)
                "M = CreateObject(\"VALUELIST\"); M.ValueAdd(1, \"inner\"); L.ValueAdd(M, \"m\");");
     list->valueAdd(u"first\nsecond", u"two");
     list->valueAdd(std::u16string(600, u'щ'), u"long");
-    const std::u16string boolText = list->elements[2].value.toString();
-    const std::u16string tableText = list->elements[3].value.toString();
-    const std::u16string nestedText = list->elements[4].value.toString();
+    const std::u16string boolText = list->elements[2].valueToString();
+    const std::u16string tableText = list->elements[3].valueToString();
+    const std::u16string nestedText = list->elements[4].valueToString();
     seen shown;
     {
         scriptedRecorder recorder{chooserAnswer(shown, -2, 0)};

@@ -1,7 +1,10 @@
 // Tests of the JSON built-ins: VALUEFROMJSON(VALUETOJSON(v)) for every kind of value,
 // PARSEJSON of plain JSON, and the states of texts that cannot be read.
+#include "engine/localExpressionParsed.h"
 #include "support/test_builtinsSupport.h"
 #include "support/test_jsonSupport.h"
+#include <cstring>
+#include <limits>
 
 using namespace builtinsTest;
 
@@ -91,4 +94,50 @@ TEST_F(Builtins, JsonNestingCountsTheSameLevelsWrittenAndRead)
         }
         EXPECT_EQ(levels, depth);
     }
+}
+
+// Numbers of every size and the special ones, held compact in a list, come back from
+// VALUEFROMJSON(VALUETOJSON(L)) as their written text reads (finite ones bit for bit), by the
+// typed reading and by the general one.
+TEST_F(Builtins, JsonRoundTripOfBigAndSpecialNumbers)
+{
+    const double numbers[] = {0.0,
+                              -0.0,
+                              7,
+                              -123456789012345,
+                              1234567890123456,
+                              12345678901234567890.0,
+                              0.1,
+                              -1e-300,
+                              1e300,
+                              4.9e-324,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    expressionTest::assign(context.get(), u"L", "CREATEOBJECT('VALUELIST')");
+    localValueList* list = context->varGetPointerOrNULL(u"L")->value->valueListGet();
+    for (double d : numbers) list->valueAdd(d, std::u16string());
+    list->valueAdd(5.0, u"named");
+    const bool fastBefore = localExpression::fastPathsOn();
+    for (bool fast : {true, false}) {
+        localExpression::fastPathsSet(fast);
+        expressionTest::assign(context.get(), u"BACK", "VALUEFROMJSON(VALUETOJSON(L))");
+        localValueList* back = context->varGetPointerOrNULL(u"BACK")->value->valueListGet();
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->size(), list->size());
+        for (unsigned n = 1; n <= back->size(); ++n) {
+            const localValueList::listElemtnt_t& e = back->elements[n - 1];
+            EXPECT_EQ(e.valueType(), localValueDescription::typeNumber) << n;
+            localValueDescription written;
+            written.setValString(localString::doubleToStdWString(list->elements[n - 1].valueNum()));
+            const double got = e.valueNum(), want = written.toNum();
+            if (n <= 10) {
+                EXPECT_EQ(want, list->elements[n - 1].valueNum()) << n;
+            }
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " fast " << fast << ": " << got;
+            EXPECT_EQ(e.presentation(), list->elements[n - 1].presentation()) << n;
+            EXPECT_EQ(e.valueFull() == nullptr, e.presentation().empty()) << n;
+        }
+    }
+    localExpression::fastPathsSet(fastBefore);
 }
