@@ -31,6 +31,20 @@ void modelQuerySet(QSqlQueryModel* model, const QString& connection, const QStri
 
 } // namespace
 
+QVariant localDbtQueryModel::data(const QModelIndex& index, int role) const
+{
+    const QVariant value = QSqlQueryModel::data(index, role);
+    if (role != Qt::DisplayRole) return value;
+    if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        if (bytes.size() <= displayLimit) return value;
+        return QString::fromUtf8(bytes.left(displayLimit)).left(displayLimit) + QChar(0x2026);
+    }
+    if (value.typeId() != QMetaType::QString) return value;
+    const QString text = value.toString();
+    return text.size() <= displayLimit ? value : QVariant(text.left(displayLimit) + QChar(0x2026));
+}
+
 localDbtQTableView::localDbtQTableView(const QString& connection, const QString& table)
     : QTableView(nullptr), dbName(connection), dbtName(table)
 {
@@ -133,7 +147,7 @@ void localDbtQTableView::activatedSlot(QModelIndex index)
     if (!localDb::dbtRecordEditById(dbName, dbtName, id)) return;
     const int row = index.row();
     const int column = index.column();
-    QSqlQueryModel* fresh = new QSqlQueryModel();
+    QSqlQueryModel* fresh = new localDbtQueryModel();
     modelQuerySet(fresh, dbName, dbtName);
     while (fresh->canFetchMore(QModelIndex())) fresh->fetchMore(QModelIndex());
     modelOwn(fresh);
@@ -155,7 +169,7 @@ localDbtQTableView* dbTableBrowse(const QString& connection, const QString& tabl
         localDbBox::warning(QStringLiteral("localDb::dbTableBrowse()"), connection + QStringLiteral("not found!"));
         return nullptr;
     }
-    QSqlQueryModel* model = new QSqlQueryModel();
+    QSqlQueryModel* model = new localDbtQueryModel();
     modelQuerySet(model, connection, table);
     localDbtQTableView* view = new localDbtQTableView(connection, table);
     view->modelOwn(model);

@@ -4,11 +4,18 @@
 #pragma once
 #include <QItemSelection>
 #include <QModelIndex>
+#include <QSqlQueryModel>
 #include <QString>
 #include <QTableView>
 #include <cstdint>
 
-class QSqlQueryModel;
+// The query model of the view: a cell's display text is cut to displayLimit characters with
+// "…" after it, so a column of huge texts or blobs is neither measured nor painted whole.
+class localDbtQueryModel : public QSqlQueryModel {
+public:
+    static constexpr int displayLimit = 4096;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+};
 
 class localDbtQTableView : public QTableView {
     Q_OBJECT

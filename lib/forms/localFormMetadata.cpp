@@ -5,7 +5,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QXmlStreamReader>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +44,58 @@ QFont fontRead(const QDomElement& element)
     return font;
 }
 
+// The bytes of a regular file of at most fileSizeLimit bytes; else false with the reason. A
+// pipe, a device or a folder is refused before anything is read, and opening never blocks.
+bool formFileBytes(const QString& path, QByteArray& bytes, std::u16string& failure)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = u"cannot open: " + QString::fromLocal8Bit(std::strerror(errno)).toStdU16String();
+        return false;
+    }
+    struct stat st;
+    QFile file;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure = u"cannot open: not a regular file";
+    } else if (st.st_size > localFormMetadata::fileSizeLimit) {
+        failure = (QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit))
+                      .toStdU16String();
+    } else if (fcntl(fd, F_SETFL, 0) != 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        failure = u"cannot open: " + file.errorString().toStdU16String();
+    } else {
+        bytes = file.read(localFormMetadata::fileSizeLimit + 1); // a file that grows is cut, then refused
+        if (bytes.size() > localFormMetadata::fileSizeLimit)
+            failure = (QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit))
+                          .toStdU16String();
+        else if (file.error() != QFileDevice::NoError)
+            failure = u"cannot read: " + file.errorString().toStdU16String();
+    }
+    file.close();
+    ::close(fd);
+    return failure.empty();
+}
+
+// Why the document is refused before it is parsed: elements nested deeper than depthLimit
+// (the DOM parser takes time growing with the square of the depth and overflows the stack)
+// or more than elementLimit elements (each becomes a widget); empty when neither.
+std::u16string documentShapeRefused(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    long long elements = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) --depth;
+        if (token != QXmlStreamReader::StartElement) continue;
+        if (++depth > localFormMetadata::depthLimit)
+            return (QStringLiteral("elements nested deeper than %1 levels").arg(localFormMetadata::depthLimit))
+                .toStdU16String();
+        if (++elements > localFormMetadata::elementLimit)
+            return (QStringLiteral("more than %1 elements").arg(localFormMetadata::elementLimit)).toStdU16String();
+    }
+    return u""; // syntax errors are the DOM parser's to report
+}
+
 bool textBlank(const QByteArray& bytes)
 {
     for (char c : bytes)
@@ -53,14 +111,11 @@ localFormMetadata::localFormMetadata(const QDomDocument& document) { readFromDom
 
 localFormMetadata::localFormMetadata(const std::u16string& path)
 {
-    QFile file(QString::fromStdU16String(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        failure = u"cannot open: " + file.errorString().toStdU16String();
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes;
+    if (!formFileBytes(QString::fromStdU16String(path), bytes, failure)) return;
     if (textBlank(bytes)) return; // a new form
+    failure = documentShapeRefused(bytes);
+    if (!failure.empty()) return;
     QDomDocument document;
     QString message;
     int line = 0;

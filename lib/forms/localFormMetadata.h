@@ -44,6 +44,11 @@ public:
     int height = 100;
     std::vector<widget_t*> widgets; // owned, in file order
     std::u16string moduleText;
+    // What a form file may be: its size in bytes, the nesting depth and the count of its XML
+    // elements. A file beyond one of them is refused whole, like one that does not parse.
+    static constexpr qint64 fileSizeLimit = 64 * 1024 * 1024;
+    static constexpr int depthLimit = 256;
+    static constexpr int elementLimit = 10000;
     // Why the file constructor kept the empty model; empty when the file was read (or blank).
     std::u16string failure;
 
@@ -51,9 +56,9 @@ public:
     localFormMetadata();
     // The empty model, then readFromDom on the document.
     explicit localFormMetadata(const QDomDocument& document);
-    // Reads the form file at path. A file that cannot be opened, is no well-formed XML or
-    // whose root is not FormMd leaves the empty model and says why in failure; a blank
-    // file is the empty model without failure.
+    // Reads the form file at path. A file that cannot be opened, is no regular file, is beyond
+    // the limits above, is no well-formed XML or whose root is not FormMd leaves the empty
+    // model and says why in failure; a blank file is the empty model without failure.
     explicit localFormMetadata(const std::u16string& path);
     virtual ~localFormMetadata();
     localFormMetadata(const localFormMetadata&) = delete;
