@@ -6,6 +6,12 @@
 #include "engine/localExpressionParsed.h"
 #include "values/localValueDescription.h"
 
+// Binds parameter i to a copy of argument i.
+struct argumentsCopied {
+    const std::vector<localValueDescription*>& arguments;
+    void operator()(std::size_t i, localValueDescription& stored) const { stored.setVal(arguments[i]); }
+};
+
 inline void localContextUTF8::callStart(localContextUTF8* parentGiven)
 {
     lifeEnded = false;
@@ -16,8 +22,7 @@ inline void localContextUTF8::callStart(localContextUTF8* parentGiven)
     functionsNearestGeneration = functionsGeneration;
 }
 
-inline void localContextUTF8::parametersBindNamed(std::size_t count,
-                                                  const std::vector<localValueDescription*>& arguments)
+template <class Bind> inline void localContextUTF8::parametersBindNamed(std::size_t count, Bind bind)
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
@@ -27,7 +32,7 @@ inline void localContextUTF8::parametersBindNamed(std::size_t count,
         localValueDescription* stored = parameterValues[i].get(); // number 0 since its last call ended
         stored->linkCounter = 1;
         variable[i].value = stored;
-        stored->setVal(arguments[i]);
+        bind(i, *stored);
     }
     variablesShape = shapeBound;
 }
@@ -64,9 +69,10 @@ inline void localContextUTF8::spareKeep()
 #endif
 }
 
-inline localContextUTF8* localContextUTF8::callContextOfBodyQuick(localContextUTF8* parent,
-                                                                  const std::vector<argDeclaration>& parameters,
-                                                                  const std::vector<localValueDescription*>& arguments)
+template <class Bind>
+inline localContextUTF8* localContextUTF8::callContextKeptBound(localContextUTF8* parent,
+                                                                const std::vector<argDeclaration>& parameters,
+                                                                Bind bind)
 {
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
     std::vector<localContextUTF8*>& kept = spares();
@@ -77,12 +83,24 @@ inline localContextUTF8* localContextUTF8::callContextOfBodyQuick(localContextUT
             context->variables.size() >= count && context->parameterValues.size() >= count) {
             kept.pop_back();
             context->callStart(parent);
-            context->parametersBindNamed(count, arguments);
+            context->parametersBindNamed(count, bind);
             return context;
         }
     }
+#else
+    (void)parent;
+    (void)parameters;
+    (void)bind;
 #endif
-    return callContextOfBody(parent, parameters, arguments);
+    return nullptr;
+}
+
+inline localContextUTF8* localContextUTF8::callContextOfBodyQuick(localContextUTF8* parent,
+                                                                  const std::vector<argDeclaration>& parameters,
+                                                                  const std::vector<localValueDescription*>& arguments)
+{
+    localContextUTF8* context = callContextKeptBound(parent, parameters, argumentsCopied{arguments});
+    return context != nullptr ? context : callContextOfBody(parent, parameters, arguments);
 }
 
 inline void localContextUTF8::callContextEndQuick(localContextUTF8* context)

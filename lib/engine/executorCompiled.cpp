@@ -1,0 +1,500 @@
+// Executor, compiled bodies (a fast path): a planned body's IFs and RETURNs compiled once into
+// operations that run on plain numbers, a RETURN's steps on a stack of plain values, a call of
+// another compiled body binding its arguments straight into the callee's parameters. Whatever
+// does not fit (a text, an object, an error, a statement of another kind) goes on the plan's
+// way from where it stands: a statement from its start, a RETURN's steps from the step that
+// declined, with the values the steps before it left.
+#include "engine/executorPrivate.h"
+
+#include <new>
+
+#include "base/localInline.h"
+#include "engine/evaluatorPrivate.h"
+#include "engine/localInterpretatorLines.h"
+#include "engine/localScriptCall.h"
+#include "engine/localValueTemporary.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
+
+struct localCompiledOperation;
+
+// A branch of a compiled IF: its condition (null for ELSE) and its block's statements.
+struct localCompiledBranch {
+    const localNodePlan* plan = nullptr;
+    const localExpressionParsed* condition = nullptr;
+    std::vector<localCompiledOperation> operations;
+};
+
+struct localCompiledOperation {
+    enum kind_t : unsigned char { kindPlan, kindIf, kindReturnPlain, kindReturnSteps };
+    kind_t kind = kindPlan;
+    const localNodePlan* plan = nullptr;
+    std::vector<localCompiledBranch> branches;
+    const localExpressionCode* code = nullptr; // kindReturnSteps
+};
+
+struct localBodyCompiled {
+    std::vector<localCompiledOperation> operations;
+    // No statement reads the running call's arguments (none is a function body or runs through
+    // another hook): a call may run it without an argument list.
+    bool argumentsUnread = true;
+};
+
+namespace localExecutor {
+
+namespace {
+
+using localEvaluator::plainValue;
+using step_t = localExpressionCode::step_t;
+
+const unsigned int stackHeight = 16;    // plain values a RETURN's steps may hold at once
+const unsigned int argumentsDirect = 8; // a call with more goes the plan's way
+
+// ---- compiling ----
+
+// The node and every node below it run through the standard hook and none is a function body.
+bool argumentsUnreadBy(const localOperatorCompiled& node)
+{
+    if (node.executeFunction != &localOperatorCompiled::execute) return false;
+    if (node.type == localCompiledOperatorTypeBLOCK && !node.name.empty()) return false;
+    for (const localOperatorCompiled& child : node.children)
+        if (!argumentsUnreadBy(child)) return false;
+    return true;
+}
+
+// The most plain values the steps hold at once, as the machine below runs them; above
+// stackHeight when they do not fit.
+unsigned int heightOf(const localExpressionCode& code)
+{
+    int height = 0;
+    int highest = 0;
+    for (const step_t& step : code.steps) {
+        switch (step.kind) {
+        case step_t::kindMethodOpen: height += 2; break;
+        case step_t::kindCall: height -= static_cast<int>(step.count); break;
+        case step_t::kindMethod: height -= static_cast<int>(step.count) + 1; break;
+        case step_t::kindBinary: --height; break;
+        case step_t::kindCheck:
+        case step_t::kindUnary:
+        case step_t::kindTextBinary: break;
+        default: ++height; break; // a plain try's own steps leave one value, as it does
+        }
+        if (height > highest) highest = height;
+    }
+    return static_cast<unsigned int>(highest);
+}
+
+bool operationsCompile(const std::vector<localNodePlan>& plans, std::vector<localCompiledOperation>& operations,
+                       bool& argumentsUnread);
+
+// An IF whose conditions are all call-free and whose branches are blocks of statements.
+bool conditionalCompile(const localNodePlan& plan, localCompiledOperation& operation, bool& argumentsUnread)
+{
+    operation.branches.resize(plan.children.size());
+    for (std::size_t i = 0; i < plan.children.size(); ++i) {
+        const localNodePlan& branch = plan.children[i];
+        localCompiledBranch& compiled = operation.branches[i];
+        if (branch.expression && branch.notPlain) return false;
+        if (branch.kind != localNodePlan::kindBlock || !branch.childrenEntered || branch.children.empty()) return false;
+        compiled.plan = &branch;
+        compiled.condition = branch.expression ? &branch.expression->parsed : nullptr;
+        if (!operationsCompile(branch.children, compiled.operations, argumentsUnread)) return false;
+    }
+    return true;
+}
+
+// One statement: compiled when it fits, else run by its plan. False when nothing in it fits.
+bool operationCompile(const localNodePlan& plan, localCompiledOperation& operation, bool& argumentsUnread)
+{
+    operation.plan = &plan;
+    switch (plan.kind) {
+    case localNodePlan::kindReturn:
+        if (!plan.notPlain) {
+            operation.kind = localCompiledOperation::kindReturnPlain;
+            return true;
+        }
+        if (plan.expression->parsed.kept)
+            if (const localExpressionCode* code = localEvaluator::statementCode(plan.expression->parsed))
+                if (heightOf(*code) <= stackHeight) {
+                    operation.kind = localCompiledOperation::kindReturnSteps;
+                    operation.code = code;
+                    return true;
+                }
+        break;
+    case localNodePlan::kindConditional: {
+        bool unread = true;
+        if (conditionalCompile(plan, operation, unread)) {
+            operation.kind = localCompiledOperation::kindIf;
+            argumentsUnread = argumentsUnread && unread;
+            return true;
+        }
+        operation.branches.clear();
+        break;
+    }
+    default: break;
+    }
+    operation.kind = localCompiledOperation::kindPlan;
+    if (!argumentsUnreadBy(*plan.node)) argumentsUnread = false;
+    return false;
+}
+
+// The statements of a block; false when none of them fits.
+bool operationsCompile(const std::vector<localNodePlan>& plans, std::vector<localCompiledOperation>& operations,
+                       bool& argumentsUnread)
+{
+    operations.resize(plans.size());
+    bool any = false;
+    for (std::size_t i = 0; i < plans.size(); ++i)
+        if (operationCompile(plans[i], operations[i], argumentsUnread)) any = true;
+    return any;
+}
+
+// ---- running ----
+
+std::vector<localValueDescription*>& argumentsNone()
+{
+    static thread_local std::vector<localValueDescription*> none;
+    return none;
+}
+
+bool operationsRun(localReturnStateType& state, localContextUTF8* context,
+                   const std::vector<localCompiledOperation>& operations,
+                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused);
+
+// The statements of a level entered by the caller (levelEnter), left on the way out.
+LOCAL_INLINE_ALWAYS bool levelRun(localReturnStateType& state, localContextUTF8* context,
+                                  const std::vector<localCompiledOperation>& operations,
+                                  std::vector<localValueDescription*>* arguments, localValueDescription*& result,
+                                  bool lastUnused)
+{
+    nodeLeaving leaving;
+    try {
+        return operationsRun(state, context, operations, arguments, result, lastUnused);
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
+    }
+}
+
+// A call's parameters bound to plain arguments: kept storage bound in place, or else fresh.
+class plainCallContext {
+public:
+    plainCallContext(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
+                     const plainValue* arguments)
+        : context(localContextUTF8::callContextKeptBound(
+              parent, parameters, [arguments](std::size_t i, localValueDescription& stored) {
+                  localEvaluator::plainValueStore(stored, arguments[i]);
+              })),
+          quick(context != nullptr)
+    {
+        if (quick) return;
+        const std::size_t count = parameters.size();
+        std::unique_ptr<localValueTemporary[]> values(new localValueTemporary[count]);
+        std::vector<localValueDescription*> list(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            localEvaluator::plainValueStore(values[i], arguments[i]);
+            list[i] = &values[i];
+        }
+        context = localContextUTF8::callContextOfBody(parent, parameters, list);
+    }
+    ~plainCallContext()
+    {
+        if (quick)
+            localContextUTF8::callContextEndQuick(context);
+        else
+            localContextUTF8::callContextEnd(context);
+    }
+    plainCallContext(const plainCallContext&) = delete;
+    plainCallContext& operator=(const plainCallContext&) = delete;
+    localContextUTF8* get() const { return context; }
+
+private:
+    localContextUTF8* context;
+    bool quick;
+};
+
+// bodyExecute of a compiled body whose arguments are plain values (at least as many as its
+// parameters), the frame set by the caller.
+LOCAL_OUT_OF_LINE bool compiledBodyRun(localReturnStateType& state, localContextUTF8* context,
+                                       const localOperatorCompiled* body, const localBodyCompiled& compiled,
+                                       const plainValue* arguments, localValueDescription*& result)
+{
+    if (!nodeEnter(state)) return false;
+    nodeLeaving leaving;
+    try {
+        if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
+        depthGuard call(callDepthOf());
+        plainCallContext local(context, body->arguments, arguments);
+        ++executeDepthOf(); // the statements' level
+        return levelRun(state, local.get(), compiled.operations, &argumentsNone(), result, false);
+    } catch (const std::bad_alloc&) {
+        return interpretatorOutOfMemory(state, "execute", __LINE__);
+    }
+}
+
+// The call's function when it is a compiled body callable with plain arguments, else null.
+LOCAL_INLINE_ALWAYS const localBodyCompiled* calleeCompiled(const localFunctionCallCache& cache,
+                                                            localContextUTF8* context, unsigned int given)
+{
+    if (cache.generation != localContextUTF8::functionsGeneration || cache.nearest != context->functionsNearest())
+        return nullptr;
+    const localOperatorCompiled* body = cache.body;
+    if (body == nullptr || body->executeFunction != &localOperatorCompiled::execute || given < body->arguments.size())
+        return nullptr;
+    const localNodePlan* plan = body->plan.get();
+    if (plan == nullptr || plan->node != body || !plan->body || !plan->compiled) return nullptr;
+    const localBodyCompiled* compiled = plan->compiled.get();
+    return compiled->argumentsUnread && body->functions.empty() ? compiled : nullptr;
+}
+
+// bodyRun of a compiled body with plain arguments: its value in target.
+bool compiledCall(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
+                  const localBodyCompiled& compiled, const plainValue* arguments, localValueDescription& target)
+{
+    const localReturnStateType stateBefore = state;
+    localValueDescription* result = nullptr;
+    localScriptCall::returnFrame frame{&target, false};
+    bool ok = false;
+    {
+        localScriptCall::frameScope scope(&frame);
+        ok = compiledBodyRun(state, context, body, compiled, arguments, result);
+    }
+    ok = localContextUTF8::callOutcome(state, ok, stateBefore);
+    if (ok && !frame.returned) {
+        if (result != nullptr)
+            slotTake(&target, result);
+        else
+            target.setVal(0.0);
+    } else if (result != nullptr) {
+        result->linkCounterDec();
+    }
+    return ok;
+}
+
+// A value holding a plain number or boolean, as plainNameCompute accepts it.
+LOCAL_INLINE_ALWAYS bool plainOf(const localValueDescription& value, plainValue& plain)
+{
+    if ((value.type != localValueDescription::typeNumber && value.type != localValueDescription::typeBoolean) ||
+        !value.wStr.empty() || value.object != nullptr || value.objectClass != nullptr)
+        return false;
+    plain.num = value.num;
+    plain.boolean = value.type == localValueDescription::typeBoolean;
+    return true;
+}
+
+// The steps' run from step start on, the general way, with the plain values below it (the
+// call's value in called, for a start just past a call).
+LOCAL_OUT_OF_LINE bool stepsResume(localEvaluator::computeRun& run, const localExpressionCode& code,
+                                   const plainValue* stack, std::size_t top, std::size_t start,
+                                   localValueDescription* called, localValueDescription& target)
+{
+    localEvaluator::valuesFrame frame;
+    for (std::size_t k = 0; k < top; ++k) {
+        localValueTemporary& cell = frame.values.push();
+        if (called != nullptr && k + 1 == top)
+            cell = std::move(*called);
+        else
+            localEvaluator::plainValueStore(cell, stack[k]);
+    }
+    if (!localEvaluator::statementResume(run, code, frame.values, start)) return false;
+    target = std::move(frame.values.back());
+    return true;
+}
+
+// A call step by compiledCall, its value on the stack (true, done false when the value is no
+// plain one and left in called); false when it failed.
+LOCAL_INLINE_ALWAYS bool callStepRun(localEvaluator::computeRun& run, const step_t& step,
+                                     const localBodyCompiled& compiled, plainValue* stack, std::size_t& top,
+                                     unsigned int base, localValueTemporary& called, bool& done)
+{
+    const localNameChainParsed& chain = *step.chain;
+    top -= step.count;
+    called.type = localValueDescription::typeNumber; // a fresh cell, as the call's own
+    called.num = 0;
+    called.wStr.clear();
+    run.position = step.position;
+    localEvaluator::expressionDepthOf() = base + step.level;
+    const bool ok =
+        compiledCall(run.state, run.context, chain.callCache.body, compiled, stack + top, called);
+    localEvaluator::expressionDepthOf() = base;
+    if (!ok) {
+        if (run.state != localReturnStateQuit) localEvaluator::callFailureWrite(run, chain.names.back());
+        return false;
+    }
+    ++run.position;
+    done = plainOf(called, stack[top - 1]);
+    return true;
+}
+
+// The steps on plain values into target; where a step declines, the rest the general way.
+bool stepsInto(localReturnStateType& state, localContextUTF8* context, const localExpressionCompiled& compiled,
+               const localExpressionCode& code, localValueDescription& target)
+{
+    unsigned int position = 0;
+    localEvaluator::computeRun run{state, compiled.text, position, context};
+    const unsigned int base = localEvaluator::expressionDepthOf();
+    if (localEvaluator::codeChecksNeeded(code, base)) return stepsResume(run, code, nullptr, 0, 0, nullptr, target);
+    plainValue stack[stackHeight];
+    std::size_t top = 0;
+    localValueTemporary called;
+    const std::size_t count = code.steps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const step_t& step = code.steps[i];
+        switch (step.kind) {
+        case step_t::kindNumber: stack[top++] = plainValue{step.number, false}; continue;
+        case step_t::kindCallOpen: stack[top++] = plainValue{0, false}; continue;
+        case step_t::kindCheck: continue; // no check needed (codeChecksNeeded)
+        case step_t::kindName:
+            if (!localMemoryManager::slotsFreeAtLeast(2) ||
+                !localContextUTF8::nameIsPlain(step.chain->names.back(), &step.chain->plainCache) ||
+                !localEvaluator::plainNameCompute(context, *step.chain, stack[top]))
+                break;
+            state = localReturnStateOk;
+            ++top;
+            continue;
+        case step_t::kindPlainTry:
+            if (!localMemoryManager::slotsFreeAtLeast(2) ||
+                !localEvaluator::plainExpressionRun(context, *step.parsed, stack[top]))
+                break;
+            if (step.parsed->plain->readsName) state = localReturnStateOk;
+            ++top;
+            i += step.count;
+            continue;
+        case step_t::kindCall: {
+            const localBodyCompiled* callee =
+                step.count <= argumentsDirect && localExpression::fastPathsOn()
+                    ? calleeCompiled(step.chain->callCache, context, step.count)
+                    : nullptr;
+            if (callee == nullptr) break;
+            bool done = false;
+            if (!callStepRun(run, step, *callee, stack, top, base, called, done)) return false;
+            if (!done) return stepsResume(run, code, stack, top, i + 1, &called, target);
+            continue;
+        }
+        case step_t::kindUnary: {
+            plainValue& operand = stack[top - 1];
+            if (operand.boolean != (step.unary == localPossibleUnaryOperationNOT)) break;
+            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num : (operand.num > 0 ? 0 : 1);
+            continue;
+        }
+        case step_t::kindBinary: {
+            plainValue left = stack[top - 2];
+            if (!localEvaluator::plainArithmetic(left, stack[top - 1], step.binary) &&
+                !localEvaluator::plainReduce(left, stack[top - 1], step.binary))
+                break;
+            stack[top - 2] = left;
+            --top;
+            continue;
+        }
+        default: break;
+        }
+        return stepsResume(run, code, stack, top, i, nullptr, target);
+    }
+    localEvaluator::plainValueStore(target, stack[0]);
+    return true;
+}
+
+// RETURN of a call-free expression into the running call's frame.
+bool returnPlainRun(localReturnStateType& state, localContextUTF8* context, const localCompiledOperation& operation,
+                    std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const localNodePlan& plan = *operation.plan;
+    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
+    plainValue value;
+    if (frame == nullptr || frame->returned || frame->target->type == localValueDescription::typeObject ||
+        !localMemoryManager::slotsFreeAtLeast(2) ||
+        !localEvaluator::plainExpressionRun(context, plan.expression->parsed, value))
+        return planStatementRun(state, context, plan, arguments, result);
+    if (plan.expression->parsed.plain->readsName) state = localReturnStateOk;
+    localEvaluator::plainValueStore(*frame->target, value);
+    frame->returned = true;
+    state = localReturnStateReturn;
+    return true;
+}
+
+// RETURN of an expression with calls, by its steps, into the running call's frame.
+LOCAL_OUT_OF_LINE bool returnStepsRun(localReturnStateType& state, localContextUTF8* context,
+                                      const localCompiledOperation& operation,
+                                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const localNodePlan& plan = *operation.plan;
+    localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
+    if (frame == nullptr || frame->returned || frame->target->type == localValueDescription::typeObject)
+        return planStatementRun(state, context, plan, arguments, result);
+    const bool ok = stepsInto(state, context, *plan.expression, *operation.code, *frame->target);
+    frame->returned = ok;
+    return returnEnd(state, plan, ok);
+}
+
+// IF: the first branch whose condition holds, its block's statements at their level.
+LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextUTF8* context,
+                                      const localCompiledOperation& operation,
+                                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const localNodePlan& plan = *operation.plan;
+    for (const localCompiledBranch& branch : operation.branches) {
+        if (branch.condition != nullptr) {
+            plainValue value;
+            if (!localMemoryManager::slotsFreeAtLeast(2) ||
+                !localEvaluator::plainExpressionRun(context, *branch.condition, value))
+                return planConditionalRun(state, context, plan, arguments, result); // conditions read only
+            if (branch.condition->plain->readsName) state = localReturnStateOk;
+            if (!(value.num > 0)) continue;
+        }
+        branch.plan->node->resultUnused = plan.node->resultUnused;
+        if (!nodeEnter(state)) return false;
+        nodeLeaving leaving;
+        ++executeDepthOf();
+        return levelRun(state, context, branch.operations, arguments, result, plan.node->resultUnused);
+    }
+    return true;
+}
+
+LOCAL_INLINE_ALWAYS bool operationRun(localReturnStateType& state, localContextUTF8* context,
+                                      const localCompiledOperation& operation,
+                                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    if (operation.kind == localCompiledOperation::kindPlan || !textsCurrent(*operation.plan))
+        return planStatementRun(state, context, *operation.plan, arguments, result);
+    switch (operation.kind) {
+    case localCompiledOperation::kindReturnPlain: return returnPlainRun(state, context, operation, arguments, result);
+    case localCompiledOperation::kindReturnSteps: return returnStepsRun(state, context, operation, arguments, result);
+    case localCompiledOperation::kindIf: return conditionalRun(state, context, operation, arguments, result);
+    case localCompiledOperation::kindPlan: break;
+    }
+    return planStatementRun(state, context, *operation.plan, arguments, result);
+}
+
+// The statements in order, as statementsEnteredRun runs a block's.
+bool operationsRun(localReturnStateType& state, localContextUTF8* context,
+                   const std::vector<localCompiledOperation>& operations,
+                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
+{
+    operations.back().plan->node->resultUnused = lastUnused;
+    for (const localCompiledOperation& operation : operations) {
+        resultRelease(result);
+        state = localReturnStateOk;
+        localExpression::variablesChanging();
+        if (!operationRun(state, context, operation, arguments, result)) return false;
+        if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
+            return true;
+    }
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body)
+{
+    if (!body.childrenEntered || body.children.empty() || !body.node->functions.empty()) return nullptr;
+    auto compiled = std::make_shared<localBodyCompiled>();
+    if (!operationsCompile(body.children, compiled->operations, compiled->argumentsUnread)) return nullptr;
+    return compiled;
+}
+
+bool compiledStatementsRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& body,
+                           std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    return levelRun(state, context, body.operations, arguments, result, false);
+}
+
+} // namespace localExecutor
