@@ -18,10 +18,29 @@
 
 struct localCompiledOperation;
 
-// A branch of a compiled IF: its condition (null for ELSE) and its block's statements.
+// A call-free expression's plain steps with the body's parameters read from their slots.
+struct localPlainCompiled {
+    struct step_t {
+        enum kind_t : unsigned char { kindNumber, kindSlot, kindName, kindUnary, kindBinary, kindBinaryNumber };
+        kind_t kind = kindNumber;
+        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
+        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
+        unsigned int slot = 0; // kindSlot: the parameter's place among the variables
+        double number = 0;
+        const localNameChainParsed* chain = nullptr; // kindSlot, kindName
+    };
+    const localExpressionParsed* parsed = nullptr; // its plain form's checks
+    const localBodyCompiled* body = nullptr;       // whose shape the slots are places in
+    std::vector<step_t> steps;
+    // The commonest steps run without the loop: a name alone, a name and an operator on a number.
+    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber };
+    shape_t shape = shapeSteps;
+};
+
+// A branch of a compiled IF: its condition (none for ELSE) and its block's statements.
 struct localCompiledBranch {
     const localNodePlan* plan = nullptr;
-    const localExpressionParsed* condition = nullptr;
+    std::unique_ptr<localPlainCompiled> condition;
     std::vector<localCompiledOperation> operations;
 };
 
@@ -30,7 +49,9 @@ struct localCompiledOperation {
     kind_t kind = kindPlan;
     const localNodePlan* plan = nullptr;
     std::vector<localCompiledBranch> branches;
-    const localExpressionCode* code = nullptr; // kindReturnSteps
+    std::unique_ptr<localPlainCompiled> value;   // kindReturnPlain
+    const localExpressionCode* code = nullptr;   // kindReturnSteps
+    std::vector<localPlainCompiled> plainSteps; // kindReturnSteps: a plain try's or a name's, by step
 };
 
 struct localBodyCompiled {
@@ -38,6 +59,9 @@ struct localBodyCompiled {
     // No statement reads the running call's arguments (none is a function body or runs through
     // another hook): a call may run it without an argument list.
     bool argumentsUnread = true;
+    // The shape of the variables as the parameters are bound (taken on the first call): while a
+    // context has it, parameter i is its variable i.
+    mutable const localVariablesShape* shape = nullptr;
 };
 
 namespace localExecutor {
@@ -84,11 +108,97 @@ unsigned int heightOf(const localExpressionCode& code)
     return static_cast<unsigned int>(highest);
 }
 
+// The body being compiled (compiling runs on one thread at a time: the engine's).
+thread_local const localBodyCompiled* bodyCompiling = nullptr;
+
+// The place of the parameter a plain name reads, or -1.
+int slotOf(const localNameChainParsed& chain, const std::vector<argDeclaration>& parameters)
+{
+    if (chain.constant != localNameChainParsed::constantNone) return -1;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (localString::equal(parameters[i].name, chain.nameUpper)) return static_cast<int>(i);
+    return -1;
+}
+
+// A plain name's step: from its slot when it names a parameter.
+localPlainCompiled::step_t nameStep(const localNameChainParsed& chain, const std::vector<argDeclaration>& parameters)
+{
+    localPlainCompiled::step_t step;
+    step.kind = localPlainCompiled::step_t::kindName;
+    step.chain = &chain;
+    const int slot = slotOf(chain, parameters);
+    if (slot >= 0) {
+        step.kind = localPlainCompiled::step_t::kindSlot;
+        step.slot = static_cast<unsigned int>(slot);
+    }
+    return step;
+}
+
+// The plain form of parsed (usable) with its names resolved.
+void plainCompile(const localExpressionParsed& parsed, const std::vector<argDeclaration>& parameters,
+                  localPlainCompiled& compiled)
+{
+    using plainStep = localExpressionPlain::step_t;
+    using step_t = localPlainCompiled::step_t;
+    compiled.parsed = &parsed;
+    compiled.body = bodyCompiling;
+    for (const plainStep& from : localEvaluator::plainGet(parsed).steps) {
+        step_t step;
+        switch (from.kind) {
+        case plainStep::kindNumber: step.number = from.number; break;
+        case plainStep::kindName: step = nameStep(*from.chain, parameters); break;
+        case plainStep::kindUnary:
+            step.kind = step_t::kindUnary;
+            step.unary = from.unary;
+            break;
+        case plainStep::kindBinary:
+            step.kind = step_t::kindBinary;
+            step.binary = from.binary;
+            break;
+        case plainStep::kindBinaryNumber:
+            step.kind = step_t::kindBinaryNumber;
+            step.binary = from.binary;
+            step.number = from.number;
+            break;
+        }
+        compiled.steps.push_back(step);
+    }
+    const std::vector<step_t>& steps = compiled.steps;
+    const bool name = !steps.empty() && (steps[0].kind == step_t::kindSlot || steps[0].kind == step_t::kindName);
+    if (name && steps.size() == 1) compiled.shape = localPlainCompiled::shapeName;
+    if (name && steps.size() == 2 && steps[1].kind == step_t::kindBinaryNumber)
+        compiled.shape = localPlainCompiled::shapeNameNumber;
+}
+
+std::unique_ptr<localPlainCompiled> plainCompiled(const localExpressionParsed& parsed,
+                                                  const std::vector<argDeclaration>& parameters)
+{
+    auto compiled = std::make_unique<localPlainCompiled>();
+    plainCompile(parsed, parameters, *compiled);
+    return compiled;
+}
+
+// The plain tries and names of a RETURN's steps, by step.
+void stepsPlainCompile(const localExpressionCode& code, const std::vector<argDeclaration>& parameters,
+                       std::vector<localPlainCompiled>& plainSteps)
+{
+    plainSteps.resize(code.steps.size());
+    for (std::size_t i = 0; i < code.steps.size(); ++i) {
+        const step_t& step = code.steps[i];
+        if (step.kind == step_t::kindPlainTry) plainCompile(*step.parsed, parameters, plainSteps[i]);
+        if (step.kind == step_t::kindName) {
+            plainSteps[i].body = bodyCompiling;
+            plainSteps[i].steps.push_back(nameStep(*step.chain, parameters));
+        }
+    }
+}
+
 bool operationsCompile(const std::vector<localNodePlan>& plans, std::vector<localCompiledOperation>& operations,
-                       bool& argumentsUnread);
+                       const std::vector<argDeclaration>& parameters, bool& argumentsUnread);
 
 // An IF whose conditions are all call-free and whose branches are blocks of statements.
-bool conditionalCompile(const localNodePlan& plan, localCompiledOperation& operation, bool& argumentsUnread)
+bool conditionalCompile(const localNodePlan& plan, localCompiledOperation& operation,
+                        const std::vector<argDeclaration>& parameters, bool& argumentsUnread)
 {
     operation.branches.resize(plan.children.size());
     for (std::size_t i = 0; i < plan.children.size(); ++i) {
@@ -97,20 +207,22 @@ bool conditionalCompile(const localNodePlan& plan, localCompiledOperation& opera
         if (branch.expression && branch.notPlain) return false;
         if (branch.kind != localNodePlan::kindBlock || !branch.childrenEntered || branch.children.empty()) return false;
         compiled.plan = &branch;
-        compiled.condition = branch.expression ? &branch.expression->parsed : nullptr;
-        if (!operationsCompile(branch.children, compiled.operations, argumentsUnread)) return false;
+        if (branch.expression) compiled.condition = plainCompiled(branch.expression->parsed, parameters);
+        if (!operationsCompile(branch.children, compiled.operations, parameters, argumentsUnread)) return false;
     }
     return true;
 }
 
 // One statement: compiled when it fits, else run by its plan. False when nothing in it fits.
-bool operationCompile(const localNodePlan& plan, localCompiledOperation& operation, bool& argumentsUnread)
+bool operationCompile(const localNodePlan& plan, localCompiledOperation& operation,
+                      const std::vector<argDeclaration>& parameters, bool& argumentsUnread)
 {
     operation.plan = &plan;
     switch (plan.kind) {
     case localNodePlan::kindReturn:
         if (!plan.notPlain) {
             operation.kind = localCompiledOperation::kindReturnPlain;
+            operation.value = plainCompiled(plan.expression->parsed, parameters);
             return true;
         }
         if (plan.expression->parsed.kept)
@@ -118,12 +230,13 @@ bool operationCompile(const localNodePlan& plan, localCompiledOperation& operati
                 if (heightOf(*code) <= stackHeight) {
                     operation.kind = localCompiledOperation::kindReturnSteps;
                     operation.code = code;
+                    stepsPlainCompile(*code, parameters, operation.plainSteps);
                     return true;
                 }
         break;
     case localNodePlan::kindConditional: {
         bool unread = true;
-        if (conditionalCompile(plan, operation, unread)) {
+        if (conditionalCompile(plan, operation, parameters, unread)) {
             operation.kind = localCompiledOperation::kindIf;
             argumentsUnread = argumentsUnread && unread;
             return true;
@@ -140,12 +253,12 @@ bool operationCompile(const localNodePlan& plan, localCompiledOperation& operati
 
 // The statements of a block; false when none of them fits.
 bool operationsCompile(const std::vector<localNodePlan>& plans, std::vector<localCompiledOperation>& operations,
-                       bool& argumentsUnread)
+                       const std::vector<argDeclaration>& parameters, bool& argumentsUnread)
 {
     operations.resize(plans.size());
     bool any = false;
     for (std::size_t i = 0; i < plans.size(); ++i)
-        if (operationCompile(plans[i], operations[i], argumentsUnread)) any = true;
+        if (operationCompile(plans[i], operations[i], parameters, argumentsUnread)) any = true;
     return any;
 }
 
@@ -224,6 +337,7 @@ LOCAL_OUT_OF_LINE bool compiledBodyRun(localReturnStateType& state, localContext
         if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
         depthGuard call(callDepthOf());
         plainCallContext local(context, body->arguments, arguments);
+        if (compiled.shape == nullptr) compiled.shape = local.get()->shapeOfVariables();
         ++executeDepthOf(); // the statements' level
         return levelRun(state, local.get(), compiled.operations, &argumentsNone(), result, false);
     } catch (const std::bad_alloc&) {
@@ -281,6 +395,81 @@ LOCAL_INLINE_ALWAYS bool plainOf(const localValueDescription& value, plainValue&
     return true;
 }
 
+// A name step's value: a parameter's from its slot while the context has the body's shape.
+LOCAL_INLINE_ALWAYS bool nameRead(localContextUTF8* context, const localPlainCompiled& compiled,
+                                  const localPlainCompiled::step_t& step, plainValue& value)
+{
+    if (step.kind == localPlainCompiled::step_t::kindSlot) {
+        const localVariablesShape* shape = compiled.body->shape;
+        if (shape != nullptr && context->shapeOfVariables() == shape)
+            return plainOf(*context->variables[step.slot].value, value);
+    }
+    return localEvaluator::plainNameCompute(context, *step.chain, value);
+}
+
+bool plainStepsRun(localContextUTF8* context, const localPlainCompiled& compiled, plainValue& result);
+
+// plainExpressionRun of the compiled form, with the pool's room checked as plainInto checks it.
+LOCAL_INLINE_ALWAYS bool plainRun(localContextUTF8* context, const localPlainCompiled& compiled, plainValue& result)
+{
+    using step_t = localPlainCompiled::step_t;
+    const localExpressionPlain& plain = *compiled.parsed->plain;
+    if (!localMemoryManager::slotsFreeAtLeast(2) ||
+        localEvaluator::expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+        (plain.readsName && !localEvaluator::plainNamesCheck(plain)))
+        return false;
+    switch (compiled.shape) {
+    case localPlainCompiled::shapeName: return nameRead(context, compiled, compiled.steps[0], result);
+    case localPlainCompiled::shapeNameNumber: {
+        const step_t& step = compiled.steps[1];
+        const plainValue right{step.number, false};
+        return nameRead(context, compiled, compiled.steps[0], result) &&
+               (localEvaluator::plainArithmetic(result, right, step.binary) ||
+                localEvaluator::plainReduce(result, right, step.binary));
+    }
+    case localPlainCompiled::shapeSteps: break;
+    }
+    return plainStepsRun(context, compiled, result);
+}
+
+// plainRun's steps in order.
+LOCAL_OUT_OF_LINE bool plainStepsRun(localContextUTF8* context, const localPlainCompiled& compiled, plainValue& result)
+{
+    using step_t = localPlainCompiled::step_t;
+    plainValue stack[localExpressionPlain::stackSize];
+    std::size_t top = 0;
+    for (const step_t& step : compiled.steps) {
+        switch (step.kind) {
+        case step_t::kindNumber: stack[top++] = plainValue{step.number, false}; break;
+        case step_t::kindSlot:
+        case step_t::kindName:
+            if (!nameRead(context, compiled, step, stack[top++])) return false;
+            break;
+        case step_t::kindUnary: {
+            plainValue& operand = stack[top - 1];
+            if (operand.boolean != (step.unary == localPossibleUnaryOperationNOT)) return false;
+            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num : (operand.num > 0 ? 0 : 1);
+            break;
+        }
+        case step_t::kindBinary:
+            --top;
+            if (!localEvaluator::plainArithmetic(stack[top - 1], stack[top], step.binary) &&
+                !localEvaluator::plainReduce(stack[top - 1], stack[top], step.binary))
+                return false;
+            break;
+        case step_t::kindBinaryNumber: {
+            const plainValue right{step.number, false};
+            if (!localEvaluator::plainArithmetic(stack[top - 1], right, step.binary) &&
+                !localEvaluator::plainReduce(stack[top - 1], right, step.binary))
+                return false;
+            break;
+        }
+        }
+    }
+    result = stack[0];
+    return true;
+}
+
 // The steps' run from step start on, the general way, with the plain values below it (the
 // call's value in called, for a start just past a call).
 LOCAL_OUT_OF_LINE bool stepsResume(localEvaluator::computeRun& run, const localExpressionCode& code,
@@ -327,8 +516,9 @@ LOCAL_INLINE_ALWAYS bool callStepRun(localEvaluator::computeRun& run, const step
 
 // The steps on plain values into target; where a step declines, the rest the general way.
 bool stepsInto(localReturnStateType& state, localContextUTF8* context, const localExpressionCompiled& compiled,
-               const localExpressionCode& code, localValueDescription& target)
+               const localCompiledOperation& operation, localValueDescription& target)
 {
+    const localExpressionCode& code = *operation.code;
     unsigned int position = 0;
     localEvaluator::computeRun run{state, compiled.text, position, context};
     const unsigned int base = localEvaluator::expressionDepthOf();
@@ -346,15 +536,13 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
         case step_t::kindName:
             if (!localMemoryManager::slotsFreeAtLeast(2) ||
                 !localContextUTF8::nameIsPlain(step.chain->names.back(), &step.chain->plainCache) ||
-                !localEvaluator::plainNameCompute(context, *step.chain, stack[top]))
+                !nameRead(context, operation.plainSteps[i], operation.plainSteps[i].steps[0], stack[top]))
                 break;
             state = localReturnStateOk;
             ++top;
             continue;
         case step_t::kindPlainTry:
-            if (!localMemoryManager::slotsFreeAtLeast(2) ||
-                !localEvaluator::plainExpressionRun(context, *step.parsed, stack[top]))
-                break;
+            if (!plainRun(context, operation.plainSteps[i], stack[top])) break;
             if (step.parsed->plain->readsName) state = localReturnStateOk;
             ++top;
             i += step.count;
@@ -401,8 +589,7 @@ bool returnPlainRun(localReturnStateType& state, localContextUTF8* context, cons
     localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
     plainValue value;
     if (frame == nullptr || frame->returned || frame->target->type == localValueDescription::typeObject ||
-        !localMemoryManager::slotsFreeAtLeast(2) ||
-        !localEvaluator::plainExpressionRun(context, plan.expression->parsed, value))
+        !plainRun(context, *operation.value, value))
         return planStatementRun(state, context, plan, arguments, result);
     if (plan.expression->parsed.plain->readsName) state = localReturnStateOk;
     localEvaluator::plainValueStore(*frame->target, value);
@@ -420,7 +607,7 @@ LOCAL_OUT_OF_LINE bool returnStepsRun(localReturnStateType& state, localContextU
     localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
     if (frame == nullptr || frame->returned || frame->target->type == localValueDescription::typeObject)
         return planStatementRun(state, context, plan, arguments, result);
-    const bool ok = stepsInto(state, context, *plan.expression, *operation.code, *frame->target);
+    const bool ok = stepsInto(state, context, *plan.expression, operation, *frame->target);
     frame->returned = ok;
     return returnEnd(state, plan, ok);
 }
@@ -432,12 +619,11 @@ LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextU
 {
     const localNodePlan& plan = *operation.plan;
     for (const localCompiledBranch& branch : operation.branches) {
-        if (branch.condition != nullptr) {
+        if (branch.condition) {
             plainValue value;
-            if (!localMemoryManager::slotsFreeAtLeast(2) ||
-                !localEvaluator::plainExpressionRun(context, *branch.condition, value))
+            if (!plainRun(context, *branch.condition, value))
                 return planConditionalRun(state, context, plan, arguments, result); // conditions read only
-            if (branch.condition->plain->readsName) state = localReturnStateOk;
+            if (branch.condition->parsed->plain->readsName) state = localReturnStateOk;
             if (!(value.num > 0)) continue;
         }
         branch.plan->node->resultUnused = plan.node->resultUnused;
@@ -487,13 +673,23 @@ std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body)
 {
     if (!body.childrenEntered || body.children.empty() || !body.node->functions.empty()) return nullptr;
     auto compiled = std::make_shared<localBodyCompiled>();
-    if (!operationsCompile(body.children, compiled->operations, compiled->argumentsUnread)) return nullptr;
-    return compiled;
+    const std::vector<argDeclaration>& parameters = body.node->arguments;
+    static const std::vector<argDeclaration> none;
+    bool distinct = true; // else a name's variable is the first of its name: no slots
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (localString::equal(parameters[i].name, parameters[j].name)) distinct = false;
+    bodyCompiling = compiled.get();
+    const bool any =
+        operationsCompile(body.children, compiled->operations, distinct ? parameters : none, compiled->argumentsUnread);
+    bodyCompiling = nullptr;
+    return any ? compiled : nullptr;
 }
 
 bool compiledStatementsRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& body,
                            std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
+    if (body.shape == nullptr) body.shape = context->shapeOfVariables(); // as the call bound its parameters
     return levelRun(state, context, body.operations, arguments, result, false);
 }
 

@@ -147,6 +147,8 @@ public:
         }
         return varValueFind(name, nameUpper, cache, here ? parent : this);
     }
+    // The shape of the variables as they are now, or null (see variablesShape).
+    const localVariablesShape* shapeOfVariables() const { return variablesShape; }
     // Removes variable i of this context, then lets go of its value (an object's "~" may look
     // at the context). Variables are removed only through this.
     void variableRemove(std::size_t i);
