@@ -45,11 +45,13 @@ struct localCompiledBranch {
 };
 
 struct localCompiledOperation {
-    enum kind_t : unsigned char { kindPlan, kindIf, kindReturnPlain, kindReturnSteps };
+    enum kind_t : unsigned char { kindPlan, kindIf, kindReturnPlain, kindReturnSteps, kindAssignPlain, kindLoop };
     kind_t kind = kindPlan;
     const localNodePlan* plan = nullptr;
-    std::vector<localCompiledBranch> branches;
-    std::unique_ptr<localPlainCompiled> value;   // kindReturnPlain
+    std::vector<localCompiledBranch> branches; // kindIf; kindLoop: one, its body
+    // kindReturnPlain, kindAssignPlain: the value; kindLoop: the condition
+    std::unique_ptr<localPlainCompiled> value;
+    int slot = -1;                               // kindAssignPlain: the parameter assigned, or -1
     const localExpressionCode* code = nullptr;   // kindReturnSteps
     std::vector<localPlainCompiled> plainSteps; // kindReturnSteps: a plain try's or a name's, by step
 };
@@ -195,6 +197,8 @@ void stepsPlainCompile(const localExpressionCode& code, const std::vector<argDec
 
 bool operationsCompile(const std::vector<localNodePlan>& plans, std::vector<localCompiledOperation>& operations,
                        const std::vector<argDeclaration>& parameters, bool& argumentsUnread);
+bool loopCompile(const localNodePlan& plan, localCompiledOperation& operation,
+                 const std::vector<argDeclaration>& parameters, bool& argumentsUnread);
 
 // An IF whose conditions are all call-free and whose branches are blocks of statements.
 bool conditionalCompile(const localNodePlan& plan, localCompiledOperation& operation,
@@ -210,6 +214,22 @@ bool conditionalCompile(const localNodePlan& plan, localCompiledOperation& opera
         if (branch.expression) compiled.condition = plainCompiled(branch.expression->parsed, parameters);
         if (!operationsCompile(branch.children, compiled.operations, parameters, argumentsUnread)) return false;
     }
+    return true;
+}
+
+// A WHILE with a call-free condition whose statements run at one level (not one block alone).
+bool loopCompile(const localNodePlan& plan, localCompiledOperation& operation,
+                 const std::vector<argDeclaration>& parameters, bool& argumentsUnread)
+{
+    if (plan.notPlain || !plan.childrenEntered || plan.children.empty()) return false;
+    const localNodePlan& first = plan.children.front();
+    const bool alone = plan.children.size() == 1 && first.kind == localNodePlan::kindBlock && first.childrenEntered &&
+                       !first.children.empty(); // one block alone: its statements
+    operation.value = plainCompiled(plan.expression->parsed, parameters);
+    operation.branches.resize(1);
+    operation.branches[0].plan = alone ? &first : &plan;
+    operationsCompile(alone ? first.children : plan.children, operation.branches[0].operations, parameters,
+                      argumentsUnread);
     return true;
 }
 
@@ -234,6 +254,26 @@ bool operationCompile(const localNodePlan& plan, localCompiledOperation& operati
                     return true;
                 }
         break;
+    case localNodePlan::kindAssignment:
+        if (!plan.notPlain && !plan.node->declaration && !plan.node->name.empty()) {
+            operation.kind = localCompiledOperation::kindAssignPlain;
+            operation.value = plainCompiled(plan.expression->parsed, parameters);
+            localNameChainParsed assigned;
+            assigned.nameUpper = plan.node->name;
+            operation.slot = slotOf(assigned, parameters);
+            return true;
+        }
+        break;
+    case localNodePlan::kindLoop: {
+        bool unread = true;
+        if (loopCompile(plan, operation, parameters, unread)) {
+            operation.kind = localCompiledOperation::kindLoop;
+            argumentsUnread = argumentsUnread && unread;
+            return true;
+        }
+        operation.branches.clear();
+        break;
+    }
     case localNodePlan::kindConditional: {
         bool unread = true;
         if (conditionalCompile(plan, operation, parameters, unread)) {
@@ -270,9 +310,10 @@ std::vector<localValueDescription*>& argumentsNone()
     return none;
 }
 
-bool operationsRun(localReturnStateType& state, localContextUTF8* context,
-                   const std::vector<localCompiledOperation>& operations,
-                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused);
+LOCAL_INLINE_ALWAYS bool operationsRun(localReturnStateType& state, localContextUTF8* context,
+                                       const std::vector<localCompiledOperation>& operations,
+                                       std::vector<localValueDescription*>* arguments, localValueDescription*& result,
+                                       bool lastUnused);
 
 // The statements of a level entered by the caller (levelEnter), left on the way out.
 LOCAL_INLINE_ALWAYS bool levelRun(localReturnStateType& state, localContextUTF8* context,
@@ -635,6 +676,68 @@ LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextU
     return true;
 }
 
+// An assignment whose value nobody reads, as expressionAssignFast makes it (the parameter's
+// variable from its slot); the plan's way where that declines.
+LOCAL_OUT_OF_LINE bool assignPlainRun(localReturnStateType& state, localContextUTF8* context,
+                                      const localCompiledOperation& operation,
+                                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const localOperatorCompiled* node = operation.plan->node;
+    plainValue value;
+    if (!node->resultUnused || !plainRun(context, *operation.value, value))
+        return planStatementRun(state, context, *operation.plan, arguments, result);
+    localValueDescription* target = nullptr;
+    const localVariablesShape* shape = operation.value->body->shape;
+    if (operation.slot >= 0 && shape != nullptr && context->shapeOfVariables() == shape)
+        target = context->variables[static_cast<std::size_t>(operation.slot)].value;
+    else
+        target = context->varValueGetCached(node->name, node->name, node->variableCache);
+    if (target == nullptr) // found nowhere: made here, as the general way makes it
+        target = context->varCreateInThisContext(node->name)->value;
+    else if (target->type == localValueDescription::typeObject)
+        return planStatementRun(state, context, *operation.plan, arguments, result);
+    localEvaluator::plainValueStore(*target, value);
+    return true;
+}
+
+// WHILE, as the plan's loopRun: its statements at one level entered for each round.
+LOCAL_OUT_OF_LINE bool loopCompiledRun(localReturnStateType& state, localContextUTF8* context,
+                                       const localCompiledOperation& operation,
+                                       std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    const localNodePlan& plan = *operation.plan;
+    const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
+    const std::vector<localCompiledOperation>& body = operation.branches[0].operations;
+    const localNodePlan* block = operation.branches[0].plan;
+    for (;;) {
+        bool holds = false;
+        plainValue value;
+        if (plainRun(context, *operation.value, value)) {
+            if (plan.expression->parsed.plain->readsName) state = localReturnStateOk;
+            holds = value.num > 0;
+        } else if (!loopConditionComputed(state, context, plan, holds)) {
+            return false;
+        }
+        if (!holds) return true;
+        if (!nodeEnter(state)) return false;
+        if (block != &plan) { // one block alone: its level and its statements', as statementsLevelRun
+            nodeLeaving leaving;
+            block->node->resultUnused = lastUnused;
+            resultRelease(result);
+            localExpression::variablesChanging();
+            ++executeDepthOf();
+            if (!levelRun(state, context, body, arguments, result, lastUnused)) return false;
+        } else if (!levelRun(state, context, body, arguments, result, lastUnused)) {
+            return false;
+        }
+        if (state == localReturnStateBreak) {
+            state = localReturnStateOk;
+            return true;
+        }
+        if (state == localReturnStateReturn || state == localReturnStateQuit) return true;
+    }
+}
+
 LOCAL_INLINE_ALWAYS bool operationRun(localReturnStateType& state, localContextUTF8* context,
                                       const localCompiledOperation& operation,
                                       std::vector<localValueDescription*>* arguments, localValueDescription*& result)
@@ -645,13 +748,15 @@ LOCAL_INLINE_ALWAYS bool operationRun(localReturnStateType& state, localContextU
     case localCompiledOperation::kindReturnPlain: return returnPlainRun(state, context, operation, arguments, result);
     case localCompiledOperation::kindReturnSteps: return returnStepsRun(state, context, operation, arguments, result);
     case localCompiledOperation::kindIf: return conditionalRun(state, context, operation, arguments, result);
+    case localCompiledOperation::kindAssignPlain: return assignPlainRun(state, context, operation, arguments, result);
+    case localCompiledOperation::kindLoop: return loopCompiledRun(state, context, operation, arguments, result);
     case localCompiledOperation::kindPlan: break;
     }
     return planStatementRun(state, context, *operation.plan, arguments, result);
 }
 
 // The statements in order, as statementsEnteredRun runs a block's.
-bool operationsRun(localReturnStateType& state, localContextUTF8* context,
+LOCAL_INLINE_ALWAYS bool operationsRun(localReturnStateType& state, localContextUTF8* context,
                    const std::vector<localCompiledOperation>& operations,
                    std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
 {
@@ -684,6 +789,26 @@ std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body)
         operationsCompile(body.children, compiled->operations, distinct ? parameters : none, compiled->argumentsUnread);
     bodyCompiling = nullptr;
     return any ? compiled : nullptr;
+}
+
+std::shared_ptr<const localBodyCompiled> loopCompile(const localNodePlan& loop)
+{
+    auto compiled = std::make_shared<localBodyCompiled>();
+    static const std::vector<argDeclaration> none;
+    compiled->operations.resize(1);
+    compiled->operations[0].plan = &loop;
+    bodyCompiling = compiled.get();
+    const bool made = loopCompile(loop, compiled->operations[0], none, compiled->argumentsUnread);
+    bodyCompiling = nullptr;
+    if (!made) return nullptr;
+    compiled->operations[0].kind = localCompiledOperation::kindLoop;
+    return compiled;
+}
+
+bool compiledLoopRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& loop,
+                     std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    return loopCompiledRun(state, context, loop.operations[0], arguments, result);
 }
 
 bool compiledStatementsRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& body,

@@ -375,13 +375,8 @@ LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* co
     for (;;) {
         bool holds = false;
         if ((plan.notPlain || !localEvaluator::plainTruth(state, context, condition.parsed, holds)) &&
-            !localEvaluator::truthComputed(state, condition, context, holds)) {
-            if (state != localReturnStateQuit)
-                interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
-                                           localString::returnStateAsString(state),
-                                       "execute", __LINE__);
+            !loopConditionComputed(state, context, plan, holds))
             return false;
-        }
         if (!holds) return true;
         if (!statementsLevelRun<checked>(state, context, plan, arguments, result, lastUnused)) return false;
         if (state == localReturnStateBreak) {
@@ -450,6 +445,16 @@ bool returnEnd(localReturnStateType& state, const localNodePlan& plan, bool ok)
     return ok;
 }
 
+bool loopConditionComputed(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                           bool& holds)
+{
+    if (localEvaluator::truthComputed(state, *plan.expression, context, holds)) return true;
+    if (state != localReturnStateQuit)
+        interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " + localString::returnStateAsString(state),
+                               "execute", __LINE__);
+    return false;
+}
+
 bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok)
 {
@@ -457,9 +462,14 @@ bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const l
     if (!node->plan || node->plan->node != node || !loopTextsCurrent(*node->plan)) {
         auto plan = std::make_shared<localNodePlan>();
         if (!planMake(*node, *plan)) return false;
+        plan->compiled = loopCompile(*plan);
         node->plan = plan;
     }
     const std::shared_ptr<const localNodePlan> plan = node->plan; // kept should a run within replace it
+    if (plan->compiled && !plan->body) {
+        ok = compiledLoopRun(state, context, *plan->compiled, arguments, result);
+        return true;
+    }
     ok = loopRun<true>(state, context, *plan, arguments, result);
     return true;
 }

@@ -191,6 +191,14 @@ bool planConditionalRun(localReturnStateType& state, localContextUTF8* context, 
 // The end of a RETURN whose value was computed (ok) or failed: its state, or its line written.
 bool returnEnd(localReturnStateType& state, const localNodePlan& plan, bool ok);
 
+// A loop's condition the general way once the plain path declined: holds, or false with its
+// line written.
+bool loopConditionComputed(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                           bool& holds);
+// The compiled form of a WHILE's plan, or null; run past execute()'s checks as loopRun runs it.
+std::shared_ptr<const localBodyCompiled> loopCompile(const localNodePlan& loop);
+bool compiledLoopRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& loop,
+                     std::vector<localValueDescription*>* arguments, localValueDescription*& result);
 // The compiled form of a body's plan (executorCompiled.cpp), or null when it has none.
 std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body);
 // A compiled body's statements, their level entered (levelEnter), as statementsEnteredRun runs

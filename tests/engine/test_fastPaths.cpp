@@ -1048,6 +1048,22 @@ const differentialCase compiledCases[] = {
      "FUNCTION c(n) IF n < 1 THEN RETURN MEMORYDISPLAYVARS(); ENDIF; RETURN c(n - 1) + n; ENDFUNCTION; ? c(2);"
      "|FUNCTION k(n) IF n < 1 THEN RETURN CONTEXTGET(); ENDIF; RETURN k(n - 1); ENDFUNCTION; x = k(2); ? 5;",
      "5\n"},
+    {"a parameter removed by CLEAR MEMORY, then read as the caller's variable",
+     "FUNCTION cm(n, m) IF n > 0 THEN CLEAR MEMORY N; ENDIF; RETURN m + n; ENDFUNCTION; ? cm(0, 5); n = 40;"
+     " ? cm(1, 2); ? cm(0, 1);",
+     "5\n42\n1\n"},
+    {"loops and assignments on parameters and locals, BREAK and RETURN inside a loop",
+     "FUNCTION sum(n) t = 0; i = 0; WHILE i < n DO i = i + 1; IF i > 50 THEN BREAK; ENDIF; t = t + i * 2;"
+     " ENDDO; RETURN t; ENDFUNCTION; FUNCTION first(n, k) WHILE n > 0 DO n = n - 1; IF n % k = 0 THEN"
+     " RETURN n; ENDIF; ENDDO; RETURN 0 - 1; ENDFUNCTION; ? sum(10); ? sum(100); ? first(20, 7); ? first(3, 9);",
+     "110\n2550\n"},
+    {"an assignment meeting a text, an object and a missing name, in a body and in a program's loop",
+     "FUNCTION m(n) v = 'a'; v = n + 1; w = v * 2; RETURN w; ENDFUNCTION; ? m(1);"
+     "|i = 0; s = 0; WHILE i < 4 DO i = i + 1; s = s + i; IF i = 2 THEN s = 'x'; ENDIF; ENDDO; ? s;",
+     "4\n"},
+    {"a loop whose condition fails after some rounds",
+     "i = 0; k = 3; WHILE i < k DO i = i + 1; IF i = 2 THEN k = 'z'; ENDIF; ENDDO; ? i;",
+     "ERROR!!!"},
     {"a callee that is no compiled body, and a built-in, among compiled calls",
      "FUNCTION p(n) s = 'v' + STRING(n); RETURN STRINGLEN(s); ENDFUNCTION;"
      "FUNCTION q(n) IF n < 1 THEN RETURN p(n); ENDIF; RETURN q(n - 1) + p(n * 10) + ABS(0 - n); ENDFUNCTION;"
