@@ -413,16 +413,7 @@ bool compiledCall(localReturnStateType& state, localContextUTF8* context, const 
         localScriptCall::frameScope scope(&frame);
         ok = compiledBodyRun(state, context, body, compiled, arguments, result);
     }
-    ok = localContextUTF8::callOutcome(state, ok, stateBefore);
-    if (ok && !frame.returned) {
-        if (result != nullptr)
-            slotTake(&target, result);
-        else
-            target.setVal(0.0);
-    } else if (result != nullptr) {
-        result->linkCounterDec();
-    }
-    return ok;
+    return localScriptCall::callEnd(state, ok, stateBefore, frame.returned, result, target);
 }
 
 // A value holding a plain number or boolean, as plainNameCompute accepts it.

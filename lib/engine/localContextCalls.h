@@ -2,6 +2,7 @@
 // parameters of the body it was last bound to, and ending a call that made nothing but its
 // parameters. Included by localContextUTF8.cpp and the executor.
 #pragma once
+#include "base/localInline.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "values/localValueDescription.h"
@@ -37,7 +38,7 @@ template <class Bind> inline void localContextUTF8::parametersBindNamed(std::siz
     variablesShape = shapeBound;
 }
 
-inline void localContextUTF8::parametersLetGo(std::size_t count)
+LOCAL_INLINE_ALWAYS void localContextUTF8::parametersLetGo(std::size_t count)
 {
     localVariableDescription* variable = variables.data();
     for (std::size_t i = 0; i < count; ++i) {
@@ -57,7 +58,7 @@ inline void localContextUTF8::parametersLetGo(std::size_t count)
     }
 }
 
-inline void localContextUTF8::spareKeep()
+LOCAL_INLINE_ALWAYS void localContextUTF8::spareKeep()
 {
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
     functionIndexCount = 0;
