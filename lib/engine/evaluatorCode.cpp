@@ -541,14 +541,15 @@ LOCAL_OUT_OF_LINE bool methodStepRun(computeRun& run, const step_t& step, valueS
 // Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
 // as the general computation would at its place. The check before each operand is made once
 // when no step can fail it (the steps run in one frame: the stack left is the same for all).
-LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+// From step start on: the cells hold what the steps before it left.
+LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells,
+                                  std::size_t start = 0)
 {
     const unsigned int base = expressionDepthOf();
-    const bool checks =
-        base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+    const bool checks = codeChecksNeeded(code, base);
     const std::size_t count = code.steps.size();
     const localValueDescription* lent = nullptr; // for the call that is the next step
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = start; i < count; ++i) {
         const step_t& step = code.steps[i];
         switch (step.kind) {
         case step_t::kindNumber:
@@ -651,12 +652,6 @@ struct depthRestore {
     ~depthRestore() { expressionDepthOf() = outside; }
 };
 
-// The checks stepsRun makes once for all its steps.
-LOCAL_INLINE_ALWAYS bool checksNeeded(const localExpressionCode& code, unsigned int base)
-{
-    return base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
-}
-
 // A method step among others, with its nesting check, as stepsRun runs it.
 LOCAL_INLINE_ALWAYS bool methodStepAmongRun(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
                                             bool checks)
@@ -669,14 +664,14 @@ LOCAL_INLINE_ALWAYS bool methodStepAmongRun(computeRun& run, const step_t& step,
 LOCAL_OUT_OF_LINE bool methodAloneRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
-    return methodStepAmongRun(run, code.steps[0], cells, base, checksNeeded(code, base));
+    return methodStepAmongRun(run, code.steps[0], cells, base, codeChecksNeeded(code, base));
 }
 
 // The steps of shapeNameMethod as stepsRun runs them.
 LOCAL_OUT_OF_LINE bool nameMethodRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
-    const bool checks = checksNeeded(code, base);
+    const bool checks = codeChecksNeeded(code, base);
     const step_t& name = code.steps[0];
     if (checks && !operandCheck(run, base + name.level, name.position)) return false;
     if (!nameCompute(run, *name.chain, cells.push(), base + name.level)) return false;
@@ -692,7 +687,7 @@ LOCAL_OUT_OF_LINE bool nameMethodRun(computeRun& run, const localExpressionCode&
 LOCAL_OUT_OF_LINE bool methodTextRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
-    const bool checks = checksNeeded(code, base);
+    const bool checks = codeChecksNeeded(code, base);
     if (!methodStepAmongRun(run, code.steps[0], cells, base, checks)) return false;
     const step_t& text = code.steps[1];
     if (checks && !operandCheck(run, base + text.level, text.operand->positionStart)) return false;
@@ -736,12 +731,18 @@ bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& 
     return codeRun(run, code, cells);
 }
 
+bool statementResume(computeRun& run, const localExpressionCode& code, valueStack& cells, std::size_t start)
+{
+    depthRestore restore;
+    return stepsRun(run, code, cells, start);
+}
+
 bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
     depthRestore restore; // methodStepAmongRun with the step inline
     const unsigned int base = restore.outside;
     const step_t& step = code.steps[0];
-    const bool checks = checksNeeded(code, base);
+    const bool checks = codeChecksNeeded(code, base);
     if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
     return methodStepCompute(run, step, cells, base, checks);
 }

@@ -91,20 +91,6 @@ bool plainStepsAdd(const localExpressionParsed& parsed, unsigned int depth, unsi
 
 } // namespace
 
-// plainReduce's commonest cases, + - * on two numbers, without its general operator; false
-// (nothing done) for any other.
-LOCAL_INLINE_ALWAYS bool plainArithmetic(plainValue& left, const plainValue& right,
-                                         localPossibleBinaryOperation operation)
-{
-    if (left.boolean || right.boolean) return false;
-    switch (operation) {
-    case localPossibleBinaryOperationMINUS: left.num = left.num - right.num; return true;
-    case localPossibleBinaryOperationPLUS: left.num = left.num + right.num; return true;
-    case localPossibleBinaryOperationMULT: left.num = left.num * right.num; return true;
-    default: return false;
-    }
-}
-
 // The steps in order on a stack of plain values.
 bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& plain, plainValue& result)
 {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/localInline.h"
+#include "base/localStackBudget.h"
 #include "engine/localValueTemporary.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
@@ -475,6 +476,20 @@ inline bool plainReduce(plainValue& left, const plainValue& right, localPossible
     return true;
 }
 
+// plainReduce's commonest cases, + - * on two numbers, without its general operator; false
+// (nothing done) for any other.
+LOCAL_INLINE_ALWAYS bool plainArithmetic(plainValue& left, const plainValue& right,
+                                         localPossibleBinaryOperation operation)
+{
+    if (left.boolean || right.boolean) return false;
+    switch (operation) {
+    case localPossibleBinaryOperationMINUS: left.num = left.num - right.num; return true;
+    case localPossibleBinaryOperationPLUS: left.num = left.num + right.num; return true;
+    case localPossibleBinaryOperationMULT: left.num = left.num * right.num; return true;
+    default: return false;
+    }
+}
+
 // The names check made afresh (kept in the form's cache), and the general run of the steps.
 bool plainNamesLookUp(const localExpressionPlain& plain, const localClassDeclaration* declaration);
 bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& plain, plainValue& result);
@@ -591,6 +606,14 @@ const localExpressionCode* statementCode(const localExpressionParsed& parsed);
 // Runs them as codeCompute does, the value left on top of cells (true), or fails as the
 // general computation fails.
 bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);
+// statementRun from step start on, the cells holding what the steps before it left (the
+// nesting in progress as it was when the steps began).
+bool statementResume(computeRun& run, const localExpressionCode& code, valueStack& cells, std::size_t start);
+// The checks of the nesting and the stack budget the steps' run makes once for all its steps.
+inline bool codeChecksNeeded(const localExpressionCode& code, unsigned int base)
+{
+    return base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+}
 // statementRun for steps of shapeMethod (one name.method(...) step alone), called directly.
 bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);
 

@@ -14,32 +14,6 @@
 #include "engine/localValueTemporary.h"
 #include "values/localValueDescription.h"
 
-// What one node's run needs.
-struct localNodePlan {
-    enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn, kindAssignment, kindLoop };
-    kind_t kind = kindGeneral;
-    bool conditionCallFree = false; // a loop's condition calls nothing
-    // The kept expression has no call-free form: the plain shortcut is not tried on it (an
-    // assignment goes straight to its steps).
-    bool notPlain = false;
-    bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
-    // A block's, loop's or body's statements all run through the standard hook: their level is
-    // entered once for all of them, and each but the last has its result unused for good.
-    bool childrenEntered = false;
-    bool body = false; // a function body's plan (made by bodyPlanMake)
-    // A loop's plan: every plan in its tree that keeps an expression, whose texts are checked
-    // once as the loop starts.
-    std::vector<const localNodePlan*> texts;
-    const localOperatorCompiled* node = nullptr;
-    // The kept expression (a RETURN's value, a branch's condition) and the text it was read
-    // from: a node whose text has been replaced since runs the general way.
-    std::shared_ptr<const localExpressionCompiled> expression;
-    const char16_t* textData = nullptr;
-    std::size_t textSize = 0;
-    std::vector<localNodePlan> children;       // a block's statements, a conditional's branches, a loop's body
-    const localExpressionCode* code = nullptr; // an assignment's steps, when usable
-};
-
 namespace localExecutor {
 
 namespace {
@@ -129,6 +103,7 @@ LOCAL_OUT_OF_LINE const localNodePlan* bodyPlanMake(const localOperatorCompiled*
     plan->node = body;
     plan->body = true;
     if (!statementsPlanMake(*body, *plan)) return nullptr;
+    plan->compiled = bodyCompile(*plan);
     body->plan = plan;
     return body->plan.get();
 }
@@ -138,22 +113,6 @@ inline const localNodePlan* bodyPlanGet(const localOperatorCompiled* body)
 {
     const localNodePlan* plan = body->plan.get();
     return plan != nullptr && plan->node == body ? plan : bodyPlanMake(body);
-}
-
-// The node's kept expression was read from the text it has now.
-LOCAL_INLINE_ALWAYS bool textCurrent(const localNodePlan& plan)
-{
-    return !plan.expression ||
-           (plan.node->expression.data() == plan.textData && plan.node->expression.size() == plan.textSize);
-}
-
-// Every text the node's own run reads (a conditional's: its branches') is the one planned.
-LOCAL_INLINE_ALWAYS bool textsCurrent(const localNodePlan& plan)
-{
-    if (plan.kind != localNodePlan::kindConditional) return textCurrent(plan);
-    for (const localNodePlan& branch : plan.children)
-        if (!textCurrent(branch)) return false;
-    return true;
 }
 
 // Every text a loop's run reads, in all its statements, is the one planned.
@@ -291,11 +250,7 @@ LOCAL_OUT_OF_LINE bool returnRun(localReturnStateType& state, localContextUTF8* 
     } else {
         ok = localExpression::expressionEvaluate(state, compiled, result, context, false);
     }
-    if (ok)
-        state = localReturnStateReturn;
-    else if (state != localReturnStateQuit)
-        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
-    return ok;
+    return returnEnd(state, plan, ok);
 }
 
 // enteredRun with the commonest statements' runners called directly.
@@ -420,13 +375,8 @@ LOCAL_OUT_OF_LINE bool loopRun(localReturnStateType& state, localContextUTF8* co
     for (;;) {
         bool holds = false;
         if ((plan.notPlain || !localEvaluator::plainTruth(state, context, condition.parsed, holds)) &&
-            !localEvaluator::truthComputed(state, condition, context, holds)) {
-            if (state != localReturnStateQuit)
-                interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " +
-                                           localString::returnStateAsString(state),
-                                       "execute", __LINE__);
+            !loopConditionComputed(state, context, plan, holds))
             return false;
-        }
         if (!holds) return true;
         if (!statementsLevelRun<checked>(state, context, plan, arguments, result, lastUnused)) return false;
         if (state == localReturnStateBreak) {
@@ -474,6 +424,37 @@ bool planRun(localReturnStateType& state, localContextUTF8* context, const local
 
 } // namespace
 
+bool planStatementRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    return childRun<false>(state, context, plan, arguments, result);
+}
+
+bool planConditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                        std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    return conditionalRun<false>(state, context, plan, arguments, result);
+}
+
+bool returnEnd(localReturnStateType& state, const localNodePlan& plan, bool ok)
+{
+    if (ok)
+        state = localReturnStateReturn;
+    else if (state != localReturnStateQuit)
+        interpretatorLineWrite(plan.node->expression, "execute", __LINE__);
+    return ok;
+}
+
+bool loopConditionComputed(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                           bool& holds)
+{
+    if (localEvaluator::truthComputed(state, *plan.expression, context, holds)) return true;
+    if (state != localReturnStateQuit)
+        interpretatorLineWrite(u"while " + plan.node->expression + u" ERROR!!! " + localString::returnStateAsString(state),
+                               "execute", __LINE__);
+    return false;
+}
+
 bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok)
 {
@@ -481,9 +462,14 @@ bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const l
     if (!node->plan || node->plan->node != node || !loopTextsCurrent(*node->plan)) {
         auto plan = std::make_shared<localNodePlan>();
         if (!planMake(*node, *plan)) return false;
+        plan->compiled = loopCompile(*plan);
         node->plan = plan;
     }
     const std::shared_ptr<const localNodePlan> plan = node->plan; // kept should a run within replace it
+    if (plan->compiled && !plan->body) {
+        ok = compiledLoopRun(state, context, *plan->compiled, arguments, result);
+        return true;
+    }
     ok = loopRun<true>(state, context, *plan, arguments, result);
     return true;
 }
@@ -527,6 +513,7 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
         if (!plan->childrenEntered || plan->children.empty())
             return statementsRun<false>(state, local.get(), *plan, arguments, result, false);
         levelEnter();
+        if (plan->compiled) return compiledStatementsRun(state, local.get(), *plan->compiled, arguments, result);
         return statementsEnteredRun<false>(state, local.get(), plan->children, arguments, result, false);
     } catch (const std::bad_alloc&) {
         return interpretatorOutOfMemory(state, "execute", __LINE__);

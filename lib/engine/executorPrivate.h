@@ -17,6 +17,37 @@
 
 class localValueDescription;
 struct localExpressionCompiled;
+struct localExpressionCode;
+struct localBodyCompiled;
+
+// What one node's run needs.
+struct localNodePlan {
+    enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn, kindAssignment, kindLoop };
+    kind_t kind = kindGeneral;
+    bool conditionCallFree = false; // a loop's condition calls nothing
+    // The kept expression has no call-free form: the plain shortcut is not tried on it (an
+    // assignment goes straight to its steps).
+    bool notPlain = false;
+    bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
+    // A block's, loop's or body's statements all run through the standard hook: their level is
+    // entered once for all of them, and each but the last has its result unused for good.
+    bool childrenEntered = false;
+    bool body = false; // a function body's plan (made by bodyPlanMake)
+    // A loop's plan: every plan in its tree that keeps an expression, whose texts are checked
+    // once as the loop starts.
+    std::vector<const localNodePlan*> texts;
+    const localOperatorCompiled* node = nullptr;
+    // The kept expression (a RETURN's value, a branch's condition) and the text it was read
+    // from: a node whose text has been replaced since runs the general way.
+    std::shared_ptr<const localExpressionCompiled> expression;
+    const char16_t* textData = nullptr;
+    std::size_t textSize = 0;
+    std::vector<localNodePlan> children;       // a block's statements, a conditional's branches, a loop's body
+    const localExpressionCode* code = nullptr; // an assignment's steps, when usable
+    // A body's statements compiled (executorCompiled.cpp), null when they have no such form.
+    std::shared_ptr<const localBodyCompiled> compiled;
+};
+
 
 namespace localExecutor {
 
@@ -133,5 +164,46 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
 // as running them through their hooks would. False: the body has no plan (nothing done).
 bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok);
+
+// The node's kept expression was read from the text it has now.
+inline bool textCurrent(const localNodePlan& plan)
+{
+    return !plan.expression ||
+           (plan.node->expression.data() == plan.textData && plan.node->expression.size() == plan.textSize);
+}
+
+// Every text the node's own run reads (a conditional's: its branches') is the one planned.
+inline bool textsCurrent(const localNodePlan& plan)
+{
+    if (plan.kind != localNodePlan::kindConditional) return textCurrent(plan);
+    for (const localNodePlan& branch : plan.children)
+        if (!textCurrent(branch)) return false;
+    return true;
+}
+
+// A statement of a planned body run by its plan, as a block's statements run (its level
+// entered, its state and the variables' change marked).
+bool planStatementRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                      std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+// A conditional's plan run as a block runs it (its texts current).
+bool planConditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                        std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+// The end of a RETURN whose value was computed (ok) or failed: its state, or its line written.
+bool returnEnd(localReturnStateType& state, const localNodePlan& plan, bool ok);
+
+// A loop's condition the general way once the plain path declined: holds, or false with its
+// line written.
+bool loopConditionComputed(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
+                           bool& holds);
+// The compiled form of a WHILE's plan, or null; run past execute()'s checks as loopRun runs it.
+std::shared_ptr<const localBodyCompiled> loopCompile(const localNodePlan& loop);
+bool compiledLoopRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& loop,
+                     std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+// The compiled form of a body's plan (executorCompiled.cpp), or null when it has none.
+std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body);
+// A compiled body's statements, their level entered (levelEnter), as statementsEnteredRun runs
+// the plan's; its level left on the way out.
+bool compiledStatementsRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& body,
+                           std::vector<localValueDescription*>* arguments, localValueDescription*& result);
 
 } // namespace localExecutor

@@ -2,9 +2,16 @@
 // parameters of the body it was last bound to, and ending a call that made nothing but its
 // parameters. Included by localContextUTF8.cpp and the executor.
 #pragma once
+#include "base/localInline.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "values/localValueDescription.h"
+
+// Binds parameter i to a copy of argument i.
+struct argumentsCopied {
+    const std::vector<localValueDescription*>& arguments;
+    void operator()(std::size_t i, localValueDescription& stored) const { stored.setVal(arguments[i]); }
+};
 
 inline void localContextUTF8::callStart(localContextUTF8* parentGiven)
 {
@@ -16,8 +23,7 @@ inline void localContextUTF8::callStart(localContextUTF8* parentGiven)
     functionsNearestGeneration = functionsGeneration;
 }
 
-inline void localContextUTF8::parametersBindNamed(std::size_t count,
-                                                  const std::vector<localValueDescription*>& arguments)
+template <class Bind> inline void localContextUTF8::parametersBindNamed(std::size_t count, Bind bind)
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
@@ -27,12 +33,12 @@ inline void localContextUTF8::parametersBindNamed(std::size_t count,
         localValueDescription* stored = parameterValues[i].get(); // number 0 since its last call ended
         stored->linkCounter = 1;
         variable[i].value = stored;
-        stored->setVal(arguments[i]);
+        bind(i, *stored);
     }
     variablesShape = shapeBound;
 }
 
-inline void localContextUTF8::parametersLetGo(std::size_t count)
+LOCAL_INLINE_ALWAYS void localContextUTF8::parametersLetGo(std::size_t count)
 {
     localVariableDescription* variable = variables.data();
     for (std::size_t i = 0; i < count; ++i) {
@@ -52,7 +58,7 @@ inline void localContextUTF8::parametersLetGo(std::size_t count)
     }
 }
 
-inline void localContextUTF8::spareKeep()
+LOCAL_INLINE_ALWAYS void localContextUTF8::spareKeep()
 {
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
     functionIndexCount = 0;
@@ -64,9 +70,10 @@ inline void localContextUTF8::spareKeep()
 #endif
 }
 
-inline localContextUTF8* localContextUTF8::callContextOfBodyQuick(localContextUTF8* parent,
-                                                                  const std::vector<argDeclaration>& parameters,
-                                                                  const std::vector<localValueDescription*>& arguments)
+template <class Bind>
+inline localContextUTF8* localContextUTF8::callContextKeptBound(localContextUTF8* parent,
+                                                                const std::vector<argDeclaration>& parameters,
+                                                                Bind bind)
 {
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
     std::vector<localContextUTF8*>& kept = spares();
@@ -77,12 +84,24 @@ inline localContextUTF8* localContextUTF8::callContextOfBodyQuick(localContextUT
             context->variables.size() >= count && context->parameterValues.size() >= count) {
             kept.pop_back();
             context->callStart(parent);
-            context->parametersBindNamed(count, arguments);
+            context->parametersBindNamed(count, bind);
             return context;
         }
     }
+#else
+    (void)parent;
+    (void)parameters;
+    (void)bind;
 #endif
-    return callContextOfBody(parent, parameters, arguments);
+    return nullptr;
+}
+
+inline localContextUTF8* localContextUTF8::callContextOfBodyQuick(localContextUTF8* parent,
+                                                                  const std::vector<argDeclaration>& parameters,
+                                                                  const std::vector<localValueDescription*>& arguments)
+{
+    localContextUTF8* context = callContextKeptBound(parent, parameters, argumentsCopied{arguments});
+    return context != nullptr ? context : callContextOfBody(parent, parameters, arguments);
 }
 
 inline void localContextUTF8::callContextEndQuick(localContextUTF8* context)

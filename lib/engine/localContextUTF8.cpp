@@ -309,7 +309,7 @@ localContextUTF8* localContextUTF8::callContextOfBody(localContextUTF8* parent,
     const std::size_t count = parameters.size();
     if (context->parametersBound == &parameters && context->shapeBound != nullptr &&
         context->variables.size() >= count && context->parameterValues.size() >= count) {
-        context->parametersBindNamed(count, arguments);
+        context->parametersBindNamed(count, argumentsCopied{arguments});
         return context;
     }
     context->parametersBind(parameters, arguments);

@@ -102,6 +102,11 @@ public:
                                                            const std::vector<argDeclaration>& parameters,
                                                            const std::vector<localValueDescription*>& arguments);
     static inline void callContextEndQuick(localContextUTF8* context);
+    // The kept storage callContextOfBodyQuick takes, bound by bind(i, value) writing argument i
+    // into the value of parameter i; null when there is none such (nothing done).
+    template <class Bind>
+    static inline localContextUTF8* callContextKeptBound(localContextUTF8* parent,
+                                                         const std::vector<argDeclaration>& parameters, Bind bind);
     static bool c1reateGlobal(localReturnStateType& state);
 
     // Variables. Lookups walk this context and its parents; the first match wins.
@@ -142,6 +147,8 @@ public:
         }
         return varValueFind(name, nameUpper, cache, here ? parent : this);
     }
+    // The shape of the variables as they are now, or null (see variablesShape).
+    const localVariablesShape* shapeOfVariables() const { return variablesShape; }
     // Removes variable i of this context, then lets go of its value (an object's "~" may look
     // at the context). Variables are removed only through this.
     void variableRemove(std::size_t i);
@@ -303,7 +310,8 @@ private:
     void parametersBind(const std::vector<argDeclaration>& parameters,
                         const std::vector<localValueDescription*>& arguments);
     // parametersBind on storage whose variables begin with the names of parameters, distinct.
-    inline void parametersBindNamed(std::size_t count, const std::vector<localValueDescription*>& arguments);
+    // (bind(i, value) writes argument i into a fresh parameter value.)
+    template <class Bind> inline void parametersBindNamed(std::size_t count, Bind bind);
     // The functions, classes and function index of an ended call let go (rarely any).
     void callExtrasClear();
     localContextUTF8* functionsNearestFound = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 #include "base/localReturnStateType.h"
 #include "engine/localContextUTF8.h"
+#include "engine/localValueTemporary.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,5 +68,22 @@ public:
 private:
     returnFrame* before;
 };
+
+// The end of a body's call: its outcome as callOutcome gives it; on success target holds
+// RETURN's value (returned), else the last statement's result, else 0. The result is let go.
+inline bool callEnd(localReturnStateType& state, bool ok, localReturnStateType stateBefore, bool returned,
+                    localValueDescription* result, localValueDescription& target)
+{
+    ok = localContextUTF8::callOutcome(state, ok, stateBefore);
+    if (ok && !returned) {
+        if (result != nullptr)
+            slotTake(&target, result);
+        else
+            target.setVal(0.0);
+    } else if (result != nullptr) {
+        result->linkCounterDec();
+    }
+    return ok;
+}
 
 } // namespace localScriptCall

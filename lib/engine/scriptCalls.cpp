@@ -56,16 +56,7 @@ LOCAL_INLINE_ALWAYS bool bodyRun(localReturnStateType& state, localContextUTF8* 
         frameScope scope(nullptr);
         ok = body->executeFunction(state, context, body, arguments, result);
     }
-    ok = localContextUTF8::callOutcome(state, ok, stateBefore);
-    if (ok && !returned) {
-        if (result != nullptr)
-            slotTake(&target, result);
-        else
-            target.setVal(0.0);
-    } else if (result != nullptr) {
-        result->linkCounterDec();
-    }
-    return ok;
+    return callEnd(state, ok, stateBefore, returned, result, target);
 }
 
 } // namespace

@@ -1001,6 +1001,82 @@ TEST(FastPaths, FramesPrintTheSameBytesEitherWay) { casesCompare(frameCases, par
 
 namespace {
 
+// Compiled bodies: IFs on numbers and RETURNs of arithmetic and calls, run on plain values and
+// calling one another directly; whatever leaves that form goes on the general way mid-run.
+const differentialCase compiledCases[] = {
+    {"recursion of the fib shape, its parameter shadowing the caller's variable",
+     "FUNCTION fib(n) IF n < 2 THEN RETURN n; ENDIF; RETURN fib(n - 1) + fib(n - 2); ENDFUNCTION;"
+     "n = 100; ? fib(15); ? n; ? fib(1);",
+     "610\n100\n1\n"},
+    {"recursion reading shadowed and outer names through other calls",
+     "FUNCTION g(k) RETURN k * 2 + m; ENDFUNCTION; FUNCTION h(n, m) IF n < 1 THEN RETURN m; ENDIF;"
+     " RETURN h(n - 1, m + g(n)) + n * m; ENDFUNCTION; m = 1000; ? h(3, 1); ? m;",
+     "\n1000\n"},
+    {"a local assigned in one branch only",
+     "FUNCTION f(c) IF c > 0 THEN y = c * 3; ENDIF; RETURN y + c; ENDFUNCTION; ? f(2);|? f(0);|y = 5; ? f(0);"
+     " ? f(1); ? y;",
+     "5\n4\n3\n"},
+    {"a function replaced while a call of it is running",
+     "FUNCTION f(n) IF n < 1 THEN RETURN 0; ENDIF; IF n = 2 THEN FUNCTION f(n) RETURN n * 100; ENDFUNCTION;"
+     " RETURN f(n - 1) + 1; ENDIF; RETURN f(n - 1) + n; ENDFUNCTION; ? f(4); ? f(2); ? f(1);",
+     "108\n101\n1\n"},
+    {"division by zero deep in the recursion, then after a call",
+     "FUNCTION d(n) IF n < 1 THEN RETURN 1 / n; ENDIF; RETURN d(n - 1) + 1; ENDFUNCTION; ? d(3); ? 7;"
+     "|FUNCTION e(n) IF n < 1 THEN RETURN 5; ENDIF; RETURN e(n - 1) + 1 / (n - 1); ENDFUNCTION; ? e(2); ? 8;",
+     "e(2) Деление на 0!"},
+    {"an undefined name before a call and after one",
+     "FUNCTION u(n) IF n < 1 THEN RETURN q; ENDIF; RETURN u(n - 1) + n; ENDFUNCTION; ? u(2); ? 7;"
+     "|FUNCTION w(n) IF n < 1 THEN RETURN 1; ENDIF; RETURN w(n - 1) + zz; ENDFUNCTION; ? w(2); ? 8;",
+     "w(2) Неверный атрибут."},
+    {"operands of the wrong type: a text argument, a text value met after a call",
+     "FUNCTION fib(n) IF n < 2 THEN RETURN n; ENDIF; RETURN fib(n - 1) + fib(n - 2); ENDFUNCTION; ? fib('x');"
+     "|FUNCTION t(n) IF n < 1 THEN RETURN 'x'; ENDIF; RETURN t(n - 1) - n; ENDFUNCTION; ? t(2);"
+     "|FUNCTION s(n) IF n < 1 THEN RETURN 'x'; ENDIF; RETURN s(n - 1) + STRING(n); ENDFUNCTION; ? s(3); ? 9;",
+     "9\n"},
+    {"booleans through parameters, conditions and values",
+     "FUNCTION b(n, k) IF n AND k > 2 THEN RETURN NOT n; ELSIF k > 5 THEN RETURN k; ENDIF;"
+     " RETURN b(NOT n, k + 1); ENDFUNCTION; ? b(FALSE, 0); ? b(TRUE, 0);",
+     "\n"},
+    {"the call-depth limit reached through compiled calls",
+     "FUNCTION deep(n) IF n < 0 THEN RETURN 0; ENDIF; RETURN deep(n + 1) + 1; ENDFUNCTION; ? deep(1); ? 3;",
+     "Превышен предел глубины вызова функций: 200"},
+    {"too few and too many arguments in a compiled call",
+     "FUNCTION two(a, b) IF a < 1 THEN RETURN b; ENDIF; RETURN two(a - 1) + 1; ENDFUNCTION; ? two(2, 3); ? 4;"
+     "|FUNCTION one(a) IF a < 1 THEN RETURN 10; ENDIF; RETURN one(a - 1, 99) + a; ENDFUNCTION; ? one(3);",
+     "16\n"},
+    {"the callee's variables listed and its context read inside the recursion",
+     "FUNCTION c(n) IF n < 1 THEN RETURN MEMORYDISPLAYVARS(); ENDIF; RETURN c(n - 1) + n; ENDFUNCTION; ? c(2);"
+     "|FUNCTION k(n) IF n < 1 THEN RETURN CONTEXTGET(); ENDIF; RETURN k(n - 1); ENDFUNCTION; x = k(2); ? 5;",
+     "5\n"},
+    {"a parameter removed by CLEAR MEMORY, then read as the caller's variable",
+     "FUNCTION cm(n, m) IF n > 0 THEN CLEAR MEMORY N; ENDIF; RETURN m + n; ENDFUNCTION; ? cm(0, 5); n = 40;"
+     " ? cm(1, 2); ? cm(0, 1);",
+     "5\n42\n1\n"},
+    {"loops and assignments on parameters and locals, BREAK and RETURN inside a loop",
+     "FUNCTION sum(n) t = 0; i = 0; WHILE i < n DO i = i + 1; IF i > 50 THEN BREAK; ENDIF; t = t + i * 2;"
+     " ENDDO; RETURN t; ENDFUNCTION; FUNCTION first(n, k) WHILE n > 0 DO n = n - 1; IF n % k = 0 THEN"
+     " RETURN n; ENDIF; ENDDO; RETURN 0 - 1; ENDFUNCTION; ? sum(10); ? sum(100); ? first(20, 7); ? first(3, 9);",
+     "110\n2550\n"},
+    {"an assignment meeting a text, an object and a missing name, in a body and in a program's loop",
+     "FUNCTION m(n) v = 'a'; v = n + 1; w = v * 2; RETURN w; ENDFUNCTION; ? m(1);"
+     "|i = 0; s = 0; WHILE i < 4 DO i = i + 1; s = s + i; IF i = 2 THEN s = 'x'; ENDIF; ENDDO; ? s;",
+     "4\n"},
+    {"a loop whose condition fails after some rounds",
+     "i = 0; k = 3; WHILE i < k DO i = i + 1; IF i = 2 THEN k = 'z'; ENDIF; ENDDO; ? i;",
+     "ERROR!!!"},
+    {"a callee that is no compiled body, and a built-in, among compiled calls",
+     "FUNCTION p(n) s = 'v' + STRING(n); RETURN STRINGLEN(s); ENDFUNCTION;"
+     "FUNCTION q(n) IF n < 1 THEN RETURN p(n); ENDIF; RETURN q(n - 1) + p(n * 10) + ABS(0 - n); ENDFUNCTION;"
+     " ? q(3);",
+     "\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, CompiledBodiesPrintTheSameBytesEitherWay) { casesCompare(compiledCases, partsRunWith); }
+
+namespace {
+
 // The storage of ended calls taken again: by the body it was last bound to, by another body,
 // after a callee changed what the storage holds (a parameter removed, a handle asked for, a
 // function defined, objects and long texts held).
