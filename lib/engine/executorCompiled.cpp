@@ -536,16 +536,19 @@ LOCAL_OUT_OF_LINE bool stepsResume(localEvaluator::computeRun& run, const localE
 }
 
 // A call step by compiledCall, its value on the stack (true, done false when the value is no
-// plain one and left in called); false when it failed.
+// plain one and left in called); false when it failed. fresh: called holds nothing since it was
+// made or last reset (a value handed back plainly leaves it so).
 LOCAL_INLINE_ALWAYS bool callStepRun(localEvaluator::computeRun& run, const step_t& step,
                                      const localBodyCompiled& compiled, plainValue* stack, std::size_t& top,
-                                     unsigned int base, localValueTemporary& called, bool& done)
+                                     unsigned int base, localValueTemporary& called, bool& fresh, bool& done)
 {
     const localNameChainParsed& chain = *step.chain;
     top -= step.count;
-    called.type = localValueDescription::typeNumber; // a fresh cell, as the call's own
-    called.num = 0;
-    called.wStr.clear();
+    if (!fresh) { // a fresh cell, as the call's own
+        called.type = localValueDescription::typeNumber;
+        called.num = 0;
+        called.wStr.clear();
+    }
     run.position = step.position;
     localEvaluator::expressionDepthOf() = base + step.level;
     bool plainGiven = false;
@@ -557,6 +560,7 @@ LOCAL_INLINE_ALWAYS bool callStepRun(localEvaluator::computeRun& run, const step
         return false;
     }
     ++run.position;
+    fresh = plainGiven;
     done = plainGiven || plainOf(called, stack[top - 1]);
     return true;
 }
@@ -575,6 +579,7 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
     plainValue stack[stackHeight];
     std::size_t top = 0;
     localValueTemporary called;
+    bool calledFresh = true;
     const std::size_t count = code.steps.size();
     for (std::size_t i = 0; i < count; ++i) {
         const step_t& step = code.steps[i];
@@ -603,7 +608,7 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
                     : nullptr;
             if (callee == nullptr) break;
             bool done = false;
-            if (!callStepRun(run, step, *callee, stack, top, base, called, done)) return false;
+            if (!callStepRun(run, step, *callee, stack, top, base, called, calledFresh, done)) return false;
             if (!done) return stepsResume(run, code, stack, top, i + 1, &called, target);
             continue;
         }
