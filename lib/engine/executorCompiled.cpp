@@ -401,19 +401,33 @@ LOCAL_INLINE_ALWAYS const localBodyCompiled* calleeCompiled(const localFunctionC
     return compiled->argumentsUnread && body->functions.empty() ? compiled : nullptr;
 }
 
-// bodyRun of a compiled body with plain arguments: its value in target.
+// bodyRun of a compiled body with plain arguments: its value in plain (plainGiven), or else in
+// target.
 bool compiledCall(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
-                  const localBodyCompiled& compiled, const plainValue* arguments, localValueDescription& target)
+                  const localBodyCompiled& compiled, const plainValue* arguments, localValueDescription& target,
+                  plainValue& plain, bool& plainGiven)
 {
     const localReturnStateType stateBefore = state;
     localValueDescription* result = nullptr;
-    localScriptCall::returnFrame frame{&target, false};
+    localScriptCall::returnFrame frame{&target, false, &plain, false};
     bool ok = false;
     {
         localScriptCall::frameScope scope(&frame);
         ok = compiledBodyRun(state, context, body, compiled, arguments, result);
     }
+    plainGiven = frame.plainGiven;
     return localScriptCall::callEnd(state, ok, stateBefore, frame.returned, result, target);
+}
+
+// A RETURN's plain value into the frame: its plain place when it has one.
+LOCAL_INLINE_ALWAYS void frameStore(localScriptCall::returnFrame& frame, const plainValue& value)
+{
+    if (frame.plain != nullptr) {
+        *frame.plain = value;
+        frame.plainGiven = true;
+    } else {
+        localEvaluator::plainValueStore(*frame.target, value);
+    }
 }
 
 // A value holding a plain number or boolean, as plainNameCompute accepts it.
@@ -522,34 +536,41 @@ LOCAL_OUT_OF_LINE bool stepsResume(localEvaluator::computeRun& run, const localE
 }
 
 // A call step by compiledCall, its value on the stack (true, done false when the value is no
-// plain one and left in called); false when it failed.
+// plain one and left in called); false when it failed. fresh: called holds nothing since it was
+// made or last reset (a value handed back plainly leaves it so).
 LOCAL_INLINE_ALWAYS bool callStepRun(localEvaluator::computeRun& run, const step_t& step,
                                      const localBodyCompiled& compiled, plainValue* stack, std::size_t& top,
-                                     unsigned int base, localValueTemporary& called, bool& done)
+                                     unsigned int base, localValueTemporary& called, bool& fresh, bool& done)
 {
     const localNameChainParsed& chain = *step.chain;
     top -= step.count;
-    called.type = localValueDescription::typeNumber; // a fresh cell, as the call's own
-    called.num = 0;
-    called.wStr.clear();
+    if (!fresh) { // a fresh cell, as the call's own
+        called.type = localValueDescription::typeNumber;
+        called.num = 0;
+        called.wStr.clear();
+    }
     run.position = step.position;
     localEvaluator::expressionDepthOf() = base + step.level;
-    const bool ok =
-        compiledCall(run.state, run.context, chain.callCache.body, compiled, stack + top, called);
+    bool plainGiven = false;
+    const bool ok = compiledCall(run.state, run.context, chain.callCache.body, compiled, stack + top, called,
+                                 stack[top - 1], plainGiven);
     localEvaluator::expressionDepthOf() = base;
     if (!ok) {
         if (run.state != localReturnStateQuit) localEvaluator::callFailureWrite(run, chain.names.back());
         return false;
     }
     ++run.position;
-    done = plainOf(called, stack[top - 1]);
+    fresh = plainGiven;
+    done = plainGiven || plainOf(called, stack[top - 1]);
     return true;
 }
 
-// The steps on plain values into target; where a step declines, the rest the general way.
+// The steps on plain values into the frame; where a step declines, the rest the general way
+// into its target.
 bool stepsInto(localReturnStateType& state, localContextUTF8* context, const localExpressionCompiled& compiled,
-               const localCompiledOperation& operation, localValueDescription& target)
+               const localCompiledOperation& operation, localScriptCall::returnFrame& frame)
 {
+    localValueDescription& target = *frame.target;
     const localExpressionCode& code = *operation.code;
     unsigned int position = 0;
     localEvaluator::computeRun run{state, compiled.text, position, context};
@@ -558,6 +579,7 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
     plainValue stack[stackHeight];
     std::size_t top = 0;
     localValueTemporary called;
+    bool calledFresh = true;
     const std::size_t count = code.steps.size();
     for (std::size_t i = 0; i < count; ++i) {
         const step_t& step = code.steps[i];
@@ -586,7 +608,7 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
                     : nullptr;
             if (callee == nullptr) break;
             bool done = false;
-            if (!callStepRun(run, step, *callee, stack, top, base, called, done)) return false;
+            if (!callStepRun(run, step, *callee, stack, top, base, called, calledFresh, done)) return false;
             if (!done) return stepsResume(run, code, stack, top, i + 1, &called, target);
             continue;
         }
@@ -609,7 +631,7 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
         }
         return stepsResume(run, code, stack, top, i, nullptr, target);
     }
-    localEvaluator::plainValueStore(target, stack[0]);
+    frameStore(frame, stack[0]);
     return true;
 }
 
@@ -624,7 +646,7 @@ bool returnPlainRun(localReturnStateType& state, localContextUTF8* context, cons
         !plainRun(context, *operation.value, value))
         return planStatementRun(state, context, plan, arguments, result);
     if (plan.expression->parsed.plain->readsName) state = localReturnStateOk;
-    localEvaluator::plainValueStore(*frame->target, value);
+    frameStore(*frame, value);
     frame->returned = true;
     state = localReturnStateReturn;
     return true;
@@ -639,7 +661,7 @@ LOCAL_OUT_OF_LINE bool returnStepsRun(localReturnStateType& state, localContextU
     localScriptCall::returnFrame* frame = localScriptCall::frameCurrent();
     if (frame == nullptr || frame->returned || frame->target->type == localValueDescription::typeObject)
         return planStatementRun(state, context, plan, arguments, result);
-    const bool ok = stepsInto(state, context, *plan.expression, operation, *frame->target);
+    const bool ok = stepsInto(state, context, *plan.expression, operation, *frame);
     frame->returned = ok;
     return returnEnd(state, plan, ok);
 }

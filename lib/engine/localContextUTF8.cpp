@@ -449,6 +449,27 @@ void localContextUTF8::parameterAdd(const std::u16string& name, const localValue
         }
 }
 
+localValueDescription* localContextUTF8::varValueLookUp(const std::u16string& name, const std::u16string& nameUpper,
+                                                        localVariableCache& cache)
+{
+    const bool here = !caseSensitive;
+    if (here) { // a variable of this context itself (a parameter, a local) is found at once
+        const std::size_t count = variables.size();
+        for (std::size_t i = 0; i < count; ++i)
+            if (localString::equal(variables[i].name, nameUpper)) {
+                cache.context = this;
+                cache.generation = variablesGeneration;
+                cache.value = variables[i].value;
+                if (variablesShape != nullptr) {
+                    cache.shape = variablesShape;
+                    cache.index = i;
+                }
+                return cache.value;
+            }
+    }
+    return varValueFind(name, nameUpper, cache, here ? parent : this);
+}
+
 localValueDescription* localContextUTF8::varValueFind(const std::u16string& name, const std::u16string& nameUpper,
                                                       localVariableCache& cache, localContextUTF8* from)
 {

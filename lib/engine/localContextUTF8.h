@@ -130,23 +130,11 @@ public:
     {
         if (cache.context == this && cache.generation == variablesGeneration) return cache.value;
         if (cache.shape == variablesShape && cache.shape != nullptr) return variables[cache.index].value;
-        const bool here = !caseSensitive;
-        if (here) { // a variable of this context itself (a parameter, a local) is found at once
-            const std::size_t count = variables.size();
-            for (std::size_t i = 0; i < count; ++i)
-                if (localString::equal(variables[i].name, nameUpper)) {
-                    cache.context = this;
-                    cache.generation = variablesGeneration;
-                    cache.value = variables[i].value;
-                    if (variablesShape != nullptr) {
-                        cache.shape = variablesShape;
-                        cache.index = i;
-                    }
-                    return cache.value;
-                }
-        }
-        return varValueFind(name, nameUpper, cache, here ? parent : this);
+        return varValueLookUp(name, nameUpper, cache);
     }
+    // varValueGetCached past its cache (out of line: the callers' hit stays small).
+    localValueDescription* varValueLookUp(const std::u16string& name, const std::u16string& nameUpper,
+                                          localVariableCache& cache);
     // The shape of the variables as they are now, or null (see variablesShape).
     const localVariablesShape* shapeOfVariables() const { return variablesShape; }
     // Removes variable i of this context, then lets go of its value (an object's "~" may look

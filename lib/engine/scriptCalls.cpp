@@ -27,10 +27,6 @@ classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, 
 
 } // namespace
 
-localScriptCall::frameScope::frameScope(returnFrame* frame) : before(frameRunning()) { frameRunning() = frame; }
-
-localScriptCall::frameScope::~frameScope() { frameRunning() = before; }
-
 namespace {
 
 // bodyCall, inlined into call.

@@ -1069,6 +1069,12 @@ const differentialCase compiledCases[] = {
      "FUNCTION q(n) IF n < 1 THEN RETURN p(n); ENDIF; RETURN q(n - 1) + p(n * 10) + ABS(0 - n); ENDFUNCTION;"
      " ? q(3);",
      "\n"},
+    {"plain values handed back among a boolean, a text and a body with no RETURN",
+     "FUNCTION b(n) RETURN n > 2; ENDFUNCTION; FUNCTION v(n) IF n > 1 THEN RETURN 'w'; ENDIF; RETURN n * 3;"
+     " ENDFUNCTION; FUNCTION none(n) x = n * 2; ENDFUNCTION; FUNCTION m(n) RETURN v(n) + v(n - 1) * 2;"
+     " ENDFUNCTION; FUNCTION t(n) RETURN b(n) AND b(n + 1); ENDFUNCTION; FUNCTION z(n) RETURN none(n) + n;"
+     " ENDFUNCTION; ? m(1); ? t(3); ? t(1); ? z(4); ? m(2); ? 6;",
+     "3\nИСТИНА\nЛОЖЬ\n5\n"},
 };
 
 } // namespace
