@@ -2,6 +2,7 @@
 // what the base does for the virtual operations.
 #include "widgets/grid/localVclGrid200123.h"
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -32,6 +33,21 @@ localVclGrid200123::~localVclGrid200123()
 
 // ---- columns ----
 
+namespace {
+
+// Polishes a new button and its grip now and drops their queued polish requests: with no
+// event loop run in between, every button kept its request queued and deleting each one
+// searched the whole queue, so many columns cost their square.
+void polishRequestsDrop(QWidget* button)
+{
+    button->ensurePolished(); // the children too
+    QCoreApplication::removePostedEvents(button, QEvent::PolishRequest);
+    for (QWidget* child : button->findChildren<QWidget*>())
+        QCoreApplication::removePostedEvents(child, QEvent::PolishRequest);
+}
+
+} // namespace
+
 void localVclGrid200123::columnAttach(column_t* column)
 {
     localVclGrid200123headButton* button = new localVclGrid200123headButton();
@@ -43,6 +59,7 @@ void localVclGrid200123::columnAttach(column_t* column)
     button->setMinimumHeight(rowHeight);
     button->setMaximumHeight(rowHeight);
     button->show(); // also on a grid already shown
+    polishRequestsDrop(button);
     column->headButton = button;
     connect(button, SIGNAL(columnResized()), this, SLOT(onColumnResized()));
     columns->push_back(column);
