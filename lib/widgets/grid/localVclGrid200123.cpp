@@ -35,15 +35,20 @@ localVclGrid200123::~localVclGrid200123()
 
 namespace {
 
-// Polishes a new button and its grip now and drops their queued polish requests: with no
-// event loop run in between, every button kept its request queued and deleting each one
-// searched the whole queue, so many columns cost their square.
-void polishRequestsDrop(QWidget* button)
+// Handles now the events that showing a new button and its grip queued for them: polished
+// already, and repaint requests turned into update(). Left queued (no event loop runs while
+// a layout is applied), each delete or later event for one button searched the whole queue,
+// so many columns cost their square.
+void shownEventsHandle(QWidget* button)
 {
     button->ensurePolished(); // the children too
-    QCoreApplication::removePostedEvents(button, QEvent::PolishRequest);
-    for (QWidget* child : button->findChildren<QWidget*>())
-        QCoreApplication::removePostedEvents(child, QEvent::PolishRequest);
+    QList<QWidget*> widgets = button->findChildren<QWidget*>();
+    widgets.prepend(button);
+    for (QWidget* widget : widgets) {
+        QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
+        QCoreApplication::removePostedEvents(widget, QEvent::UpdateLater);
+        widget->update(); // what the dropped request asked; nothing while the grid is hidden
+    }
 }
 
 } // namespace
@@ -59,7 +64,7 @@ void localVclGrid200123::columnAttach(column_t* column)
     button->setMinimumHeight(rowHeight);
     button->setMaximumHeight(rowHeight);
     button->show(); // also on a grid already shown
-    polishRequestsDrop(button);
+    shownEventsHandle(button);
     column->headButton = button;
     connect(button, SIGNAL(columnResized()), this, SLOT(onColumnResized()));
     columns->push_back(column);

@@ -38,8 +38,8 @@ bool columnsCame(const localVclGrid200123& grid, int count, const std::string& p
 
 } // namespace
 
-// 100,000 columns, then 100,000 others in their place: each layout costs time in
-// proportion to its columns, so both fit well inside the alarm.
+// 100,000 columns, then 100,000 others in their place, on a grid shown as in a form: each
+// layout costs time in proportion to its columns, so both fit well inside the alarm.
 TEST(localVclGridLayoutHostile, manyColumnsReplaceManyColumns)
 {
     constexpr int count = 100000;
@@ -50,6 +50,7 @@ TEST(localVclGridLayoutHostile, manyColumnsReplaceManyColumns)
             alarm(60);
             localVclGrid200123 grid;
             grid.resize(600, 300);
+            grid.show();
             grid.layoutReconfigureByJson(manyColumnsLayout(count, "A"));
             const bool first = columnsCame(grid, count, "A");
             grid.layoutReconfigureByJson(manyColumnsLayout(count, "B"));
