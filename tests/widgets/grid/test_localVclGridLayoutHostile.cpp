@@ -47,7 +47,7 @@ TEST(localVclGridLayoutHostile, manyColumnsReplaceManyColumns)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            alarm(60);
+            alarm(90); // sanitizer builds need a third of it
             localVclGrid200123 grid;
             grid.resize(600, 300);
             grid.show();
