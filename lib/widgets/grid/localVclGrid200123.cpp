@@ -2,6 +2,7 @@
 // what the base does for the virtual operations.
 #include "widgets/grid/localVclGrid200123.h"
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -32,6 +33,26 @@ localVclGrid200123::~localVclGrid200123()
 
 // ---- columns ----
 
+namespace {
+
+// Handles now the events that showing a new button and its grip queued for them: polished
+// already, and repaint requests turned into update(). Left queued (no event loop runs while
+// a layout is applied), each delete or later event for one button searched the whole queue,
+// so many columns cost their square.
+void shownEventsHandle(QWidget* button)
+{
+    button->ensurePolished(); // the children too
+    QList<QWidget*> widgets = button->findChildren<QWidget*>();
+    widgets.prepend(button);
+    for (QWidget* widget : widgets) {
+        QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
+        QCoreApplication::removePostedEvents(widget, QEvent::UpdateLater);
+        widget->update(); // what the dropped request asked; nothing while the grid is hidden
+    }
+}
+
+} // namespace
+
 void localVclGrid200123::columnAttach(column_t* column)
 {
     localVclGrid200123headButton* button = new localVclGrid200123headButton();
@@ -43,6 +64,7 @@ void localVclGrid200123::columnAttach(column_t* column)
     button->setMinimumHeight(rowHeight);
     button->setMaximumHeight(rowHeight);
     button->show(); // also on a grid already shown
+    shownEventsHandle(button);
     column->headButton = button;
     connect(button, SIGNAL(columnResized()), this, SLOT(onColumnResized()));
     columns->push_back(column);
