@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -63,7 +64,12 @@ bool formFileBytes(const QString& path, QByteArray& bytes, std::u16string& failu
     } else if (fcntl(fd, F_SETFL, 0) != 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         failure = u"cannot open: " + file.errorString().toStdU16String();
     } else {
-        bytes = file.read(localFormMetadata::fileSizeLimit + 1); // a file that grows is cut, then refused
+        // Room for the size seen, not for the limit; a file that grew meanwhile is read on to
+        // one byte past the limit, then refused.
+        const qint64 expected = std::min<qint64>(st.st_size, localFormMetadata::fileSizeLimit) + 1;
+        bytes = file.read(expected);
+        if (bytes.size() == expected && expected <= localFormMetadata::fileSizeLimit)
+            bytes += file.read(localFormMetadata::fileSizeLimit + 1 - expected);
         if (bytes.size() > localFormMetadata::fileSizeLimit)
             failure = (QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit))
                           .toStdU16String();
