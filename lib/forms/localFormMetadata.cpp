@@ -56,11 +56,12 @@ bool formFileBytes(const QString& path, QByteArray& bytes, std::u16string& failu
     }
     struct stat st;
     QFile file;
+    const std::u16string tooLarge =
+        QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit).toStdU16String();
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         failure = u"cannot open: not a regular file";
     } else if (st.st_size > localFormMetadata::fileSizeLimit) {
-        failure = (QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit))
-                      .toStdU16String();
+        failure = tooLarge;
     } else if (fcntl(fd, F_SETFL, 0) != 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
         failure = u"cannot open: " + file.errorString().toStdU16String();
     } else {
@@ -71,8 +72,7 @@ bool formFileBytes(const QString& path, QByteArray& bytes, std::u16string& failu
         if (bytes.size() == expected && expected <= localFormMetadata::fileSizeLimit)
             bytes += file.read(localFormMetadata::fileSizeLimit + 1 - expected);
         if (bytes.size() > localFormMetadata::fileSizeLimit)
-            failure = (QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit))
-                          .toStdU16String();
+            failure = tooLarge;
         else if (file.error() != QFileDevice::NoError)
             failure = u"cannot read: " + file.errorString().toStdU16String();
     }
