@@ -123,9 +123,12 @@ def main():
         print("%-8s %10.1f %10.1f %s" % (program, peaks["lumra"], peaks["python3"],
                                          ratio(peaks["lumra"], peaks["python3"])))
 
-    startup = min(run_once([SELKOR], "quit\n")[0] for _ in range(ROUNDS))
-    py_startup = min(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(ROUNDS))
-    print("selkor start-up: %.4f s (python3 -c pass: %.4f s, ratio %.2f)" % (startup, py_startup, startup / py_startup))
+    STARTS = max(ROUNDS, 30)  # start-up is short: more rounds for a steady best
+    startup = min(run_once([SELKOR], "quit\n")[0] for _ in range(STARTS))
+    py_startup = min(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(STARTS))
+    empty = min(run_once(["/bin/true"], "")[0] for _ in range(STARTS))
+    print("selkor start-up: %.4f s, %.4f s over an empty process (python3 -c pass: %.4f s, ratio %.2f)"
+          % (startup, startup - empty, py_startup, startup / py_startup))
     print("selkor peak resident memory at start-up: %.1f MB" % (startup_peak_kb() / 1024.0))
     if mismatches:
         print("%d program outputs differ from Python's" % mismatches)
