@@ -1,0 +1,118 @@
+// Executor, compiled bodies: the compiled forms of a planned body's statements, and the plain
+// computation of their expressions, shared by the statements' runners.
+#pragma once
+#include "engine/executorPrivate.h"
+
+#include <memory>
+#include <vector>
+
+#include "base/localInline.h"
+#include "engine/evaluatorPrivate.h"
+#include "engine/localInterpretatorLines.h"
+#include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
+
+struct localCompiledOperation;
+
+// A call-free expression's plain steps with the body's parameters read from their slots.
+struct localPlainCompiled {
+    struct step_t {
+        enum kind_t : unsigned char { kindNumber, kindSlot, kindName, kindUnary, kindBinary, kindBinaryNumber };
+        kind_t kind = kindNumber;
+        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
+        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
+        unsigned int slot = 0; // kindSlot: the parameter's place among the variables
+        double number = 0;
+        const localNameChainParsed* chain = nullptr; // kindSlot, kindName
+    };
+    const localExpressionParsed* parsed = nullptr; // its plain form's checks
+    const localBodyCompiled* body = nullptr;       // whose shape the slots are places in
+    std::vector<step_t> steps;
+    // The commonest steps run without the loop: a name alone, a name and an operator on a number.
+    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber };
+    shape_t shape = shapeSteps;
+};
+
+// A branch of a compiled IF: its condition (none for ELSE) and its block's statements.
+struct localCompiledBranch {
+    const localNodePlan* plan = nullptr;
+    std::unique_ptr<localPlainCompiled> condition;
+    std::vector<localCompiledOperation> operations;
+};
+
+struct localCompiledOperation {
+    enum kind_t : unsigned char { kindPlan, kindIf, kindReturnPlain, kindReturnSteps, kindAssignPlain, kindLoop };
+    kind_t kind = kindPlan;
+    const localNodePlan* plan = nullptr;
+    std::vector<localCompiledBranch> branches; // kindIf; kindLoop: one, its body
+    // kindReturnPlain, kindAssignPlain: the value; kindLoop: the condition
+    std::unique_ptr<localPlainCompiled> value;
+    int slot = -1;                               // kindAssignPlain: the parameter assigned, or -1
+    const localExpressionCode* code = nullptr;   // kindReturnSteps
+    std::vector<localPlainCompiled> plainSteps; // kindReturnSteps: a plain try's or a name's, by step
+};
+
+struct localBodyCompiled {
+    std::vector<localCompiledOperation> operations;
+    // No statement reads the running call's arguments (none is a function body or runs through
+    // another hook): a call may run it without an argument list.
+    bool argumentsUnread = true;
+    // The shape of the variables as the parameters are bound (taken on the first call): while a
+    // context has it, parameter i is its variable i.
+    mutable const localVariablesShape* shape = nullptr;
+};
+
+namespace localExecutor {
+
+using localEvaluator::plainValue;
+
+// A value holding a plain number or boolean, as plainNameCompute accepts it.
+LOCAL_INLINE_ALWAYS bool plainOf(const localValueDescription& value, plainValue& plain)
+{
+    if ((value.type != localValueDescription::typeNumber && value.type != localValueDescription::typeBoolean) ||
+        !value.wStr.empty() || value.object != nullptr || value.objectClass != nullptr)
+        return false;
+    plain.num = value.num;
+    plain.boolean = value.type == localValueDescription::typeBoolean;
+    return true;
+}
+
+// A name step's value: a parameter's from its slot while the context has the body's shape.
+LOCAL_INLINE_ALWAYS bool nameRead(localContextUTF8* context, const localPlainCompiled& compiled,
+                                  const localPlainCompiled::step_t& step, plainValue& value)
+{
+    if (step.kind == localPlainCompiled::step_t::kindSlot) {
+        const localVariablesShape* shape = compiled.body->shape;
+        if (shape != nullptr && context->shapeOfVariables() == shape)
+            return plainOf(*context->variables[step.slot].value, value);
+    }
+    return localEvaluator::plainNameCompute(context, *step.chain, value);
+}
+
+// plainRun's steps in order.
+bool plainStepsRun(localContextUTF8* context, const localPlainCompiled& compiled, plainValue& result);
+
+// plainExpressionRun of the compiled form, with the pool's room checked as plainInto checks it.
+LOCAL_INLINE_ALWAYS bool plainRun(localContextUTF8* context, const localPlainCompiled& compiled, plainValue& result)
+{
+    using step_t = localPlainCompiled::step_t;
+    const localExpressionPlain& plain = *compiled.parsed->plain;
+    if (!localMemoryManager::slotsFreeAtLeast(2) ||
+        localEvaluator::expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+        (plain.readsName && !localEvaluator::plainNamesCheck(plain)))
+        return false;
+    switch (compiled.shape) {
+    case localPlainCompiled::shapeName: return nameRead(context, compiled, compiled.steps[0], result);
+    case localPlainCompiled::shapeNameNumber: {
+        const step_t& step = compiled.steps[1];
+        const plainValue right{step.number, false};
+        return nameRead(context, compiled, compiled.steps[0], result) &&
+               (localEvaluator::plainArithmetic(result, right, step.binary) ||
+                localEvaluator::plainReduce(result, right, step.binary));
+    }
+    case localPlainCompiled::shapeSteps: break;
+    }
+    return plainStepsRun(context, compiled, result);
+}
+
+} // namespace localExecutor
