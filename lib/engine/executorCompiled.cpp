@@ -17,9 +17,6 @@ namespace {
 
 using step_t = localExpressionCode::step_t;
 
-const unsigned int stackHeight = 16;    // plain values a RETURN's steps may hold at once
-const unsigned int argumentsDirect = 8; // a call with more goes the plan's way
-
 // ---- compiling ----
 
 // The node and every node below it run through the standard hook and none is a function body.
@@ -330,21 +327,6 @@ LOCAL_OUT_OF_LINE bool compiledBodyRun(localReturnStateType& state, localContext
     }
 }
 
-// The call's function when it is a compiled body callable with plain arguments, else null.
-LOCAL_INLINE_ALWAYS const localBodyCompiled* calleeCompiled(const localFunctionCallCache& cache,
-                                                            localContextUTF8* context, unsigned int given)
-{
-    if (cache.generation != localContextUTF8::functionsGeneration || cache.nearest != context->functionsNearest())
-        return nullptr;
-    const localOperatorCompiled* body = cache.body;
-    if (body == nullptr || body->executeFunction != &localOperatorCompiled::execute || given < body->arguments.size())
-        return nullptr;
-    const localNodePlan* plan = body->plan.get();
-    if (plan == nullptr || plan->node != body || !plan->body || !plan->compiled) return nullptr;
-    const localBodyCompiled* compiled = plan->compiled.get();
-    return compiled->argumentsUnread && body->functions.empty() ? compiled : nullptr;
-}
-
 // bodyRun of a compiled body with plain arguments: its value in plain (plainGiven), or else in
 // target.
 bool compiledCall(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
@@ -402,6 +384,12 @@ LOCAL_INLINE_ALWAYS bool callStepRun(localEvaluator::computeRun& run, const step
 {
     const localNameChainParsed& chain = *step.chain;
     top -= step.count;
+    if (compiled.pure &&
+        pureCallRun(run.context, chain.callCache.body, compiled, stack + top, base + step.level, stack[top - 1])) {
+        run.position = step.position + 1;
+        done = true;
+        return true;
+    }
     if (!fresh) { // a fresh cell, as the call's own
         called.type = localValueDescription::typeNumber;
         called.num = 0;
@@ -462,7 +450,7 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
         case step_t::kindCall: {
             const localBodyCompiled* callee =
                 step.count <= argumentsDirect && localExpression::fastPathsOn()
-                    ? calleeCompiled(step.chain->callCache, context, step.count)
+                    ? calleeCompiled(step.chain->callCache, context->functionsNearest(), step.count)
                     : nullptr;
             if (callee == nullptr) break;
             bool done = false;
@@ -697,7 +685,9 @@ std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body)
     const bool any =
         operationsCompile(body.children, compiled->operations, distinct ? parameters : none, compiled->argumentsUnread);
     bodyCompiling = nullptr;
-    return any ? compiled : nullptr;
+    if (!any) return nullptr;
+    compiled->pure = distinct && parameters.size() <= argumentsDirect && bodyPure(*compiled);
+    return compiled;
 }
 
 std::shared_ptr<const localBodyCompiled> loopCompile(const localNodePlan& loop)

@@ -9,6 +9,7 @@
 #include "base/localInline.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/localInterpretatorLines.h"
+#include "engine/localScriptCall.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -60,11 +61,47 @@ struct localBodyCompiled {
     // The shape of the variables as the parameters are bound (taken on the first call): while a
     // context has it, parameter i is its variable i.
     mutable const localVariablesShape* shape = nullptr;
+    // The body only computes (bodyPure): its statements are IFs, RETURNs and assignments of
+    // parameters in plain form, every name they read is a parameter or TRUE or FALSE, and they
+    // call nothing but compiled bodies. A call of it changes nothing but gives its value.
+    bool pure = false;
+    // What a pure run checks of the names: every plain form and every name step read.
+    std::vector<const localExpressionPlain*> plainForms;
+    std::vector<const localNameChainParsed*> stepNames;
+    mutable localContextUTF8::localNamePlainCache namesPlain;
 };
 
 namespace localExecutor {
 
 using localEvaluator::plainValue;
+
+const unsigned int stackHeight = 16;    // plain values a RETURN's steps may hold at once
+const unsigned int argumentsDirect = 8; // a call with more goes the plan's way
+
+// The call's function when it is a compiled body callable with plain arguments from a context
+// whose nearest function list is nearest, else null.
+LOCAL_INLINE_ALWAYS const localBodyCompiled* calleeCompiled(const localFunctionCallCache& cache,
+                                                            const localContextUTF8* nearest, unsigned int given)
+{
+    if (cache.generation != localContextUTF8::functionsGeneration || cache.nearest != nearest) return nullptr;
+    const localOperatorCompiled* body = cache.body;
+    if (body == nullptr || body->executeFunction != &localOperatorCompiled::execute || given < body->arguments.size())
+        return nullptr;
+    const localNodePlan* plan = body->plan.get();
+    if (plan == nullptr || plan->node != body || !plan->body || !plan->compiled) return nullptr;
+    const localBodyCompiled* compiled = plan->compiled.get();
+    return compiled->argumentsUnread && body->functions.empty() ? compiled : nullptr;
+}
+
+// Whether a compiled body only computes (localBodyCompiled::pure), its checks collected.
+bool bodyPure(localBodyCompiled& body);
+
+// A call of a pure body with plain arguments, from a call step whose statement runs at the
+// depths in progress: true with its value when the call runs to a RETURN without meeting
+// anything the plain values or the limits refuse, else false with nothing changed (the caller
+// then makes the call the general way, which meets it as it would have).
+bool pureCallRun(localContextUTF8* context, const localOperatorCompiled* body, const localBodyCompiled& compiled,
+                 const plainValue* arguments, unsigned int expressionDepth, plainValue& value);
 
 // A value holding a plain number or boolean, as plainNameCompute accepts it.
 LOCAL_INLINE_ALWAYS bool plainOf(const localValueDescription& value, plainValue& plain)

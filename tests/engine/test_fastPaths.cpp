@@ -2,6 +2,9 @@
 // the same bytes (pool listings included) and end in the same state either way. Run with
 // LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <pthread.h>
 #include <fstream>
 #include <new>
 
@@ -1138,5 +1141,81 @@ TEST(FastPaths, NamesMadeByDoAndModuleLoadInsideACallee)
         EXPECT_EQ(fast.state, general.state);
         EXPECT_EQ(fast.output, general.output);
         EXPECT_EQ(fast.output.find("704\n905\n"), 0u) << fast.output;
+    }
+}
+
+namespace {
+
+// Bodies that only compute, called from compiled bodies: run on plain values alone, and where
+// anything would refuse (a limit, a value, a callee that does more) the call made the general way.
+const differentialCase pureCases[] = {
+    {"branches, booleans and parameters assigned",
+     "FUNCTION p(n, k) IF n > 3 THEN n = n - 3; k = k > 5; ELSEIF n = 3 THEN RETURN k > 0; ELSE k = NOT (k > 0);"
+     " ENDIF; IF k THEN RETURN n * 10; ENDIF; RETURN n + 1; ENDFUNCTION;"
+     " FUNCTION w(n) RETURN p(n, 1) + p(n + 4, 0) * 2; ENDFUNCTION; FUNCTION u(n) RETURN p(n, 9) + 1; ENDFUNCTION;"
+     " FUNCTION v(n) RETURN p(n, 0) OR (n < 2); ENDFUNCTION; FUNCTION top(n) RETURN w(n) + w(n + 1); ENDFUNCTION;"
+     " ? w(1); ? w(2); ? v(3); ? top(1); ? w(5); ? u(7); ? w(-1); ? 5;",
+     "8\n11\nЛОЖЬ\n19\n17\n41\n"},
+    {"a callee that ends without RETURN, one that prints, one that reads a caller's name",
+     "FUNCTION none(n) n = n * 2; ENDFUNCTION; FUNCTION out(n) ? n; RETURN n; ENDFUNCTION;"
+     " FUNCTION outer(n) RETURN n + m; ENDFUNCTION; FUNCTION f(n) IF n < 1 THEN RETURN 0; ENDIF;"
+     " RETURN f(n - 1) + none(n) + out(n) + outer(n); ENDFUNCTION; m = 100; ? f(3); ? f(0);",
+     "1\n2\n3\n"},
+    {"refused deep in the recursion: division by zero, a remainder out of range, a boolean in arithmetic",
+     "FUNCTION d(n) IF n < 1 THEN RETURN 1 / n; ENDIF; RETURN d(n - 1) + d(n - 2) + 1; ENDFUNCTION; ? d(6); ? 1;"
+     "|FUNCTION r(n) IF n < 1 THEN RETURN 99999999999 * 99999999999 % 7; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION; ? r(5); ? 2;"
+     "|FUNCTION b(n) IF n < 1 THEN RETURN TRUE; ENDIF; RETURN b(n - 1) * 2; ENDFUNCTION; ? b(4); ? 3;",
+     "r(5) Параметр неверен"},
+    {"the execute-depth limit met inside nested IFs before the call-depth limit",
+     "FUNCTION r(n) IF n > 0 THEN IF n > 0 THEN IF n > 0 THEN RETURN r(n + 1) + 1; ENDIF; ENDIF; ENDIF;"
+     " RETURN 0; ENDFUNCTION; FUNCTION s(n) RETURN r(n) + 1; ENDFUNCTION; ? s(1); ? 4;",
+     "Превышен предел вложенности исполнения: 1000"},
+    {"the expression nesting limit met through the calls' nesting",
+     "FUNCTION e(n) IF n > 90 THEN RETURN 0; ENDIF; RETURN 1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 +"
+     " (1 + e(n + 1))))))))))); ENDFUNCTION; FUNCTION s(n) RETURN e(n) + 1; ENDFUNCTION; ? s(1); ? s(85); ? 5;",
+     "Превышена предельная глубина вложенности выражения"},
+    {"a function replaced and a text changed between runs, the pool listed after a recursion",
+     "FUNCTION f(n) IF n < 2 THEN RETURN n; ENDIF; RETURN f(n - 1) + f(n - 2); ENDFUNCTION; ? f(10);"
+     " z = MEMORYDISPLAYDATA();|FUNCTION f(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN f(n - 1) + f(n - 2);"
+     " ENDFUNCTION; ? f(10);",
+     "55\n"},
+};
+
+// Runs work on a thread with a stack of exactly size bytes (its own memory) and waits for it.
+void onStackOf(std::size_t size, const std::function<void()>& work)
+{
+    std::unique_ptr<void, void (*)(void*)> stack(std::aligned_alloc(4096, size), std::free);
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstack(&attributes, stack.get(), size), 0);
+    pthread_t thread;
+    auto start = [](void* given) -> void* {
+        (*static_cast<const std::function<void()>*>(given))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+} // namespace
+
+TEST(FastPaths, PureCallsPrintTheSameBytesEitherWay) { casesCompare(pureCases, partsRunWith); }
+
+// On a stack too small for the recursion a body that only computes stops with the stack's
+// message as the general way does (no overflow, no value).
+TEST(FastPaths, PureCallsStopWhereTheStackRunsOut)
+{
+    const std::string program =
+        "FUNCTION r(n) IF n < 1 THEN RETURN 0; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION;"
+        " FUNCTION s(n) RETURN r(n) + r(n); ENDFUNCTION; ? s(3); ? s(190);";
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        runOutcome outcome;
+        onStackOf(std::size_t(64) << 10, [&] { outcome = runWith(fast, program); });
+        EXPECT_EQ(outcome.output.find("6\n"), 0u) << outcome.output;
+        EXPECT_NE(outcome.output.find("Превышен предел использования стека"), std::string::npos) << outcome.output;
+        EXPECT_EQ(outcome.output.find("380"), std::string::npos) << outcome.output;
+        EXPECT_EQ(outcome.output.find("Превышен предел глубины вызова функций"), std::string::npos);
     }
 }
