@@ -384,8 +384,7 @@ LOCAL_INLINE_ALWAYS bool callStepRun(localEvaluator::computeRun& run, const step
 {
     const localNameChainParsed& chain = *step.chain;
     top -= step.count;
-    if (compiled.pure &&
-        pureCallRun(run.context, chain.callCache.body, compiled, stack + top, base + step.level, stack[top - 1])) {
+    if (compiled.pureCode && pureCallRun(run.context, compiled, stack + top, base + step.level, stack[top - 1])) {
         run.position = step.position + 1;
         done = true;
         return true;
@@ -686,7 +685,8 @@ std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body)
         operationsCompile(body.children, compiled->operations, distinct ? parameters : none, compiled->argumentsUnread);
     bodyCompiling = nullptr;
     if (!any) return nullptr;
-    compiled->pure = distinct && parameters.size() <= argumentsDirect && bodyPure(*compiled);
+    compiled->parameters = parameters.size();
+    if (distinct && parameters.size() <= argumentsDirect) bodyPure(*compiled);
     return compiled;
 }
 

@@ -14,6 +14,7 @@
 #include "values/localValueDescription.h"
 
 struct localCompiledOperation;
+struct localPureCode;
 
 // A call-free expression's plain steps with the body's parameters read from their slots.
 struct localPlainCompiled {
@@ -61,10 +62,12 @@ struct localBodyCompiled {
     // The shape of the variables as the parameters are bound (taken on the first call): while a
     // context has it, parameter i is its variable i.
     mutable const localVariablesShape* shape = nullptr;
-    // The body only computes (bodyPure): its statements are IFs, RETURNs and assignments of
-    // parameters in plain form, every name they read is a parameter or TRUE or FALSE, and they
-    // call nothing but compiled bodies. A call of it changes nothing but gives its value.
-    bool pure = false;
+    std::size_t parameters = 0;
+    // When the body only computes (bodyPure): its statements are IFs, RETURNs and assignments
+    // of parameters in plain form, every name they read is a parameter or TRUE or FALSE, and
+    // they call nothing but compiled bodies, so a call of it changes nothing but gives its
+    // value: its register form.
+    std::shared_ptr<const localPureCode> pureCode;
     // What a pure run checks of the names: every plain form and every name step read.
     std::vector<const localExpressionPlain*> plainForms;
     std::vector<const localNameChainParsed*> stepNames;
@@ -93,15 +96,15 @@ LOCAL_INLINE_ALWAYS const localBodyCompiled* calleeCompiled(const localFunctionC
     return compiled->argumentsUnread && body->functions.empty() ? compiled : nullptr;
 }
 
-// Whether a compiled body only computes (localBodyCompiled::pure), its checks collected.
+// Whether a compiled body only computes, its register form made (localBodyCompiled::pureCode).
 bool bodyPure(localBodyCompiled& body);
 
 // A call of a pure body with plain arguments, from a call step whose statement runs at the
 // depths in progress: true with its value when the call runs to a RETURN without meeting
 // anything the plain values or the limits refuse, else false with nothing changed (the caller
 // then makes the call the general way, which meets it as it would have).
-bool pureCallRun(localContextUTF8* context, const localOperatorCompiled* body, const localBodyCompiled& compiled,
-                 const plainValue* arguments, unsigned int expressionDepth, plainValue& value);
+bool pureCallRun(localContextUTF8* context, const localBodyCompiled& compiled, const plainValue* arguments,
+                 unsigned int expressionDepth, plainValue& value);
 
 // A value holding a plain number or boolean, as plainNameCompute accepts it.
 LOCAL_INLINE_ALWAYS bool plainOf(const localValueDescription& value, plainValue& plain)

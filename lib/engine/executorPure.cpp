@@ -8,6 +8,7 @@
 #include "engine/executorCompiledPrivate.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/localStackBudget.h"
 
@@ -82,40 +83,311 @@ bool operationsPure(const std::vector<localCompiledOperation>& operations, local
     return true;
 }
 
+} // namespace
+} // namespace localExecutor
+
+using localEvaluator::plainValue;
+
+// A pure body as operations on a frame of registers: its parameters, then its constants, then
+// the values its expressions hold while they are computed.
+struct localPureCode {
+    struct op_t {
+        enum kind_t : unsigned char { opBinary, opUnary, opMove, opJumpUnless, opJump, opReturn, opCall, opEnd };
+        kind_t kind = opEnd;
+        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
+        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
+        unsigned char target = 0;   // the register written
+        unsigned char left = 0;     // the register read; opCall: the first argument's
+        unsigned char right = 0;    // opBinary: the second register read; opCall: the arguments
+        unsigned int jump = 0;      // opJump, opJumpUnless: the operation to go on at
+        unsigned int execute = 0;   // opCall: the levels the call stands below the body's node
+        unsigned int expression = 0; // opCall: its step's nesting
+        const localNameChainParsed* chain = nullptr; // opCall
+        // opCall: the callee found in the run stamped (a run changes no function list).
+        mutable std::uint64_t stamp = 0;
+        mutable const localOperatorCompiled* body = nullptr;
+        mutable const localBodyCompiled* callee = nullptr;
+    };
+    static constexpr unsigned int registersMost = 40;
+    std::vector<op_t> ops;
+    std::vector<plainValue> constants;
+    unsigned int parameters = 0;
+    unsigned int registers = 0;
+    unsigned int executeNeed = 0;    // the levels the deepest IF enters above the body's node
+    unsigned int expressionNeed = 0; // the deepest nesting of an expression
+    std::vector<const localNodePlan*> texts; // every statement's plan, its texts checked
+    // The run in which texts and names were last found as compiled (a run changes neither).
+    mutable std::uint64_t checked = 0;
+};
+
+namespace localExecutor {
+
+namespace {
+
+using code_t = localExpressionCode::step_t;
+using plainStep_t = localPlainCompiled::step_t;
+
+// Builds the register form from the compiled statements; false where it does not fit.
+class pureCompiler {
+public:
+    pureCompiler(localPureCode& code, unsigned int parameters) : code(code)
+    {
+        code.parameters = parameters;
+    }
+
+    bool operations(const std::vector<localCompiledOperation>& operations, unsigned int nesting)
+    {
+        for (const localCompiledOperation& operation : operations) {
+            code.texts.push_back(operation.plan);
+            if (!operationMake(operation, nesting)) return false;
+        }
+        return true;
+    }
+
+    // The frame's layout once every operation is made: the temporaries after the constants.
+    bool finish()
+    {
+        emit(op_t::opEnd);
+        const unsigned int base = code.parameters + static_cast<unsigned int>(code.constants.size());
+        if (base + temporaries > localPureCode::registersMost) return false;
+        for (op_t& op : code.ops) {
+            op.target = place(op.target, base);
+            op.left = place(op.left, base);
+            if (op.kind == op_t::opBinary) op.right = place(op.right, base);
+        }
+        code.registers = base + temporaries;
+        return true;
+    }
+
+private:
+    using op_t = localPureCode::op_t;
+    // While compiling, registers are numbered: parameters from 0, constants from constantsFrom,
+    // temporaries (stack places) from temporariesFrom; finish() lays them out.
+    static constexpr unsigned int constantsFrom = 64;
+    static constexpr unsigned int temporariesFrom = 128;
+
+    unsigned char place(unsigned int number, unsigned int base) const
+    {
+        if (number >= temporariesFrom) return static_cast<unsigned char>(base + number - temporariesFrom);
+        if (number >= constantsFrom) return static_cast<unsigned char>(code.parameters + number - constantsFrom);
+        return static_cast<unsigned char>(number);
+    }
+
+    op_t& emit(op_t::kind_t kind)
+    {
+        code.ops.emplace_back();
+        code.ops.back().kind = kind;
+        return code.ops.back();
+    }
+
+    unsigned int constant(const plainValue& value)
+    {
+        for (std::size_t i = 0; i < code.constants.size(); ++i)
+            if (code.constants[i].num == value.num && code.constants[i].boolean == value.boolean)
+                return constantsFrom + static_cast<unsigned int>(i);
+        code.constants.push_back(value);
+        return constantsFrom + static_cast<unsigned int>(code.constants.size() - 1);
+    }
+
+    // The register of stack place p, counted among the temporaries.
+    unsigned int temporary(std::size_t p)
+    {
+        temporaries = std::max(temporaries, static_cast<unsigned int>(p + 1));
+        return temporariesFrom + static_cast<unsigned int>(p);
+    }
+
+    // A plain form's value, its stack starting at place base: the register holding it.
+    bool plainMake(const localPlainCompiled& compiled, std::size_t base, unsigned int& result)
+    {
+        code.expressionNeed = std::max(code.expressionNeed, compiled.parsed->plain->depth);
+        std::vector<unsigned int> stack;
+        for (const plainStep_t& step : compiled.steps) {
+            switch (step.kind) {
+            case plainStep_t::kindNumber: stack.push_back(constant(plainValue{step.number, false})); break;
+            case plainStep_t::kindSlot: stack.push_back(step.slot); break;
+            case plainStep_t::kindName: stack.push_back(constant(constantOf(*step.chain))); break;
+            case plainStep_t::kindUnary: {
+                op_t& op = emit(op_t::opUnary);
+                op.unary = step.unary;
+                op.left = static_cast<unsigned char>(stack.back());
+                stack.back() = temporary(base + stack.size() - 1);
+                op.target = static_cast<unsigned char>(stack.back());
+                break;
+            }
+            case plainStep_t::kindBinary:
+            case plainStep_t::kindBinaryNumber: {
+                if (step.kind == plainStep_t::kindBinaryNumber) stack.push_back(constant(plainValue{step.number, false}));
+                op_t& op = emit(op_t::opBinary);
+                op.binary = step.binary;
+                op.right = static_cast<unsigned char>(stack.back());
+                stack.pop_back();
+                op.left = static_cast<unsigned char>(stack.back());
+                stack.back() = temporary(base + stack.size() - 1);
+                op.target = static_cast<unsigned char>(stack.back());
+                break;
+            }
+            }
+        }
+        if (stack.size() != 1) return false;
+        result = stack.back();
+        return true;
+    }
+
+    static plainValue constantOf(const localNameChainParsed& chain)
+    {
+        return plainValue{chain.constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true};
+    }
+
+    // The value of register from in register to.
+    void move(unsigned int to, unsigned int from)
+    {
+        if (to == from) return;
+        op_t& op = emit(op_t::opMove);
+        op.target = static_cast<unsigned char>(to);
+        op.left = static_cast<unsigned char>(from);
+    }
+
+    // A RETURN's steps (stepsInto's machine) with each stack place a temporary.
+    bool stepsMake(const localCompiledOperation& operation, unsigned int nesting, unsigned int& result)
+    {
+        const localExpressionCode& steps = *operation.code;
+        code.expressionNeed = std::max(code.expressionNeed, steps.levelMax);
+        std::vector<unsigned int> stack;
+        for (std::size_t i = 0; i < steps.steps.size(); ++i) {
+            const code_t& step = steps.steps[i];
+            switch (step.kind) {
+            case code_t::kindNumber: stack.push_back(constant(plainValue{step.number, false})); break;
+            case code_t::kindCallOpen: stack.push_back(temporary(stack.size())); break;
+            case code_t::kindCheck: break;
+            case code_t::kindName: {
+                const plainStep_t& name = operation.plainSteps[i].steps[0];
+                stack.push_back(name.kind == plainStep_t::kindSlot ? name.slot : constant(constantOf(*name.chain)));
+                break;
+            }
+            case code_t::kindPlainTry: {
+                unsigned int value = 0;
+                if (!plainMake(operation.plainSteps[i], stack.size(), value)) return false;
+                stack.push_back(value);
+                i += step.count;
+                break;
+            }
+            case code_t::kindCall: {
+                if (step.count > argumentsDirect || stack.size() < step.count + 1) return false;
+                const std::size_t first = stack.size() - step.count;
+                for (std::size_t k = first; k < stack.size(); ++k) move(temporary(k), stack[k]);
+                op_t& op = emit(op_t::opCall);
+                op.target = static_cast<unsigned char>(temporary(first - 1));
+                op.left = static_cast<unsigned char>(temporary(first));
+                op.right = static_cast<unsigned char>(step.count);
+                op.execute = 2 + 2 * nesting;
+                op.expression = step.level;
+                op.chain = step.chain;
+                stack.resize(first);
+                stack.back() = temporary(first - 1);
+                break;
+            }
+            case code_t::kindUnary: {
+                op_t& op = emit(op_t::opUnary);
+                op.unary = step.unary;
+                op.left = static_cast<unsigned char>(stack.back());
+                stack.back() = temporary(stack.size() - 1);
+                op.target = static_cast<unsigned char>(stack.back());
+                break;
+            }
+            case code_t::kindBinary: {
+                op_t& op = emit(op_t::opBinary);
+                op.binary = step.binary;
+                op.right = static_cast<unsigned char>(stack.back());
+                stack.pop_back();
+                op.left = static_cast<unsigned char>(stack.back());
+                stack.back() = temporary(stack.size() - 1);
+                op.target = static_cast<unsigned char>(stack.back());
+                break;
+            }
+            default: return false;
+            }
+        }
+        if (stack.size() != 1) return false;
+        result = stack.back();
+        return true;
+    }
+
+    bool operationMake(const localCompiledOperation& operation, unsigned int nesting)
+    {
+        unsigned int value = 0;
+        switch (operation.kind) {
+        case localCompiledOperation::kindIf: {
+            code.executeNeed = std::max(code.executeNeed, 2 + 2 * nesting);
+            std::vector<std::size_t> ends; // the jumps past the IF from each branch's end
+            for (const localCompiledBranch& branch : operation.branches) {
+                std::size_t skip = 0;
+                if (branch.condition) {
+                    if (!plainMake(*branch.condition, 0, value)) return false;
+                    skip = code.ops.size();
+                    emit(op_t::opJumpUnless).left = static_cast<unsigned char>(value);
+                }
+                if (!operations(branch.operations, nesting + 1)) return false;
+                ends.push_back(code.ops.size());
+                emit(op_t::opJump);
+                if (branch.condition) code.ops[skip].jump = static_cast<unsigned int>(code.ops.size());
+            }
+            for (std::size_t end : ends) code.ops[end].jump = static_cast<unsigned int>(code.ops.size());
+            return true;
+        }
+        case localCompiledOperation::kindReturnPlain:
+            if (!plainMake(*operation.value, 0, value)) return false;
+            emit(op_t::opReturn).left = static_cast<unsigned char>(value);
+            return true;
+        case localCompiledOperation::kindReturnSteps:
+            if (!stepsMake(operation, nesting, value)) return false;
+            emit(op_t::opReturn).left = static_cast<unsigned char>(value);
+            return true;
+        case localCompiledOperation::kindAssignPlain:
+            if (!plainMake(*operation.value, 0, value)) return false;
+            move(static_cast<unsigned int>(operation.slot), value);
+            return true;
+        default: return false;
+        }
+    }
+
+    localPureCode& code;
+    unsigned int temporaries = 0;
+};
+
 // ---- running ----
 
+// The runs counted (the engine runs on one thread at a time): what a run found of the texts,
+// the names and the callees holds through it.
+std::uint64_t runsCounted = 0;
+
 // What every frame of one pure run shares: the function list the calls are found in (no frame
-// has functions of its own, so each finds its caller's).
+// has functions of its own, so each finds its caller's) and the run's number.
 struct pureRun {
     const localContextUTF8* nearest;
+    std::uint64_t stamp;
 };
 
-// The depths a statement of a frame runs at, as the general way counts them.
-struct pureDepths {
-    unsigned int execute;    // executeDepthOf()
-    unsigned int call;       // callDepthOf()
-    unsigned int expression; // expressionDepthOf()
-};
-
-enum pureOutcome : unsigned char { pureOn, pureReturned, pureRefused };
-
-// No name a frame reads is a member of CONTEXT (each is read as the frame's parameter).
+// No name a body reads is a member of CONTEXT (each is read as the frame's parameter).
 bool namesPlain(const localBodyCompiled& body)
 {
-    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
-                                                   ? localContextUTF8::classDeclaration
-                                                   : localContextUTF8::getClassDeclaration();
-    localContextUTF8::localNamePlainCache& cache = body.namesPlain;
-    const bool kept = declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction;
-    if (kept && cache.declaration == declaration && cache.memberCount == declaration->members.size())
-        return cache.plain;
     bool plain = true;
     for (const localExpressionPlain* form : body.plainForms)
         if (form->readsName && !localEvaluator::plainNamesCheck(*form)) plain = false;
     for (const localNameChainParsed* chain : body.stepNames)
         if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) plain = false;
-    if (kept) cache = localContextUTF8::localNamePlainCache{declaration, declaration->members.size(), plain};
     return plain;
+}
+
+// The texts and names as compiled, checked once a run.
+LOCAL_INLINE_ALWAYS bool bodyCurrent(const pureRun& run, const localBodyCompiled& body)
+{
+    const localPureCode& code = *body.pureCode;
+    if (code.checked == run.stamp) return true;
+    for (const localNodePlan* plan : code.texts)
+        if (!textsCurrent(*plan)) return false;
+    if (!namesPlain(body)) return false;
+    code.checked = run.stamp;
+    return true;
 }
 
 LOCAL_INLINE_ALWAYS bool binaryPlain(plainValue& left, const plainValue& right, localPossibleBinaryOperation operation)
@@ -131,164 +403,80 @@ LOCAL_INLINE_ALWAYS bool unaryPlain(plainValue& operand, localPossibleUnaryOpera
     return true;
 }
 
-// A name step of a pure form: a parameter, or TRUE or FALSE.
-LOCAL_INLINE_ALWAYS plainValue nameValue(const plainStep_t& step, const plainValue* slots)
+// compiledBodyRun of a pure body called at depths execute, call and expression as the general
+// way counts them: its node entered, the call counted, its statements two levels below.
+bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plainValue* arguments,
+              unsigned int execute, unsigned int call, unsigned int expression, plainValue& value)
 {
-    if (step.kind == plainStep_t::kindSlot) return slots[step.slot];
-    return plainValue{step.chain->constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true};
-}
-
-// plainRun of a pure form on the frame's parameters.
-bool pureCompute(const localPlainCompiled& compiled, const plainValue* slots, unsigned int expression,
-                 plainValue& result)
-{
-    if (expression + compiled.parsed->plain->depth > localInterpretatorUTF8::expressionDepthLimit) return false;
-    const std::vector<plainStep_t>& steps = compiled.steps;
-    if (compiled.shape == localPlainCompiled::shapeName) {
-        result = nameValue(steps[0], slots);
-        return true;
-    }
-    if (compiled.shape == localPlainCompiled::shapeNameNumber) {
-        result = nameValue(steps[0], slots);
-        return binaryPlain(result, plainValue{steps[1].number, false}, steps[1].binary);
-    }
-    plainValue stack[localExpressionPlain::stackSize];
-    std::size_t top = 0;
-    for (const plainStep_t& step : steps) {
-        switch (step.kind) {
-        case plainStep_t::kindNumber: stack[top++] = plainValue{step.number, false}; break;
-        case plainStep_t::kindSlot:
-        case plainStep_t::kindName: stack[top++] = nameValue(step, slots); break;
-        case plainStep_t::kindUnary:
-            if (!unaryPlain(stack[top - 1], step.unary)) return false;
-            break;
-        case plainStep_t::kindBinary:
-            --top;
-            if (!binaryPlain(stack[top - 1], stack[top], step.binary)) return false;
-            break;
-        case plainStep_t::kindBinaryNumber:
-            if (!binaryPlain(stack[top - 1], plainValue{step.number, false}, step.binary)) return false;
-            break;
-        }
-    }
-    result = stack[0];
-    return true;
-}
-
-bool pureCall(const pureRun& run, const localOperatorCompiled* body, const localBodyCompiled& compiled,
-              const plainValue* arguments, const pureDepths& at, plainValue& value);
-
-// stepsInto of a pure RETURN.
-bool pureSteps(const pureRun& run, const localCompiledOperation& operation, const plainValue* slots,
-               const pureDepths& at, plainValue& value)
-{
-    const localExpressionCode& code = *operation.code;
-    if (at.expression + code.levelMax > localInterpretatorUTF8::expressionDepthLimit) return false;
-    plainValue stack[stackHeight];
-    std::size_t top = 0;
-    const std::size_t count = code.steps.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const code_t& step = code.steps[i];
-        switch (step.kind) {
-        case code_t::kindNumber: stack[top++] = plainValue{step.number, false}; break;
-        case code_t::kindCallOpen: stack[top++] = plainValue{0, false}; break;
-        case code_t::kindCheck: break;
-        case code_t::kindName: stack[top++] = nameValue(operation.plainSteps[i].steps[0], slots); break;
-        case code_t::kindPlainTry:
-            if (!pureCompute(operation.plainSteps[i], slots, at.expression, stack[top])) return false;
-            ++top;
-            i += step.count;
-            break;
-        case code_t::kindCall: {
-            const localBodyCompiled* callee =
-                step.count <= argumentsDirect ? calleeCompiled(step.chain->callCache, run.nearest, step.count)
-                                              : nullptr;
-            if (callee == nullptr || !callee->pure) return false;
-            top -= step.count;
-            const pureDepths inner{at.execute, at.call, at.expression + step.level};
-            if (!pureCall(run, step.chain->callCache.body, *callee, stack + top, inner, stack[top - 1])) return false;
-            break;
-        }
-        case code_t::kindUnary:
-            if (!unaryPlain(stack[top - 1], step.unary)) return false;
-            break;
-        case code_t::kindBinary:
-            --top;
-            if (!binaryPlain(stack[top - 1], stack[top], step.binary)) return false;
-            break;
-        default: return false;
-        }
-    }
-    value = stack[0];
-    return true;
-}
-
-// operationsRun of a pure frame's statements.
-pureOutcome pureOperations(const pureRun& run, const std::vector<localCompiledOperation>& operations,
-                           plainValue* slots, const pureDepths& at, plainValue& value)
-{
-    for (const localCompiledOperation& operation : operations) {
-        if (!textsCurrent(*operation.plan)) return pureRefused;
-        switch (operation.kind) {
-        case localCompiledOperation::kindIf:
-            for (const localCompiledBranch& branch : operation.branches) {
-                if (branch.condition) {
-                    plainValue holds;
-                    if (!pureCompute(*branch.condition, slots, at.expression, holds)) return pureRefused;
-                    if (!(holds.num > 0)) continue;
-                }
-                if (at.execute >= executeDepthLimit) return pureRefused; // conditionalRun's nodeEnter
-                const pureDepths inside{at.execute + 2, at.call, at.expression};
-                const pureOutcome outcome = pureOperations(run, branch.operations, slots, inside, value);
-                if (outcome != pureOn) return outcome;
-                break;
-            }
-            break;
-        case localCompiledOperation::kindReturnPlain:
-            return pureCompute(*operation.value, slots, at.expression, value) ? pureReturned : pureRefused;
-        case localCompiledOperation::kindReturnSteps:
-            return pureSteps(run, operation, slots, at, value) ? pureReturned : pureRefused;
-        case localCompiledOperation::kindAssignPlain:
-            if (!pureCompute(*operation.value, slots, at.expression, slots[operation.slot])) return pureRefused;
-            break;
-        default: return pureRefused;
-        }
-    }
-    return pureOn; // at a body's end, no RETURN: the general way gives its value (pureCall)
-}
-
-// compiledBodyRun of a pure body: its node entered, the call counted, the statements' level.
-bool pureCall(const pureRun& run, const localOperatorCompiled* body, const localBodyCompiled& compiled,
-              const plainValue* arguments, const pureDepths& at, plainValue& value)
-{
-    if (at.execute >= executeDepthLimit || at.call >= localOperatorCompiled::callDepthLimit ||
-        !localStackBudget::enough() || !namesPlain(compiled))
+    using op_t = localPureCode::op_t;
+    const localPureCode& code = *compiled.pureCode;
+    if (execute + code.executeNeed >= executeDepthLimit || call >= localOperatorCompiled::callDepthLimit ||
+        expression + code.expressionNeed > localInterpretatorUTF8::expressionDepthLimit ||
+        !localStackBudget::enough() || !bodyCurrent(run, compiled))
         return false;
-    plainValue slots[argumentsDirect];
-    std::copy(arguments, arguments + body->arguments.size(), slots);
-    const pureDepths inside{at.execute + 2, at.call + 1, at.expression};
-    return pureOperations(run, compiled.operations, slots, inside, value) == pureReturned;
+    plainValue registers[localPureCode::registersMost];
+    for (unsigned int i = 0; i < code.parameters; ++i) registers[i] = arguments[i];
+    std::copy(code.constants.begin(), code.constants.end(), registers + code.parameters);
+    for (const op_t* op = code.ops.data();; ++op) {
+        switch (op->kind) {
+        case op_t::opBinary: {
+            plainValue left = registers[op->left];
+            if (!binaryPlain(left, registers[op->right], op->binary)) return false;
+            registers[op->target] = left;
+            break;
+        }
+        case op_t::opUnary: {
+            plainValue operand = registers[op->left];
+            if (!unaryPlain(operand, op->unary)) return false;
+            registers[op->target] = operand;
+            break;
+        }
+        case op_t::opMove: registers[op->target] = registers[op->left]; break;
+        case op_t::opJumpUnless:
+            if (!(registers[op->left].num > 0)) op = code.ops.data() + op->jump - 1;
+            break;
+        case op_t::opJump: op = code.ops.data() + op->jump - 1; break;
+        case op_t::opReturn: value = registers[op->left]; return true;
+        case op_t::opCall: {
+            if (op->stamp != run.stamp) {
+                const localBodyCompiled* callee = calleeCompiled(op->chain->callCache, run.nearest, op->right);
+                if (callee == nullptr || !callee->pureCode) return false;
+                op->callee = callee;
+                op->stamp = run.stamp;
+            }
+            if (!pureCall(run, *op->callee, registers + op->left, execute + op->execute, call + 1,
+                          expression + op->expression, registers[op->target]))
+                return false;
+            break;
+        }
+        case op_t::opEnd: return false; // no RETURN: the general way gives the body's value
+        }
+    }
 }
 
 } // namespace
 
 bool bodyPure(localBodyCompiled& body)
 {
-    if (operationsPure(body.operations, body)) return true;
+    auto code = std::make_shared<localPureCode>();
+    pureCompiler compiler(*code, static_cast<unsigned int>(body.parameters));
+    if (operationsPure(body.operations, body) && compiler.operations(body.operations, 0) && compiler.finish()) {
+        body.pureCode = std::move(code);
+        return true;
+    }
     body.plainForms.clear();
     body.stepNames.clear();
     return false;
 }
 
-bool pureCallRun(localContextUTF8* context, const localOperatorCompiled* body, const localBodyCompiled& compiled,
-                 const plainValue* arguments, unsigned int expressionDepth, plainValue& value)
+bool pureCallRun(localContextUTF8* context, const localBodyCompiled& compiled, const plainValue* arguments,
+                 unsigned int expressionDepth, plainValue& value)
 {
     // The general way takes pool slots for each call level: a pure run goes only where there
     // is room for as many levels as the call-depth limit lets it make.
     if (!localMemoryManager::slotsFreeAtLeast(localOperatorCompiled::callDepthLimit * 32 + 2)) return false;
-    const pureRun run{context->functionsNearest()};
-    const pureDepths at{executeDepthOf(), callDepthOf(), expressionDepth};
-    return pureCall(run, body, compiled, arguments, at, value);
+    const pureRun run{context->functionsNearest(), ++runsCounted};
+    return pureCall(run, compiled, arguments, executeDepthOf(), callDepthOf(), expressionDepth, value);
 }
 
 } // namespace localExecutor

@@ -1174,6 +1174,11 @@ const differentialCase pureCases[] = {
      "FUNCTION e(n) IF n > 90 THEN RETURN 0; ENDIF; RETURN 1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 +"
      " (1 + e(n + 1))))))))))); ENDFUNCTION; FUNCTION s(n) RETURN e(n) + 1; ENDFUNCTION; ? s(1); ? s(85); ? 5;",
      "Превышена предельная глубина вложенности выражения"},
+    {"a callee replaced between two runs of its caller",
+     "FUNCTION f(n) RETURN n + 1; ENDFUNCTION; FUNCTION g(n) RETURN f(n) * 2; ENDFUNCTION;"
+     " FUNCTION h(n) RETURN g(n) + g(n + 1); ENDFUNCTION; ? h(1); ? h(1);|FUNCTION f(n) RETURN n + 100; ENDFUNCTION;"
+     " ? h(1); ? h(1);",
+     "10\n10\n406\n406\n"},
     {"a function replaced and a text changed between runs, the pool listed after a recursion",
      "FUNCTION f(n) IF n < 2 THEN RETURN n; ENDIF; RETURN f(n - 1) + f(n - 2); ENDFUNCTION; ? f(10);"
      " z = MEMORYDISPLAYDATA();|FUNCTION f(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN f(n - 1) + f(n - 2);"
