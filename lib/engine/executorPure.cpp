@@ -92,7 +92,12 @@ using localEvaluator::plainValue;
 // the values its expressions hold while they are computed.
 struct localPureCode {
     struct op_t {
-        enum kind_t : unsigned char { opBinary, opUnary, opMove, opJumpUnless, opJump, opReturn, opCall, opEnd };
+        enum kind_t : unsigned char {
+            opBinary, // any operator, as plainReduce has it
+            // + - * and the comparisons, for two numbers here and otherwise as opBinary
+            opPlus, opMinus, opTimes, opLess, opLessOrEqual, opGreater, opGreaterOrEqual, opEqual, opNotEqual,
+            opUnary, opMove, opJumpUnless, opJump, opReturn, opCall, opEnd
+        };
         kind_t kind = opEnd;
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
@@ -153,7 +158,7 @@ public:
         for (op_t& op : code.ops) {
             op.target = place(op.target, base);
             op.left = place(op.left, base);
-            if (op.kind == op_t::opBinary) op.right = place(op.right, base);
+            if (op.kind <= op_t::opNotEqual) op.right = place(op.right, base);
         }
         code.registers = base + temporaries;
         return true;
@@ -217,13 +222,9 @@ private:
             case plainStep_t::kindBinary:
             case plainStep_t::kindBinaryNumber: {
                 if (step.kind == plainStep_t::kindBinaryNumber) stack.push_back(constant(plainValue{step.number, false}));
-                op_t& op = emit(op_t::opBinary);
-                op.binary = step.binary;
-                op.right = static_cast<unsigned char>(stack.back());
+                const unsigned int right = stack.back();
                 stack.pop_back();
-                op.left = static_cast<unsigned char>(stack.back());
-                stack.back() = temporary(base + stack.size() - 1);
-                op.target = static_cast<unsigned char>(stack.back());
+                stack.back() = binaryMake(step.binary, stack.back(), right, base + stack.size() - 1);
                 break;
             }
             }
@@ -236,6 +237,33 @@ private:
     static plainValue constantOf(const localNameChainParsed& chain)
     {
         return plainValue{chain.constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true};
+    }
+
+    // An operator on two registers, into the register of stack place p.
+    unsigned int binaryMake(localPossibleBinaryOperation binary, unsigned int left, unsigned int right, std::size_t p)
+    {
+        op_t& op = emit(kindOf(binary));
+        op.binary = binary;
+        op.left = static_cast<unsigned char>(left);
+        op.right = static_cast<unsigned char>(right);
+        op.target = static_cast<unsigned char>(temporary(p));
+        return op.target;
+    }
+
+    static op_t::kind_t kindOf(localPossibleBinaryOperation binary)
+    {
+        switch (binary) {
+        case localPossibleBinaryOperationPLUS: return op_t::opPlus;
+        case localPossibleBinaryOperationMINUS: return op_t::opMinus;
+        case localPossibleBinaryOperationMULT: return op_t::opTimes;
+        case localPossibleBinaryOperationLESS: return op_t::opLess;
+        case localPossibleBinaryOperationLESSOREQUAL: return op_t::opLessOrEqual;
+        case localPossibleBinaryOperationGREATER: return op_t::opGreater;
+        case localPossibleBinaryOperationGREATEROREQUAL: return op_t::opGreaterOrEqual;
+        case localPossibleBinaryOperationEQUAL: return op_t::opEqual;
+        case localPossibleBinaryOperationNOTEQUAL: return op_t::opNotEqual;
+        default: return op_t::opBinary;
+        }
     }
 
     // The value of register from in register to.
@@ -295,13 +323,9 @@ private:
                 break;
             }
             case code_t::kindBinary: {
-                op_t& op = emit(op_t::opBinary);
-                op.binary = step.binary;
-                op.right = static_cast<unsigned char>(stack.back());
+                const unsigned int right = stack.back();
                 stack.pop_back();
-                op.left = static_cast<unsigned char>(stack.back());
-                stack.back() = temporary(stack.size() - 1);
-                op.target = static_cast<unsigned char>(stack.back());
+                stack.back() = binaryMake(step.binary, stack.back(), right, stack.size() - 1);
                 break;
             }
             default: return false;
@@ -416,13 +440,34 @@ bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plain
         return false;
     plainValue registers[localPureCode::registersMost];
     for (unsigned int i = 0; i < code.parameters; ++i) registers[i] = arguments[i];
-    std::copy(code.constants.begin(), code.constants.end(), registers + code.parameters);
+    const std::size_t constants = code.constants.size();
+    for (std::size_t i = 0; i < constants; ++i) registers[code.parameters + i] = code.constants[i];
     for (const op_t* op = code.ops.data();; ++op) {
+        // Two numbers give the operator's value here; anything else goes as plainReduce has it.
+#define LOCAL_PURE_NUMBERS(kind, outcome, truth)                                                         \
+    case op_t::kind: {                                                                                   \
+        const plainValue& left = registers[op->left];                                                    \
+        const plainValue& right = registers[op->right];                                                  \
+        if (left.boolean || right.boolean) goto binary;                                                  \
+        registers[op->target] = plainValue{outcome, truth};                                              \
+        break;                                                                                           \
+    }
         switch (op->kind) {
-        case op_t::opBinary: {
-            plainValue left = registers[op->left];
-            if (!binaryPlain(left, registers[op->right], op->binary)) return false;
-            registers[op->target] = left;
+            LOCAL_PURE_NUMBERS(opPlus, left.num + right.num, false)
+            LOCAL_PURE_NUMBERS(opMinus, left.num - right.num, false)
+            LOCAL_PURE_NUMBERS(opTimes, left.num * right.num, false)
+            LOCAL_PURE_NUMBERS(opLess, left.num < right.num ? 1.0 : 0.0, true)
+            LOCAL_PURE_NUMBERS(opLessOrEqual, left.num <= right.num ? 1.0 : 0.0, true)
+            LOCAL_PURE_NUMBERS(opGreater, left.num > right.num ? 1.0 : 0.0, true)
+            LOCAL_PURE_NUMBERS(opGreaterOrEqual, left.num >= right.num ? 1.0 : 0.0, true)
+            LOCAL_PURE_NUMBERS(opEqual, left.num == right.num ? 1.0 : 0.0, true)
+            LOCAL_PURE_NUMBERS(opNotEqual, left.num != right.num ? 1.0 : 0.0, true)
+#undef LOCAL_PURE_NUMBERS
+        case op_t::opBinary:
+        binary : {
+            plainValue value = registers[op->left];
+            if (!binaryPlain(value, registers[op->right], op->binary)) return false;
+            registers[op->target] = value;
             break;
         }
         case op_t::opUnary: {

@@ -1164,7 +1164,8 @@ const differentialCase pureCases[] = {
     {"refused deep in the recursion: division by zero, a remainder out of range, a boolean in arithmetic",
      "FUNCTION d(n) IF n < 1 THEN RETURN 1 / n; ENDIF; RETURN d(n - 1) + d(n - 2) + 1; ENDFUNCTION; ? d(6); ? 1;"
      "|FUNCTION r(n) IF n < 1 THEN RETURN 99999999999 * 99999999999 % 7; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION; ? r(5); ? 2;"
-     "|FUNCTION b(n) IF n < 1 THEN RETURN TRUE; ENDIF; RETURN b(n - 1) * 2; ENDFUNCTION; ? b(4); ? 3;",
+     "|FUNCTION b(n) IF n < 1 THEN RETURN n < 5; ENDIF; RETURN b(n - 1) * 2; ENDFUNCTION; ? b(4); ? 3;"
+     "|FUNCTION c(n) IF n < 1 THEN RETURN n < 5; ENDIF; RETURN (c(n - 1) = (n > 2)) < 1; ENDFUNCTION; ? c(4); ? 4;",
      "r(5) Параметр неверен"},
     {"the execute-depth limit met inside nested IFs before the call-depth limit",
      "FUNCTION r(n) IF n > 0 THEN IF n > 0 THEN IF n > 0 THEN RETURN r(n + 1) + 1; ENDIF; ENDIF; ENDIF;"
