@@ -510,15 +510,19 @@ TEST(FastPaths, CalleesUnderDoAndACaseSensitiveCaller)
 namespace {
 
 // Recursion through e(n) whose RETURN nests inner in `parentheses` parentheses beside a call
-// nested 20 deep, for each count from first to last: the nesting reaches the expression limit
-// at each place in turn, and the fast way stops where the general way does.
-void nestingLimitCompare(const std::string& setup, const std::string& inner, int first, int last)
+// nested 20 deep (or, inLoop, whose loop before the RETURN adds it up), for each count from
+// first to last: the nesting reaches the expression limit at each place in turn, and the fast
+// way stops where the general way does.
+void nestingLimitCompare(const std::string& setup, const std::string& inner, int first, int last,
+                         bool inLoop = false)
 {
     const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
     for (int parentheses = first; parentheses <= last; ++parentheses) {
         SCOPED_TRACE(inner + " " + std::to_string(parentheses));
-        const std::string program = setup + "FUNCTION e(n) RETURN " + std::string(parentheses, '(') + inner +
-                                    std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
+        const std::string nested = std::string(parentheses, '(') + inner + std::string(parentheses, ')');
+        const std::string body = inLoop ? "VAR i = 0; WHILE i < 2 DO i = i + " + nested + "; ENDDO; RETURN i + "
+                                        : "RETURN " + nested + " + ";
+        const std::string program = setup + "FUNCTION e(n) " + body + call + "; ENDFUNCTION; x = e(1);";
         const runOutcome general = partsRunWith(false, program);
         const runOutcome fast = partsRunWith(true, program);
         EXPECT_EQ(fast.ok, general.ok);
@@ -1202,9 +1206,10 @@ const differentialCase roundCases[] = {
      " s = s + r(n - 1); ENDIF; RETURN s; ENDFUNCTION; ? r(4);",
      "110\n6\n6\n"},
     {"the loop as the last statement of a body and of a program, their values used",
-     "FUNCTION g(n) VAR i = 0; WHILE i < n DO i = i + 1; ENDDO; ENDFUNCTION; ? g(3);"
+     "FUNCTION g(n) VAR i = 0; WHILE i < n DO i = i + 1; ENDDO; ENDFUNCTION; ? g(3); ? g(1);"
      "|i = 0; WHILE i < 3 DO i = i + 1; ENDDO;|? i; i = 5; WHILE i < 3 DO i = i + 1; ENDDO;",
      "3\n"},
+    {"the loop as the last statement of a program whose value is 1", "i = 0; WHILE i < 1 DO i = i + 1; ENDDO;", ""},
     {"CLEAR MEMORY of the loop's variable inside the loop",
      "i = 0; s = 0; WHILE i < 3 DO i = i + 1; s = s + i; IF i = 2 THEN CLEAR MEMORY S; s = 10; ENDIF; ENDDO; ? s;",
      "13\n"},
@@ -1218,22 +1223,31 @@ const differentialCase roundCases[] = {
 
 TEST(FastPaths, PlainRoundsPrintTheSameBytesEitherWay) { casesCompare(roundCases, partsRunWith); }
 
-// A loop's assignment nested `parentheses` deep in a recursion whose call is nested 20 deep at
-// each level: the nesting reaches the expression limit in the loop's rounds or in the call,
-// and the fast way stops where the general way does.
-TEST(FastPaths, PlainRoundsMeetTheNestingLimitWhereTheGeneralWayDoes)
+// A loop's assignment nested deep in a recursion: the nesting reaches the expression limit in
+// the loop's rounds or in the call.
+TEST(FastPaths, PlainRoundsMeetTheNestingLimitWhereTheGeneralWayDoes) { nestingLimitCompare("", "1", 17, 44, true); }
+
+// A recursion whose every call, three IFs deep, runs a loop of plain rounds with IFs nested
+// `levels` deep before it calls again: the execute-depth limit refuses the loop, a round or an
+// IF's block at the same place either way, wherever the limit falls among them.
+TEST(FastPaths, PlainRoundsMeetTheExecuteDepthLimitWhereTheGeneralWayDoes)
 {
-    const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
-    for (int parentheses = 17; parentheses <= 44; ++parentheses) {
-        SCOPED_TRACE(parentheses);
-        const std::string program = "FUNCTION e(n) VAR i = 0; WHILE i < 2 DO i = i + " +
-                                    std::string(parentheses, '(') + "1" + std::string(parentheses, ')') +
-                                    "; ENDDO; RETURN i + " + call + "; ENDFUNCTION; x = e(1);";
-        const runOutcome general = partsRunWith(false, program);
-        const runOutcome fast = partsRunWith(true, program);
-        EXPECT_EQ(fast.ok, general.ok);
-        EXPECT_EQ(fast.state, general.state);
-        EXPECT_EQ(fast.output, general.output);
-        EXPECT_NE(fast.output.find("Превышена предельная глубина вложенности выражения"), std::string::npos);
-    }
+    for (int levels = 1; levels <= 4; ++levels)
+        for (int outer = 0; outer <= 1; ++outer) {
+            std::string open, close;
+            for (int i = 0; i < levels; ++i) {
+                open += "IF i > 0 THEN c = c + 1; ";
+                close += " ENDIF;";
+            }
+            const std::string first = outer > 0 ? "IF TRUE THEN x = r(1); ENDIF;" : "x = r(1);";
+            const std::string program = "c = 0; FUNCTION r(n) IF n > 0 THEN IF n > 0 THEN IF n > 0 THEN i = 0;"
+                                        " WHILE i < 1 DO i = i + 1; " + open + close + " ENDDO; x = r(n + 1);"
+                                        " ENDIF; ENDIF; ENDIF; RETURN n; ENDFUNCTION; " + first + "|? c;";
+            SCOPED_TRACE(program);
+            const runOutcome general = partsRunWith(false, program);
+            const runOutcome fast = partsRunWith(true, program);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_NE(fast.output.find("Превышен предел вложенности исполнения: 1000"), std::string::npos)
+                << fast.output;
+        }
 }
