@@ -9,6 +9,7 @@
 // condition.
 #include "engine/executorCompiledPrivate.h"
 
+#include <algorithm>
 #include <cstdint>
 
 struct localRoundCompiled {
@@ -133,7 +134,9 @@ private:
         if (operation.value) namesOf(*operation.value);
         if (operation.kind == localCompiledOperation::kindAssignPlain) {
             nameAdd(nullptr, nullptr, &operation, operation.plan->node->name);
-            round.written.push_back(round.names.back().variable);
+            const unsigned short variable = round.names.back().variable;
+            if (std::find(round.written.begin(), round.written.end(), variable) == round.written.end())
+                round.written.push_back(variable);
         }
         for (const localCompiledBranch& branch : operation.branches) {
             if (branch.condition) namesOf(*branch.condition);
