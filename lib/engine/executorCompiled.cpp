@@ -171,6 +171,7 @@ bool loopCompile(const localNodePlan& plan, localCompiledOperation& operation,
     operation.branches[0].plan = alone ? &first : &plan;
     operationsCompile(alone ? first.children : plan.children, operation.branches[0].operations, parameters,
                       argumentsUnread);
+    operation.rounds = roundsCompile(operation);
     return true;
 }
 
@@ -567,6 +568,7 @@ LOCAL_OUT_OF_LINE bool loopCompiledRun(localReturnStateType& state, localContext
     const bool lastUnused = plan.node->resultUnused && plan.conditionCallFree;
     const std::vector<localCompiledOperation>& body = operation.branches[0].operations;
     const localNodePlan* block = operation.branches[0].plan;
+    if (operation.rounds && roundsRun(state, context, operation, result)) return true;
     for (;;) {
         bool holds = false;
         plainValue value;

@@ -15,6 +15,11 @@
 
 struct localCompiledOperation;
 struct localPureCode;
+// The tight form of a WHILE whose rounds are plain assignments and IFs (executorRounds.cpp).
+struct localRoundCompiled;
+struct localRoundDelete {
+    void operator()(localRoundCompiled* rounds) const;
+};
 
 // A call-free expression's plain steps with the body's parameters read from their slots.
 struct localPlainCompiled {
@@ -52,6 +57,7 @@ struct localCompiledOperation {
     int slot = -1;                               // kindAssignPlain: the parameter assigned, or -1
     const localExpressionCode* code = nullptr;   // kindReturnSteps
     std::vector<localPlainCompiled> plainSteps; // kindReturnSteps: a plain try's or a name's, by step
+    std::unique_ptr<localRoundCompiled, localRoundDelete> rounds; // kindLoop: its tight form, or null
 };
 
 struct localBodyCompiled {
@@ -154,5 +160,15 @@ LOCAL_INLINE_ALWAYS bool plainRun(localContextUTF8* context, const localPlainCom
     }
     return plainStepsRun(context, compiled, result);
 }
+
+// The tight form of a compiled WHILE (its condition and body compiled), or null when a
+// round may run anything but plain assignments to names and IFs with plain conditions.
+std::unique_ptr<localRoundCompiled, localRoundDelete> roundsCompile(const localCompiledOperation& loop);
+// Runs the loop's rounds by its tight form, as loopCompiledRun would: true when the loop ended
+// there. False when it declined (binding it failed, or an operator of a round refused its
+// values): everything is as it was before the condition of that round, which the compiled
+// way runs next.
+bool roundsRun(localReturnStateType& state, localContextUTF8* context, const localCompiledOperation& loop,
+               const localValueDescription* result);
 
 } // namespace localExecutor

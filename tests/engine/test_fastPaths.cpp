@@ -513,15 +513,19 @@ TEST(FastPaths, CalleesUnderDoAndACaseSensitiveCaller)
 namespace {
 
 // Recursion through e(n) whose RETURN nests inner in `parentheses` parentheses beside a call
-// nested 20 deep, for each count from first to last: the nesting reaches the expression limit
-// at each place in turn, and the fast way stops where the general way does.
-void nestingLimitCompare(const std::string& setup, const std::string& inner, int first, int last)
+// nested 20 deep (or, inLoop, whose loop before the RETURN adds it up), for each count from
+// first to last: the nesting reaches the expression limit at each place in turn, and the fast
+// way stops where the general way does.
+void nestingLimitCompare(const std::string& setup, const std::string& inner, int first, int last,
+                         bool inLoop = false)
 {
     const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
     for (int parentheses = first; parentheses <= last; ++parentheses) {
         SCOPED_TRACE(inner + " " + std::to_string(parentheses));
-        const std::string program = setup + "FUNCTION e(n) RETURN " + std::string(parentheses, '(') + inner +
-                                    std::string(parentheses, ')') + " + " + call + "; ENDFUNCTION; x = e(1);";
+        const std::string nested = std::string(parentheses, '(') + inner + std::string(parentheses, ')');
+        const std::string body = inLoop ? "VAR i = 0; WHILE i < 2 DO i = i + " + nested + "; ENDDO; RETURN i + "
+                                        : "RETURN " + nested + " + ";
+        const std::string program = setup + "FUNCTION e(n) " + body + call + "; ENDFUNCTION; x = e(1);";
         const runOutcome general = partsRunWith(false, program);
         const runOutcome fast = partsRunWith(true, program);
         EXPECT_EQ(fast.ok, general.ok);
@@ -1227,5 +1231,112 @@ TEST(FastPaths, PureCallsStopWhereTheStackRunsOut)
             if (kilobytes == 128) {
                 EXPECT_FALSE(outcome.ok); // too short for 190 levels on any build
             }
+        }
+}
+
+namespace {
+
+// Loops whose rounds are plain assignments and IFs (run as tight rounds when the fast paths are
+// on), and what stops or declines them: values that change kind, variables made, removed or
+// made anew between runs, operators refusing their values in some round (the variables listed
+// afterwards), BREAK, calls, the result of the last statement.
+const differentialCase roundCases[] = {
+    {"a variable turned into a text between two runs of a loop, read by its condition",
+     "s = 0; j = 0; WHILE j < 3 DO j = j + 1; i = 0; WHILE i < 2 AND s < 99 DO i = i + 1; s = s + i; ENDDO;"
+     " ? s; IF j = 2 THEN s = 'x'; ENDIF; ENDDO;|? j; ? s; ? i;",
+     "3\n6\n"},
+    {"a variable turned into a text between two runs of a loop, assigned in it",
+     "s = 0; j = 0; WHILE j < 3 DO j = j + 1; i = 0; WHILE i < 2 DO i = i + 1; s = s + i; ENDDO; ? s;"
+     " IF j = 2 THEN s = 'x'; ENDIF; ENDDO;|? j; ? s; ? i;",
+     "3\n6\n"},
+    {"a variable turned into an object between two runs of a loop",
+     "l = 0; j = 0; WHILE j < 3 DO j = j + 1; i = 0; WHILE i < 2 DO i = i + 1; l = l + i; ENDDO; ? l;"
+     " IF j = 2 THEN l = CREATEOBJECT('VALUELIST'); ENDIF; ENDDO;|? j; ? i; z = MEMORYDISPLAYDATA();",
+     "3\n6\n"},
+    {"a variable made inside a loop, then assigned again by a later run",
+     "j = 0; WHILE j < 2 DO j = j + 1; i = 0; WHILE i < 3 DO i = i + 1; n = i * j; ENDDO; ? n; ENDDO;",
+     "3\n6\n"},
+    {"a name read only in a branch never taken, found nowhere",
+     "i = 0; WHILE i < 3 DO i = i + 1; IF i > 5 THEN i = nothing; ENDIF; ENDDO; ? i;", "3\n"},
+    {"division by zero in the fifth round, the variables listed afterwards",
+     "i = 0; s = 0; WHILE i < 9 DO i = i + 1; s = s + 100 / (5 - i); ENDDO;|? i; ? s; z = MEMORYDISPLAYDATA();",
+     "5\n208.33333333333"},
+    {"% by zero, by -1, and of a number out of range",
+     "i = 0; s = 0; WHILE i < 5 DO i = i + 1; s = s + 10 % (i - 3) + 7 % (0 - 1); ENDDO;|? i; ? s;"
+     "|i = 0; x = 1; s = 0; WHILE i < 5 DO i = i + 1; x = x * 1000000000000; s = x % 7; ENDDO;|? i; ? s; ? x;",
+     "3\n0\n"},
+    {"booleans in conditions and assignments, the pool listed afterwards",
+     "b = FALSE; c = 0; e = 0; i = 0; WHILE i < 6 AND TRUE DO i = i + 1; b = NOT b; IF b AND i > 1 THEN c = c + 1;"
+     " ENDIF; e = b = (i > 3); ENDDO; ? b; ? c; ? e; z = MEMORYDISPLAYDATA();",
+     "ЛОЖЬ\n2\nЛОЖЬ\n"},
+    {"a number turned into a boolean inside the rounds, then met by +",
+     "i = 0; f = 0; WHILE i < 5 DO i = i + 1; f = f + 1; IF i = 3 THEN f = i > 2; ENDIF; ENDDO;|? i; ? f;", ""},
+    {"operators the booleans refuse: <, unary minus, NOT of a number",
+     "i = 0; b = TRUE; WHILE i < 3 DO i = i + 1; IF i = 2 THEN b = b < TRUE; ENDIF; ENDDO;|? i; ? b;"
+     "|i = 0; x = 0; WHILE i < 3 DO i = i + 1; IF i = 3 THEN x = 0 - b; ENDIF; ENDDO;|? i; ? x;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN x = NOT i; ENDIF; ENDDO;|? i; ? x;",
+     ""},
+    {"IF, ELSEIF and ELSE inside the rounds, nested",
+     "i = 0; a = 0; b = 0; c = 0; WHILE i < 9 DO i = i + 1; IF (i % 3) = 0 THEN a = a + 1; ELSEIF (i % 3) = 1 THEN"
+     " b = b + i; ELSE c = c - 1; IF c < (0 - 1) THEN c = c * 10; ELSE c = c - 100; ENDIF; ENDIF; ENDDO;"
+     " ? a; ? b; ? c;",
+     "3\n12\n-10210\n"},
+    {"nested loops: the outer one runs the inner one's rounds anew",
+     "i = 0; t = 0; WHILE i < 4 DO i = i + 1; j = 0; WHILE j < i DO j = j + 1; t = t + j * i; ENDDO; ENDDO; ? t;",
+     "65\n"},
+    {"BREAK in a loop around a loop of plain rounds",
+     "i = 0; WHILE TRUE DO i = i + 1; k = 0; WHILE k < i DO k = k + 1; ENDDO; IF i > 4 THEN BREAK; ENDIF; ENDDO;"
+     " ? i; ? k;",
+     "5\n5\n"},
+    {"a loop in a body reading and assigning parameters and locals, called again and with a boolean",
+     "FUNCTION f(n, k) VAR s = 0; VAR i = 0; WHILE i < n DO i = i + 1; s = s + i * k; n = n - 0; ENDDO;"
+     " RETURN s; ENDFUNCTION; ? f(10, 2); ? f(3, 1); ? f(3, 1);|? f(4, TRUE);|? f('x', 1);"
+     "|FUNCTION r(n) VAR i = 0; VAR s = 0; WHILE i < n DO i = i + 1; s = s + i; ENDDO; IF n > 0 THEN"
+     " s = s + r(n - 1); ENDIF; RETURN s; ENDFUNCTION; ? r(4);",
+     "110\n6\n6\n"},
+    {"the loop as the last statement of a body and of a program, their values used",
+     "FUNCTION g(n) VAR i = 0; WHILE i < n DO i = i + 1; ENDDO; ENDFUNCTION; ? g(3); ? g(1);"
+     "|i = 0; WHILE i < 3 DO i = i + 1; ENDDO;|? i; i = 5; WHILE i < 3 DO i = i + 1; ENDDO;",
+     "3\n"},
+    {"the loop as the last statement of a program whose value is 1", "i = 0; WHILE i < 1 DO i = i + 1; ENDDO;", ""},
+    {"CLEAR MEMORY of the loop's variable inside the loop",
+     "i = 0; s = 0; WHILE i < 3 DO i = i + 1; s = s + i; IF i = 2 THEN CLEAR MEMORY S; s = 10; ENDIF; ENDDO; ? s;",
+     "13\n"},
+    {"CLEAR MEMORY between runs of a loop, its slot taken by another variable",
+     "j = 0; WHILE j < 3 DO j = j + 1; s = 0; i = 0; WHILE i < 2 DO i = i + 1; s = s + i * j; ENDDO; ? s;"
+     " CLEAR MEMORY S; u = 100 + j; ENDDO; ? u;",
+     "3\n6\n9\n103\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, PlainRoundsPrintTheSameBytesEitherWay) { casesCompare(roundCases, partsRunWith); }
+
+// A loop's assignment nested deep in a recursion: the nesting reaches the expression limit in
+// the loop's rounds or in the call.
+TEST(FastPaths, PlainRoundsMeetTheNestingLimitWhereTheGeneralWayDoes) { nestingLimitCompare("", "1", 17, 44, true); }
+
+// A recursion whose every call, three IFs deep, runs a loop of plain rounds with IFs nested
+// `levels` deep before it calls again: the execute-depth limit refuses the loop, a round or an
+// IF's block at the same place either way, wherever the limit falls among them.
+TEST(FastPaths, PlainRoundsMeetTheExecuteDepthLimitWhereTheGeneralWayDoes)
+{
+    for (int levels = 1; levels <= 4; ++levels)
+        for (int outer = 0; outer <= 1; ++outer) {
+            std::string open, close;
+            for (int i = 0; i < levels; ++i) {
+                open += "IF i > 0 THEN c = c + 1; ";
+                close += " ENDIF;";
+            }
+            const std::string first = outer > 0 ? "IF TRUE THEN x = r(1); ENDIF;" : "x = r(1);";
+            const std::string program = "c = 0; FUNCTION r(n) IF n > 0 THEN IF n > 0 THEN IF n > 0 THEN i = 0;"
+                                        " WHILE i < 1 DO i = i + 1; " + open + close + " ENDDO; x = r(n + 1);"
+                                        " ENDIF; ENDIF; ENDIF; RETURN n; ENDFUNCTION; " + first + "|? c;";
+            SCOPED_TRACE(program);
+            const runOutcome general = partsRunWith(false, program);
+            const runOutcome fast = partsRunWith(true, program);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_NE(fast.output.find("Превышен предел вложенности исполнения: 1000"), std::string::npos)
+                << fast.output;
         }
 }
