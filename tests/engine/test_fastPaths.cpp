@@ -2,9 +2,6 @@
 // the same bytes (pool listings included) and end in the same state either way. Run with
 // LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
 #include <cstdlib>
-#include <functional>
-#include <memory>
-#include <pthread.h>
 #include <fstream>
 #include <new>
 
@@ -1191,22 +1188,6 @@ const differentialCase pureCases[] = {
      "55\n"},
 };
 
-// Runs work on a thread with a stack of exactly size bytes (its own memory) and waits for it.
-void onStackOf(std::size_t size, const std::function<void()>& work)
-{
-    std::unique_ptr<void, void (*)(void*)> stack(std::aligned_alloc(4096, size), std::free);
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstack(&attributes, stack.get(), size), 0);
-    pthread_t thread;
-    auto start = [](void* given) -> void* {
-        (*static_cast<const std::function<void()>*>(given))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
 
 } // namespace
 
@@ -1223,7 +1204,7 @@ TEST(FastPaths, PureCallsStopWhereTheStackRunsOut)
         for (bool fast : {false, true}) {
             SCOPED_TRACE(std::to_string(kilobytes) + (fast ? " KB fast" : " KB general"));
             runOutcome outcome;
-            onStackOf(kilobytes << 10, [&] { outcome = runWith(fast, program); });
+            smallStackRun(kilobytes << 10, [&] { outcome = runWith(fast, program); });
             if (outcome.output == "380\n") continue;
             EXPECT_NE(outcome.output.find("Превышен предел использования стека"), std::string::npos) << outcome.output;
             EXPECT_EQ(outcome.output.find("380"), std::string::npos) << outcome.output;

@@ -357,23 +357,6 @@ TEST(Executor, DepthLimitsFailInsteadOfOverflowing)
     EXPECT_EQ(fine.output, "40\n");
 }
 
-// Runs the work on a new thread with a stack of exactly the given size (its own memory, so
-// no larger stack that the C library keeps for reuse stands in) and waits for it.
-void smallStackRun(std::size_t stackSize, const std::function<void()>& work)
-{
-    std::unique_ptr<void, void (*)(void*)> stack(std::aligned_alloc(4096, stackSize), std::free);
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstack(&attributes, stack.get(), stackSize), 0);
-    pthread_t thread;
-    auto start = [](void* argument) -> void* {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-}
 
 // Recursion through a function whose body nests calls in an expression reaches the call
 // and the expression limits together; wherever the native stack runs short first, the

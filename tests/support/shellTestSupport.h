@@ -2,7 +2,10 @@
 // masking what varies between runs (addresses, source line numbers), running programs.
 #pragma once
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <regex>
@@ -86,6 +89,24 @@ inline runOutcome statementRun(const std::string& statement, localContextUTF8* c
 inline std::string stateText(localReturnStateType state)
 {
     return localString::wstringToStdStringMultibyte(localString::returnStateAsString(state));
+}
+
+// Runs the work on a new thread with a stack of exactly the given size (its own memory, so
+// no larger stack that the C library keeps for reuse stands in) and waits for it.
+inline void smallStackRun(std::size_t stackSize, const std::function<void()>& work)
+{
+    std::unique_ptr<void, void (*)(void*)> stack(std::aligned_alloc(4096, stackSize), std::free);
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstack(&attributes, stack.get(), stackSize), 0);
+    pthread_t thread;
+    auto start = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
 }
 
 } // namespace shellTest
