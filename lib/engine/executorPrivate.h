@@ -159,6 +159,11 @@ bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const l
 // call's are made in one frame and the parameters bound as the call's context is made.
 bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
                  std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+// A call of a body that only computes (executorPure.cpp) run on plain values: true with its
+// value in target (which holds no object); false, nothing changed, where the general way is to
+// make the call.
+bool pureBodyRun(localContextUTF8* context, const localOperatorCompiled* body,
+                 const std::vector<localValueDescription*>& arguments, localValueDescription& target);
 
 // Runs a function body's statements from its plan (fast paths, every hook the standard one):
 // as running them through their hooks would. False: the body has no plan (nothing done).

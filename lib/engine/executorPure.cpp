@@ -524,4 +524,22 @@ bool pureCallRun(localContextUTF8* context, const localBodyCompiled& compiled, c
     return pureCall(run, compiled, arguments, executeDepthOf(), callDepthOf(), expressionDepth, value);
 }
 
+bool pureBodyRun(localContextUTF8* context, const localOperatorCompiled* body,
+                 const std::vector<localValueDescription*>& arguments, localValueDescription& target)
+{
+    // As bodyExecute would take it: the fast paths on, its plan compiled, its arguments plain.
+    if (!localExpression::fastPathsOn() || target.type == localValueDescription::typeObject) return false;
+    const localNodePlan* plan = body->plan.get();
+    if (plan == nullptr || plan->node != body || !plan->body || !plan->compiled || !plan->compiled->pureCode ||
+        !body->functions.empty() || arguments.size() < body->arguments.size())
+        return false;
+    plainValue given[argumentsDirect];
+    for (std::size_t i = 0; i < body->arguments.size(); ++i)
+        if (!plainOf(*arguments[i], given[i])) return false;
+    plainValue value;
+    if (!pureCallRun(context, *plan->compiled, given, localEvaluator::expressionDepthOf(), value)) return false;
+    localEvaluator::plainValueStore(target, value);
+    return true;
+}
+
 } // namespace localExecutor

@@ -44,6 +44,10 @@ LOCAL_INLINE_ALWAYS bool bodyRun(localReturnStateType& state, localContextUTF8* 
     bool ok = false;
     bool returned = false;
     if (body->executeFunction == &localOperatorCompiled::execute) {
+        if (arguments != nullptr && localExecutor::pureBodyRun(context, body, *arguments, target)) {
+            state = stateBefore; // RETURN's outcome
+            return true;
+        }
         returnFrame frame{&target, false};
         frameScope scope(&frame);
         ok = localExecutor::bodyExecute(state, context, body, arguments, result);

@@ -1176,6 +1176,11 @@ const differentialCase pureCases[] = {
      "FUNCTION e(n) IF n > 90 THEN RETURN 0; ENDIF; RETURN 1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 +"
      " (1 + e(n + 1))))))))))); ENDFUNCTION; FUNCTION s(n) RETURN e(n) + 1; ENDFUNCTION; ? s(1); ? s(85); ? 5;",
      "Превышена предельная глубина вложенности выражения"},
+    {"called from a program and from its loop, with arguments of every kind",
+     "FUNCTION sq(n) IF n < 0 THEN RETURN 0 - n; ENDIF; RETURN n * n; ENDFUNCTION; ? sq(3); ? sq(-2); ? sq(3, 'x');"
+     " s = 0; i = 0; WHILE i < 5 DO i = i + 1; s = s + sq(i) + sq(0 - i); ENDDO; ? s; b = sq(1 < 2) = 1; ? b;"
+     "|? sq('a');|? sq();|l = CREATEOBJECT('VALUELIST'); ? sq(l);|? sq(2) + sq(sq(2));",
+     "9\n2\n9\n70\n"},
     {"a callee replaced between two runs of its caller",
      "FUNCTION f(n) RETURN n + 1; ENDFUNCTION; FUNCTION g(n) RETURN f(n) * 2; ENDFUNCTION;"
      " FUNCTION h(n) RETURN g(n) + g(n + 1); ENDFUNCTION; ? h(1); ? h(1);|FUNCTION f(n) RETURN n + 100; ENDFUNCTION;"
