@@ -2,6 +2,7 @@
 // the same bytes (pool listings included) and end in the same state either way. Run with
 // LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
 #include <cstdlib>
+#include <random>
 #include <fstream>
 #include <new>
 
@@ -1325,4 +1326,140 @@ TEST(FastPaths, PlainRoundsMeetTheExecuteDepthLimitWhereTheGeneralWayDoes)
             EXPECT_NE(fast.output.find("Превышен предел вложенности исполнения: 1000"), std::string::npos)
                 << fast.output;
         }
+}
+
+namespace {
+
+// Random programs of the shapes the fast ways take: recursive functions on numbers (IFs,
+// assignments of parameters, RETURNs with calls) and loops of plain assignments at program
+// level, with now and then a boolean met in arithmetic, a division by zero or a remainder of a
+// fraction, so that runs also give up midway.
+class programMaker {
+public:
+    explicit programMaker(unsigned int seed) : random(seed) {}
+
+    std::string program()
+    {
+        std::string text;
+        std::vector<std::pair<std::string, int>> calls;
+        for (int f = 0, count = between(1, 3); f < count; ++f) {
+            const std::string name = "f" + std::to_string(f);
+            const int arity = between(1, 3);
+            const std::vector<std::string> parameters(names.begin(), names.begin() + arity);
+            calls.emplace_back(name, arity);
+            std::string body = "IF (a < 1) OR (a > " + std::to_string(between(8, 30)) + ") THEN RETURN " +
+                               number(parameters, 2) + "; ENDIF; " + statements(parameters, 2, calls);
+            if (chance(0.9)) body += "RETURN " + number(parameters, 3, &calls) + "; ";
+            std::string list = parameters[0];
+            for (int i = 1; i < arity; ++i) list += ", " + parameters[i];
+            text += "FUNCTION " + name + "(" + list + ") " + body + "ENDFUNCTION;\n";
+        }
+        const std::vector<std::string> globals = {"x", "y", "z"};
+        const std::vector<std::string> inLoop = {"x", "y", "z", "i"};
+        text += "x = " + constant() + "; y = " + constant() + "; z = " + constant() + ";\n";
+        for (int s = 0, count = between(2, 5); s < count; ++s) {
+            const auto& call = calls[pick(calls.size())];
+            const double k = std::uniform_real_distribution<double>(0, 1)(random);
+            if (k < 0.7) { // printed, or summed in a loop (called the general way each round)
+                const bool summed = k >= 0.35;
+                std::string arguments = summed ? "i % 8" : std::to_string(between(0, 9));
+                for (int i = 1; i < call.second; ++i) arguments += ", " + number(summed ? inLoop : globals, 1);
+                text += summed ? "i = 0; WHILE i < " + std::to_string(between(1, 9)) + " DO i = i + 1; x = x + " +
+                                     call.first + "(" + arguments + "); ENDDO; ? x;\n"
+                               : "? " + call.first + "(" + arguments + ");\n";
+                continue;
+            }
+            std::string round;
+            for (int i = 0, n = between(1, 3); i < n; ++i)
+                round += globals[pick(3)] + " = " + number(inLoop, 2) + "; ";
+            if (chance(0.4))
+                round += "IF " + truth(inLoop, 1) + " THEN " + globals[pick(3)] + " = " + number(globals, 2) + "; ENDIF; ";
+            text += "i = 0; WHILE i < " + std::to_string(between(0, 9)) + " DO i = i + 1; " + round +
+                    "ENDDO; ? x; ? y; ? z;\n";
+        }
+        return text;
+    }
+
+private:
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+
+    std::string constant()
+    {
+        static const char* const constants[] = {"0", "1", "2", "3", "7", "(0 - 1)", "4", "1000000000000", "(0 - 5)", "10"};
+        return constants[pick(10)];
+    }
+
+    // A number's expression; calls (of the functions made so far and the one being made) take
+    // the first parameter less 1 or 2 first, so that every recursion ends.
+    std::string number(const std::vector<std::string>& in, int depth,
+                       const std::vector<std::pair<std::string, int>>* calls = nullptr)
+    {
+        if (depth <= 0 || chance(0.3)) return chance(0.6) ? in[pick(in.size())] : constant();
+        const double k = std::uniform_real_distribution<double>(0, 1)(random);
+        if (k < 0.05) return "(-(" + number(in, depth - 1, calls) + "))";
+        if (k < 0.055) return "(" + truth(in, 1) + ")";
+        if (calls != nullptr && k < 0.35) {
+            const auto& call = (*calls)[pick(calls->size())];
+            std::string arguments = "(a - " + std::to_string(between(1, 2)) + ")";
+            for (int i = 1; i < call.second; ++i) arguments += ", " + number(in, depth - 1);
+            return call.first + "(" + arguments + ")";
+        }
+        static const char* const operators[] = {"+", "-", "*", "+", "-", "*", "+", "-", "+", "-", "*", "/", "%"};
+        const char* const op = operators[k < 0.9 ? pick(11) : pick(13)];
+        return "(" + number(in, depth - 1, calls) + " " + op + " " + number(in, depth - 1, calls) + ")";
+    }
+
+    std::string truth(const std::vector<std::string>& in, int depth)
+    {
+        const double k = std::uniform_real_distribution<double>(0, 1)(random);
+        if (depth > 0 && k < 0.2)
+            return "(" + truth(in, depth - 1) + (chance(0.5) ? " AND " : " OR ") + truth(in, depth - 1) + ")";
+        if (depth > 0 && k < 0.28) return "(NOT (" + truth(in, depth - 1) + "))";
+        static const char* const comparisons[] = {"<", ">", "<=", ">=", "=", "<>"};
+        return "(" + number(in, 1) + " " + comparisons[pick(6)] + " " + number(in, 1) + ")";
+    }
+
+    std::string statements(const std::vector<std::string>& parameters, int depth,
+                           const std::vector<std::pair<std::string, int>>& calls)
+    {
+        std::string text;
+        for (int s = 0, count = between(1, 3); s < count; ++s) {
+            const double k = std::uniform_real_distribution<double>(0, 1)(random);
+            if (k < 0.4 && depth > 0) {
+                text += "IF " + truth(parameters, 1) + " THEN " + statements(parameters, depth - 1, calls);
+                if (chance(0.5))
+                    text += "ELSEIF " + truth(parameters, 1) + " THEN " + statements(parameters, depth - 1, calls);
+                if (chance(0.5)) text += "ELSE " + statements(parameters, depth - 1, calls);
+                text += "ENDIF; ";
+            } else if (k < 0.8 && parameters.size() > 1) { // never the first: it counts the recursion down
+                const std::string& assigned = parameters[1 + pick(parameters.size() - 1)];
+                text += assigned + " = " + (chance(0.95) ? number(parameters, 2) : truth(parameters, 1)) + "; ";
+            } else {
+                text += "RETURN " + (chance(0.9) ? number(parameters, 3, &calls) : truth(parameters, 1)) + "; ";
+            }
+        }
+        return text;
+    }
+
+    std::mt19937 random;
+    const std::vector<std::string> names = {"a", "b", "c"};
+};
+
+} // namespace
+
+// Generated programs print the same bytes and end in the same state either way.
+TEST(FastPaths, GeneratedProgramsPrintTheSameBytesEitherWay)
+{
+    int ran = 0;
+    for (unsigned int seed = 1; seed <= 1000; ++seed) {
+        const std::string program = programMaker(seed).program();
+        const runOutcome general = runWith(false, program);
+        const runOutcome fast = runWith(true, program);
+        EXPECT_EQ(fast.state, general.state) << program;
+        ASSERT_EQ(fast.output, general.output) << program;
+        if (general.output.find("func:") == std::string::npos) ++ran;
+    }
+    EXPECT_GT(ran, 500); // most of them run to their end
 }
