@@ -1388,6 +1388,13 @@ const differentialCase methodCases[] = {
                   "|t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD(); t.VALUESET(r, 1, t);"
                   " o = t.VALUEGET(r, 1); ? o.ROWSCOUNT(); t.VALUESET(r, 1, 0); o = 0; z = MEMORYDISPLAYDATA();",
      "1\n"},
+    {"a list's methods with arguments of every kind, at program level and in a function, the pool listed",
+     "FUNCTION add(l, v) l.VALUEADD(v); RETURN l.SIZE(); ENDFUNCTION; l = CREATEOBJECT('VALUELIST');"
+     " m = CREATEOBJECT('VALUELIST'); x = 'txt'; i = 0; WHILE i < 3 DO i = i + 1; l.VALUEADD(i * 3); l.VALUEADD(x, 'p');"
+     " l.VALUEADD(TRUE); l.VALUEADD(x + STRING(i)); l.VALUEADD(m); ? l.VALUEGET(l.SIZE() - 3); ? add(l, l.VALUEGET(i));"
+     " ENDDO; ? l.SIZE(); z = MEMORYDISPLAYDATA();|? l.VALUEADD();|? l.VALUEADD(1, 2);|? l.VALUEGET(99);"
+     "|? l.VALUEGET(x);|? l.SIZE(1);|? l.VALUEGET(0.5 + i);|x = 2; ? l.VALUEGET(x); ? m.SIZE(); ? l.VALUEADD(x, x);",
+     "18\n"},
 };
 
 #undef METHOD_TABLE
