@@ -216,8 +216,8 @@ const localClassMethodTable<listMethod_t>& listMethods()
     return table;
 }
 
-// The methods that only read their arguments and the list (or add to it) and run no script
-// code (methodDirectInPlace; method is where a function is kept).
+// The methods that only read their arguments and the list (or add to it) and call no
+// script code (methodDirectInPlace; method is where a function is kept).
 bool methodReadsOnly(const void* method)
 {
     const listMethod_t run = *static_cast<const listMethod_t*>(method);

@@ -240,8 +240,8 @@ const localClassMethodTable<tableMethod_t>& tableMethods()
     return table;
 }
 
-// The methods that only read their arguments and the table (or add to it) and run no script
-// code (methodDirectInPlace; method is where a function is kept).
+// The methods that only read their arguments and the table (or add to it) and call no
+// script code (methodDirectInPlace; method is where a function is kept).
 bool methodReadsOnly(const void* method)
 {
     const tableMethod_t run = *static_cast<const tableMethod_t*>(method);
