@@ -63,6 +63,20 @@ bool argumentsSimple(const localNameChainParsed& chain, unsigned int& computed)
     return true;
 }
 
+// The value of a literal argument, kept with the step's arguments for a method that reads it
+// in place.
+const localValueDescription* literalKeep(localExpressionCode::methodArguments& method,
+                                         const localOperandParsed& operand)
+{
+    method.literals.push_back(std::make_unique<localValueTemporary>());
+    localValueTemporary& value = *method.literals.back();
+    if (operand.kind == localOperandParsed::kindNumber)
+        value.num = operand.number;
+    else
+        value.setValString(operand.text);
+    return &value;
+}
+
 // The arguments of a kindMethodName step (argumentsSimple holds for them and gave computed).
 void argumentsList(const localNameChainParsed& chain, unsigned int computed, step_t& step, localExpressionCode& code)
 {
@@ -80,9 +94,11 @@ void argumentsList(const localNameChainParsed& chain, unsigned int computed, ste
             argument.parsed = &parsed;
         } else if (operand.kind == localOperandParsed::kindNumber) {
             argument.number = operand.number;
+            argument.literal = literalKeep(*code.methods.back(), operand);
         } else if (operand.kind == localOperandParsed::kindString) {
             argument.kind = argument_t::kindText;
             argument.text = &operand.text;
+            argument.literal = literalKeep(*code.methods.back(), operand);
         } else {
             argument.kind = argument_t::kindName;
             argument.chain = operand.chain.get();
@@ -366,11 +382,24 @@ void methodCacheFill(const localNameChainParsed& chain, const localClassDeclarat
 {
     localNameChainParsed::methodCache_t& cache = chain.methodCache;
     const localClassMember* member = declaration->getMember(chain.nameUpper);
-    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr};
+    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr, false};
     const classImplementationMethodFunction_t reached =
         cache.function != nullptr ? cache.function : declaration->methodFunction;
     if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
         cache.direct = declaration->methodDirectFind(chain.nameUpper);
+    cache.inPlace = cache.direct != nullptr && declaration->methodDirectInPlace != nullptr &&
+                    declaration->methodDirectInPlace(cache.direct) && declaration->linkCounterOffset >= 0 &&
+                    !declaration->guiThreadOnly;
+}
+
+// The chain's method cache, current for the class.
+LOCAL_INLINE_ALWAYS const localNameChainParsed::methodCache_t& methodCacheOf(const localNameChainParsed& chain,
+                                                                           const localClassDeclaration* declaration)
+{
+    const localNameChainParsed::methodCache_t& cache = chain.methodCache;
+    if (cache.declaration != declaration || cache.memberCount != declaration->members.size())
+        methodCacheFill(chain, declaration);
+    return cache;
 }
 
 // The function the value's class runs for the method, as methodExec finds it; null with the
@@ -379,9 +408,7 @@ LOCAL_INLINE_ALWAYS classImplementationMethodFunction_t methodFind(computeRun& r
                                                                    const localValueDescription& current)
 {
     const localClassDeclaration* declaration = current.objectClass;
-    const localNameChainParsed::methodCache_t& cache = chain.methodCache;
-    if (cache.declaration != declaration || cache.memberCount != declaration->members.size())
-        methodCacheFill(chain, declaration);
+    const localNameChainParsed::methodCache_t& cache = methodCacheOf(chain, declaration);
     if (cache.function != nullptr) return cache.function;
     if (current.object == nullptr)
         run.state = chain.names.back().empty() ? localReturnStateNoConstructor : localReturnStateNoStaticMethod;
@@ -518,12 +545,106 @@ LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, va
     return argumentsPush(run, step, cells, base, checks, plain);
 }
 
+// The reference a call in place held on its object let go, as popping a cell holding it would.
+LOCAL_INLINE_ALWAYS void objectLetGo(valueStack& cells, localClassDeclaration* objectClass, void* object)
+{
+    if (objectClass->linkCountDropShared(object)) return;
+    localValueTemporary& cell = cells.push(); // the last holder: the object goes as a cell's would
+    cell.type = localValueDescription::typeObject;
+    cell.objectClass = objectClass;
+    cell.object = object;
+    cells.pop_back();
+}
+
+// The arguments of a call in place onto the list, in order: a literal's kept value and a
+// variable's own value (one holding no object) read in place, any other into a new cell as
+// argumentsPush computes it (they all call nothing). False with the failure reported, or with
+// declined set where a computed argument's plain path declined (nothing observable done).
+LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
+                                       std::vector<localValueDescription*>& list, bool& declined)
+{
+    using argument_t = localExpressionCode::methodArguments::argument_t;
+    for (const argument_t& argument : step.method->arguments) {
+        if (argument.literal != nullptr) {
+            list.push_back(const_cast<localValueDescription*>(argument.literal)); // read only
+            continue;
+        }
+        localValueTemporary& cell = cells.push();
+        if (argument.kind == argument_t::kindComputed) {
+            expressionDepthOf() = base + step.level;
+            const bool ok = plainArgumentInto(run.state, run.context, *argument.parsed, cell);
+            expressionDepthOf() = base;
+            if (!ok) return !(declined = true); // its general computation may take pool slots
+            list.push_back(&cell);
+            continue;
+        }
+        const localNameChainParsed& chain = *argument.chain;
+        if (chain.constant == localNameChainParsed::constantNone) {
+            run.state = localReturnStateOk;
+            localValueDescription* value =
+                variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
+            if (value != nullptr && value->type != localValueDescription::typeObject) {
+                cells.pop_back();
+                list.push_back(value); // read only, and nothing the method does reaches a variable
+                continue;
+            }
+        }
+        if (!namePlainCompute(run, chain, cell)) return false;
+        list.push_back(&cell);
+    }
+    return true;
+}
+
+// A kindMethodName step whose method runs in place (cache.inPlace) on the object the plain name
+// holds, the call's cell on top: the object held by its count instead of a cell, the arguments
+// lent; declined: nothing observable done.
+enum class inPlaceOutcome { declined, failed, succeeded };
+LOCAL_INLINE_ALWAYS inPlaceOutcome methodInPlaceRun(computeRun& run, const step_t& step, valueStack& cells,
+                                                    unsigned int base)
+{
+    const localNameChainParsed& chain = *step.chain;
+    if (chain.firstConstant != localNameChainParsed::constantNone || !stepNamesPlain(step))
+        return inPlaceOutcome::declined;
+    const localValueDescription* holder =
+        variableValueOf(run.context, chain.names.front(), chain.firstUpper, chain.firstVariableCache);
+    if (holder == nullptr || holder->type != localValueDescription::typeObject || holder->object == nullptr ||
+        holder->objectClass == nullptr)
+        return inPlaceOutcome::declined;
+    localClassDeclaration* objectClass = holder->objectClass;
+    const localNameChainParsed::methodCache_t& cache = methodCacheOf(chain, objectClass);
+    if (!cache.inPlace) return inPlaceOutcome::declined;
+    void* object = holder->object;
+    objectClass->linkCountTake(object);
+    const std::size_t first = cells.size();
+    argumentListLease lease;
+    bool declined = false;
+    bool ok = argumentsLend(run, step, cells, base, lease.list, declined);
+    if (ok) {
+        expressionDepthOf() = base + step.level;
+        run.position = step.position;
+        run.state = localReturnStateOk;
+        ok = objectClass->methodDirectRun(cache.direct, run.state, run.context, object, lease.list, &cells[first - 1]);
+        expressionDepthOf() = base;
+        if (!ok && run.state != localReturnStateQuit) callFailureWrite(run, chain.names.back());
+    }
+    while (cells.size() > first) cells.pop_back();
+    objectLetGo(cells, objectClass, object);
+    if (declined) return inPlaceOutcome::declined;
+    if (!ok) return inPlaceOutcome::failed;
+    ++run.position;
+    return inPlaceOutcome::succeeded;
+}
+
 // A kindMethodName step past its nesting check: the call's cell, the object's and the
 // arguments', then the call; expressionDepthOf() is base again after a success.
 LOCAL_INLINE_ALWAYS bool methodStepCompute(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
                                            bool checks)
 {
     cells.push();
+    if (!checks && fastPaths) {
+        const inPlaceOutcome outcome = methodInPlaceRun(run, step, cells, base);
+        if (outcome != inPlaceOutcome::declined) return outcome == inPlaceOutcome::succeeded;
+    }
     if (!methodCellsPush(run, step, cells, base, checks)) return false;
     expressionDepthOf() = base + step.level;
     const bool ok = methodCompute(run, step, cells);

@@ -5,6 +5,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localScriptCall.h"
+#include "engine/localValueTemporary.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct localNameChainParsed {
         std::size_t memberCount = 0;
         classImplementationMethodFunction_t function = nullptr; // the member's
         const void* direct = nullptr;                           // the class's direct method, for an object
+        bool inPlace = false;                                   // direct, and methodDirectInPlace holds for it
     };
     mutable methodCache_t methodCache;
     enum constant_t { constantNone, constantFalse, constantTrue };
@@ -139,8 +141,10 @@ struct localExpressionCode {
             const std::u16string* text = nullptr;
             const localNameChainParsed* chain = nullptr;
             const localExpressionParsed* parsed = nullptr; // kindComputed
+            const localValueDescription* literal = nullptr; // kindNumber, kindText: the value, for reading in place
         };
         std::vector<argument_t> arguments;
+        std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values
         mutable localContextUTF8::localNamePlainCache namesPlain;
     };
     std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own

@@ -80,6 +80,10 @@ public:
     classImplementationMethodFunction_t methodDirectFor = nullptr;
     classMethodDirectFind_t methodDirectFind = nullptr;
     classMethodDirectRun_t methodDirectRun = nullptr;
+    // True for a direct method that only reads its arguments, all before anything it does could
+    // run script code (it calls none; a value it replaces may go only after they were read): a
+    // call site may lend it the variables' own values and hold the object by its count alone.
+    bool (*methodDirectInPlace)(const void* method) = nullptr;
     std::vector<localClassMember*> members; // not owned by the destructor
     // Methods (the destructor too) and attributes of a class whose objects are widgets or
     // belong to the GUI thread run there whichever thread calls them (localGuiThread).

@@ -216,6 +216,14 @@ const localClassMethodTable<listMethod_t>& listMethods()
     return table;
 }
 
+// The methods that only read their arguments and the list (or add to it) and call no
+// script code (methodDirectInPlace; method is where a function is kept).
+bool methodReadsOnly(const void* method)
+{
+    const listMethod_t run = *static_cast<const listMethod_t*>(method);
+    return run == listSize || run == listValueAdd || run == listValueGet;
+}
+
 } // namespace
 
 localClassDeclaration* localValueList::getClassDeclaration()
@@ -233,6 +241,7 @@ localClassDeclaration* localValueList::getClassDeclaration()
                             argsType& args, localValueDescription* result) {
         return (*static_cast<const listMethod_t*>(method))(state, static_cast<localValueList*>(object), args, result);
     };
+    d->methodDirectInPlace = [](const void* method) { return methodReadsOnly(method); };
     d->memberAdd(u"", classImplementationMethodFunction);
     d->memberAdd(u"~", classImplementationMethodFunction);
     listMethods().membersAdd(d, classImplementationMethodFunction);

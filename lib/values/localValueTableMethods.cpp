@@ -240,6 +240,16 @@ const localClassMethodTable<tableMethod_t>& tableMethods()
     return table;
 }
 
+// The methods that only read their arguments and the table (or add to it) and call no
+// script code (methodDirectInPlace; method is where a function is kept).
+bool methodReadsOnly(const void* method)
+{
+    const tableMethod_t run = *static_cast<const tableMethod_t*>(method);
+    return run == tableColumnAdd || run == tableColumnNameGet || run == tableColumnNumberGet ||
+           run == tableColumnsCount || run == tableRowActualGet || run == tableRowAdd || run == tableRowsCount ||
+           run == tableValueGet || run == tableValueSet;
+}
+
 } // namespace
 
 localClassDeclaration* localValueTable::getClassDeclaration()
@@ -260,6 +270,7 @@ localClassDeclaration* localValueTable::getClassDeclaration()
         return (*static_cast<const tableMethod_t*>(method))(state, context, static_cast<localValueTable*>(object), args,
                                                             result);
     };
+    d->methodDirectInPlace = [](const void* method) { return methodReadsOnly(method); };
     d->memberAdd(u"", classImplementationMethodFunction);
     d->memberAdd(u"~", classImplementationMethodFunction);
     tableMethods().membersAdd(d, classImplementationMethodFunction);

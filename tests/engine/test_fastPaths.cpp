@@ -16,6 +16,7 @@
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
+#include "values/localValueTable.h"
 
 using namespace shellTest;
 
@@ -1462,4 +1463,117 @@ TEST(FastPaths, GeneratedProgramsPrintTheSameBytesEitherWay)
         if (general.output.find("func:") == std::string::npos) ++ran;
     }
     EXPECT_GT(ran, 500); // most of them run to their end
+}
+
+namespace {
+
+// A table of two columns, r its one row; the parts after it share the context.
+#define METHOD_TABLE                                                                                                   \
+    "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('n'); t.COLUMNADD('s'); r = t.ROWADD(); x = 'var'; k = 4;"           \
+    "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(7);"
+
+const differentialCase methodCases[] = {
+    {"one call site of a function reached with a table, a list, a number and a table again",
+     "FUNCTION g(o) RETURN o.ROWSCOUNT(); ENDFUNCTION; " METHOD_TABLE " t.ROWADD(); ? g(t);|? g(l);|? g(5);|? g(t);"
+     "|t = l; ? g(t);|t = CREATEOBJECT('VALUETABLE'); ? g(t);",
+     "2\n"},
+    {"one call site of a loop reached with a table, a list and a number in turn",
+     METHOD_TABLE " o = t; i = 0; WHILE i < 4 DO i = i + 1; ? o.VALUEGET(1, 1); IF i = 1 THEN o = l; ENDIF;"
+                  " IF i = 2 THEN o = 3; ENDIF; ENDDO;|? i;",
+     "2\n"},
+    {"arguments of every kind: number, text, boolean, variable, expression, an object",
+     METHOD_TABLE " t.VALUESET(r, 1, 5); ? t.VALUEGET(r, 1); t.VALUESET(r, 's', 'text'); ? t.VALUEGET(r, 's');"
+                  " t.VALUESET(r, 1, TRUE); ? t.VALUEGET(r, 1); t.VALUESET(r, 2, x); ? t.VALUEGET(r, 2);"
+                  " t.VALUESET(r, 1, (k % 3) * 2 + 1); ? t.VALUEGET(r, 1); t.VALUESET(r, 2, l); o = t.VALUEGET(r, 2);"
+                  " ? o.VALUEGET(1); t.VALUESET(r, 1, FALSE); ? t.VALUEGET(r, 1) = FALSE; t.VALUESET(k - 3, k - 2, -k);"
+                  " ? t.VALUEGET(k / 4, 2) + 1; t.VALUESET(r, 1, 'a' + x); ? t.VALUEGET(r, 1); t.VALUESET(r, 1, x + k);"
+                  " ? t.VALUEGET(r, 1); z = MEMORYDISPLAYDATA();",
+     "text\n"},
+    {"a variable argument changed between calls, and the same variable given twice",
+     METHOD_TABLE " i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(r, 1, i); x = x + STRING(i); t.VALUESET(r, 2, x);"
+                  " ? t.VALUEGET(r, 1) + t.VALUEGET(1, 1); ? t.VALUEGET(r, 2); ENDDO; t.VALUESET(r, r, r);"
+                  " ? t.VALUEGET(r, r);",
+     "var123\n"},
+    {"wrong argument counts and types",
+     METHOD_TABLE "|? t.VALUESET(r, 1);|? t.VALUEGET('1', 1);|? t.VALUEGET(r);|? t.ROWADD(1, 2);"
+                  "|? t.VALUESET(r, TRUE, 1);|? t.VALUEGET(r, 'nope');|? t.COLUMNADD(5);|? t.ROWSCOUNT(1);"
+                  "|t.VALUESET(x, 1, 2);|? t.VALUEGET(r, l);|? t.VALUESET(l, 1, 2);|? t.ROWSCOUNT();",
+     "1\n"},
+    {"a method on a missing variable and a missing argument",
+     METHOD_TABLE "|? nothing.VALUEGET(1, 1);|nothing.ROWADD();|y = nothing.ROWADD();|t.VALUESET(r, 1, missing);"
+                  "|? t.VALUEGET(missing, 1);|? t.VALUEGET(r, missing + 1);|? y;",
+     "Неверный атрибут"},
+    {"VALUESET and VALUEGET out of range",
+     METHOD_TABLE "|? t.VALUESET(9, 1, 1);|? t.VALUEGET(0, 1);|? t.VALUEGET(r, 3);|? t.VALUESET(r, -1, 2);"
+                  "|? t.VALUEGET(1.5, 1);|? t.VALUEGET(r, 1) + 0;|? t.VALUESET(r, 4294967297, 1);",
+     "Выход за границы массива"},
+    {"constants, a name for CONTEXT members and the Russian names at a method's place",
+     METHOD_TABLE " ? t.VALUESET(r, 1, ИСТИНА); ? t.ЗНАЧЕНИЕПОЛУЧИТЬ(r, 1); ? t.РЯДЫКОЛИЧЕСТВО();"
+                  " t.ЗНАЧЕНИЕУСТАНОВИТЬ(r, 2, k * 2); ? t.VALUEGET(r, 2);|? TRUE.VALUEGET(1, 1);",
+     "8\n"},
+    {"the table's loops at program level, the pool listed after them",
+     METHOD_TABLE " i = 0; WHILE i < 5 DO i = i + 1; r = t.ROWADD(); t.VALUESET(r, 1, i);"
+                  " t.VALUESET(r, 2, 'item' + STRING(i % 3)); t.VALUESET(r, 's', t.VALUEGET(r, 2) + 'x'); ENDDO;"
+                  " total = 0; i = 1; rows = t.ROWSCOUNT(); WHILE i < rows DO i = i + 1;"
+                  " total = total + t.VALUEGET(i, 1); IF t.VALUEGET(i, 2) = 'item1x' THEN total = total + 100;"
+                  " ENDIF; ENDDO; ? total; z = MEMORYDISPLAYDATA();",
+     "215\n"},
+    {"the same loops in a function body, the pool listed inside it and after it",
+     "FUNCTION fill(t, n) VAR i = 0; WHILE i < n DO i = i + 1; r = t.ROWADD(); t.VALUESET(r, 1, i);"
+     " t.VALUESET(r, 2, 'item' + STRING(i % 3)); ENDDO; VAR total = 0; i = 1; WHILE i < t.ROWSCOUNT() DO"
+     " i = i + 1; total = total + t.VALUEGET(i, 1); IF t.VALUEGET(i, 2) = 'item1' THEN total = total + 100;"
+     " ENDIF; ENDDO; z = MEMORYDISPLAYDATA(); RETURN total; ENDFUNCTION; " METHOD_TABLE
+     " ? fill(t, 5); ? fill(t, 2); z = MEMORYDISPLAYDATA();",
+     "318\n"},
+    {"a method whose object is replaced by an argument's call, and a method given its own object",
+     METHOD_TABLE " FUNCTION swap() t = 5; RETURN 1; ENDFUNCTION; ? t.VALUESET(r, 1, swap()); ? t;"
+                  "|t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD(); t.VALUESET(r, 1, t);"
+                  " o = t.VALUEGET(r, 1); ? o.ROWSCOUNT(); t.VALUESET(r, 1, 0); o = 0; z = MEMORYDISPLAYDATA();",
+     "1\n"},
+    {"a list's methods with arguments of every kind, at program level and in a function, the pool listed",
+     "FUNCTION add(l, v) l.VALUEADD(v); RETURN l.SIZE(); ENDFUNCTION; l = CREATEOBJECT('VALUELIST');"
+     " m = CREATEOBJECT('VALUELIST'); x = 'txt'; i = 0; WHILE i < 3 DO i = i + 1; l.VALUEADD(i * 3); l.VALUEADD(x, 'p');"
+     " l.VALUEADD(TRUE); l.VALUEADD(x + STRING(i)); l.VALUEADD(m); ? l.VALUEGET(l.SIZE() - 3); ? add(l, l.VALUEGET(i));"
+     " ENDDO; ? l.SIZE(); z = MEMORYDISPLAYDATA();|? l.VALUEADD();|? l.VALUEADD(1, 2);|? l.VALUEGET(99);"
+     "|? l.VALUEGET(x);|? l.SIZE(1);|? l.VALUEGET(0.5 + i);|x = 2; ? l.VALUEGET(x); ? m.SIZE(); ? l.VALUEADD(x, x);",
+     "18\n"},
+};
+
+#undef METHOD_TABLE
+
+// The table's VALUEGET replaced by a member of the same name added later.
+bool valueGetReplaced(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
+                      std::vector<localValueDescription*>*, localValueDescription*& result)
+{
+    localMemoryManager::resultSlotTake(result, u"valueGetReplaced");
+    result->setValString(u"replaced");
+    state = localReturnStateOk;
+    return true;
+}
+
+} // namespace
+
+TEST(FastPaths, MethodCallsPrintTheSameBytesEitherWay) { casesCompare(methodCases, partsRunWith); }
+
+// A method's call site follows the class's members: a member added after the site found the
+// method is called instead, and the method again once it has gone.
+TEST(FastPaths, MethodCallSiteFollowsTheClassMembers)
+{
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope scope(fast);
+        auto context = contextNew();
+        EXPECT_TRUE(programRun("t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.VALUESET(t.ROWADD(), 1, 'cell');"
+                               "FUNCTION g(i) RETURN t.VALUEGET(i, 1) + '.'; ENDFUNCTION;",
+                               context.get())
+                        .ok);
+        const std::string calls = "i = 0; WHILE i < 2 DO i = i + 1; ? g(1); ? t.VALUEGET((i - i) + 1, 1); ENDDO;";
+        EXPECT_EQ(programRun(calls, context.get()).output, "cell.\ncell\ncell.\ncell\n");
+        localClassDeclaration* declaration = localValueTable::getClassDeclaration();
+        localClassMember* member = declaration->memberAdd(u"VALUEGET", valueGetReplaced);
+        EXPECT_EQ(programRun(calls, context.get()).output, "replaced.\nreplaced\nreplaced.\nreplaced\n");
+        declaration->members.pop_back();
+        delete member;
+        EXPECT_EQ(programRun(calls, context.get()).output, "cell.\ncell\ncell.\ncell\n");
+    }
 }
