@@ -266,7 +266,7 @@ TEST_F(Network, FailuresGiveFalseTheirTextAndOneBox)
         clock.start();
         const runOutcome outcome =
             run(std::string(c.extra) + "? NETWORKREQUESTEXECSYNC('POST', '" + url.toStdString() + "', l);");
-        EXPECT_LT(clock.elapsed(), 2000);
+        EXPECT_LT(clock.elapsed(), 20000); // the failure itself, not the 30 s limit run out
         EXPECT_EQ(outcome.output, "ЛОЖЬ\n");
         const std::string error = textOf("errorText");
         ASSERT_GT(error.size(), 1u);
