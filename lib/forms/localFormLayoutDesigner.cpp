@@ -176,8 +176,15 @@ QDomElement localFormLayoutDesigner::formToDomElement(QDomDocument& document) co
     form.setAttribute(QStringLiteral("h"), QString::number(height()));
     QDomElement list = document.createElement(QStringLiteral("Widgets"));
     form.appendChild(list);
-    for (localFormLayoutDesignerElementWidget* element : findChildren<localFormLayoutDesignerElementWidget*>())
-        list.appendChild(widgetToDomElement(element, document));
+    // Elements in stacking order, but frames (each lowered under all as it is made) last one
+    // first: read back, they stack as they stood, and every save writes the same bytes.
+    const QList<localFormLayoutDesignerElementWidget*> elements =
+        findChildren<localFormLayoutDesignerElementWidget*>();
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element)
+        if ((*element)->widgetType == localFormMetadata::typeFrame)
+            list.appendChild(widgetToDomElement(*element, document));
+    for (localFormLayoutDesignerElementWidget* element : elements)
+        if (element->widgetType != localFormMetadata::typeFrame) list.appendChild(widgetToDomElement(element, document));
     return form;
 }
 

@@ -122,6 +122,37 @@ TEST(localFormLayoutDesignerFile, aFormReadBuiltWrittenAndReadAgainLosesNothing)
     EXPECT_NE(text.find(u"<Form Name=\"Проба\" w=\"420\" h=\"310\">"), std::u16string::npos);
 }
 
+// Frames are lowered under every element as they are made: three overlapping ones, among
+// other elements, keep their order and their stacking through saves, and every save writes
+// the same bytes.
+TEST(localFormLayoutDesignerFile, framesKeepTheirOrderThroughSaves)
+{
+    formTest::formFolder folder;
+    shellTest::coutCapture quiet;
+    const std::string form =
+        "<FormMd><Form Name=\"f\" w=\"300\" h=\"200\"><Widgets>"
+        "<Widget WidgetType=\"Frame\" Identifier=\"A\" x=\"1\" y=\"1\" w=\"90\" h=\"90\"/>"
+        "<Widget WidgetType=\"Label\" Identifier=\"L\" Caption=\"l\" x=\"5\" y=\"5\" w=\"40\" h=\"20\"/>"
+        "<Widget WidgetType=\"Frame\" Identifier=\"B\" x=\"10\" y=\"10\" w=\"90\" h=\"90\"/>"
+        "<Widget WidgetType=\"Frame\" Identifier=\"C\" x=\"20\" y=\"20\" w=\"90\" h=\"90\"/>"
+        "</Widgets></Form></FormMd>";
+    localFormMetadata read(folder.write("f.xml", form));
+    ASSERT_EQ(u8(read.failure), "");
+    localFormLayoutDesigner designer(&read);
+    const std::u16string first = designer.formToXmlWithModule(read.moduleText);
+    const std::unique_ptr<localFormMetadata> written = parsed(first);
+    std::vector<std::string> identifiers;
+    for (const localFormMetadata::widget_t* r : written->widgets) identifiers.push_back(u8(r->identifier));
+    EXPECT_EQ(identifiers, (std::vector<std::string>{"A", "B", "C", "L"})); // the frames as they were, under L
+    std::u16string text = first;
+    for (int save = 0; save < 3; ++save) {
+        const std::unique_ptr<localFormMetadata> again = parsed(text);
+        localFormLayoutDesigner rebuilt(again.get());
+        text = rebuilt.formToXmlWithModule(again->moduleText);
+        EXPECT_EQ(u8(text), u8(first)) << "save " << save;
+    }
+}
+
 TEST(localFormLayoutDesignerFile, theDesignersOwnTextHasNoModule)
 {
     shellTest::coutCapture quiet;
