@@ -206,20 +206,13 @@ bool operationCompile(const localNodePlan& plan, localCompiledOperation& operati
             return true;
         }
         break;
-    case localNodePlan::kindLoop: {
-        bool unread = true;
-        if (loopCompile(plan, operation, parameters, unread)) {
-            operation.kind = localCompiledOperation::kindLoop;
-            argumentsUnread = argumentsUnread && unread;
-            return true;
-        }
-        operation.branches.clear();
-        break;
-    }
+    case localNodePlan::kindLoop:
     case localNodePlan::kindConditional: {
+        const bool loop = plan.kind == localNodePlan::kindLoop;
         bool unread = true;
-        if (conditionalCompile(plan, operation, parameters, unread)) {
-            operation.kind = localCompiledOperation::kindIf;
+        if (loop ? loopCompile(plan, operation, parameters, unread)
+                 : conditionalCompile(plan, operation, parameters, unread)) {
+            operation.kind = loop ? localCompiledOperation::kindLoop : localCompiledOperation::kindIf;
             argumentsUnread = argumentsUnread && unread;
             return true;
         }
@@ -271,42 +264,24 @@ LOCAL_INLINE_ALWAYS bool levelRun(localReturnStateType& state, localContextUTF8*
     }
 }
 
-// A call's parameters bound to plain arguments: kept storage bound in place, or else fresh.
-class plainCallContext {
-public:
-    plainCallContext(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
-                     const plainValue* arguments)
-        : context(localContextUTF8::callContextKeptBound(
-              parent, parameters, [arguments](std::size_t i, localValueDescription& stored) {
-                  localEvaluator::plainValueStore(stored, arguments[i]);
-              })),
-          quick(context != nullptr)
-    {
-        if (quick) return;
-        const std::size_t count = parameters.size();
-        std::unique_ptr<localValueTemporary[]> values(new localValueTemporary[count]);
-        std::vector<localValueDescription*> list(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            localEvaluator::plainValueStore(values[i], arguments[i]);
-            list[i] = &values[i];
-        }
-        context = localContextUTF8::callContextOfBody(parent, parameters, list);
+// A call's context with its parameters bound to plain arguments: kept storage bound in place,
+// or else fresh.
+callContext plainCallContext(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
+                             const plainValue* arguments)
+{
+    localContextUTF8* kept = localContextUTF8::callContextKeptBound(
+        parent, parameters,
+        [arguments](std::size_t i, localValueDescription& stored) { localEvaluator::plainValueStore(stored, arguments[i]); });
+    if (kept != nullptr) return callContext(kept, true);
+    const std::size_t count = parameters.size();
+    std::unique_ptr<localValueTemporary[]> values(new localValueTemporary[count]);
+    std::vector<localValueDescription*> list(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        localEvaluator::plainValueStore(values[i], arguments[i]);
+        list[i] = &values[i];
     }
-    ~plainCallContext()
-    {
-        if (quick)
-            localContextUTF8::callContextEndQuick(context);
-        else
-            localContextUTF8::callContextEnd(context);
-    }
-    plainCallContext(const plainCallContext&) = delete;
-    plainCallContext& operator=(const plainCallContext&) = delete;
-    localContextUTF8* get() const { return context; }
-
-private:
-    localContextUTF8* context;
-    bool quick;
-};
+    return callContext(localContextUTF8::callContextOfBody(parent, parameters, list), false);
+}
 
 // bodyExecute of a compiled body whose arguments are plain values (at least as many as its
 // parameters), the frame set by the caller.
@@ -319,7 +294,7 @@ LOCAL_OUT_OF_LINE bool compiledBodyRun(localReturnStateType& state, localContext
     try {
         if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
         depthGuard call(callDepthOf());
-        plainCallContext local(context, body->arguments, arguments);
+        const callContext local = plainCallContext(context, body->arguments, arguments);
         if (compiled.shape == nullptr) compiled.shape = local.get()->shapeOfVariables();
         ++executeDepthOf(); // the statements' level
         return levelRun(state, local.get(), compiled.operations, &argumentsNone(), result, false);
@@ -687,8 +662,7 @@ std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body)
         operationsCompile(body.children, compiled->operations, distinct ? parameters : none, compiled->argumentsUnread);
     bodyCompiling = nullptr;
     if (!any) return nullptr;
-    compiled->parameters = parameters.size();
-    if (distinct && parameters.size() <= argumentsDirect) bodyPure(*compiled);
+    if (distinct && parameters.size() <= argumentsDirect) bodyPure(*compiled, parameters.size());
     return compiled;
 }
 

@@ -68,7 +68,6 @@ struct localBodyCompiled {
     // The shape of the variables as the parameters are bound (taken on the first call): while a
     // context has it, parameter i is its variable i.
     mutable const localVariablesShape* shape = nullptr;
-    std::size_t parameters = 0;
     // When the body only computes (bodyPure): its statements are IFs, RETURNs and assignments
     // of parameters in plain form, every name they read is a parameter or TRUE or FALSE, and
     // they call nothing but compiled bodies, so a call of it changes nothing but gives its
@@ -103,7 +102,7 @@ LOCAL_INLINE_ALWAYS const localBodyCompiled* calleeCompiled(const localFunctionC
 }
 
 // Whether a compiled body only computes, its register form made (localBodyCompiled::pureCode).
-bool bodyPure(localBodyCompiled& body);
+bool bodyPure(localBodyCompiled& body, std::size_t parameters);
 
 // A call of a pure body with plain arguments, from a call step whose statement runs at the
 // depths in progress: true with its value when the call runs to a RETURN without meeting

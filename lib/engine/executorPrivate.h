@@ -118,6 +118,8 @@ public:
         : context(localContextUTF8::callContextOfBodyQuick(parent, parameters, arguments)), quick(true)
     {
     }
+    // A context made elsewhere; quick: its storage's commonest end inline.
+    callContext(localContextUTF8* made, bool quick) : context(made), quick(quick) {}
     ~callContext()
     {
         if (quick)

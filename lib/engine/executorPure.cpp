@@ -211,14 +211,9 @@ private:
             case plainStep_t::kindNumber: stack.push_back(constant(plainValue{step.number, false})); break;
             case plainStep_t::kindSlot: stack.push_back(step.slot); break;
             case plainStep_t::kindName: stack.push_back(constant(constantOf(*step.chain))); break;
-            case plainStep_t::kindUnary: {
-                op_t& op = emit(op_t::opUnary);
-                op.unary = step.unary;
-                op.left = static_cast<unsigned char>(stack.back());
-                stack.back() = temporary(base + stack.size() - 1);
-                op.target = static_cast<unsigned char>(stack.back());
+            case plainStep_t::kindUnary:
+                stack.back() = unaryMake(step.unary, stack.back(), base + stack.size() - 1);
                 break;
-            }
             case plainStep_t::kindBinary:
             case plainStep_t::kindBinaryNumber: {
                 if (step.kind == plainStep_t::kindBinaryNumber) stack.push_back(constant(plainValue{step.number, false}));
@@ -237,6 +232,16 @@ private:
     static plainValue constantOf(const localNameChainParsed& chain)
     {
         return plainValue{chain.constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true};
+    }
+
+    // A prefix on a register, into the register of stack place p.
+    unsigned int unaryMake(localPossibleUnaryOperation unary, unsigned int operand, std::size_t p)
+    {
+        op_t& op = emit(op_t::opUnary);
+        op.unary = unary;
+        op.left = static_cast<unsigned char>(operand);
+        op.target = static_cast<unsigned char>(temporary(p));
+        return op.target;
     }
 
     // An operator on two registers, into the register of stack place p.
@@ -314,14 +319,7 @@ private:
                 stack.back() = temporary(first - 1);
                 break;
             }
-            case code_t::kindUnary: {
-                op_t& op = emit(op_t::opUnary);
-                op.unary = step.unary;
-                op.left = static_cast<unsigned char>(stack.back());
-                stack.back() = temporary(stack.size() - 1);
-                op.target = static_cast<unsigned char>(stack.back());
-                break;
-            }
+            case code_t::kindUnary: stack.back() = unaryMake(step.unary, stack.back(), stack.size() - 1); break;
             case code_t::kindBinary: {
                 const unsigned int right = stack.back();
                 stack.pop_back();
@@ -501,10 +499,10 @@ bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plain
 
 } // namespace
 
-bool bodyPure(localBodyCompiled& body)
+bool bodyPure(localBodyCompiled& body, std::size_t parameters)
 {
     auto code = std::make_shared<localPureCode>();
-    pureCompiler compiler(*code, static_cast<unsigned int>(body.parameters));
+    pureCompiler compiler(*code, static_cast<unsigned int>(parameters));
     if (operationsPure(body.operations, body) && compiler.operations(body.operations, 0) && compiler.finish()) {
         body.pureCode = std::move(code);
         return true;
