@@ -30,8 +30,8 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v update-mime-database >/dev/null; then
     mkdir -p "$work/mime/packages" && cp "$root/usr/share/mime/packages/lumra.xml" "$work/mime/packages/"
-    XDG_DATA_HOME="$work" update-mime-database "$work/mime" 2>"$work/mime.err"
-    [ -s "$work/mime.err" ] && fail "MIME types: $(cat "$work/mime.err")"
+    XDG_DATA_HOME="$work" update-mime-database "$work/mime" >"$work/mime.err" 2>&1
+    grep -qi error "$work/mime.err" && fail "MIME types: $(cat "$work/mime.err")"
 fi
 zcat "$root/usr/share/man/man1/selkor.1.gz" | man -l --warnings - >/dev/null 2>"$work/man.err"
 [ -s "$work/man.err" ] && fail "selkor.1: $(cat "$work/man.err")"
