@@ -184,8 +184,7 @@ void localMdiMainWindow::menuFileActionNewSlot()
 void localMdiMainWindow::menuFileActionOpenSlot()
 {
     std::cout << morvaneTrace("menuFileActionOpenSlot", __LINE__, "localMdiMainWindow") << std::endl;
-    formBuiltinRun(u"FORMOPEN", localStd::binaryPathAsStdWString() + u"/prgTest/forms/testMemory.xml",
-                   programContextGet());
+    formBuiltinRun(u"FORMOPEN", localStd::runtimeFolderGet() + u"/prgTest/forms/testMemory.xml", programContextGet());
 }
 
 void localMdiMainWindow::menuWindow_UpdateSlot() { menuWindowFill(); }

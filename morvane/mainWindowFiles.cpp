@@ -13,7 +13,8 @@
 #include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localVCL.h"
 
-std::u16string mainWindow::iniFileName = localStd::binaryPathAsStdWString() + u"/properties.ini";
+std::u16string mainWindow::iniFileName =
+    localStd::userFilePathGet(localStd::binaryPathAsStdWString(), u"properties.ini", localStd::userFileKind::settings);
 
 // Names reach the program run and the form built-ins as arguments, whole.
 bool mainWindow::fileOpenByRegim(const std::u16string& file, const std::u16string& regim)

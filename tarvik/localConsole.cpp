@@ -51,7 +51,8 @@ localConsole::localConsole(QWidget* parent) : QPlainTextEdit(parent), context(ne
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(screen.width() / 2, screen.height() * 3 / 4);
-    iniFileName = localStd::cwdAsStdWString() + localStd::pathSeparatorAsStdWString + u"localConsole.ini";
+    iniFileName =
+        localStd::userFilePathGet(localStd::cwdAsStdWString(), u"localConsole.ini", localStd::userFileKind::settings);
     initFromFile();
 }
 

@@ -23,11 +23,15 @@ void localConsole::historyLoad()
     historyIndex = 0;
     const std::u16string folder = localStd::fileFindInStandartPath(historyName);
     if (folder.empty()) {
-        localVCL::messageBoxTimed(u"Файл " + std::u16string(historyName) + u" не найден!", std::u16string(), 0);
-        historyFileName = localStd::cwdAsStdWString() + localStd::pathSeparatorAsStdWString + historyName;
-        return;
+        historyFileName =
+            localStd::userFilePathGet(localStd::cwdAsStdWString(), historyName, localStd::userFileKind::state);
+        if (!localStd::fileExist(historyFileName)) {
+            localVCL::messageBoxTimed(u"Файл " + std::u16string(historyName) + u" не найден!", std::u16string(), 0);
+            return;
+        }
+    } else {
+        historyFileName = folder + localStd::pathSeparatorAsStdWString + historyName;
     }
-    historyFileName = folder + localStd::pathSeparatorAsStdWString + historyName;
     std::ifstream in(localStd::fileNameAsStdStringForOsOperations(historyFileName), std::ios::binary);
     std::string line;
     while (std::getline(in, line)) {

@@ -3,10 +3,12 @@
 #include "base/localStd.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iostream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -117,18 +119,97 @@ bool localStd::fileDelete(const std::u16string& name)
 std::u16string localStd::fileFindInStandartPath(const std::u16string& fileName)
 {
     const std::u16string cwd = cwdAsStdWString();
-    const std::u16string bin = binaryPathAsStdWString();
     std::vector<std::u16string> candidates;
     if (!cwd.empty()) {
         candidates.push_back(cwd);
         candidates.push_back(cwd + pathSeparatorAsStdWString + u"prgTest");
     }
-    if (!bin.empty()) candidates.push_back(bin + pathSeparatorAsStdWString + u"prgTest");
+    const std::u16string runtime = runtimeFolderGet();
+    if (!runtime.empty()) candidates.push_back(runtime + pathSeparatorAsStdWString + u"prgTest");
     for (const std::u16string& candidate : candidates) {
         const std::u16string folder = localString::trimL(localString::trimR(candidate));
         if (fileExist(folder + pathSeparatorAsStdWString + fileName)) return folder;
     }
     return std::u16string();
+}
+
+namespace {
+
+bool folderIs(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The installed layout: no "prgTest" beside the program, "../share/lumra" holding it.
+std::string installedRuntimeFolder(const std::string& bin)
+{
+    if (bin.empty() || folderIs(bin + "/prgTest")) return std::string();
+    const std::string share = bin + "/../share/lumra";
+    return folderIs(share + "/prgTest") ? share : std::string();
+}
+
+// mkdir -p with owner-only folders; true when the folder exists at the end.
+bool folderMake(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    return folderIs(path);
+}
+
+} // namespace
+
+std::u16string localStd::runtimeFolderGet() { return runtimeFolderFor(binaryPathAsStdString()); }
+
+std::u16string localStd::runtimeFolderFor(const std::string& bin)
+{
+    const std::string installed = installedRuntimeFolder(bin);
+    if (installed.empty()) return localString::stdStringMultibyteToStdWstring(bin);
+    char* real = realpath(installed.c_str(), nullptr);
+    const std::string folder = real != nullptr ? std::string(real) : installed;
+    std::free(real);
+    return localString::stdStringMultibyteToStdWstring(folder);
+}
+
+std::string localStd::userFolderGet(userFileKind kind)
+{
+    const bool settings = kind == userFileKind::settings;
+    const char* xdg = std::getenv(settings ? "XDG_CONFIG_HOME" : "XDG_STATE_HOME");
+    std::string base;
+    if (xdg != nullptr && xdg[0] == '/') { // a relative value is to be ignored
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') {
+            const passwd* user = getpwuid(getuid());
+            if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] != '/') return std::string();
+            home = user->pw_dir;
+        }
+        base = std::string(home) + (settings ? "/.config" : "/.local/state");
+    }
+    const std::string folder = base + "/lumra";
+    if (!folderMake(folder)) return std::string();
+    chmod(folder.c_str(), 0700);
+    return folder;
+}
+
+std::u16string localStd::userFilePathGet(const std::u16string& folder, const std::u16string& name, userFileKind kind)
+{
+    return userFilePathFor(folder, name, kind, !installedRuntimeFolder(binaryPathAsStdString()).empty());
+}
+
+std::u16string localStd::userFilePathFor(const std::u16string& folder, const std::u16string& name, userFileKind kind,
+                                         bool installed)
+{
+    const std::u16string beside = folder + pathSeparatorAsStdWString + name;
+    if (pathExist(beside)) return beside;
+    if (!installed && access(fileNameAsStdStringForOsOperations(folder).c_str(), W_OK) == 0) return beside;
+    const std::string user = userFolderGet(kind);
+    if (user.empty()) return beside;
+    return localString::stdStringMultibyteToStdWstring(user) + pathSeparatorAsStdWString + name;
 }
 
 // Appends the line and a line end to the log file, opened and closed for each line.

@@ -23,6 +23,26 @@ public:
     static bool pathExist(const std::u16string& name);
     static bool fileDelete(const std::u16string& name);
     static std::u16string fileFindInStandartPath(const std::u16string& fileName);
+
+    // The folder of the shipped run-time files ("prgTest", its forms, the "localDb.ini"
+    // template): the program's folder when it holds "prgTest" (the build folder, a portable
+    // folder), else "../share/lumra" beside it (an installed program), else the program's
+    // folder.
+    static std::u16string runtimeFolderGet();
+    // Where a program keeps a file it writes: folder/name when that file is there already or
+    // the folder is writable; otherwise the user's folder of its kind, made owner-only:
+    // $XDG_CONFIG_HOME/lumra (default ~/.config/lumra) for settings, $XDG_STATE_HOME/lumra
+    // (default ~/.local/state/lumra) for history and recovery copies. Falls back to
+    // folder/name when no user folder can be made.
+    enum class userFileKind { settings, state };
+    static std::u16string userFilePathGet(const std::u16string& folder, const std::u16string& name, userFileKind kind);
+    // The user's folder of that kind ($XDG_..._HOME/lumra), made owner-only when missing;
+    // empty when it cannot be made.
+    static std::string userFolderGet(userFileKind kind);
+    // The two rules for a given program folder, and for an installed program or not.
+    static std::u16string runtimeFolderFor(const std::string& binFolder);
+    static std::u16string userFilePathFor(const std::u16string& folder, const std::u16string& name, userFileKind kind,
+                                          bool installed);
     static void logWrite(const std::string& line);
     [[noreturn]] static void exit_FAILURE(const std::u16string& text);
     // What the console build's fatal stop prints before its last line (the pool report,

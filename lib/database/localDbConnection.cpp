@@ -58,7 +58,15 @@ login_t loginRead(const std::u16string& folder)
     return {elementText(*list, u"host"), elementText(*list, u"user"), elementText(*list, u"password")};
 }
 
-login_t login() { return loginRead(localStd::binaryPathAsStdWString()); }
+// "localDb.ini" beside the program (or in the user's settings folder where it keeps its
+// files), else the installed template.
+login_t login()
+{
+    const std::u16string own =
+        localStd::userFilePathGet(localStd::binaryPathAsStdWString(), u"localDb.ini", localStd::userFileKind::settings);
+    if (localStd::fileExist(own)) return loginRead(own.substr(0, own.rfind(u'/')));
+    return loginRead(localStd::runtimeFolderGet());
+}
 
 QString uriOf(const QString& fileName)
 {

@@ -20,7 +20,7 @@ struct login_t {
 // "host", "user" and "password" give the three texts; a missing file or element, or one
 // that is no string, gives an empty text.
 login_t loginRead(const std::u16string& folder);
-// loginRead of the program's folder.
+// loginRead of the program's folder, the user's settings folder or the installed template.
 login_t login();
 
 // The name db gets for fileName: a "file:" URI with mode=rw, so that opening never

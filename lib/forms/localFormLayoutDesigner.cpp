@@ -2,7 +2,6 @@
 // form file writers and the designer's own save.
 #include "forms/localFormLayoutDesigner.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -214,7 +213,7 @@ std::u16string localFormLayoutDesigner::formToXmlWithModule(const std::u16string
 
 std::u16string localFormLayoutDesigner::formsFolderGet()
 {
-    const QString forms = QCoreApplication::applicationDirPath() + QStringLiteral("/prgTest/forms");
+    const QString forms = QString::fromStdU16String(localStd::runtimeFolderGet()) + QStringLiteral("/prgTest/forms");
     if (QFileInfo(forms).isDir()) return forms.toStdU16String();
     return QDir::currentPath().toStdU16String();
 }

@@ -3,6 +3,7 @@
 // dialog seam of the Qt-free build.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <errno.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -201,6 +202,95 @@ TEST_F(localStdTest, logWriteReportsOpenAndWriteErrors)
             out, std::regex(r.out + " func: logWrite file: \\.\\./lib/localInterpretatorUTF8 line: [0-9]+\n")))
             << out;
     }
+}
+
+// Sets or clears an environment variable for one test, putting the old value back.
+struct envSet {
+    std::string name;
+    bool had;
+    std::string old;
+    envSet(const char* n, const char* value) : name(n), had(std::getenv(n) != nullptr), old(had ? std::getenv(n) : "")
+    {
+        if (value != nullptr)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
+    }
+    ~envSet()
+    {
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+TEST_F(localStdTest, runtimeFilesBesideTheProgramElseInstalledShare)
+{
+    tempFolder t;
+    ASSERT_EQ(mkdir((t / "usr").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((t / "usr/bin").c_str(), 0755), 0);
+    // Nothing shipped anywhere: the program's folder.
+    EXPECT_EQ(localStd::runtimeFolderFor(t / "usr/bin"), wide(t / "usr/bin"));
+    ASSERT_EQ(system(("mkdir -p " + t / "usr/share/lumra/prgTest").c_str()), 0);
+    EXPECT_EQ(localStd::runtimeFolderFor(t / "usr/bin"), wide(t / "usr/share/lumra"));
+    // A "prgTest" beside the program (the build folder, a portable copy) comes first.
+    ASSERT_EQ(mkdir((t / "usr/bin/prgTest").c_str(), 0755), 0);
+    EXPECT_EQ(localStd::runtimeFolderFor(t / "usr/bin"), wide(t / "usr/bin"));
+}
+
+TEST_F(localStdTest, userFoldersFollowXdgAndAreOwnerOnly)
+{
+    tempFolder t;
+    const envSet home("HOME", t.path.c_str());
+    const std::string missing = t / "missing/config", state = t / "st";
+    struct row {
+        localStd::userFileKind kind;
+        const char* variable;
+        const char* value; // null: unset
+        std::string expected;
+    };
+    const row rows[] = {
+        {localStd::userFileKind::settings, "XDG_CONFIG_HOME", nullptr, t / ".config/lumra"},
+        {localStd::userFileKind::settings, "XDG_CONFIG_HOME", "relative/ignored", t / ".config/lumra"},
+        {localStd::userFileKind::settings, "XDG_CONFIG_HOME", missing.c_str(), missing + "/lumra"},
+        {localStd::userFileKind::state, "XDG_STATE_HOME", nullptr, t / ".local/state/lumra"},
+        {localStd::userFileKind::state, "XDG_STATE_HOME", state.c_str(), state + "/lumra"},
+    };
+    for (const row& r : rows) {
+        const envSet variable(r.variable, r.value);
+        EXPECT_EQ(localStd::userFolderGet(r.kind), r.expected) << r.variable << "=" << (r.value ? r.value : "(unset)");
+        struct stat st;
+        ASSERT_EQ(stat(r.expected.c_str(), &st), 0) << r.expected;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << r.expected;
+    }
+    // A home that cannot hold the folder: none.
+    const envSet config("XDG_CONFIG_HOME", "/proc/lumra-none");
+    const envSet badHome("HOME", "/proc/lumra-none");
+    EXPECT_EQ(localStd::userFolderGet(localStd::userFileKind::settings), "");
+}
+
+TEST_F(localStdTest, writtenFilesStayBesideUnlessInstalledOrUnwritable)
+{
+    tempFolder t;
+    const envSet config("XDG_CONFIG_HOME", (t / "config").c_str());
+    const envSet state("XDG_STATE_HOME", (t / "state").c_str());
+    ASSERT_EQ(mkdir((t / "bin").c_str(), 0755), 0);
+    const std::u16string bin = wide(t / "bin");
+    const auto settings = localStd::userFileKind::settings;
+    // Build folder or portable copy: beside the program, as always.
+    EXPECT_EQ(localStd::userFilePathFor(bin, u"properties.ini", settings, false), wide(t / "bin/properties.ini"));
+    // Installed: the user's folders, settings and state apart.
+    EXPECT_EQ(localStd::userFilePathFor(bin, u"properties.ini", settings, true),
+              wide(t / "config/lumra/properties.ini"));
+    EXPECT_EQ(localStd::userFilePathFor(bin, u"console_history.log", localStd::userFileKind::state, true),
+              wide(t / "state/lumra/console_history.log"));
+    // A file already beside the program (a portable install) is used wherever it is.
+    fileBytesPut(t / "bin/properties.ini", "{}");
+    EXPECT_EQ(localStd::userFilePathFor(bin, u"properties.ini", settings, true), wide(t / "bin/properties.ini"));
+    // A folder the process cannot write (here one that is gone): the user's folder.
+    EXPECT_EQ(localStd::userFilePathFor(wide(t / "gone"), u"localConsole.ini", settings, false),
+              wide(t / "config/lumra/localConsole.ini"));
 }
 
 TEST(localStdDeathTest, exitFailurePrintsTraceAndPromptThenExits1)
