@@ -1,6 +1,7 @@
 // The executor's and evaluator's shortcuts against the general way: the same programs print
 // the same bytes (pool listings included) and end in the same state either way. Run with
 // LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <fstream>
@@ -1576,4 +1577,128 @@ TEST(FastPaths, MethodCallSiteFollowsTheClassMembers)
         delete member;
         EXPECT_EQ(programRun(calls, context.get()).output, "cell.\ncell\ncell.\ncell\n");
     }
+}
+
+namespace {
+
+// Faults a fast way once let through: constants of equal number and different kind, a
+// condition's truth on numbers at or below 0, prefixes on a call's value of the wrong kind.
+const differentialCase valueKindCases[] = {
+    {"TRUE and 1, FALSE and 0 returned by one body in turn",
+     "FUNCTION t(n) IF n > 0 THEN RETURN TRUE; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION s(n) RETURN t(n); ENDFUNCTION;"
+     " FUNCTION u(n) IF n > 0 THEN RETURN 0; ENDIF; RETURN false; ENDFUNCTION; FUNCTION v(n) RETURN u(n); ENDFUNCTION;"
+     " ? s(1); ? s(0); ? s(1); ? s(0); ? v(1); ? v(0); ? v(1); ? v(0);",
+     "ИСТИНА\n1\nИСТИНА\n1\n0\nЛОЖЬ\n0\nЛОЖЬ\n"},
+    {"1 and TRUE, 0 and FALSE the other way round, beside a parameter",
+     "FUNCTION t(n, k) IF n > 0 THEN RETURN 1 + k; ENDIF; IF n = 0 THEN RETURN Истина; ENDIF; RETURN k > 0 = ЛОЖЬ;"
+     " ENDFUNCTION; FUNCTION s(n) RETURN t(n, 0); ENDFUNCTION; ? s(1); ? s(0); ? s(0 - 1); ? s(1); ? s(0);",
+     "1\nИСТИНА\nИСТИНА\n1\nИСТИНА\n"},
+    {"a numeric IF condition at and below 0 in a loop's rounds",
+     "i = 0; c = 0; WHILE i < 5 DO i = i + 1; IF i - 3 THEN c = c + 1; ENDIF; IF 0 - i THEN c = c + 100; ENDIF;"
+     " ENDDO; ? c;",
+     "2\n"},
+    {"a numeric WHILE condition below 0, and one counted down to 0",
+     "n = 0 - 2; WHILE n DO n = n + 1; ENDDO; ? n; k = 3; WHILE k DO k = k - 1; ENDDO; ? k;", "-2\n0\n"},
+    {"a numeric IF condition below 0 in a body that only computes and in one with a loop",
+     "FUNCTION f(n) IF n THEN RETURN 1; ENDIF; RETURN 0; ENDFUNCTION; FUNCTION g(n) RETURN f(n) + f(n - 5) * 10;"
+     " ENDFUNCTION; ? g(2); ? g(9); FUNCTION h(n) VAR c = 0; VAR i = 0; WHILE i < n DO i = i + 1; IF (i - n) + 2 THEN"
+     " c = c + 1; ENDIF; ENDDO; RETURN c; ENDFUNCTION; ? h(5); ? h(5);",
+     "1\n11\n2\n2\n"},
+    {"minus on a boolean a call gave, from the second call on",
+     "FUNCTION f(n) RETURN n > 0; ENDFUNCTION; FUNCTION h(n) RETURN -f(n); ENDFUNCTION; ? h(1);|? h(2);|? h(3);"
+     "|x = h(4);|i = 0; WHILE i < 3 DO i = i + 1; ? 0 - h(i); ENDDO;|? 7;",
+     "\n7\n"},
+    {"NOT on a number a call gave, from the second call on",
+     "FUNCTION g(n) RETURN n * 2; ENDFUNCTION; FUNCTION k(n) RETURN NOT g(n); ENDFUNCTION; ? k(1);|? k(2);|? k(3);"
+     "|FUNCTION m(n) RETURN NOT (g(n) > 2); ENDFUNCTION; ? m(1); ? m(2); ? m(1);|? NOT g(5);|? 8;",
+     "ИСТИНА\nЛОЖЬ\nИСТИНА\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, ValueKindsPrintTheSameBytesEitherWay) { casesCompare(valueKindCases, partsRunWith); }
+
+// TRUE and FALSE in every spelling the scanner takes, in arithmetic (a type error), in
+// conditions, as method arguments and returned from bodies.
+TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
+{
+    struct spelling {
+        const char* word;
+        const char* printed;
+    };
+    const spelling spellings[] = {{"TRUE", "ИСТИНА"},   {"true", "ИСТИНА"},   {"True", "ИСТИНА"},   {"tRuE", "ИСТИНА"},
+                                  {"ИСТИНА", "ИСТИНА"}, {"Истина", "ИСТИНА"}, {"истина", "ИСТИНА"}, {"FALSE", "ЛОЖЬ"},
+                                  {"false", "ЛОЖЬ"},    {"False", "ЛОЖЬ"},    {"ЛОЖЬ", "ЛОЖЬ"},     {"Ложь", "ЛОЖЬ"},
+                                  {"ложь", "ЛОЖЬ"}};
+    for (const spelling& s : spellings) {
+        const std::string w = s.word;
+        const bool holds = std::string(s.printed) == "ИСТИНА";
+        SCOPED_TRACE(w);
+        const std::string program =
+            "FUNCTION b(n) IF n > 0 THEN RETURN " + w +
+            "; ENDIF; RETURN n; ENDFUNCTION;"
+            " FUNCTION c(n) RETURN b(n); ENDFUNCTION; ? c(1); ? c(0); ? c(1);"
+            " l = CREATEOBJECT('VALUELIST'); l.VALUEADD(" +
+            w + "); l.VALUEADD(" + w +
+            " = TRUE); ? l.VALUEGET(1);"
+            " ? l.VALUEGET(2); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.VALUESET(t.ROWADD(), 1, " +
+            w +
+            ");"
+            " ? t.VALUEGET(1, 1); i = 0; k = 0; WHILE i < 3 DO i = i + 1; IF " +
+            w +
+            " THEN k = k + 1; ENDIF;"
+            " x = " +
+            w + " OR (i > 2); ENDDO; ? k; ? x; IF NOT " + w +
+            " THEN ? 'not'; ELSE ? 'so'; ENDIF;"
+            "|? 1 + " +
+            w + ";|? " + w + " * 2;|i = 0; y = 0; WHILE i < 3 DO i = i + 1; y = y + " + w +
+            "; ENDDO;"
+            "|? -" +
+            w + ";|? 'x' + " + w + ";|? 9;";
+        const runOutcome general = partsRunWith(false, program);
+        const runOutcome fast = partsRunWith(true, program);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_EQ(fast.state, general.state);
+        const std::string expected = std::string(s.printed) + "\n0\n" + s.printed + "\n" + s.printed + "\n" +
+                                     (holds ? "ИСТИНА" : "ЛОЖЬ") + "\n" + s.printed + "\n" + (holds ? "3" : "0") +
+                                     "\n" + (holds ? "ИСТИНА\nso" : "ИСТИНА\nnot") + "\n";
+        EXPECT_EQ(fast.output.substr(0, expected.size()), expected) << fast.output;
+        EXPECT_NE(fast.output.find("\n9\n"), std::string::npos) << fast.output;
+        EXPECT_EQ(std::count(fast.output.begin(), fast.output.end(), '\n') > 12, true);
+    }
+}
+
+// Each run limit met at its edge, both ways: recursions whose deepest call lands from five
+// calls under the call-depth limit to two past it (a body that only computes, one with a
+// local and a loop, one that the general way alone runs), and nested IFs that land the
+// deepest node around the execute-depth limit.
+TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
+{
+    const unsigned int limit = localOperatorCompiled::callDepthLimit;
+    const char* const bodies[] = {
+        "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION;",
+        "FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
+        " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;",
+        "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + STRINGLEN('x'); ENDFUNCTION;",
+    };
+    for (const char* body : bodies)
+        for (unsigned int deepest = limit - 5; deepest <= limit + 2; ++deepest)
+            for (int through = 0; through <= 1; ++through) { // called from the program, or from a body
+                const unsigned int n = deepest - static_cast<unsigned int>(through);
+                const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
+                const std::string program = std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call +
+                                            ";|x = " + call + ";|? x;";
+                SCOPED_TRACE(program);
+                const runOutcome general = partsRunWith(false, program);
+                const runOutcome fast = partsRunWith(true, program);
+                EXPECT_EQ(fast.output, general.output);
+                EXPECT_EQ(fast.state, general.state);
+                const bool within = deepest <= limit;
+                const std::string value = std::to_string(n) + "\n";
+                EXPECT_EQ(fast.output.compare(0, value.size(), value) == 0, within) << fast.output;
+                EXPECT_EQ(fast.output.find("Превышен предел глубины вызова функций: " + std::to_string(limit)) !=
+                              std::string::npos,
+                          !within)
+                    << fast.output;
+            }
 }
