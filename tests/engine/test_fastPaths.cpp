@@ -1702,3 +1702,185 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
                     << fast.output;
             }
 }
+
+namespace {
+
+// Random programs of the shapes around the fast ways' own: recursive functions with locals,
+// FOR loops of every header spelling and bound, BREAK, nested loops with calls, value-list
+// and value-table elements of every kind read and written, TRUE, FALSE and texts met in
+// arithmetic and conditions, and errors (division by zero, an element out of range, a kind
+// an operator refuses) at any depth of the calls and loops.
+class shapeMaker {
+public:
+    explicit shapeMaker(unsigned int seed) : random(seed) {}
+
+    std::string program()
+    {
+        std::string text = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(3); l.VALUEADD('w'); l.VALUEADD(TRUE);"
+                           " l.VALUEADD(0 - 2); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b');"
+                           " r = t.ROWADD(); t.VALUESET(r, 1, 5); t.VALUESET(r, 2, 'x'); x = 1; y = 2; s = '';\n";
+        for (int f = 0, count = between(1, 2); f < count; ++f) {
+            const std::string name = "g" + std::to_string(f);
+            functions.push_back(name);
+            text += "FUNCTION " + name + "(a, b) VAR v = " + number({"a", "b"}, 1) + "; IF a < 1 THEN RETURN " +
+                    number({"b", "v"}, 1) + "; ENDIF; " + bodyStatements({"a", "b", "v"}, {"b", "v"}, 2, true) +
+                    "RETURN " + number({"a", "b", "v"}, 2, true) + "; ENDFUNCTION;\n";
+        }
+        for (int s = 0, count = between(2, 4); s < count; ++s) text += loop({"x", "y", "i"}, 2) + "? x; ? y; ? s;\n";
+        return text;
+    }
+
+private:
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+
+    // An operand: mostly a name or a number, now and then a constant of another kind or an
+    // element of the list or the table (of any kind, rarely past the end).
+    std::string operand(const std::vector<std::string>& in)
+    {
+        const double k = std::uniform_real_distribution<double>(0, 1)(random);
+        if (k < 0.5) return in[pick(in.size())];
+        if (k < 0.93) return std::to_string(between(0, 9));
+        if (k < 0.945) {
+            static const char* const others[] = {"TRUE", "false", "Истина", "ложь", "'ab'", "''"};
+            return others[pick(6)];
+        }
+        if (k < 0.98) {
+            static const char* const elements[] = {"1", "4", "1", "4", "1", "4", "2", "3", "6"};
+            return std::string("l.VALUEGET(") + elements[pick(9)] + ")";
+        }
+        return std::string("t.VALUEGET(1, ") + (chance(0.8) ? "1" : "2") + ")";
+    }
+
+    std::string number(const std::vector<std::string>& in, int depth, bool calls = false)
+    {
+        if (depth <= 0 || chance(0.3)) return operand(in);
+        if (calls && chance(0.3)) {
+            const std::string& f = functions[pick(functions.size())];
+            return f + "(a - " + std::to_string(between(1, 2)) + ", " + number(in, depth - 1) + ")";
+        }
+        static const char* const operators[] = {"+", "-", "*", "+", "-", "%", "/"};
+        const char* const op = operators[chance(0.9) ? pick(5) : pick(7)];
+        return "(" + number(in, depth - 1, calls) + " " + op + " " + number(in, depth - 1, calls) + ")";
+    }
+
+    std::string truth(const std::vector<std::string>& in)
+    {
+        if (chance(0.1)) return operand(in); // a number, a text or a boolean as the condition
+        static const char* const comparisons[] = {"<", ">", "<=", ">=", "=", "<>"};
+        std::string text = "(" + number(in, 1) + " " + comparisons[pick(6)] + " " + number(in, 1) + ")";
+        if (chance(0.2)) text = "(" + text + (chance(0.5) ? " AND " : " OR ") + "(" + number(in, 1) + " > 2))";
+        return chance(0.1) ? "(NOT " + text + ")" : text;
+    }
+
+    // The statements of a body: locals and parameters assigned, IFs, elements written.
+    std::string bodyStatements(const std::vector<std::string>& in, const std::vector<std::string>& targets, int depth,
+                               bool inFunction)
+    {
+        std::string text;
+        for (int s = 0, count = between(1, 3); s < count; ++s) {
+            const double k = std::uniform_real_distribution<double>(0, 1)(random);
+            const std::string& target = targets[pick(targets.size())];
+            if (k < 0.3 && depth > 0) {
+                text += "IF " + truth(in) + " THEN " + bodyStatements(in, targets, depth - 1, inFunction);
+                if (chance(0.4)) text += "ELSE " + bodyStatements(in, targets, depth - 1, inFunction);
+                text += "ENDIF; ";
+            } else if (k < 0.75) {
+                text += target + " = " + number(in, 2, inFunction) + "; ";
+            } else if (k < 0.85) {
+                text += "l.VALUESET(" + std::to_string(between(1, 4)) + ", " + operand(in) + "); ";
+            } else if (k < 0.9) {
+                text += "t.VALUESET(1, " + std::to_string(between(1, 2)) + ", " + operand(in) + "); ";
+            } else if (inFunction) {
+                text += "RETURN " + number(in, 2, true) + "; ";
+            } else {
+                text += "s = s + STRING(" + number(in, 1) + "); ";
+            }
+        }
+        return text;
+    }
+
+    // A FOR loop in one of its spellings and bounds, or a WHILE; its body may nest a loop,
+    // call the functions and leave by BREAK.
+    std::string loop(const std::vector<std::string>& in, int depth)
+    {
+        const std::string counter = depth == 2 ? "i" : "j";
+        std::vector<std::string> inside = in;
+        if (counter == "j") inside.push_back("j");
+        std::string body = bodyStatements(inside, {"x", "y"}, 1, false);
+        if (chance(0.5)) {
+            const std::string& f = functions[pick(functions.size())];
+            body += "x = x + " + f + "(" + counter + " % 4, " + number(inside, 1) + "); ";
+        }
+        if (depth > 1 && chance(0.4)) body += loop(inside, depth - 1);
+        if (chance(0.3)) body += "IF " + truth(inside) + " THEN BREAK; ENDIF; ";
+        if (chance(0.25))
+            return counter + " = 0; WHILE " + counter + " < " + std::to_string(between(0, 6)) + " DO " + counter +
+                   " = " + counter + " + 1; " + body + "ENDDO; ";
+        static const char* const fors[] = {"FOR", "ДЛЯ", "for"};
+        static const char* const tos[] = {"TO", "ПО", "to"};
+        static const char* const dos[] = {"DO", "ЦИКЛ"};
+        static const char* const ends[] = {"ENDDO", "КОНЕЦЦИКЛА"};
+        static const char* const lows[] = {"1", "0", "(y % 3)", "((y % 3) - 3)", "3"};
+        static const char* const highs[] = {"4", "(y % 5) + 2", "STRINGLEN('abc')", "0", "l.SIZE()", "x % 5"};
+        return std::string(fors[pick(3)]) + " " + counter + " = " + lows[pick(5)] + " " + tos[pick(3)] + " " +
+               highs[pick(6)] + " " + dos[pick(2)] + " " + body + ends[pick(2)] + "; ";
+    }
+
+    std::mt19937 random;
+    std::vector<std::string> functions;
+};
+
+} // namespace
+
+// Generated programs of those shapes print the same bytes and end in the same state either way.
+TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
+{
+    int ran = 0;
+    for (unsigned int seed = 1; seed <= 1000; ++seed) {
+        const std::string program = shapeMaker(seed).program();
+        const runOutcome general = runWith(false, program);
+        const runOutcome fast = runWith(true, program);
+        EXPECT_EQ(fast.state, general.state) << program;
+        ASSERT_EQ(fast.output, general.output) << program;
+        if (general.ok) ++ran;
+    }
+    EXPECT_GT(ran, 300); // many of them run to their end
+}
+
+// A NaN made from infinities prints the same bytes whichever way computed it (directly, through
+// a body that only computes and one with a local, in a loop's rounds, through a value list and
+// a value table, as a text): the console's own rule for the value the operator gave.
+TEST(FastPaths, NotANumberPrintsTheSameEverywhere)
+{
+    const std::string setup = "hn = 10; k = 0; WHILE k < 10 DO k = k + 1; hn = hn * hn; ENDDO;"
+                              " FUNCTION d(a) RETURN a - a; ENDFUNCTION; FUNCTION f(a) RETURN d(a); ENDFUNCTION;"
+                              " FUNCTION e(a) VAR b = a - a; RETURN b; ENDFUNCTION; ";
+    const char* const ways[] = {
+        "? hn - hn;",
+        "? (0 - hn) + hn;",
+        "? hn * 0;",
+        "? d(hn);",
+        "? f(hn); ? f(hn);",
+        "? e(hn); ? e(hn);",
+        "i = 0; x = 0; WHILE i < 3 DO i = i + 1; x = hn - hn; ENDDO; ? x;",
+        "FOR i = 1 TO 2 DO x = d(hn); ENDDO; ? x;",
+        "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(hn - hn); l.VALUEADD(hn); ? l.VALUEGET(1);"
+        " ? l.VALUEGET(2) - l.VALUEGET(2);",
+        "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.VALUESET(t.ROWADD(), 1, hn - hn); ? t.VALUEGET(1, 1);",
+        "? STRING(hn - hn);",
+    };
+    const std::string nan = runWith(false, setup + "? hn - hn;").output;
+    EXPECT_TRUE(nan == "-nan\n" || nan == "nan\n") << nan;
+    for (const char* way : ways)
+        for (bool fast : {false, true}) {
+            SCOPED_TRACE(std::string(way) + (fast ? " fast" : " general"));
+            const std::string output = runWith(fast, setup + way).output;
+            std::string expected;
+            for (std::size_t lines = std::count(output.begin(), output.end(), '\n'); lines > 0; --lines)
+                expected += nan;
+            EXPECT_FALSE(output.empty());
+            EXPECT_EQ(output, expected);
+        }
+}
