@@ -1,5 +1,5 @@
 local parts = {}
-for i = 1, 30000 do
+for i = 1, 10000 do
   local w = 'k' .. (i % 100)
   if i % 3 == 0 then
     w = w .. '-'

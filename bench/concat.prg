@@ -1,6 +1,6 @@
-// Strings built in loops: 30,000 words made from numbers and joined into one text.
+// Strings built in loops: 10,000 words made from numbers and joined into one text.
 out = '';
-FOR i = 1 TO 30000 DO
+FOR i = 1 TO 10000 DO
     w = 'k' + STRING(i % 100);
     IF (i % 3) = 0 THEN
         w = w + '-';

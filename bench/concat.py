@@ -1,6 +1,6 @@
 def main():
     parts = []
-    for i in range(1, 30001):
+    for i in range(1, 10001):
         w = 'k' + str(i % 100)
         if i % 3 == 0:
             w = w + '-'
