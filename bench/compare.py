@@ -4,6 +4,7 @@ selkor's start-up time and peak memory. Every language must print what Python
 printed. The best time, as timeit takes it: a shared machine's load only ever
 adds time, and it comes and goes in phases longer than a run. The programs that hold
 much data also show each language's peak resident memory, from a run of its own."""
+import math
 import os
 import subprocess
 import sys
@@ -12,7 +13,8 @@ import time
 BENCH = os.path.dirname(os.path.abspath(__file__))
 SELKOR = os.path.abspath(sys.argv[1])
 ROUNDS = int(sys.argv[2])
-PROGRAMS = ["loop", "fib", "strings", "table", "list", "listjson"]
+PROGRAMS = ["loop", "fib", "strings", "table", "list", "listjson",
+            "locals", "forloop", "nested", "listindex", "sieve", "concat", "tablefilter", "jsonmixed"]
 MEMORY_PROGRAMS = ["list", "listjson"]
 LANGUAGES = [("lumra", ".prg"), ("python3", ".py"), ("lua5.4", ".lua"), ("tcl8.6", ".tcl")]
 
@@ -73,6 +75,10 @@ def ratio(a, b):
     return "%12.2f" % (a / b) if b else "%12s" % "-"
 
 
+def geometric(values):
+    return math.exp(sum(math.log(v) for v in values) / len(values)) if values else float("nan")
+
+
 def startup_peak_kb():
     # Read from /proc once the first prompt is out: a child's rusage would count the memory
     # of the Python process it was forked from.
@@ -94,9 +100,10 @@ def startup_peak_kb():
 
 def main():
     print("rounds per program and language: %d (best wall-clock seconds)" % ROUNDS)
-    print("%-8s %10s %10s %10s %10s %12s %12s" %
+    print("%-11s %10s %10s %10s %10s %12s %12s" %
           ("program", "lumra", "python3", "lua5.4", "tcl8.6", "lumra/py", "lumra/lua"))
     mismatches = 0
+    ratios = {"python3": [], "lua5.4": []}
     for program in PROGRAMS:
         commands = {lang: command(lang, program) for lang, _ in LANGUAGES}
         times = {lang: [] for lang in commands if commands[lang] is not None}
@@ -111,16 +118,21 @@ def main():
             if printed != outputs["python3"]:
                 mismatches += 1
                 print("  %s: %s printed %r, python3 printed %r" % (program, lang, printed, outputs["python3"]))
-        print("%-8s %s %s %s %s %s %s" % (
+        for peer in ratios:
+            if best[peer]:
+                ratios[peer].append(best["lumra"] / best[peer])
+        print("%-11s %s %s %s %s %s %s" % (
             program, seconds(best["lumra"]), seconds(best["python3"]), seconds(best["lua5.4"]),
             seconds(best["tcl8.6"]), ratio(best["lumra"], best["python3"]),
             ratio(best["lumra"], best["lua5.4"])))
+    print("geometric mean of the ratios: lumra/py %.2f over %d programs, lumra/lua %.2f over %d" % (
+        geometric(ratios["python3"]), len(ratios["python3"]), geometric(ratios["lua5.4"]), len(ratios["lua5.4"])))
 
-    print("%-8s %10s %10s %12s" % ("memory", "lumra MB", "python3 MB", "lumra/py"))
+    print("%-11s %10s %10s %12s" % ("memory", "lumra MB", "python3 MB", "lumra/py"))
     for program in MEMORY_PROGRAMS:
         peaks = {lang: max(peak_kb(*command(lang, program)) for _ in range(3)) / 1024.0
                  for lang in ("lumra", "python3")}
-        print("%-8s %10.1f %10.1f %s" % (program, peaks["lumra"], peaks["python3"],
+        print("%-11s %10.1f %10.1f %s" % (program, peaks["lumra"], peaks["python3"],
                                          ratio(peaks["lumra"], peaks["python3"])))
 
     STARTS = max(ROUNDS, 30)  # start-up is short: more rounds for a steady best

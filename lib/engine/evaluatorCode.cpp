@@ -242,7 +242,7 @@ const localExpressionCode& codeGet(const localExpressionParsed& parsed)
 // The check operandCompute makes before each operand, at the nesting the operand is at.
 inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int position)
 {
-    if (depth <= localInterpretatorUTF8::expressionDepthLimit && localStackBudget::enough()) return true;
+    if (localRunLimits::expressionRoom(depth) && localRunLimits::stackRoom()) return true;
     expressionDepthOf() = depth;
     return run.fail(*depthErrorMake(position));
 }
@@ -273,7 +273,7 @@ LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed
                                      unsigned int depth)
 {
     const std::u16string& name = chain.names.back();
-    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) {
+    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) {
         const unsigned int outside = expressionDepthOf();
         expressionDepthOf() = depth;
         const bool ok = chainCompute(run, chain, cell, false);
@@ -293,7 +293,7 @@ const localValueDescription* nameLent(computeRun& run, const localNameChainParse
                                       const localNameChainParsed& call)
 {
     const std::u16string& name = chain.names.back();
-    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache) ||
+    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &chain.plainCache) ||
         chain.constant != localNameChainParsed::constantNone)
         return nullptr;
     const localValueDescription* value = variableValueOf(run.context, name, chain.nameUpper, chain.variableCache);
@@ -353,7 +353,7 @@ LOCAL_INLINE_ALWAYS bool valueOpen(computeRun& run, const localNameChainParsed& 
                                    unsigned int position)
 {
     const std::u16string& name = chain.names.front();
-    if (localMemoryManager::slotsFreeAtLeast(2) && localContextUTF8::nameIsPlain(name, &chain.firstPlainCache)) {
+    if (localRunLimits::poolRoomForRead() && localContextUTF8::nameIsPlain(name, &chain.firstPlainCache)) {
         run.state = localReturnStateOk;
         if (chain.firstConstant != localNameChainParsed::constantNone) {
             cell.setValBool(chain.firstConstant == localNameChainParsed::constantTrue);
@@ -474,7 +474,7 @@ bool stepNamesLookUp(const step_t& step)
 // slots: valueOpen and nameCompute would then take their plain branch for each.
 LOCAL_INLINE_ALWAYS bool stepNamesPlain(const step_t& step)
 {
-    if (!localMemoryManager::slotsFreeAtLeast(2)) return false;
+    if (!localRunLimits::poolRoomForRead()) return false;
     const localClassDeclaration* declaration = localContextUTF8::classDeclaration;
     const localContextUTF8::localNamePlainCache& cache = step.method->namesPlain;
     if (declaration != nullptr && cache.declaration == declaration &&

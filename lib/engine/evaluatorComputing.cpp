@@ -149,8 +149,7 @@ bool plainNameRead(computeRun& run, const localNameChainParsed& chain, localValu
 {
     if (!fastPaths || !isPlainName(chain)) return false;
     const std::u16string& name = chain.names.back();
-    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(name, &chain.plainCache))
-        return false;
+    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) return false;
     run.state = localReturnStateOk;
     const localValueDescription* variable = nullptr;
     bool constant = false;
@@ -227,7 +226,7 @@ bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& par
     for (const localExpressionParsed::tail_t& tail : parsed.tails) {
         if (tail.conditional) {
             localValueDescription& top = frame.stacks.values.back();
-            const bool condition = top.num > 0;
+            const bool condition = truthOf(top.num);
             localValueTemporary whenTrue, whenFalse;
             if (!expressionCompute(run, *tail.whenTrue, whenTrue, onlyCheck || !condition)) return false;
             if (tail.colonError) return run.fail(*tail.colonError);

@@ -130,12 +130,12 @@ localEvaluator::appendTake(localReturnStateType& state, const localExpressionCom
                            const localValueDescription* found)
 {
     using localExpression::localAppendOutcome;
-    if (compiled.appendName.empty() || result != nullptr ||
-        expressionDepthOf() + 1 > localInterpretatorUTF8::expressionDepthLimit || appendInProgressOf() != nullptr ||
-        found->linkCounter != 1 || !localString::equal(compiled.appendName, targetName))
+    if (compiled.appendName.empty() || result != nullptr || !localRunLimits::expressionRoom(expressionDepthOf() + 1) ||
+        appendInProgressOf() != nullptr || found->linkCounter != 1 ||
+        !localString::equal(compiled.appendName, targetName))
         return localAppendOutcome::notTaken;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
-    if (!localMemoryManager::slotsFreeAtLeast(2) || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
+    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
         return localAppendOutcome::notTaken;
     if (chain.constant != localNameChainParsed::constantNone) return localAppendOutcome::notTaken;
     localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
@@ -168,7 +168,7 @@ bool localExpression::expressionAssignFast(const localExpressionCompiled& compil
                                            const std::u16string& targetName,
                                            localContextUTF8::localVariableCache& targetCache)
 {
-    if (!fastPaths || context == nullptr || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    if (!fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
     plainValue value;
     if (!plainExpressionRun(context, compiled.parsed, value)) return false;
     localValueDescription* target = context->varValueGetCached(targetName, targetName, targetCache);
@@ -218,10 +218,9 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
 {
     contextCheck(context, false, u"scanStringGetExpressionAndEvaluete");
     plainValue plain;
-    if (fastPaths && localMemoryManager::slotsFreeAtLeast(2) &&
-        plainExpressionCompute(context, compiled.parsed, plain)) {
+    if (fastPaths && localRunLimits::poolRoomForRead() && plainExpressionCompute(context, compiled.parsed, plain)) {
         if (compiled.parsed.plain->readsName) state = localReturnStateOk;
-        holds = plain.num > 0;
+        holds = truthOf(plain.num);
         return true;
     }
     return truthComputed(state, compiled, context, holds);
@@ -232,9 +231,9 @@ namespace {
 // The truth of a condition's value, past the check of the slot a result would take.
 bool truthTake(const localValueDescription& value, bool& holds)
 {
-    if (!localMemoryManager::slotsFreeAtLeast(1)) // a full pool stops here
+    if (!localRunLimits::poolRoom(1)) // a full pool stops here
         localMemoryManager::getUnusedValueValueDescription()->linkCounterDec();
-    holds = value.num > 0;
+    holds = truthOf(value.num);
     return true;
 }
 

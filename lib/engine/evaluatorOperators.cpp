@@ -24,14 +24,16 @@ bool localInterpretatorUTF8::unaryOperationByEnumEvaluate(localReturnStateType& 
                                                           localPossibleUnaryOperation operation,
                                                           localValueDescription& operand)
 {
+    const bool plain =
+        operand.type == localValueDescription::typeNumber || operand.type == localValueDescription::typeBoolean;
     switch (operation) {
     case localPossibleUnaryOperationMINUS:
-        if (operand.type != localValueDescription::typeNumber) break;
-        result.setVal(0 - operand.num);
+        if (!plain || !unaryTakes(operation, operand.type == localValueDescription::typeBoolean)) break;
+        result.setVal(unaryOutcome(operation, operand.num));
         return true;
     case localPossibleUnaryOperationNOT:
-        if (operand.type != localValueDescription::typeBoolean) break;
-        result.setValBool(!(operand.num > 0));
+        if (!plain || !unaryTakes(operation, operand.type == localValueDescription::typeBoolean)) break;
+        result.setValBool(unaryOutcome(operation, operand.num) != 0);
         return true;
     default:
         std::cout << "Не могу выполниить операцию номер [" << static_cast<int>(operation) << "]"

@@ -106,21 +106,16 @@ bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& pl
             if (!plainNameCompute(context, *step.chain, stack[top++])) return false;
             break;
         case localExpressionPlain::step_t::kindUnary: {
-            plainValue& operand = stack[top - 1];
-            if (operand.boolean != (step.unary == localPossibleUnaryOperationNOT)) return false;
-            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num : (operand.num > 0 ? 0 : 1);
+            if (!plainUnary(stack[top - 1], step.unary)) return false;
             break;
         }
         case localExpressionPlain::step_t::kindBinary:
             --top;
-            if (!plainArithmetic(stack[top - 1], stack[top], step.binary) &&
-                !plainReduce(stack[top - 1], stack[top], step.binary))
-                return false;
+            if (!plainBinary(stack[top - 1], stack[top], step.binary)) return false;
             break;
         case localExpressionPlain::step_t::kindBinaryNumber: {
             const plainValue right{step.number, false};
-            if (!plainArithmetic(stack[top - 1], right, step.binary) && !plainReduce(stack[top - 1], right, step.binary))
-                return false;
+            if (!plainBinary(stack[top - 1], right, step.binary)) return false;
             break;
         }
         }
@@ -175,8 +170,7 @@ bool plainArgumentCompute(localContextUTF8* context, const localExpressionParsed
 {
     const localExpressionPlain& plain = parsed.plain ? *parsed.plain : plainGet(parsed);
     if (plain.shape != localExpressionPlain::shapeNameNumbers) return plainExpressionRun(context, parsed, result);
-    if (expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit || !plainNamesCheck(plain))
-        return false;
+    if (!localRunLimits::expressionRoom(expressionDepthOf() + plain.depth) || !plainNamesCheck(plain)) return false;
     return plainNameCompute(context, *plain.steps[0].chain, result) &&
            plainReduce(result, plainValue{plain.steps[1].number, false}, plain.steps[1].binary) &&
            plainReduce(result, plainValue{plain.steps[2].number, false}, plain.steps[2].binary);
@@ -185,7 +179,7 @@ bool plainArgumentCompute(localContextUTF8* context, const localExpressionParsed
 bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result)
 {
     if (run.context == nullptr || result.type == localValueDescription::typeObject ||
-        !localMemoryManager::slotsFreeAtLeast(2))
+        !localRunLimits::poolRoomForRead())
         return false;
     plainValue value;
     if (!plainExpressionCompute(run.context, parsed, value)) return false;

@@ -1,5 +1,5 @@
 // Evaluator internals shared by its files: reading text into the parsed form, computing it,
-// the call-free path, the operators on numbers and booleans and the readers' conventions.
+// the call-free path and the readers' conventions.
 // Included only by the engine's evaluator*.cpp and executor*.cpp files.
 #pragma once
 #include "engine/localExpressionParsed.h"
@@ -16,6 +16,8 @@
 #include "base/localInline.h"
 #include "base/localStackBudget.h"
 #include "engine/localValueTemporary.h"
+#include "engine/operatorRules.h"
+#include "engine/runLimits.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
@@ -27,14 +29,7 @@ extern const char* const chainFunction;
 
 extern bool fastPaths;
 
-// Nesting of expressions being read or computed on this thread, over every evaluation in
-// progress (a call inside an expression starts its own evaluation on top of it).
-// (a function's own thread-local: reached without the wrapper an extern one needs)
-inline unsigned int& expressionDepthOf()
-{
-    static thread_local unsigned int depth = 0;
-    return depth;
-}
+using localRunLimits::expressionDepthOf;
 extern thread_local bool readStackShort; // a read stopped at the stack budget
 
 struct depthGuard {
@@ -305,118 +300,6 @@ private:
 // place and the right one goes afterwards.
 bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck);
 
-// ---- operators on numbers and booleans, inline for both paths (on values: evaluatorOperators.cpp) ----
-
-inline bool compare(localPossibleBinaryOperation operation, int order, bool& outcome)
-{
-    switch (operation) {
-    case localPossibleBinaryOperationEQUAL: outcome = order == 0; return true;
-    case localPossibleBinaryOperationNOTEQUAL: outcome = order != 0; return true;
-    case localPossibleBinaryOperationGREATEROREQUAL: outcome = order >= 0; return true;
-    case localPossibleBinaryOperationGREATER: outcome = order > 0; return true;
-    case localPossibleBinaryOperationLESSOREQUAL: outcome = order <= 0; return true;
-    case localPossibleBinaryOperationLESS: outcome = order < 0; return true;
-    default: return false;
-    }
-}
-
-// Truncation to a 64-bit integer; false for NaN, infinities and values out of range. The
-// conversion truncates toward zero itself; a double at or past 2^63 in magnitude is whole, so
-// the range of d is the range of its truncation.
-inline bool toInteger(double d, std::int64_t& out)
-{
-    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return false;
-    out = static_cast<std::int64_t>(d);
-    return true;
-}
-
-// A binary operator on two numbers giving a number, or for a comparison a boolean (out 1 or 0).
-inline bool numbersOperate(localReturnStateType& state, localPossibleBinaryOperation operation, double a, double b,
-                           double& out, bool& boolean)
-{
-    boolean = false;
-    switch (operation) {
-    case localPossibleBinaryOperationMINUS: out = a - b; return true;
-    case localPossibleBinaryOperationPLUS: out = a + b; return true;
-    case localPossibleBinaryOperationMULT: out = a * b; return true;
-    case localPossibleBinaryOperationDIV:
-        if (b == 0) {
-            state = localReturnStateDivisionByZero;
-            return false;
-        }
-        out = a / b;
-        return true;
-    case localPossibleBinaryOperationMOD: {
-        std::int64_t dividend = 0, divisor = 0;
-        if (!toInteger(a, dividend) || !toInteger(b, divisor)) {
-            state = localReturnStateArgValue;
-            return false;
-        }
-        if (divisor == 0) {
-            state = localReturnStateDivisionByZero;
-            return false;
-        }
-        out = divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor);
-        return true;
-    }
-    // the comparisons as IEEE has them: with a NaN only <> holds
-    case localPossibleBinaryOperationEQUAL: out = a == b ? 1 : 0; break;
-    case localPossibleBinaryOperationNOTEQUAL: out = a != b ? 1 : 0; break;
-    case localPossibleBinaryOperationGREATEROREQUAL: out = a >= b ? 1 : 0; break;
-    case localPossibleBinaryOperationGREATER: out = a > b ? 1 : 0; break;
-    case localPossibleBinaryOperationLESSOREQUAL: out = a <= b ? 1 : 0; break;
-    case localPossibleBinaryOperationLESS: out = a < b ? 1 : 0; break;
-    default: state = localReturnStateCodeError; return false;
-    }
-    boolean = true;
-    return true;
-}
-
-// AND, OR, = and <> on two booleans; false for any other operator.
-inline bool booleansOperate(localPossibleBinaryOperation operation, double a, double b, bool& outcome)
-{
-    switch (operation) {
-    case localPossibleBinaryOperationAND: outcome = a != 0 && b != 0; return true;
-    case localPossibleBinaryOperationOR: outcome = a != 0 || b != 0; return true;
-    case localPossibleBinaryOperationEQUAL: outcome = a == b; return true;
-    case localPossibleBinaryOperationNOTEQUAL: outcome = a != b; return true;
-    default: return false;
-    }
-}
-
-// A binary operator on two numbers into result.
-inline bool numbersApply(localReturnStateType& state, localValueDescription& result,
-                         localPossibleBinaryOperation operation, double a, double b)
-{
-    double out = 0;
-    bool boolean = false;
-    if (!numbersOperate(state, operation, a, b, out, boolean)) return false;
-    if (boolean)
-        result.setValBool(out != 0);
-    else
-        result.setVal(out);
-    return true;
-}
-
-// The general operator's cases of a string left and a text right: append in place, equality as
-// compare() == 0; false (nothing done) for any other operator.
-LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u16string& right,
-                                      localPossibleBinaryOperation operation)
-{
-    switch (operation) {
-    case localPossibleBinaryOperationPLUS: left.wStr += right; return true;
-    case localPossibleBinaryOperationEQUAL:
-    case localPossibleBinaryOperationNOTEQUAL: {
-        const bool same = left.wStr.size() == right.size() &&
-                          std::memcmp(left.wStr.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
-        left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
-        left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
-        return true;
-    }
-    default: return false;
-    }
-}
-
 // A binary operator on two values; the outcome replaces the left one. Two numbers are the
 // general operator's case computed here.
 inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
@@ -436,11 +319,6 @@ inline bool valuesReduce(computeRun& run, localValueDescription& left, localValu
 }
 
 // ---- the call-free fast path (evaluatorPlainPath.cpp) ----
-
-struct plainValue {
-    double num;
-    bool boolean;
-};
 
 // The call-free steps of a parsed form, made on first use (usable false when it has anything else).
 const localExpressionPlain& plainGet(const localExpressionParsed& parsed);
@@ -462,32 +340,6 @@ inline bool plainNameCompute(localContextUTF8* context, const localNameChainPars
     result.num = value->num;
     result.boolean = value->type == localValueDescription::typeBoolean;
     return true;
-}
-
-// reduce on plain values: the two top values give way to the outcome of the operator.
-inline bool plainReduce(plainValue& left, const plainValue& right, localPossibleBinaryOperation operation)
-{
-    if (left.boolean != right.boolean) return false;
-    localReturnStateType state = localReturnStateOk;
-    if (!left.boolean) return numbersOperate(state, operation, left.num, right.num, left.num, left.boolean);
-    bool outcome = false;
-    if (!booleansOperate(operation, left.num, right.num, outcome)) return false;
-    left.num = outcome ? 1 : 0;
-    return true;
-}
-
-// plainReduce's commonest cases, + - * on two numbers, without its general operator; false
-// (nothing done) for any other.
-LOCAL_INLINE_ALWAYS bool plainArithmetic(plainValue& left, const plainValue& right,
-                                         localPossibleBinaryOperation operation)
-{
-    if (left.boolean || right.boolean) return false;
-    switch (operation) {
-    case localPossibleBinaryOperationMINUS: left.num = left.num - right.num; return true;
-    case localPossibleBinaryOperationPLUS: left.num = left.num + right.num; return true;
-    case localPossibleBinaryOperationMULT: left.num = left.num * right.num; return true;
-    default: return false;
-    }
 }
 
 // The names check made afresh (kept in the form's cache), and the general run of the steps.
@@ -513,7 +365,7 @@ bool plainExpressionCompute(localContextUTF8* context, const localExpressionPars
 inline bool plainExpressionRun(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
 {
     const localExpressionPlain& plain = parsed.plain ? *parsed.plain : plainGet(parsed);
-    if (!plain.usable || expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+    if (!plain.usable || !localRunLimits::expressionRoom(expressionDepthOf() + plain.depth) ||
         (plain.readsName && !plainNamesCheck(plain)))
         return false;
     switch (plain.shape) {
@@ -550,7 +402,7 @@ template <bool (*compute)(localContextUTF8*, const localExpressionParsed&, plain
 inline bool plainIntoBy(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
                         localValueDescription& result)
 {
-    if (result.type == localValueDescription::typeObject || !localMemoryManager::slotsFreeAtLeast(2)) return false;
+    if (result.type == localValueDescription::typeObject || !localRunLimits::poolRoomForRead()) return false;
     plainValue value;
     if (!compute(context, parsed, value)) return false;
     if (parsed.plain->readsName) state = localReturnStateOk;
@@ -575,9 +427,9 @@ inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, c
                        bool& holds)
 {
     plainValue value;
-    if (!localMemoryManager::slotsFreeAtLeast(2) || !plainExpressionRun(context, parsed, value)) return false;
+    if (!localRunLimits::poolRoomForRead() || !plainExpressionRun(context, parsed, value)) return false;
     if (parsed.plain->readsName) state = localReturnStateOk;
-    holds = value.num > 0;
+    holds = truthOf(value.num);
     return true;
 }
 
@@ -612,7 +464,7 @@ bool statementResume(computeRun& run, const localExpressionCode& code, valueStac
 // The checks of the nesting and the stack budget the steps' run makes once for all its steps.
 inline bool codeChecksNeeded(const localExpressionCode& code, unsigned int base)
 {
-    return base + code.levelMax > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
+    return !localRunLimits::expressionRoom(base + code.levelMax) || !localRunLimits::stackRoom();
 }
 // statementRun for steps of shapeMethod (one name.method(...) step alone), called directly.
 bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);

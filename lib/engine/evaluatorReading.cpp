@@ -25,14 +25,11 @@ std::unique_ptr<localExpressionError> errorMake(localReturnStateType state, unsi
     return error;
 }
 
-bool depthExceeded()
-{
-    return expressionDepthOf() > localInterpretatorUTF8::expressionDepthLimit || !localStackBudget::enough();
-}
+bool depthExceeded() { return !localRunLimits::expressionRoom(expressionDepthOf()) || !localRunLimits::stackRoom(); }
 
 std::unique_ptr<localExpressionError> depthErrorMake(unsigned int position)
 {
-    const std::string limit = expressionDepthOf() > localInterpretatorUTF8::expressionDepthLimit
+    const std::string limit = !localRunLimits::expressionRoom(expressionDepthOf())
                                   ? "Превышена предельная глубина вложенности выражения: " +
                                         number(localInterpretatorUTF8::expressionDepthLimit)
                                   : localString::wstringToStdStringMultibyte(localStackBudget::exceededText());
@@ -125,7 +122,7 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
     readerInterp::scanStringSkipVoidChars(text, position);
     operand.positionStart = position;
     if (depthExceeded()) {
-        readStackShort = readStackShort || expressionDepthOf() <= localInterpretatorUTF8::expressionDepthLimit;
+        readStackShort = readStackShort || localRunLimits::expressionRoom(expressionDepthOf());
         operand.kind = localOperandParsed::kindError;
         operand.error = depthErrorMake(position);
         return false;

@@ -15,17 +15,18 @@
 #include "engine/localOperatorCompiled.h"
 #include "engine/localScriptCall.h"
 #include "engine/localValueTemporary.h"
+#include "engine/operatorRules.h"
 #include "values/localMemoryManager.h"
 #include "values/localUiHooks.h"
 #include "values/localValueDescription.h"
 
-namespace localExecutor {
+const unsigned int localRunLimits::executeDepthLimit = 1000;
 
-const unsigned int executeDepthLimit = 1000;
+namespace localExecutor {
 
 bool nodeRefused(localReturnStateType& state)
 {
-    if (executeDepthOf() >= executeDepthLimit)
+    if (!localRunLimits::executeRoom(executeDepthOf()))
         interpretatorLineWrite(u"Превышен предел вложенности исполнения: " +
                                    localString::doubleToStdWString(executeDepthLimit),
                                "execute", __LINE__);
@@ -100,7 +101,7 @@ bool conditionHolds(localReturnStateType& state, const localOperatorCompiled* no
     }
     localValueDescription* value = nullptr;
     const bool ok = expressionEvaluate(state, node, context, value);
-    if (ok) holds = value->num > 0;
+    if (ok) holds = localEvaluator::truthOf(value->num);
     resultRelease(value);
     return ok;
 }
@@ -136,7 +137,7 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
 bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                      std::vector<localValueDescription*>* arguments, localValueDescription*& result)
 {
-    if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
+    if (!localRunLimits::callRoom(callDepthOf())) return callDepthRefused(state);
     size_t given = arguments ? arguments->size() : 0;
     if (given < node->arguments.size()) {
         state = localReturnStateArgCount;

@@ -292,7 +292,7 @@ LOCAL_OUT_OF_LINE bool compiledBodyRun(localReturnStateType& state, localContext
     if (!nodeEnter(state)) return false;
     nodeLeaving leaving;
     try {
-        if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
+        if (!localRunLimits::callRoom(callDepthOf())) return callDepthRefused(state);
         depthGuard call(callDepthOf());
         const callContext local = plainCallContext(context, body->arguments, arguments);
         if (compiled.shape == nullptr) compiled.shape = local.get()->shapeOfVariables();
@@ -409,7 +409,7 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
         case step_t::kindCallOpen: stack[top++] = plainValue{0, false}; continue;
         case step_t::kindCheck: continue; // no check needed (codeChecksNeeded)
         case step_t::kindName:
-            if (!localMemoryManager::slotsFreeAtLeast(2) ||
+            if (!localRunLimits::poolRoomForRead() ||
                 !localContextUTF8::nameIsPlain(step.chain->names.back(), &step.chain->plainCache) ||
                 !nameRead(context, operation.plainSteps[i], operation.plainSteps[i].steps[0], stack[top]))
                 break;
@@ -434,16 +434,12 @@ bool stepsInto(localReturnStateType& state, localContextUTF8* context, const loc
             continue;
         }
         case step_t::kindUnary: {
-            plainValue& operand = stack[top - 1];
-            if (operand.boolean != (step.unary == localPossibleUnaryOperationNOT)) break;
-            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num : (operand.num > 0 ? 0 : 1);
+            if (!localEvaluator::plainUnary(stack[top - 1], step.unary)) break;
             continue;
         }
         case step_t::kindBinary: {
             plainValue left = stack[top - 2];
-            if (!localEvaluator::plainArithmetic(left, stack[top - 1], step.binary) &&
-                !localEvaluator::plainReduce(left, stack[top - 1], step.binary))
-                break;
+            if (!localEvaluator::plainBinary(left, stack[top - 1], step.binary)) break;
             stack[top - 2] = left;
             --top;
             continue;
@@ -499,7 +495,7 @@ LOCAL_OUT_OF_LINE bool conditionalRun(localReturnStateType& state, localContextU
             if (!plainRun(context, *branch.condition, value))
                 return planConditionalRun(state, context, plan, arguments, result); // conditions read only
             if (branch.condition->parsed->plain->readsName) state = localReturnStateOk;
-            if (!(value.num > 0)) continue;
+            if (!localEvaluator::truthOf(value.num)) continue;
         }
         branch.plan->node->resultUnused = plan.node->resultUnused;
         if (!nodeEnter(state)) return false;
@@ -549,7 +545,7 @@ LOCAL_OUT_OF_LINE bool loopCompiledRun(localReturnStateType& state, localContext
         plainValue value;
         if (plainRun(context, *operation.value, value)) {
             if (plan.expression->parsed.plain->readsName) state = localReturnStateOk;
-            holds = value.num > 0;
+            holds = localEvaluator::truthOf(value.num);
         } else if (!loopConditionComputed(state, context, plan, holds)) {
             return false;
         }
@@ -623,22 +619,16 @@ bool plainStepsRun(localContextUTF8* context, const localPlainCompiled& compiled
             if (!nameRead(context, compiled, step, stack[top++])) return false;
             break;
         case step_t::kindUnary: {
-            plainValue& operand = stack[top - 1];
-            if (operand.boolean != (step.unary == localPossibleUnaryOperationNOT)) return false;
-            operand.num = step.unary == localPossibleUnaryOperationMINUS ? 0 - operand.num : (operand.num > 0 ? 0 : 1);
+            if (!localEvaluator::plainUnary(stack[top - 1], step.unary)) return false;
             break;
         }
         case step_t::kindBinary:
             --top;
-            if (!localEvaluator::plainArithmetic(stack[top - 1], stack[top], step.binary) &&
-                !localEvaluator::plainReduce(stack[top - 1], stack[top], step.binary))
-                return false;
+            if (!localEvaluator::plainBinary(stack[top - 1], stack[top], step.binary)) return false;
             break;
         case step_t::kindBinaryNumber: {
             const plainValue right{step.number, false};
-            if (!localEvaluator::plainArithmetic(stack[top - 1], right, step.binary) &&
-                !localEvaluator::plainReduce(stack[top - 1], right, step.binary))
-                return false;
+            if (!localEvaluator::plainBinary(stack[top - 1], right, step.binary)) return false;
             break;
         }
         }

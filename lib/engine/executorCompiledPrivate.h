@@ -142,8 +142,8 @@ LOCAL_INLINE_ALWAYS bool plainRun(localContextUTF8* context, const localPlainCom
 {
     using step_t = localPlainCompiled::step_t;
     const localExpressionPlain& plain = *compiled.parsed->plain;
-    if (!localMemoryManager::slotsFreeAtLeast(2) ||
-        localEvaluator::expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+    if (!localRunLimits::poolRoomForRead() ||
+        !localRunLimits::expressionRoom(localEvaluator::expressionDepthOf() + plain.depth) ||
         (plain.readsName && !localEvaluator::plainNamesCheck(plain)))
         return false;
     switch (compiled.shape) {
@@ -152,8 +152,7 @@ LOCAL_INLINE_ALWAYS bool plainRun(localContextUTF8* context, const localPlainCom
         const step_t& step = compiled.steps[1];
         const plainValue right{step.number, false};
         return nameRead(context, compiled, compiled.steps[0], result) &&
-               (localEvaluator::plainArithmetic(result, right, step.binary) ||
-                localEvaluator::plainReduce(result, right, step.binary));
+               localEvaluator::plainBinary(result, right, step.binary);
     }
     case localPlainCompiled::shapeSteps: break;
     }

@@ -499,7 +499,7 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
     if (!nodeEnter(state)) return false;
     nodeLeaving leaving;
     try {
-        if (callDepthOf() >= localOperatorCompiled::callDepthLimit) return callDepthRefused(state);
+        if (!localRunLimits::callRoom(callDepthOf())) return callDepthRefused(state);
         if (arguments->size() < body->arguments.size()) {
             state = localReturnStateArgCount;
             return false;

@@ -13,6 +13,7 @@
 #include "engine/localContextCalls.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
+#include "engine/runLimits.h"
 #include "values/localValueDescription.h"
 
 class localValueDescription;
@@ -51,19 +52,9 @@ struct localNodePlan {
 
 namespace localExecutor {
 
-extern const unsigned int executeDepthLimit; // nodes running inside one another, calls included
-// Per thread (a debugged program's worker and the GUI thread each have their own limits);
-// a function's own thread-locals, reached without the wrapper an extern one needs.
-inline unsigned int& executeDepthOf()
-{
-    static thread_local unsigned int depth = 0;
-    return depth;
-}
-inline unsigned int& callDepthOf()
-{
-    static thread_local unsigned int depth = 0;
-    return depth;
-}
+using localRunLimits::callDepthOf;
+using localRunLimits::executeDepthLimit;
+using localRunLimits::executeDepthOf;
 
 // The line and state 16 of a node that may not run: past the nesting limit or the stack budget.
 bool nodeRefused(localReturnStateType& state);
@@ -73,7 +64,7 @@ bool nodeRefused(localReturnStateType& state);
 inline bool nodeEnter(localReturnStateType& state)
 {
     state = localReturnStateOk;
-    if (executeDepthOf() >= executeDepthLimit || !localStackBudget::enough()) return nodeRefused(state);
+    if (!localRunLimits::executeRoom(executeDepthOf()) || !localRunLimits::stackRoom()) return nodeRefused(state);
     ++executeDepthOf();
     localExpression::variablesChanging();
     return true;

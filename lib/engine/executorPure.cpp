@@ -412,19 +412,6 @@ LOCAL_INLINE_ALWAYS bool bodyCurrent(const pureRun& run, const localBodyCompiled
     return true;
 }
 
-LOCAL_INLINE_ALWAYS bool binaryPlain(plainValue& left, const plainValue& right, localPossibleBinaryOperation operation)
-{
-    return localEvaluator::plainArithmetic(left, right, operation) ||
-           localEvaluator::plainReduce(left, right, operation);
-}
-
-LOCAL_INLINE_ALWAYS bool unaryPlain(plainValue& operand, localPossibleUnaryOperation operation)
-{
-    if (operand.boolean != (operation == localPossibleUnaryOperationNOT)) return false;
-    operand.num = operation == localPossibleUnaryOperationMINUS ? 0 - operand.num : (operand.num > 0 ? 0 : 1);
-    return true;
-}
-
 // compiledBodyRun of a pure body called at depths execute, call and expression as the general
 // way counts them: its node entered, the call counted, its statements two levels below.
 bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plainValue* arguments,
@@ -432,9 +419,9 @@ bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plain
 {
     using op_t = localPureCode::op_t;
     const localPureCode& code = *compiled.pureCode;
-    if (execute + code.executeNeed >= executeDepthLimit || call >= localOperatorCompiled::callDepthLimit ||
-        expression + code.expressionNeed > localInterpretatorUTF8::expressionDepthLimit ||
-        !localStackBudget::enough() || !bodyCurrent(run, compiled))
+    if (!localRunLimits::executeRoom(execute + code.executeNeed) || !localRunLimits::callRoom(call) ||
+        !localRunLimits::expressionRoom(expression + code.expressionNeed) || !localRunLimits::stackRoom() ||
+        !bodyCurrent(run, compiled))
         return false;
     plainValue registers[localPureCode::registersMost];
     for (unsigned int i = 0; i < code.parameters; ++i) registers[i] = arguments[i];
@@ -442,41 +429,42 @@ bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plain
     for (std::size_t i = 0; i < constants; ++i) registers[code.parameters + i] = code.constants[i];
     for (const op_t* op = code.ops.data();; ++op) {
         // Two numbers give the operator's value here; anything else goes as plainReduce has it.
-#define LOCAL_PURE_NUMBERS(kind, outcome, truth)                                                         \
-    case op_t::kind: {                                                                                   \
-        const plainValue& left = registers[op->left];                                                    \
-        const plainValue& right = registers[op->right];                                                  \
-        if (left.boolean || right.boolean) goto binary;                                                  \
-        registers[op->target] = plainValue{outcome, truth};                                              \
-        break;                                                                                           \
+#define LOCAL_PURE_NUMBERS(kind, operation)                                                                            \
+    case op_t::kind: {                                                                                                 \
+        const plainValue& left = registers[op->left];                                                                  \
+        const plainValue& right = registers[op->right];                                                                \
+        if (left.boolean || right.boolean) goto binary;                                                                \
+        registers[op->target] = plainValue{localEvaluator::numbersCompute<operation>(left.num, right.num),             \
+                                           localEvaluator::numbersGiveBoolean(operation)};                             \
+        break;                                                                                                         \
     }
         switch (op->kind) {
-            LOCAL_PURE_NUMBERS(opPlus, left.num + right.num, false)
-            LOCAL_PURE_NUMBERS(opMinus, left.num - right.num, false)
-            LOCAL_PURE_NUMBERS(opTimes, left.num * right.num, false)
-            LOCAL_PURE_NUMBERS(opLess, left.num < right.num ? 1.0 : 0.0, true)
-            LOCAL_PURE_NUMBERS(opLessOrEqual, left.num <= right.num ? 1.0 : 0.0, true)
-            LOCAL_PURE_NUMBERS(opGreater, left.num > right.num ? 1.0 : 0.0, true)
-            LOCAL_PURE_NUMBERS(opGreaterOrEqual, left.num >= right.num ? 1.0 : 0.0, true)
-            LOCAL_PURE_NUMBERS(opEqual, left.num == right.num ? 1.0 : 0.0, true)
-            LOCAL_PURE_NUMBERS(opNotEqual, left.num != right.num ? 1.0 : 0.0, true)
+            LOCAL_PURE_NUMBERS(opPlus, localPossibleBinaryOperationPLUS)
+            LOCAL_PURE_NUMBERS(opMinus, localPossibleBinaryOperationMINUS)
+            LOCAL_PURE_NUMBERS(opTimes, localPossibleBinaryOperationMULT)
+            LOCAL_PURE_NUMBERS(opLess, localPossibleBinaryOperationLESS)
+            LOCAL_PURE_NUMBERS(opLessOrEqual, localPossibleBinaryOperationLESSOREQUAL)
+            LOCAL_PURE_NUMBERS(opGreater, localPossibleBinaryOperationGREATER)
+            LOCAL_PURE_NUMBERS(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)
+            LOCAL_PURE_NUMBERS(opEqual, localPossibleBinaryOperationEQUAL)
+            LOCAL_PURE_NUMBERS(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
 #undef LOCAL_PURE_NUMBERS
         case op_t::opBinary:
         binary : {
             plainValue value = registers[op->left];
-            if (!binaryPlain(value, registers[op->right], op->binary)) return false;
+            if (!localEvaluator::plainBinary(value, registers[op->right], op->binary)) return false;
             registers[op->target] = value;
             break;
         }
         case op_t::opUnary: {
             plainValue operand = registers[op->left];
-            if (!unaryPlain(operand, op->unary)) return false;
+            if (!localEvaluator::plainUnary(operand, op->unary)) return false;
             registers[op->target] = operand;
             break;
         }
         case op_t::opMove: registers[op->target] = registers[op->left]; break;
         case op_t::opJumpUnless:
-            if (!(registers[op->left].num > 0)) op = code.ops.data() + op->jump - 1;
+            if (!localEvaluator::truthOf(registers[op->left].num)) op = code.ops.data() + op->jump - 1;
             break;
         case op_t::opJump: op = code.ops.data() + op->jump - 1; break;
         case op_t::opReturn: value = registers[op->left]; return true;
@@ -515,9 +503,7 @@ bool bodyPure(localBodyCompiled& body, std::size_t parameters)
 bool pureCallRun(localContextUTF8* context, const localBodyCompiled& compiled, const plainValue* arguments,
                  unsigned int expressionDepth, plainValue& value)
 {
-    // The general way takes pool slots for each call level: a pure run goes only where there
-    // is room for as many levels as the call-depth limit lets it make.
-    if (!localMemoryManager::slotsFreeAtLeast(localOperatorCompiled::callDepthLimit * 32 + 2)) return false;
+    if (!localRunLimits::poolRoomForCalls()) return false;
     const pureRun run{context->functionsNearest(), ++runsCounted};
     return pureCall(run, compiled, arguments, executeDepthOf(), callDepthOf(), expressionDepth, value);
 }

@@ -299,7 +299,7 @@ localValueDescription* cellOf(localContextUTF8* context, const localRoundCompile
 // The stack a round's compiled run could take below this frame: its IFs' frames, with room.
 bool stackRoomFor(const localRoundCompiled& round)
 {
-    if (!localStackBudget::enough()) return false;
+    if (!localRunLimits::stackRoom()) return false;
     const std::uintptr_t margin = static_cast<std::uintptr_t>(16384) * (round.nesting + 1);
     return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) > localStackBudget::floorOf() + margin;
 }
@@ -311,8 +311,8 @@ bool checksPass(const localRoundCompiled& round, const localCompiledOperation& l
 {
     const localNodePlan& plan = *loop.plan;
     if (result != nullptr || localEvaluator::appendInProgressOf() != nullptr || !plan.node->resultUnused ||
-        !plan.conditionCallFree || executeDepthOf() + round.enterDeepest >= executeDepthLimit ||
-        !localMemoryManager::slotsFreeAtLeast(2) || !stackRoomFor(round))
+        !plan.conditionCallFree || !localRunLimits::executeRoom(executeDepthOf() + round.enterDeepest) ||
+        !localRunLimits::poolRoomForRead() || !stackRoomFor(round))
         return false;
     for (const localOperatorCompiled* node : round.otherNodes)
         if (!node->resultUnused) return false;
@@ -320,7 +320,7 @@ bool checksPass(const localRoundCompiled& round, const localCompiledOperation& l
         if (!textCurrent(*text)) return false;
     for (const localPlainCompiled* compiled : round.expressions) {
         const localExpressionPlain& plain = *compiled->parsed->plain;
-        if (localEvaluator::expressionDepthOf() + plain.depth > localInterpretatorUTF8::expressionDepthLimit ||
+        if (!localRunLimits::expressionRoom(localEvaluator::expressionDepthOf() + plain.depth) ||
             (plain.readsName && !localEvaluator::plainNamesCheck(plain)))
             return false;
     }
@@ -354,6 +354,16 @@ LOCAL_INLINE_ALWAYS bool numbers(const plainValue& left, const plainValue& right
     return !left.boolean && !right.boolean;
 }
 
+// An operator that cannot fail on two numbers into to; false for any other values.
+template <localPossibleBinaryOperation operation>
+LOCAL_INLINE_ALWAYS bool numbersTo(plainValue& to, const plainValue& left, const plainValue& right)
+{
+    if (!numbers(left, right)) return false;
+    to = plainValue{localEvaluator::numbersCompute<operation>(left.num, right.num),
+                    localEvaluator::numbersGiveBoolean(operation)};
+    return true;
+}
+
 // The variables assigned written back into their cells from their registers.
 LOCAL_INLINE_ALWAYS void variablesStore(const localRoundCompiled& round, localValueDescription* const* cells,
                                         const plainValue* registers)
@@ -381,70 +391,60 @@ bool roundsLoop(localReturnStateType& state, const localRoundCompiled& round, lo
         switch (op.code) {
         case op_t::codeMove: to = left; ++pc; continue;
         case op_t::codeUnary: {
-            if (left.boolean != (op.unary == localPossibleUnaryOperationNOT)) break;
-            const double num = op.unary == localPossibleUnaryOperationMINUS ? 0 - left.num : (left.num > 0 ? 0 : 1);
-            to = plainValue{num, left.boolean};
-            ++pc;
-            continue;
-        }
-        case op_t::codePlus:
-            if (!numbers(left, right)) break;
-            to = plainValue{left.num + right.num, false};
-            ++pc;
-            continue;
-        case op_t::codeMinus:
-            if (!numbers(left, right)) break;
-            to = plainValue{left.num - right.num, false};
-            ++pc;
-            continue;
-        case op_t::codeTimes:
-            if (!numbers(left, right)) break;
-            to = plainValue{left.num * right.num, false};
-            ++pc;
-            continue;
-        case op_t::codeModulo: {
-            std::int64_t dividend = 0, divisor = 0;
-            if (!numbers(left, right) || !localEvaluator::toInteger(left.num, dividend) ||
-                !localEvaluator::toInteger(right.num, divisor) || divisor == 0)
-                break;
-            to = plainValue{divisor == -1 ? 0.0 : static_cast<double>(dividend % divisor), false};
-            ++pc;
-            continue;
-        }
-        case op_t::codeLess:
-            if (!numbers(left, right)) break;
-            to = plainValue{left.num < right.num ? 1.0 : 0.0, true};
-            ++pc;
-            continue;
-        case op_t::codeGreater:
-            if (!numbers(left, right)) break;
-            to = plainValue{left.num > right.num ? 1.0 : 0.0, true};
-            ++pc;
-            continue;
-        case op_t::codeLessOrEqual:
-            if (!numbers(left, right)) break;
-            to = plainValue{left.num <= right.num ? 1.0 : 0.0, true};
-            ++pc;
-            continue;
-        case op_t::codeGreaterOrEqual:
-            if (!numbers(left, right)) break;
-            to = plainValue{left.num >= right.num ? 1.0 : 0.0, true};
-            ++pc;
-            continue;
-        case op_t::codeBinary: {
             plainValue value = left;
-            if (!localEvaluator::plainArithmetic(value, right, op.binary) &&
-                !localEvaluator::plainReduce(value, right, op.binary))
-                break;
+            if (!localEvaluator::plainUnary(value, op.unary)) break;
             to = value;
             ++pc;
             continue;
         }
-        case op_t::codeJumpUnless: pc = left.num > 0 ? pc + 1 : ops + op.to; continue;
+        case op_t::codePlus:
+            if (!numbersTo<localPossibleBinaryOperationPLUS>(to, left, right)) break;
+            ++pc;
+            continue;
+        case op_t::codeMinus:
+            if (!numbersTo<localPossibleBinaryOperationMINUS>(to, left, right)) break;
+            ++pc;
+            continue;
+        case op_t::codeTimes:
+            if (!numbersTo<localPossibleBinaryOperationMULT>(to, left, right)) break;
+            ++pc;
+            continue;
+        case op_t::codeModulo: {
+            double num = 0;
+            localReturnStateType refused = localReturnStateOk; // the compiled way meets it again
+            if (!numbers(left, right) || !localEvaluator::remainderOf(refused, left.num, right.num, num)) break;
+            to = plainValue{num, false};
+            ++pc;
+            continue;
+        }
+        case op_t::codeLess:
+            if (!numbersTo<localPossibleBinaryOperationLESS>(to, left, right)) break;
+            ++pc;
+            continue;
+        case op_t::codeGreater:
+            if (!numbersTo<localPossibleBinaryOperationGREATER>(to, left, right)) break;
+            ++pc;
+            continue;
+        case op_t::codeLessOrEqual:
+            if (!numbersTo<localPossibleBinaryOperationLESSOREQUAL>(to, left, right)) break;
+            ++pc;
+            continue;
+        case op_t::codeGreaterOrEqual:
+            if (!numbersTo<localPossibleBinaryOperationGREATEROREQUAL>(to, left, right)) break;
+            ++pc;
+            continue;
+        case op_t::codeBinary: {
+            plainValue value = left;
+            if (!localEvaluator::plainBinary(value, right, op.binary)) break;
+            to = value;
+            ++pc;
+            continue;
+        }
+        case op_t::codeJumpUnless: pc = localEvaluator::truthOf(left.num) ? pc + 1 : ops + op.to; continue;
         case op_t::codeJump: pc = ops + op.to; continue;
         case op_t::codeTest:
             if (round.conditionReadsName) state = localReturnStateOk;
-            if (!(left.num > 0)) return true;
+            if (!localEvaluator::truthOf(left.num)) return true;
             state = localReturnStateOk; // the round's nodeEnter, and each statement's start
             if (first) {                // the statements' results as the compiled way sets them
                 for (const localOperatorCompiled* node : round.lastNodes) node->resultUnused = true;

@@ -1,6 +1,7 @@
 // The executor's and evaluator's shortcuts against the general way: the same programs print
 // the same bytes (pool listings included) and end in the same state either way. Run with
 // LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <fstream>
@@ -1576,4 +1577,310 @@ TEST(FastPaths, MethodCallSiteFollowsTheClassMembers)
         delete member;
         EXPECT_EQ(programRun(calls, context.get()).output, "cell.\ncell\ncell.\ncell\n");
     }
+}
+
+namespace {
+
+// Faults a fast way once let through: constants of equal number and different kind, a
+// condition's truth on numbers at or below 0, prefixes on a call's value of the wrong kind.
+const differentialCase valueKindCases[] = {
+    {"TRUE and 1, FALSE and 0 returned by one body in turn",
+     "FUNCTION t(n) IF n > 0 THEN RETURN TRUE; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION s(n) RETURN t(n); ENDFUNCTION;"
+     " FUNCTION u(n) IF n > 0 THEN RETURN 0; ENDIF; RETURN false; ENDFUNCTION; FUNCTION v(n) RETURN u(n); ENDFUNCTION;"
+     " ? s(1); ? s(0); ? s(1); ? s(0); ? v(1); ? v(0); ? v(1); ? v(0);",
+     "ИСТИНА\n1\nИСТИНА\n1\n0\nЛОЖЬ\n0\nЛОЖЬ\n"},
+    {"1 and TRUE, 0 and FALSE the other way round, beside a parameter",
+     "FUNCTION t(n, k) IF n > 0 THEN RETURN 1 + k; ENDIF; IF n = 0 THEN RETURN Истина; ENDIF; RETURN k > 0 = ЛОЖЬ;"
+     " ENDFUNCTION; FUNCTION s(n) RETURN t(n, 0); ENDFUNCTION; ? s(1); ? s(0); ? s(0 - 1); ? s(1); ? s(0);",
+     "1\nИСТИНА\nИСТИНА\n1\nИСТИНА\n"},
+    {"a numeric IF condition at and below 0 in a loop's rounds",
+     "i = 0; c = 0; WHILE i < 5 DO i = i + 1; IF i - 3 THEN c = c + 1; ENDIF; IF 0 - i THEN c = c + 100; ENDIF;"
+     " ENDDO; ? c;",
+     "2\n"},
+    {"a numeric WHILE condition below 0, and one counted down to 0",
+     "n = 0 - 2; WHILE n DO n = n + 1; ENDDO; ? n; k = 3; WHILE k DO k = k - 1; ENDDO; ? k;", "-2\n0\n"},
+    {"a numeric IF condition below 0 in a body that only computes and in one with a loop",
+     "FUNCTION f(n) IF n THEN RETURN 1; ENDIF; RETURN 0; ENDFUNCTION; FUNCTION g(n) RETURN f(n) + f(n - 5) * 10;"
+     " ENDFUNCTION; ? g(2); ? g(9); FUNCTION h(n) VAR c = 0; VAR i = 0; WHILE i < n DO i = i + 1; IF (i - n) + 2 THEN"
+     " c = c + 1; ENDIF; ENDDO; RETURN c; ENDFUNCTION; ? h(5); ? h(5);",
+     "1\n11\n2\n2\n"},
+    {"minus on a boolean a call gave, from the second call on",
+     "FUNCTION f(n) RETURN n > 0; ENDFUNCTION; FUNCTION h(n) RETURN -f(n); ENDFUNCTION; ? h(1);|? h(2);|? h(3);"
+     "|x = h(4);|i = 0; WHILE i < 3 DO i = i + 1; ? 0 - h(i); ENDDO;|? 7;",
+     "\n7\n"},
+    {"NOT on a number a call gave, from the second call on",
+     "FUNCTION g(n) RETURN n * 2; ENDFUNCTION; FUNCTION k(n) RETURN NOT g(n); ENDFUNCTION; ? k(1);|? k(2);|? k(3);"
+     "|FUNCTION m(n) RETURN NOT (g(n) > 2); ENDFUNCTION; ? m(1); ? m(2); ? m(1);|? NOT g(5);|? 8;",
+     "ИСТИНА\nЛОЖЬ\nИСТИНА\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, ValueKindsPrintTheSameBytesEitherWay) { casesCompare(valueKindCases, partsRunWith); }
+
+// TRUE and FALSE in every spelling the scanner takes, in arithmetic (a type error), in
+// conditions, as method arguments and returned from bodies.
+TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
+{
+    struct spelling {
+        const char* word;
+        const char* printed;
+    };
+    const spelling spellings[] = {{"TRUE", "ИСТИНА"},   {"true", "ИСТИНА"},   {"True", "ИСТИНА"},   {"tRuE", "ИСТИНА"},
+                                  {"ИСТИНА", "ИСТИНА"}, {"Истина", "ИСТИНА"}, {"истина", "ИСТИНА"}, {"FALSE", "ЛОЖЬ"},
+                                  {"false", "ЛОЖЬ"},    {"False", "ЛОЖЬ"},    {"ЛОЖЬ", "ЛОЖЬ"},     {"Ложь", "ЛОЖЬ"},
+                                  {"ложь", "ЛОЖЬ"}};
+    for (const spelling& s : spellings) {
+        const std::string w = s.word;
+        const bool holds = std::string(s.printed) == "ИСТИНА";
+        SCOPED_TRACE(w);
+        const std::string program =
+            "FUNCTION b(n) IF n > 0 THEN RETURN " + w +
+            "; ENDIF; RETURN n; ENDFUNCTION;"
+            " FUNCTION c(n) RETURN b(n); ENDFUNCTION; ? c(1); ? c(0); ? c(1);"
+            " l = CREATEOBJECT('VALUELIST'); l.VALUEADD(" +
+            w + "); l.VALUEADD(" + w +
+            " = TRUE); ? l.VALUEGET(1);"
+            " ? l.VALUEGET(2); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.VALUESET(t.ROWADD(), 1, " +
+            w +
+            ");"
+            " ? t.VALUEGET(1, 1); i = 0; k = 0; WHILE i < 3 DO i = i + 1; IF " +
+            w +
+            " THEN k = k + 1; ENDIF;"
+            " x = " +
+            w + " OR (i > 2); ENDDO; ? k; ? x; IF NOT " + w +
+            " THEN ? 'not'; ELSE ? 'so'; ENDIF;"
+            "|? 1 + " +
+            w + ";|? " + w + " * 2;|i = 0; y = 0; WHILE i < 3 DO i = i + 1; y = y + " + w +
+            "; ENDDO;"
+            "|? -" +
+            w + ";|? 'x' + " + w + ";|? 9;";
+        const runOutcome general = partsRunWith(false, program);
+        const runOutcome fast = partsRunWith(true, program);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_EQ(fast.state, general.state);
+        const std::string expected = std::string(s.printed) + "\n0\n" + s.printed + "\n" + s.printed + "\n" +
+                                     (holds ? "ИСТИНА" : "ЛОЖЬ") + "\n" + s.printed + "\n" + (holds ? "3" : "0") +
+                                     "\n" + (holds ? "ИСТИНА\nso" : "ИСТИНА\nnot") + "\n";
+        EXPECT_EQ(fast.output.substr(0, expected.size()), expected) << fast.output;
+        EXPECT_NE(fast.output.find("\n9\n"), std::string::npos) << fast.output;
+        EXPECT_EQ(std::count(fast.output.begin(), fast.output.end(), '\n') > 12, true);
+    }
+}
+
+// Each run limit met at its edge, both ways: recursions whose deepest call lands from five
+// calls under the call-depth limit to two past it (a body that only computes, one with a
+// local and a loop, one that the general way alone runs), and nested IFs that land the
+// deepest node around the execute-depth limit.
+TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
+{
+    const unsigned int limit = localOperatorCompiled::callDepthLimit;
+    const char* const bodies[] = {
+        "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION;",
+        "FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
+        " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;",
+        "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + STRINGLEN('x'); ENDFUNCTION;",
+    };
+    for (const char* body : bodies)
+        for (unsigned int deepest = limit - 5; deepest <= limit + 2; ++deepest)
+            for (int through = 0; through <= 1; ++through) { // called from the program, or from a body
+                const unsigned int n = deepest - static_cast<unsigned int>(through);
+                const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
+                const std::string program = std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call +
+                                            ";|x = " + call + ";|? x;";
+                SCOPED_TRACE(program);
+                const runOutcome general = partsRunWith(false, program);
+                const runOutcome fast = partsRunWith(true, program);
+                EXPECT_EQ(fast.output, general.output);
+                EXPECT_EQ(fast.state, general.state);
+                const bool within = deepest <= limit;
+                const std::string value = std::to_string(n) + "\n";
+                EXPECT_EQ(fast.output.compare(0, value.size(), value) == 0, within) << fast.output;
+                EXPECT_EQ(fast.output.find("Превышен предел глубины вызова функций: " + std::to_string(limit)) !=
+                              std::string::npos,
+                          !within)
+                    << fast.output;
+            }
+}
+
+namespace {
+
+// Random programs of the shapes around the fast ways' own: recursive functions with locals,
+// FOR loops of every header spelling and bound, BREAK, nested loops with calls, value-list
+// and value-table elements of every kind read and written, TRUE, FALSE and texts met in
+// arithmetic and conditions, and errors (division by zero, an element out of range, a kind
+// an operator refuses) at any depth of the calls and loops.
+class shapeMaker {
+public:
+    explicit shapeMaker(unsigned int seed) : random(seed) {}
+
+    std::string program()
+    {
+        std::string text = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(3); l.VALUEADD('w'); l.VALUEADD(TRUE);"
+                           " l.VALUEADD(0 - 2); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b');"
+                           " r = t.ROWADD(); t.VALUESET(r, 1, 5); t.VALUESET(r, 2, 'x'); x = 1; y = 2; s = '';\n";
+        for (int f = 0, count = between(1, 2); f < count; ++f) {
+            const std::string name = "g" + std::to_string(f);
+            functions.push_back(name);
+            text += "FUNCTION " + name + "(a, b) VAR v = " + number({"a", "b"}, 1) + "; IF a < 1 THEN RETURN " +
+                    number({"b", "v"}, 1) + "; ENDIF; " + bodyStatements({"a", "b", "v"}, {"b", "v"}, 2, true) +
+                    "RETURN " + number({"a", "b", "v"}, 2, true) + "; ENDFUNCTION;\n";
+        }
+        for (int s = 0, count = between(2, 4); s < count; ++s) text += loop({"x", "y", "i"}, 2) + "? x; ? y; ? s;\n";
+        return text;
+    }
+
+private:
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+
+    // An operand: mostly a name or a number, now and then a constant of another kind or an
+    // element of the list or the table (of any kind, rarely past the end).
+    std::string operand(const std::vector<std::string>& in)
+    {
+        const double k = std::uniform_real_distribution<double>(0, 1)(random);
+        if (k < 0.5) return in[pick(in.size())];
+        if (k < 0.93) return std::to_string(between(0, 9));
+        if (k < 0.945) {
+            static const char* const others[] = {"TRUE", "false", "Истина", "ложь", "'ab'", "''"};
+            return others[pick(6)];
+        }
+        if (k < 0.98) {
+            static const char* const elements[] = {"1", "4", "1", "4", "1", "4", "2", "3", "6"};
+            return std::string("l.VALUEGET(") + elements[pick(9)] + ")";
+        }
+        return std::string("t.VALUEGET(1, ") + (chance(0.8) ? "1" : "2") + ")";
+    }
+
+    std::string number(const std::vector<std::string>& in, int depth, bool calls = false)
+    {
+        if (depth <= 0 || chance(0.3)) return operand(in);
+        if (calls && chance(0.3)) {
+            const std::string& f = functions[pick(functions.size())];
+            return f + "(a - " + std::to_string(between(1, 2)) + ", " + number(in, depth - 1) + ")";
+        }
+        static const char* const operators[] = {"+", "-", "*", "+", "-", "%", "/"};
+        const char* const op = operators[chance(0.9) ? pick(5) : pick(7)];
+        return "(" + number(in, depth - 1, calls) + " " + op + " " + number(in, depth - 1, calls) + ")";
+    }
+
+    std::string truth(const std::vector<std::string>& in)
+    {
+        if (chance(0.1)) return operand(in); // a number, a text or a boolean as the condition
+        static const char* const comparisons[] = {"<", ">", "<=", ">=", "=", "<>"};
+        std::string text = "(" + number(in, 1) + " " + comparisons[pick(6)] + " " + number(in, 1) + ")";
+        if (chance(0.2)) text = "(" + text + (chance(0.5) ? " AND " : " OR ") + "(" + number(in, 1) + " > 2))";
+        return chance(0.1) ? "(NOT " + text + ")" : text;
+    }
+
+    // The statements of a body: locals and parameters assigned, IFs, elements written.
+    std::string bodyStatements(const std::vector<std::string>& in, const std::vector<std::string>& targets, int depth,
+                               bool inFunction)
+    {
+        std::string text;
+        for (int s = 0, count = between(1, 3); s < count; ++s) {
+            const double k = std::uniform_real_distribution<double>(0, 1)(random);
+            const std::string& target = targets[pick(targets.size())];
+            if (k < 0.3 && depth > 0) {
+                text += "IF " + truth(in) + " THEN " + bodyStatements(in, targets, depth - 1, inFunction);
+                if (chance(0.4)) text += "ELSE " + bodyStatements(in, targets, depth - 1, inFunction);
+                text += "ENDIF; ";
+            } else if (k < 0.75) {
+                text += target + " = " + number(in, 2, inFunction) + "; ";
+            } else if (k < 0.85) {
+                text += "l.VALUESET(" + std::to_string(between(1, 4)) + ", " + operand(in) + "); ";
+            } else if (k < 0.9) {
+                text += "t.VALUESET(1, " + std::to_string(between(1, 2)) + ", " + operand(in) + "); ";
+            } else if (inFunction) {
+                text += "RETURN " + number(in, 2, true) + "; ";
+            } else {
+                text += "s = s + STRING(" + number(in, 1) + "); ";
+            }
+        }
+        return text;
+    }
+
+    // A FOR loop in one of its spellings and bounds, or a WHILE; its body may nest a loop,
+    // call the functions and leave by BREAK.
+    std::string loop(const std::vector<std::string>& in, int depth)
+    {
+        const std::string counter = depth == 2 ? "i" : "j";
+        std::vector<std::string> inside = in;
+        if (counter == "j") inside.push_back("j");
+        std::string body = bodyStatements(inside, {"x", "y"}, 1, false);
+        if (chance(0.5)) {
+            const std::string& f = functions[pick(functions.size())];
+            body += "x = x + " + f + "(" + counter + " % 4, " + number(inside, 1) + "); ";
+        }
+        if (depth > 1 && chance(0.4)) body += loop(inside, depth - 1);
+        if (chance(0.3)) body += "IF " + truth(inside) + " THEN BREAK; ENDIF; ";
+        if (chance(0.25))
+            return counter + " = 0; WHILE " + counter + " < " + std::to_string(between(0, 6)) + " DO " + counter +
+                   " = " + counter + " + 1; " + body + "ENDDO; ";
+        static const char* const fors[] = {"FOR", "ДЛЯ", "for"};
+        static const char* const tos[] = {"TO", "ПО", "to"};
+        static const char* const dos[] = {"DO", "ЦИКЛ"};
+        static const char* const ends[] = {"ENDDO", "КОНЕЦЦИКЛА"};
+        static const char* const lows[] = {"1", "0", "(y % 3)", "((y % 3) - 3)", "3"};
+        static const char* const highs[] = {"4", "(y % 5) + 2", "STRINGLEN('abc')", "0", "l.SIZE()", "x % 5"};
+        return std::string(fors[pick(3)]) + " " + counter + " = " + lows[pick(5)] + " " + tos[pick(3)] + " " +
+               highs[pick(6)] + " " + dos[pick(2)] + " " + body + ends[pick(2)] + "; ";
+    }
+
+    std::mt19937 random;
+    std::vector<std::string> functions;
+};
+
+} // namespace
+
+// Generated programs of those shapes print the same bytes and end in the same state either way.
+TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
+{
+    int ran = 0;
+    for (unsigned int seed = 1; seed <= 1000; ++seed) {
+        const std::string program = shapeMaker(seed).program();
+        const runOutcome general = runWith(false, program);
+        const runOutcome fast = runWith(true, program);
+        EXPECT_EQ(fast.state, general.state) << program;
+        ASSERT_EQ(fast.output, general.output) << program;
+        if (general.ok) ++ran;
+    }
+    EXPECT_GT(ran, 300); // many of them run to their end
+}
+
+// A NaN made from infinities prints the same bytes whichever way computed it (directly, through
+// a body that only computes and one with a local, in a loop's rounds, through a value list and
+// a value table, as a text): the console's own rule for the value the operator gave.
+TEST(FastPaths, NotANumberPrintsTheSameEverywhere)
+{
+    const std::string setup = "hn = 10; k = 0; WHILE k < 10 DO k = k + 1; hn = hn * hn; ENDDO;"
+                              " FUNCTION d(a) RETURN a - a; ENDFUNCTION; FUNCTION f(a) RETURN d(a); ENDFUNCTION;"
+                              " FUNCTION e(a) VAR b = a - a; RETURN b; ENDFUNCTION; ";
+    const char* const ways[] = {
+        "? hn - hn;",
+        "? (0 - hn) + hn;",
+        "? hn * 0;",
+        "? d(hn);",
+        "? f(hn); ? f(hn);",
+        "? e(hn); ? e(hn);",
+        "i = 0; x = 0; WHILE i < 3 DO i = i + 1; x = hn - hn; ENDDO; ? x;",
+        "FOR i = 1 TO 2 DO x = d(hn); ENDDO; ? x;",
+        "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(hn - hn); l.VALUEADD(hn); ? l.VALUEGET(1);"
+        " ? l.VALUEGET(2) - l.VALUEGET(2);",
+        "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.VALUESET(t.ROWADD(), 1, hn - hn); ? t.VALUEGET(1, 1);",
+        "? STRING(hn - hn);",
+    };
+    const std::string nan = runWith(false, setup + "? hn - hn;").output;
+    EXPECT_TRUE(nan == "-nan\n" || nan == "nan\n") << nan;
+    for (const char* way : ways)
+        for (bool fast : {false, true}) {
+            SCOPED_TRACE(std::string(way) + (fast ? " fast" : " general"));
+            const std::string output = runWith(fast, setup + way).output;
+            std::string expected;
+            for (std::size_t lines = std::count(output.begin(), output.end(), '\n'); lines > 0; --lines)
+                expected += nan;
+            EXPECT_FALSE(output.empty());
+            EXPECT_EQ(output, expected);
+        }
 }
