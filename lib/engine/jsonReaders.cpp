@@ -380,7 +380,12 @@ public:
     }
 
     // Nothing but blanks left.
-    bool atEnd() { return peek() == 0 && pos >= text.size(); }
+    bool atEnd() const
+    {
+        unsigned after = pos;
+        blanksSkip(text, after);
+        return after >= text.size();
+    }
 
 private:
     static constexpr unsigned directNestingLimit = 900; // deeper text goes the general way, which limits it

@@ -229,6 +229,7 @@ TEST(jsonTyped, writtenValuesComeBackEqual)
         text(u"q\" b\\ s/ t\t n\n r\r f\f b\b '"),
         text(u"[x] {y} \\[z\\]"),
         text(u"Привет 😀"),
+        text(std::u16string(u"\0\x01\x1f\x7f", 4) + u"Ж"),
         boolean(true),
         boolean(false),
         listOf({}),

@@ -50,6 +50,7 @@ TEST_F(Builtins, JsonCallsAndTheirStates)
         {"PARSEJSON('[1] [2]')", state(localReturnStateJsonParse)},
         {"VALUEFROMJSON(VALUETOJSON(5) + 'x')", state(localReturnStateJsonParse)},
         {"VALUEFROMJSON(VALUETOJSON(5) + ' ')", "5"},
+        {"VALUEFROMJSON(VALUETOJSON(5) + CHR(12))", state(localReturnStateJsonParse)},
         {"PARSEJSON(1)", state(localReturnStateArgType)},
         {"PARSEJSON('[]', 1)", state(localReturnStateArgCount)},
         {"VALUEFROMJSON('{\"t\": \"NUM\", \"v\": \"12.5\"}')", "12.5"},
