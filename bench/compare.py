@@ -1,6 +1,7 @@
 """Runs each benchmark program as whole processes in every language and prints
 the best time of the rounds with the ratios Lumra/Python and Lumra/Lua, then
-selkor's start-up time and peak memory. Every language must print what Python
+selkor's start-up time and peak memory, then a 50 MB JSON document read by PARSEJSON
+and by Python's json (time and peak memory). Every language must print what Python
 printed. The best time, as timeit takes it: a shared machine's load only ever
 adds time, and it comes and goes in phases longer than a run. The programs that hold
 much data also show each language's peak resident memory, from a run of its own."""
@@ -98,6 +99,48 @@ def startup_peak_kb():
     return peak
 
 
+def big_json_make(path, size=50 * 1000 * 1000):
+    # Records of numbers with exponents in nested objects and arrays, seeded: the same bytes
+    # every run.
+    import random
+    rnd = random.Random(49)
+    pieces, written, n = ["["], 1, 0
+    while written < size:
+        n += 1
+        e = lambda: "%.*e" % (rnd.randint(0, 16), rnd.uniform(-1, 1) * 10 ** rnd.randint(-300, 300))
+        record = ('%s{"id": %d, "x": %s, "y": [%s, %sE+%02d, %d], "inner": {"a": %s, "b": {"c": %s, "d": [%s, %s]}}}'
+                  % ("," if n > 1 else "", n, e(), e(), rnd.randint(1, 9), rnd.randint(0, 99), rnd.randint(-10 ** 6, 10 ** 6),
+                     e(), e(), e(), e()))
+        pieces.append(record if n % 8 else record + "\n")
+        written += len(record)
+    pieces.append("]\n")
+    with open(path, "w") as f:
+        f.write("".join(pieces))
+    return os.path.getsize(path)
+
+
+def big_json_read(rounds):
+    # PARSEJSON of the document against json.loads: best time of the rounds and peak memory.
+    os.makedirs("build-bench", exist_ok=True)
+    size = big_json_make("build-bench/bigjson.json")
+    commands = {lang: command(lang, "jsonread") for lang in ("lumra", "python3")}
+    best, printed = {}, {}
+    for lang, argv in commands.items():
+        runs = [run_once(*argv) for _ in range(rounds)]
+        best[lang] = min(t for t, _ in runs)
+        printed[lang] = last_result_lines(runs[-1][1])
+    peaks = {lang: peak_kb(*argv) / 1024.0 for lang, argv in commands.items()}
+    print("jsonread: a %.1f MB document: lumra %.3f s, python3 %.3f s (%.2fx); peak lumra %.1f MB, "
+          "python3 %.1f MB (lumra %.2fx the document)" % (
+              size / 1e6, best["lumra"], best["python3"], best["lumra"] / best["python3"], peaks["lumra"],
+              peaks["python3"], peaks["lumra"] * 1024 * 1024 / size))
+    os.remove("build-bench/bigjson.json")
+    if printed["lumra"] != printed["python3"]:
+        print("  jsonread: lumra printed %r, python3 printed %r" % (printed["lumra"], printed["python3"]))
+        return 1
+    return 0
+
+
 def main():
     print("rounds per program and language: %d (best wall-clock seconds)" % ROUNDS)
     print("%-11s %10s %10s %10s %10s %12s %12s" %
@@ -142,6 +185,7 @@ def main():
     print("selkor start-up: %.4f s, %.4f s over an empty process (python3 -c pass: %.4f s, ratio %.2f)"
           % (startup, startup - empty, py_startup, startup / py_startup))
     print("selkor peak resident memory at start-up: %.1f MB" % (startup_peak_kb() / 1024.0))
+    mismatches += big_json_read(max(1, min(ROUNDS, 3)))
     if mismatches:
         print("%d program outputs differ from Python's" % mismatches)
         sys.exit(1)

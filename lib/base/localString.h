@@ -88,31 +88,36 @@ public:
     // else a line on standard output; for writers of their own that fail.
     static void saveFailureReport(const std::u16string& fileName);
 
-    // JSON escaping.
+    // JSON: what the writers escape (only the double quote, the backslash and control
+    // characters) and how the readers read strings and numbers.
     static std::u16string wcharToJson(char16_t c);
     static std::u16string wstringToJson(const std::u16string& s);
     // wstringToJson's text appended to out.
     static void wstringToJsonAppend(const std::u16string& s, std::u16string& out);
-    // The letter written after the backslash for c, or 0 when c goes out as it is.
+    // The letter written after the backslash for c ('u' for \u00XX), or 0 when c goes out as it is.
     static char16_t jsonEscapeLetter(char16_t c)
     {
+        if (c >= 0x20) return c == u'"' || c == u'\\' ? c : 0;
         switch (c) {
-        case u'\'':
-        case u'"':
-        case u'\\':
-        case u'/':
-        case u'[':
-        case u']':
-        case u'{':
-        case u'}': return c;
         case u'\t': return u't';
         case u'\n': return u'n';
         case u'\r': return u'r';
         case u'\f': return u'f';
         case u'\b': return u'b';
-        default: return 0;
+        default: return u'u';
         }
     }
+    // The unit an escape letter stands for (also the older writer's \' \[ \] \{ \}), or 0.
+    static char16_t jsonEscapedUnit(char16_t letter);
+    // A JSON string's body from pos (just after the opening quote) appended to out, pos past
+    // the closing quote. False, pos at the fault, for a bad escape, a surrogate escape that is
+    // not a high one followed by a low one, a tab, line feed, carriage return, form feed or
+    // backspace written as it is (the other control characters pass: older files hold them)
+    // or the end of the text.
+    static bool jsonStringRead(const std::u16string& text, unsigned& pos, std::u16string& out);
+    // The JSON number at p (none past end) into out, correctly rounded; past the double's
+    // range the infinity or zero of its sign. Where it ends, or null when no number starts at p.
+    static const char16_t* jsonNumberScan(const char16_t* p, const char16_t* end, double& out);
 };
 
 // Literal helpers for narrow ASCII/UTF-8 text at the engine boundary.

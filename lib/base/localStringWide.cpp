@@ -25,16 +25,6 @@ unsigned hexValue(char16_t c)
     return c - u'a' + 10;
 }
 
-// The unit an escape letter of a JSON string stands for (the letter jsonEscapeLetter writes
-// for it: the typed JSON writer escapes the apostrophe and the brackets too), or 0 for none.
-char16_t unescaped(char16_t letter)
-{
-    if (letter != 0 && localString::jsonEscapeLetter(letter) == letter) return letter; // escapes itself
-    for (char16_t unit : {u'\t', u'\n', u'\r', u'\f', u'\b'})
-        if (localString::jsonEscapeLetter(unit) == letter) return unit;
-    return 0;
-}
-
 } // namespace
 
 // Raises a-z and а-я by 0x20 and ё to Ё; every other unit stays.
@@ -162,7 +152,7 @@ std::u16string localString::scanJsonString(const std::u16string& text, unsigned&
             continue;
         }
         const char16_t e = pos + 1 < n ? text[pos + 1] : 0;
-        if (const char16_t unit = unescaped(e)) {
+        if (const char16_t unit = jsonEscapedUnit(e)) {
             result += unit;
             pos += 2;
         } else if (e == u'u' && pos + 5 < n && isHexDigit(text[pos + 2]) && isHexDigit(text[pos + 3]) &&

@@ -1,9 +1,11 @@
 // JSON readers: JSON text to a tree of value lists, the typed JSON form back to a value,
 // value-list files in the typed form, and a flat JSON object into a key/value table.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <vector>
 
 #include "base/localStackBudget.h"
 #include "base/localStd.h"
@@ -44,11 +46,12 @@ void jsonErrorWrite(const std::u16string& text, unsigned pos, int line)
 }
 
 // Past the nesting limit or the stack budget: a line naming it, state 34.
-bool nestingTooDeep(localReturnStateType& state, const char* func, unsigned depth, int line)
+bool nestingTooDeep(localReturnStateType& state, const char* func, std::size_t depth, int line,
+                    unsigned limit = localInterpretatorUTF8::jsonNestingLimit)
 {
-    if (depth <= localInterpretatorUTF8::jsonNestingLimit && localStackBudget::enough()) return false;
-    if (depth > localInterpretatorUTF8::jsonNestingLimit)
-        std::cout << "JSON nesting deeper than " << localInterpretatorUTF8::jsonNestingLimit << " levels";
+    if (depth <= limit && localStackBudget::enough()) return false;
+    if (depth > limit)
+        std::cout << "JSON nesting deeper than " << limit << " levels";
     else
         std::cout << u8(localStackBudget::exceededText());
     std::cout << localStd::tracePos(func, component, line) << std::endl;
@@ -70,147 +73,277 @@ void release(localValueDescription*& v)
     v = nullptr;
 }
 
-bool jsonParseNested(localReturnStateType& state, const std::u16string& text, unsigned int& pos,
-                     localValueDescription*& result, unsigned depth);
-
-// value := number | string | "true" | "false" | "null" | object | array
-// Reads one member value into a fresh slot (value null on entry).
-bool jsonValueRead(localReturnStateType& state, const std::u16string& text, unsigned& pos, const std::u16string& key,
-                   localValueDescription*& value, unsigned depth)
+// Blanks between JSON tokens (space, tab, line feed, carriage return) and "//" comments to
+// the end of the line.
+void blanksSkip(const std::u16string& text, unsigned& pos)
 {
-    const char16_t c = at(text, pos);
-    if (c == u'-' || (c >= u'0' && c <= u'9'))
-        return localInterpretatorUTF8::scanStringGetNumberTokenAndEvaluete(state, text, pos, value);
-    if (c == u'"') {
-        ++pos;
-        value = localMemoryManager::getUnusedValueValueDescription();
-        value->setValString(localString::scanJsonString(text, pos));
-        if (at(text, pos) != u'"') {
-            jsonErrorWrite(text, pos, __LINE__);
-            state = localReturnStateJsonParse;
-            return false;
+    const std::size_t n = text.size();
+    while (pos < n) {
+        const char16_t c = text[pos];
+        if (c == u' ' || c == u'\n' || c == u'\r' || c == u'\t') {
+            ++pos;
+        } else if (c == u'/' && pos + 1 < n && text[pos + 1] == u'/') {
+            const std::size_t lf = text.find(u'\n', pos + 2);
+            pos = static_cast<unsigned>(lf == std::u16string::npos ? n : lf);
+        } else {
+            return;
         }
-        ++pos;
-        return true;
     }
-    if (c == u'[' || c == u'{') {
-        if (!jsonParseNested(state, text, pos, value, depth + 1)) {
-            jsonErrorWrite(text, pos, __LINE__);
-            state = localReturnStateJsonParse;
-            return false;
-        }
-        return true;
-    }
-    const std::u16string word = localString::scanStringGetWordToken(text, pos);
-    value = localMemoryManager::getUnusedValueValueDescription();
-    if (word == u"true" || word == u"false") {
-        value->setValBool(word == u"true");
-        return true;
-    }
-    if (word == u"null") return true;
-    const char16_t after = at(text, pos);
-    std::cout << static_cast<unsigned>(after) << " char :["
-              << (pos < text.size() ? localString::wcharToStdStringMultibyte(after) : std::string()) << "]"
-              << localStd::tracePos("scanStringParseJson", component, __LINE__) << std::endl;
-    std::cout << "i=" << pos << " Error!!!  Read string =[" << u8(word) << "] key : [" << u8(key) << "]"
-              << localStd::tracePos("scanStringParseJson", component, __LINE__) << std::endl;
-    state = localReturnStateJsonParse;
-    return false;
 }
 
-// container := "{" [ member { "," member } ] "}" | "[" [ value { "," value } ] "]"
-// member := string ":" value
-bool jsonParseNested(localReturnStateType& state, const std::u16string& text, unsigned int& pos,
-                     localValueDescription*& result, unsigned depth)
+// Reads JSON text with the open containers on a vector of frames, so nesting costs no native
+// stack: objects and arrays become value lists (keys become presentations), numbers, texts,
+// booleans and null (the number 0) scalar values; a scalar may stand at the top. Beyond what
+// JSON allows it reads what older files hold: "//" comments between tokens, the escapes
+// \' \[ \] \{ \} and the control characters the older writer left as they are.
+class jsonTextReader {
+public:
+    jsonTextReader(localReturnStateType& state, const std::u16string& text, unsigned& pos, unsigned nestingLimit)
+        : state(state), text(text), pos(pos), nestingLimit(nestingLimit)
+    {
+    }
+
+    // value at pos into result (an empty list on entry, which a scalar at the top replaces);
+    // pos past the value on success. On failure result holds what was completed.
+    bool read(localValueDescription* result)
+    {
+        skip();
+        if (!valueStartOk()) return fail(positionFault{}, 0);
+        for (;;) {
+            const char16_t c = at(text, pos);
+            if (c == u'{' || c == u'[') {
+                if (nestingTooDeep(state, "scanStringParseJson", frames.size() + 1, __LINE__, nestingLimit))
+                    return fail(silentFault{}, frames.size());
+                localValueDescription* holder = frames.empty() ? result : listValueNew();
+                frames.push_back({holder, holder->valueListGet(), c == u'{', keyTake()});
+                ++pos;
+                skip();
+                if (at(text, pos) == closeOf(frames.back())) {
+                    ++pos;
+                    if (!containerClose()) return true;
+                } else {
+                    if (pos >= text.size()) return fail(positionFault{}, frames.size() - 1);
+                    if (frames.back().object && !keyRead()) return fail(silentFault{}, frames.size() - 1);
+                    continue;
+                }
+            } else if (!scalarRead(c, result)) {
+                return false;
+            } else if (frames.empty()) {
+                return true;
+            }
+            if (!separatorsRead()) return false;
+            if (frames.empty()) return true;
+        }
+    }
+
+private:
+    struct frame {
+        localValueDescription* holder; // the pool slot of the list (the result for the outermost)
+        localValueList* list;
+        bool object;
+        std::u16string key; // its key in the container around it
+    };
+    struct positionFault {}; // a "Json" line at the position
+    struct silentFault {};   // the line was written where the fault was found
+
+    static char16_t closeOf(const frame& f) { return f.object ? u'}' : u']'; }
+
+    void skip() { blanksSkip(text, pos); }
+
+    // The key of the member being read, handed over (empty in arrays).
+    std::u16string keyTake()
+    {
+        std::u16string taken;
+        taken.swap(key);
+        return taken;
+    }
+
+    // At the top: a text that starts no value is refused with the position line.
+    bool valueStartOk() const
+    {
+        const char16_t c = at(text, pos);
+        return c == u'{' || c == u'[' || c == u'"' || c == u'-' || (c >= u'0' && c <= u'9') || c == u't' ||
+               c == u'f' || c == u'n';
+    }
+
+    // The scalar at pos, added to the open container (or made the result at the top).
+    bool scalarRead(char16_t c, localValueDescription* result)
+    {
+        if (c == u'"') {
+            ++pos;
+            std::u16string s;
+            if (!localString::jsonStringRead(text, pos, s)) return fail(positionFault{}, frames.size());
+            if (frames.empty())
+                result->setValString(std::move(s));
+            else
+                frames.back().list->valueAdd(s, keyTake());
+            return true;
+        }
+        if (c == u'-' || (c >= u'0' && c <= u'9')) {
+            double number = 0;
+            const char16_t* begin = text.data() + pos;
+            const char16_t* end = localString::jsonNumberScan(begin, text.data() + text.size(), number);
+            if (end == nullptr) return fail(positionFault{}, frames.size());
+            pos += static_cast<unsigned>(end - begin);
+            numberAdd(number, result);
+            return true;
+        }
+        const unsigned start = pos;
+        const std::u16string word = localString::scanStringGetWordToken(text, pos);
+        if (word == u"true" || word == u"false") {
+            localValueDescription b;
+            b.setValBool(word == u"true");
+            if (frames.empty())
+                result->setValBool(word == u"true");
+            else
+                frames.back().list->valueAdd(&b, keyTake());
+            return true;
+        }
+        if (word == u"null") {
+            numberAdd(0, result);
+            return true;
+        }
+        if (frames.empty()) {
+            pos = start;
+            return fail(positionFault{}, 0);
+        }
+        const char16_t after = at(text, pos);
+        std::cout << static_cast<unsigned>(after) << " char :["
+                  << (pos < text.size() ? localString::wcharToStdStringMultibyte(after) : std::string()) << "]"
+                  << localStd::tracePos("scanStringParseJson", component, __LINE__) << std::endl;
+        std::cout << "i=" << pos << " Error!!!  Read string =[" << u8(word) << "] key : [" << u8(key) << "]"
+                  << localStd::tracePos("scanStringParseJson", component, __LINE__) << std::endl;
+        return fail(silentFault{}, frames.size() - 1);
+    }
+
+    void numberAdd(double number, localValueDescription* result)
+    {
+        if (frames.empty())
+            result->setVal(number);
+        else
+            frames.back().list->valueAdd(number, keyTake());
+    }
+
+    // member key := string ":" (no line of its own when missing)
+    bool keyRead()
+    {
+        if (at(text, pos) != u'"') return false;
+        ++pos;
+        key.clear();
+        if (!localString::jsonStringRead(text, pos, key)) return false;
+        skip();
+        if (at(text, pos) != u':') return false;
+        ++pos;
+        skip();
+        return true;
+    }
+
+    // After a value: closing brackets, each container added to the one around it, up to a
+    // comma (and the next member's key) or the end of the outermost container.
+    bool separatorsRead()
+    {
+        for (;;) {
+            skip();
+            const char16_t c = at(text, pos);
+            if (c == u',') {
+                ++pos;
+                skip();
+                if (frames.back().object && !keyRead()) return fail(silentFault{}, frames.size() - 1);
+                return true;
+            }
+            if (c != closeOf(frames.back())) return fail(positionFault{}, frames.size() - 1);
+            ++pos;
+            if (!containerClose()) return true;
+        }
+    }
+
+    // The innermost container ends: added to the one around it; false when it was the outermost.
+    bool containerClose()
+    {
+        frame done = std::move(frames.back());
+        frames.pop_back();
+        if (frames.empty()) return false;
+        frames.back().list->valueAdd(done.holder, std::move(done.key));
+        release(done.holder);
+        return true;
+    }
+
+    // A fault: its line, then one line for each container the fault was nested in (levels), state 34;
+    // the containers not completed are let go.
+    bool fail(positionFault, std::size_t levels)
+    {
+        jsonErrorWrite(text, pos, __LINE__);
+        return fail(silentFault{}, levels);
+    }
+    bool fail(silentFault, std::size_t levels)
+    {
+        for (std::size_t i = 0; i < levels; ++i) jsonErrorWrite(text, pos, __LINE__);
+        for (std::size_t i = frames.size(); i > 1; --i) release(frames[i - 1].holder);
+        frames.clear();
+        state = localReturnStateJsonParse;
+        return false;
+    }
+
+    localReturnStateType& state;
+    const std::u16string& text;
+    unsigned& pos;
+    const unsigned nestingLimit;
+    std::vector<frame> frames;
+    std::u16string key; // the key of the member being read
+};
+
+// The value at pos into result (null on entry): an empty list until a value is read.
+bool jsonRead(localReturnStateType& state, const std::u16string& text, unsigned& pos, localValueDescription*& result,
+              unsigned nestingLimit)
 {
     localMemoryManager::resultNullCheck(result, u"localInterpretatorUTF8::scanStringParseJson");
     result = listValueNew();
-    localValueList* list = result->valueListGet();
-
-    localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
-    const char16_t open = at(text, pos);
-    if (open != u'{' && open != u'[') {
-        jsonErrorWrite(text, pos, __LINE__);
-        state = localReturnStateJsonParse;
-        return false;
-    }
-    if (nestingTooDeep(state, "scanStringParseJson", depth, __LINE__)) return false;
-    const bool objectMode = open == u'{';
-    const char16_t close = objectMode ? u'}' : u']';
-    ++pos;
-    localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
-    if (at(text, pos) == close) {
-        ++pos;
-        return true;
-    }
-    if (pos >= text.size()) {
-        jsonErrorWrite(text, pos, __LINE__);
-        state = localReturnStateJsonParse;
-        return false;
-    }
-
-    for (;;) {
-        localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
-        std::u16string key;
-        if (objectMode) {
-            if (at(text, pos) != u'"') {
-                state = localReturnStateJsonParse;
-                return false;
-            }
-            ++pos;
-            key = localString::scanJsonString(text, pos);
-            if (at(text, pos) != u'"') {
-                state = localReturnStateJsonParse;
-                return false;
-            }
-            ++pos;
-            localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
-            if (at(text, pos) != u':') {
-                state = localReturnStateJsonParse;
-                return false;
-            }
-            ++pos;
-        }
-        localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
-        localValueDescription* value = nullptr;
-        const bool read = jsonValueRead(state, text, pos, key, value, depth);
-        if (!read) {
-            release(value);
-            return false;
-        }
-        list->valueAdd(value, key);
-        release(value);
-
-        localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
-        if (at(text, pos) == u',' && pos + 1 < text.size()) {
-            ++pos;
-            continue;
-        }
-        break;
-    }
-    if (at(text, pos) != close) {
-        jsonErrorWrite(text, pos, __LINE__);
-        state = localReturnStateJsonParse;
-        return false;
-    }
-    ++pos;
-    return true;
+    lastPosition.kept = false; // a new text
+    return jsonTextReader(state, text, pos, nestingLimit).read(result);
 }
 
 } // namespace
 
 const unsigned localInterpretatorUTF8::jsonNestingLimit = localValueDescription::jsonNestingLimit;
+const unsigned localInterpretatorUTF8::typedJsonNestingLimit = 3 * localValueDescription::jsonNestingLimit + 1;
 
 bool localInterpretatorUTF8::scanStringParseJson(localReturnStateType& state, const std::u16string& text,
                                                  unsigned int& pos, localValueDescription*& result)
 {
-    lastPosition.kept = false; // a new text
-    return jsonParseNested(state, text, pos, result, 1);
+    return jsonRead(state, text, pos, result, jsonNestingLimit);
+}
+
+bool localInterpretatorUTF8::jsonTextParse(localReturnStateType& state, const std::u16string& text,
+                                           localValueDescription*& result, unsigned nestingLimit)
+{
+    unsigned pos = 0;
+    if (!jsonRead(state, text, pos, result, nestingLimit)) return false;
+    blanksSkip(text, pos);
+    if (pos >= text.size()) return true;
+    jsonErrorWrite(text, pos, __LINE__);
+    state = localReturnStateJsonParse;
+    return false;
 }
 
 // The typed form: {"t": type, ["tN": class,] "vP": text, "v": value}; value lists as
 // arrays of {"p": presentation, "v": typed value}.
 namespace {
+
+// The number of a typed "v" text: what the writer writes for every double (the IEEE texts
+// "inf", "-inf" and "nan" too), else as toNum reads a string.
+double typedNumberOf(const std::u16string& digits)
+{
+    std::size_t i = digits.size() > 0 && digits[0] == u'-' ? 1 : 0;
+    const std::size_t first = i;
+    std::uint64_t n = 0;
+    for (; i < digits.size() && i < first + 15 && digits[i] >= u'0' && digits[i] <= u'9'; ++i)
+        n = n * 10 + static_cast<std::uint64_t>(digits[i] - u'0');
+    if (i == digits.size() && i > first) return first == 1 ? -static_cast<double>(n) : static_cast<double>(n);
+    const std::u16string magnitude = digits.substr(first);
+    if (magnitude == u"inf") return first == 1 ? -HUGE_VAL : HUGE_VAL;
+    if (magnitude == u"nan") return std::nan("");
+    return localString::textToDouble(localString::wstringToStdStringMultibyte(digits));
+}
 
 // The typed form as VALUETOJSON writes it, read straight into values: numbers and strings
 // (their "v" a JSON string) and value lists of them, keys in the writer's order. Any other
@@ -244,6 +377,14 @@ public:
             return false;
         }
         return charTake(u'}');
+    }
+
+    // Nothing but blanks left.
+    bool atEnd() const
+    {
+        unsigned after = pos;
+        blanksSkip(text, after);
+        return after >= text.size();
     }
 
 private:
@@ -330,7 +471,8 @@ private:
         i += N - 1;
         return true;
     }
-    // The units up to the next quote, none of them a backslash: [start, end), i at the quote.
+    // The units up to the next quote, none of them a backslash or a control character:
+    // [start, end), i at the quote.
     bool plainRunAt(std::size_t& i, std::size_t& start, std::size_t& end) const
     {
         start = i;
@@ -339,7 +481,7 @@ private:
                 end = i;
                 return true;
             }
-            if (text[i] == u'\\') return false;
+            if (text[i] == u'\\' || text[i] < 0x20) return false;
         }
         return false;
     }
@@ -354,12 +496,12 @@ private:
         return at(text, pos);
     }
     // Where the JSON string starting at pos ends (its closing quote), when nothing in it is
-    // escaped; npos otherwise.
+    // escaped and no control character stands in it; npos otherwise.
     std::size_t plainStringEnd() const
     {
         for (std::size_t i = pos; i < text.size(); ++i) {
             if (text[i] == u'"') return i;
-            if (text[i] == u'\\') break;
+            if (text[i] == u'\\' || text[i] < 0x20) break;
         }
         return std::u16string::npos;
     }
@@ -368,14 +510,12 @@ private:
     {
         if (!charTake(u'"')) return false;
         const std::size_t end = plainStringEnd();
-        if (end == std::u16string::npos) {
-            localString::scanJsonString(text, pos);
-        } else {
-            pos = static_cast<unsigned>(end);
+        if (end != std::u16string::npos) {
+            pos = static_cast<unsigned>(end + 1);
+            return true;
         }
-        if (at(text, pos) != u'"') return false;
-        ++pos;
-        return true;
+        std::u16string skipped;
+        return localString::jsonStringRead(text, pos, skipped);
     }
     // A JSON string's number, as toNum reads the string: its digits read in place when it is a
     // plain integer.
@@ -396,7 +536,7 @@ private:
         }
         std::u16string digits;
         if (!stringRead(digits)) return false;
-        number = numberOf(digits);
+        number = typedNumberOf(digits);
         return true;
     }
     bool charTake(char16_t c)
@@ -422,24 +562,11 @@ private:
         const std::size_t end = plainStringEnd();
         if (end != std::u16string::npos) { // nothing escaped
             out.assign(text, pos, end - pos);
-            pos = static_cast<unsigned>(end);
-        } else {
-            out = localString::scanJsonString(text, pos);
+            pos = static_cast<unsigned>(end + 1);
+            return true;
         }
-        if (at(text, pos) != u'"') return false;
-        ++pos;
-        return true;
-    }
-    // The number of a "v" text, as toNum reads a string.
-    static double numberOf(const std::u16string& digits)
-    {
-        std::size_t i = digits.size() > 0 && digits[0] == u'-' ? 1 : 0;
-        const std::size_t first = i;
-        std::uint64_t n = 0;
-        for (; i < digits.size() && i < first + 15 && digits[i] >= u'0' && digits[i] <= u'9'; ++i)
-            n = n * 10 + static_cast<std::uint64_t>(digits[i] - u'0');
-        if (i == digits.size() && i > first) return first == 1 ? -static_cast<double>(n) : static_cast<double>(n);
-        return localString::textToDouble(localString::wstringToStdStringMultibyte(digits));
+        out.clear();
+        return localString::jsonStringRead(text, pos, out);
     }
 
     localReturnStateType& state;
@@ -455,7 +582,7 @@ bool localInterpretatorUTF8::typedJsonReadDirect(localReturnStateType& state, co
 {
     localValueTemporary value;
     typedDirectReader reader(state, text, context);
-    if (!reader.typedRead(value, 1)) return false;
+    if (!reader.typedRead(value, 1) || !reader.atEnd()) return false;
     result = std::move(value);
     return true;
 }
@@ -471,7 +598,7 @@ bool jsonValueListRebuild(localReturnStateType& state, localContextUTF8* context
     const std::u16string mnemonic = t ? t->wStr : std::u16string();
 
     if (mnemonic == u"NUM") {
-        result->setVal(v ? v->toNum() : 0.0);
+        result->setVal(!v ? 0.0 : v->type == localValueDescription::typeString ? typedNumberOf(v->wStr) : v->toNum());
         return true;
     }
     if (mnemonic == u"STR") {
@@ -571,9 +698,8 @@ localValueList* valueListFileRead(const std::u16string& fileName)
     std::u16string text;
     if (!localString::readFromFile(state, fileName, text, std::u16string(u"Utf8"))) return new localValueList;
 
-    unsigned pos = 0;
     localValueDescription* tree = nullptr;
-    if (!localInterpretatorUTF8::scanStringParseJson(state, text, pos, tree)) {
+    if (!localInterpretatorUTF8::jsonTextParse(state, text, tree, localInterpretatorUTF8::typedJsonNestingLimit)) {
         stateMessageWrite(state);
         release(tree);
         return new localValueList;

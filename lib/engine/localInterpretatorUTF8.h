@@ -139,11 +139,17 @@ public:
     static std::u16string helpText();
 
     // ---- JSON readers (jsonReaders.cpp) ----
-    // JSON object or array at the position into a tree of value lists (keys become
-    // presentations); state 34 for bad JSON or nesting deeper than jsonNestingLimit, 36 for
-    // a number of more than 16 characters. On success the position is past the closing bracket.
+    // The JSON value at the position into result: objects and arrays become value lists (keys
+    // become presentations), numbers, strings, booleans and null (the number 0) scalars. Also
+    // read: "//" comments and the older writer's escapes \' \[ \] \{ \}. State 34 for bad JSON
+    // or nesting deeper than jsonNestingLimit. On success the position is past the value; on
+    // failure result holds the containers completed.
     static bool scanStringParseJson(localReturnStateType& state, const std::u16string& text, unsigned int& position,
                                     localValueDescription*& result);
+    // The whole text as one JSON value, as scanStringParseJson reads it with containers nested
+    // at most nestingLimit deep; anything but blanks after it is state 34.
+    static bool jsonTextParse(localReturnStateType& state, const std::u16string& text, localValueDescription*& result,
+                              unsigned int nestingLimit);
     // The typed JSON text of a number, a string or a value list of them, as VALUETOJSON writes
     // it, read straight into result (a fresh value): what reading the text into a tree and
     // rebuilding the value from it gives. False (nothing kept) for anything else, which that
@@ -156,6 +162,8 @@ public:
     static bool scanStringGetValueTableFromJson(localReturnStateType& state, const std::u16string& text,
                                                 unsigned int& position, localValueDescription*& value);
     static const unsigned int jsonNestingLimit;
+    // The JSON nesting of the typed text of a value holding lists jsonNestingLimit deep.
+    static const unsigned int typedJsonNestingLimit;
     // A number literal at the position as a byte-code load; a name, string or "(" adds
     // nothing; state 37 for an empty text or another start (localByteCode.cpp).
     static bool scanStringGetExpressionByteCode(localReturnStateType& state, const std::u16string& text,

@@ -21,14 +21,10 @@ const std::size_t formatKeyFirst = 4, fontFamilyKey = 10, fontSizeKey = 11, font
 
 bool isBlank(unsigned c) { return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' '; }
 
-// The unit a writer's escape letter stands for (the letter the writer puts for it), or 0.
+// The unit a writer's escape letter stands for (older writers' letters too), or 0.
 char16_t unescaped(unsigned letter)
 {
-    if (letter == 0 || letter > 0x7F) return 0;
-    if (localString::jsonEscapeLetter(static_cast<char16_t>(letter)) == letter) return static_cast<char16_t>(letter);
-    for (char16_t unit : {u'\t', u'\n', u'\r', u'\f', u'\b'})
-        if (localString::jsonEscapeLetter(unit) == letter) return unit;
-    return 0;
+    return letter > 0x7F ? 0 : localString::jsonEscapedUnit(static_cast<char16_t>(letter));
 }
 
 unsigned hexValue(unsigned c)

@@ -1,7 +1,7 @@
-// Typed JSON writers of values and value lists, and the plain JSON form of lists.
-// A list reached again while it is being written, or JSON objects and arrays nested
-// deeper than jsonNestingLimit (counted as the reader counts them), stops the whole write
-// (state 32) instead of the stack.
+// Typed JSON writers of values and value lists, and the plain JSON form of lists: JSON that
+// any reader reads, the same bytes for the same value. A list reached again while it is being
+// written, or lists nested deeper than jsonNestingLimit (as deep as the reader makes them),
+// stops the whole write (state 32) instead of the stack.
 #include "base/localStackBudget.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
@@ -9,6 +9,7 @@
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -18,14 +19,13 @@ namespace {
 
 // One write in progress on this thread; class TOJSON methods called inside it share it.
 struct jsonWriteGuard {
-    unsigned depth = 0; // JSON objects and arrays open
+    unsigned depth = 0; // lists open
     std::vector<const localValueList*> active;
     bool failed = false;
 };
 thread_local jsonWriteGuard guard;
 
-// Opens a JSON object or array; false (and the whole write failed) past the limit or the
-// stack budget.
+// Opens a list; false (and the whole write failed) past the limit or the stack budget.
 bool levelEnter()
 {
     if (guard.failed) return false;
@@ -39,7 +39,7 @@ bool levelEnter()
 
 void levelLeave() { --guard.depth; }
 
-// Enters a list and opens its array (or object); false at a cycle or past the limit.
+// Enters a list; false at a cycle or past the limit.
 bool listEnter(const localValueList* list)
 {
     if (guard.failed) return false;
@@ -170,6 +170,21 @@ bool objectJsonWrite(const localValueDescription& v, const std::u16string& prese
     return true;
 }
 
+// An object's presentation without what changes from run to run: its " adr [address]" and
+// " links [count]" parts.
+std::u16string presentationStable(std::u16string text)
+{
+    for (const char16_t* part : {u" adr [", u" links ["}) {
+        const std::u16string lead(part);
+        for (std::size_t at = text.find(lead); at != std::u16string::npos; at = text.find(lead, at)) {
+            const std::size_t close = text.find(u']', at + lead.size());
+            if (close == std::u16string::npos) break;
+            text.erase(at, close + 1 - at);
+        }
+    }
+    return localString::trimR(text);
+}
+
 // A string's typed object: the presentation is the text.
 void stringTypedWrite(const std::u16string& text, std::u16string& out)
 {
@@ -205,16 +220,6 @@ bool typedWrite(const localValueList::listElemtnt_t& e, std::u16string& out)
     return true;
 }
 
-// The typed value as one JSON object: a level of its own.
-template <typename V>
-bool typedObjectWrite(const V& v, std::u16string& out)
-{
-    if (!levelEnter()) return false;
-    const bool ok = typedWrite(v, out);
-    levelLeave();
-    return ok;
-}
-
 bool typedWrite(const localValueDescription& v, std::u16string& out)
 {
     switch (v.type) {
@@ -224,7 +229,7 @@ bool typedWrite(const localValueDescription& v, std::u16string& out)
     case localValueDescription::typeString: stringTypedWrite(v.wStr, out); return true;
     case localValueDescription::typeBoolean: booleanTypedWrite(v.num, out); return true;
     case localValueDescription::typeObject: {
-        const std::u16string presentation = v.toString();
+        const std::u16string presentation = presentationStable(v.toString());
         out += u"{\"t\": \"OBJ\",\"tN\": ";
         quotedAppend(v.objectClass ? v.objectClass->nameLat : std::u16string(), out);
         out += u",\"vP\": ";
@@ -254,15 +259,7 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
         const localValueList::listElemtnt_t& element = list->elements[i];
         if (element.valueType() == localValueDescription::typeNumber && presentationPlain(element.presentation())) {
-            const bool entered = levelEnter(); // the element's {"p", "v"}, then its typed value
-            if (!entered || !levelEnter()) {
-                if (entered) levelLeave();
-                listLeave();
-                return false;
-            }
             numberElementWrite(element, i == 0, out);
-            levelLeave();
-            levelLeave();
             continue;
         }
         if (i == 0)
@@ -271,13 +268,7 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
             literalAppend(u"\n,{\"p\": ", out);
         quotedAppend(element.presentation(), out);
         literalAppend(u",\"v\": ", out);
-        if (!levelEnter()) { // the element's {"p", "v"}
-            listLeave();
-            return false;
-        }
-        const bool written = typedObjectWrite(element, out);
-        levelLeave();
-        if (!written) {
+        if (!typedWrite(element, out)) {
             listLeave();
             return false;
         }
@@ -289,6 +280,33 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
 }
 
 std::u16string presentationTrim(const std::u16string& s) { return localString::trimL(localString::trimR(s)); }
+
+// A value of the plain form as JSON: numbers as numbers (not finite ones as null), booleans
+// as true or false, texts and other objects as strings (an object's its stable presentation).
+void plainScalarWrite(const localValueList::listElemtnt_t& e, std::u16string& out)
+{
+    switch (e.valueType()) {
+    case localValueDescription::typeNumber: {
+        const double number = e.valueNum();
+        if (!std::isfinite(number)) {
+            literalAppend(u"null", out);
+            return;
+        }
+        char16_t digits[localString::doubleCharsMax];
+        out.append(digits, localString::doubleToChars(number, digits));
+        return;
+    }
+    case localValueDescription::typeBoolean:
+        if (e.valueNum() > 0)
+            literalAppend(u"true", out);
+        else
+            literalAppend(u"false", out);
+        return;
+    case localValueDescription::typeString: quotedAppend(e.valueText(), out); return;
+    case localValueDescription::typeObject: quotedAppend(presentationStable(e.valueToString()), out); return;
+    default: quotedAppend(e.valueToString(), out);
+    }
+}
 
 bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out)
 {
@@ -303,15 +321,13 @@ bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out)
             quotedAppend(presentationTrim(e.presentation()), out);
             out += u':';
         }
-        if (e.valueType() == localValueDescription::typeString) {
-            quotedAppend(e.valueText(), out);
-        } else if (localValueList* nested = e.valueListGet()) {
+        if (localValueList* nested = e.valueListGet()) {
             if (!listSimpleWrite(nested, level + 1, out)) {
                 listLeave();
                 return false;
             }
         } else {
-            localString::wstringToJsonAppend(e.valueToString(), out);
+            plainScalarWrite(e, out);
         }
         if (i + 1 < list->elements.size()) out += u",";
     }
@@ -363,7 +379,7 @@ bool localValueDescription::toJson(localReturnStateType& state, std::u16string& 
     writeScope scope;
     std::u16string out;
     if (const localValueList* list = valueListGet()) roomReserve(out, 256 + listTextRoom(*list));
-    if (!typedObjectWrite(*this, out) || !scope.ok()) {
+    if (!typedWrite(*this, out) || !scope.ok()) {
         state = localReturnStateArgValue;
         return false;
     }

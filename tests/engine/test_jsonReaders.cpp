@@ -23,12 +23,12 @@ TEST(jsonParse, buildsListsOfMembers)
         {u"[]", "[]", 2},
         {u" { \n\t} tail", "[]", 6},
         {u"{\"a\": [1, \"x\", true, null]}", "[a=[=n1,=\"x\",=b1,=n0]]", 27},
-        {u"[false, -5, - 3, 0.25, 007]", "[=b0,=n-5,=n-3,=n0.25,=n7]", 27},
+        {u"[false, -5, 0.25, 1e5, 0e1]", "[=b0,=n-5,=n0.25,=n100000,=n0]", 27},
         {u"{\"a\":1,\"a\":2}", "[a=n1,a=n2]", 13},      // duplicate keys are kept
         {u"[1, // one\n 2 // two\n]", "[=n1,=n2]", 22}, // comments are blanks
         {u"{\"k\\u0041\\n\": \"\\\"\\\\\\/\\t\\u0416\"}", "[kA\n=\"\"\\/\tЖ\"]", 31},
-        {u"[\"a\\[b\\]\\{c\\}\"]", "[=\"a[b]{c}\"]", 15}, // the writer's bracket escapes
-        {u"[\"\\x\"]", "[=\"\\x\"]", 6},                  // other escapes keep the backslash
+        {u"[\"a\\[b\\]\\{c\\}\\'\"]", "[=\"a[b]{c}'\"]", 17}, // the older writer's escapes
+        {u"7 tail", "n7", 1},                                      // a scalar at the top
         {u"[[[]],{}]", "[=[=[]],=[]]", 9},
     };
     for (const row& r : rows) {
@@ -60,11 +60,11 @@ TEST(jsonParse, refusesBadTextKeepingWhatWasBuilt)
         {u"{\"a\" 1}", localReturnStateJsonParse, "[]", false},
         {u"{a:1}", localReturnStateJsonParse, "[]", false},
         {u"[\"abc", localReturnStateJsonParse, "[]", true},
-        {u"[1e5]", localReturnStateJsonParse, "[=n1]", true}, // no exponents
+        {u"[1, 1e]", localReturnStateJsonParse, "[=n1]", true},
+        {u"[\"\\x\"]", localReturnStateJsonParse, "[]", true},
         {u"[True]", localReturnStateJsonParse, "[]", true},
         {u"[[1,]]", localReturnStateJsonParse, "[]", true},
         {u"{\"b\": [1, {\"c\": 2", localReturnStateJsonParse, "[]", true},
-        {u"[12345678901234567]", localReturnStatePrecision, "[]", false},
     };
     for (const row& r : rows) {
         const jsonTest::parseOutcome out = parse(r.text);
@@ -229,6 +229,7 @@ TEST(jsonTyped, writtenValuesComeBackEqual)
         text(u"q\" b\\ s/ t\t n\n r\r f\f b\b '"),
         text(u"[x] {y} \\[z\\]"),
         text(u"Привет 😀"),
+        text(std::u16string(u"\0\x01\x1f\x7f", 4) + u"Ж"),
         boolean(true),
         boolean(false),
         listOf({}),
@@ -487,4 +488,101 @@ TEST(jsonReadersDeathTest, resultMustBeEmptyOnEntry)
     localValueList list;
     EXPECT_EXIT(localValueDescription::fromJsonValueList(state, nullptr, &list, taken), testing::ExitedWithCode(1), "");
     taken->linkCounterDec();
+}
+
+// A whole text as PARSEJSON reads it: JSON's number forms, scalars at the top, every escape,
+// surrogates, and nothing but blanks after the value.
+TEST(jsonParse, wholeTextsAtTheEdges)
+{
+    struct row {
+        std::u16string text;
+        std::string tree; // empty: refused with state 34
+    };
+    const row rows[] = {
+        {u"1e5", "n100000"},
+        {u"[1.5E-7, 0e1, -1.0e+28, 1E+2, 0.1]",
+         "[=n1.4999999999999999321e-07,=n0,=n-9.9999999999999995831e+27,=n100,=n0.10000000000000000555]"},
+        {u"42", "n42"},
+        {u" \"x\"\n", "\"x\""},
+        {u"true", "b1"},
+        {u"null", "n0"},
+        {u"-0", "n-0"},
+        {u"\"\\u0000\\u001F\\t\"", std::string("\"\0\x1f\t\"", 5)},
+        {u"\"\\ud83d\\uDE00 \\u0416\"", "\"😀 Ж\""},
+        {u"1e400", "ninf"}, // beyond the double's range: the infinity or zero of its sign
+        {u"-1e400", "n-inf"},
+        {u"-1e-400", "n-0"},
+        {u"12345678901234567", "n12345678901234568"}, // correctly rounded
+        {u"2.2250738585072011e-308", "n2.225073858507200889e-308"},
+        {u"[1] // a comment\n", "[=n1]"},
+        {u"\"a\x01\x1f\"", "\"a\x01\x1f\""}, // older files hold these control characters as they are
+        {u"[1]]", ""},
+        {u"{\"a\":1}x", ""},
+        {u"[1] [2]", ""},
+        {u"\"\\ud83d\"", ""}, // lone surrogates
+        {u"\"\\ude00x\"", ""},
+        {u"\"\\ud83d\\u0041\"", ""},
+        {u"\"a\tb\"", ""},
+        {u"\"\\x\"", ""},
+        {u"01", ""},
+        {u"- 3", ""},
+        {u"1.", ""},
+        {u".5", ""},
+        {u"+1", ""},
+        {u"1e+", ""},
+        {u"nul", ""},
+        {u"truex", ""},
+        {u"NaN", ""},
+        {u"", ""},
+        {u"\f1", ""},
+    };
+    for (const row& r : rows) {
+        localReturnStateType state = localReturnStateOk;
+        localValueDescription* result = nullptr;
+        testing::internal::CaptureStdout();
+        const bool ok = localInterpretatorUTF8::jsonTextParse(state, r.text, result, localInterpretatorUTF8::jsonNestingLimit);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(ok, !r.tree.empty()) << u8(r.text);
+        if (ok) {
+            EXPECT_EQ(dump(*result), r.tree) << u8(r.text);
+        } else {
+            EXPECT_EQ(state, localReturnStateJsonParse) << u8(r.text);
+        }
+        if (result) result->linkCounterDec();
+    }
+}
+
+// Files the writers wrote before JSON's own escaping: they read as they were written.
+TEST(jsonValueListFile, olderFilesReadUnchanged)
+{
+    jsonTest::globalContext();
+    const std::string data = std::string(LOCAL_SOURCE_DIR) + "/tests/engine/data/";
+    struct row {
+        std::string file;
+        std::string list;
+    };
+    const row rows[] = {
+        {"oldSettings.json", "[x=n120,y=n-40,width=n1024.5,maximized=b1,"
+                             "history=[=\"/home/user/Программы/отчёт [2024].prg\",=\"C:\\work\\{x}'s form.frm\"]]"},
+        {"oldTyped.json", std::string("[ctl=\"tab\tnl\nnul") + '\0' + "\x01\x1f end\",tenth=n0.10000000000000000555," +
+                              "big=n-1.0000000000000000525e+300,off=b0,"
+                              "inner=[k[1]=\"Ёж \"quoted\" / [a] {b}\",empty=[]]]"},
+    };
+    for (const row& r : rows) {
+        testing::internal::CaptureStdout();
+        localValueList* list = localValueList::getFromFile(u16(data + r.file));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        localValueDescription read;
+        read.setVal(list, localValueList::getClassDeclaration());
+        void* object = list;
+        localValueList::classImplementationLinkCounterFunction(object, -1);
+        EXPECT_EQ(dump(read), r.list) << r.file << "\n" << printed;
+    }
+
+    // The grid layout's plain form, read as the grid reads it.
+    jsonTest::parseOutcome layout = parse(u16(textTest::fileBytesGet(data + "oldGridLayout.json")));
+    EXPECT_TRUE(layout.ok);
+    EXPECT_EQ(layout.tree, "[grid=[columns=[=[id=\"code\",caption=\"Код [№]\",formula=\"row.field/2\","
+                           "description=\"{описание}\",width=n80,flags=n1],=[id=\"name\",caption=\"Наименование "
+                           "\"полное\"\",formula=\"row.field/2\",description=\"{описание}\",width=n160,flags=n1]]]]");
 }

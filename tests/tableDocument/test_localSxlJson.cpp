@@ -119,7 +119,7 @@ TEST(SxlJson, SavedFileIsByteExact)
         "{\"type\" : \"SXL\",\n\"cloumns\" : [],\n\"rows\" : [],\n\"cells\" : [" + u8(defaultCellJson) +
         ",{\"rowNumber\" : 1,\"colNumber\" : 1,\"text\" : \"Имя\",\"details\" : \"\","
         "\"fontFamily\": \"Sans Serif\",\"fontSize\":8,\"fontBold\":1}\n"
-        ",{\"rowNumber\" : 2,\"colNumber\" : 1,\"text\" : \"1\\/2\",\"details\" : \"\"}\n"
+        ",{\"rowNumber\" : 2,\"colNumber\" : 1,\"text\" : \"1/2\",\"details\" : \"\"}\n"
         ",{\"rowNumber\" : 2,\"colNumber\" : 2,\"text\" : \"\",\"details\" : \"\",\"colorBorder\":0,"
         "\"colorFon\":65280,\"colorPattern\":0,\"colorText\":255,\"alignmentH\":1,\"alignmentV\":128}\n"
         "]\n}";

@@ -25,9 +25,11 @@ TEST(json, EscapesEveryCharacterOfTheTable)
         char16_t c;
         const char16_t* escaped;
     } rows[] = {
-        {u'\'', u"\\'"}, {u'"', u"\\\""}, {u'\\', u"\\\\"}, {u'/', u"\\/"},     {u'\t', u"\\t"},    {u'\n', u"\\n"},
-        {u'\r', u"\\r"}, {u'\f', u"\\f"}, {u'\b', u"\\b"},  {u'[', u"\\["},     {u']', u"\\]"},     {u'{', u"\\{"},
-        {u'}', u"\\}"},  {u'a', u"a"},    {u'ё', u"ё"},     {u'\x01', u"\x01"}, {u'\x7f', u"\x7f"},
+        {u'"', u"\\\""},        {u'\\', u"\\\\"},       {u'\t', u"\\t"},       {u'\n', u"\\n"},
+        {u'\r', u"\\r"},        {u'\f', u"\\f"},        {u'\b', u"\\b"},       {u'\0', u"\\u0000"},
+        {u'\x01', u"\\u0001"},  {u'\x1f', u"\\u001f"},  {u'\x0b', u"\\u000b"}, {u'\'', u"'"},
+        {u'/', u"/"},            {u'[', u"["},            {u']', u"]"},           {u'{', u"{"},
+        {u'}', u"}"},            {u'a', u"a"},            {u'ё', u"ё"},           {u'\x7f', u"\x7f"},
     };
     for (const row& r : rows) {
         EXPECT_EQ(localString::wcharToJson(r.c), r.escaped) << int(r.c);
@@ -71,10 +73,9 @@ TEST(json, TypedFormOfEachKind)
 
 TEST(json, ObjectsWithoutToJsonAreWrittenByPresentation)
 {
-    localValueDescription table = tableNew();
-    std::u16string presentation = localString::wstringToJson(table.toString());
-    EXPECT_EQ(u8s(table.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"VALUETABLE\",\"vP\": \"" + presentation +
-                                       u"\",\"v\": \"" + presentation + u"\"}"));
+    localValueDescription table = tableNew(); // its presentation without the address
+    EXPECT_EQ(u8s(table.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"VALUETABLE\",\"vP\": \"Таблица значений [0:0]\","
+                                       u"\"v\": \"Таблица значений [0:0]\"}"));
     localValueDescription classless;
     classless.type = localValueDescription::typeObject;
     EXPECT_EQ(u8s(classless.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"\",\"vP\": \"\",\"v\": \"\"}"));
@@ -103,8 +104,7 @@ TEST(json, NestedListsAreEmbeddedUnquoted)
     inner->valueAdd(std::u16string(u"x"), u"s");
     listOf(outer)->valueAdd(1.0, u"n");
     listOf(outer)->valueAdd(inner, u"");
-    std::u16string innerPresentation = localString::wstringToJson(listOf(outer)->valueGetAsPointer(2)->toString());
-    EXPECT_EQ(u8s(innerPresentation).rfind("Список значений \\[1\\] links \\[1\\] adr \\[", 0), 0u);
+    const std::u16string innerPresentation = u"Список значений [1]";
     std::u16string expected = u"[\n{\"p\": \"n\",\"v\": {\"t\": \"NUM\",\"vP\": \"1\",\"v\": \"1\"}}"
                               u"\n,{\"p\": \"\",\"v\": {\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"" +
                               innerPresentation +
@@ -114,8 +114,8 @@ TEST(json, NestedListsAreEmbeddedUnquoted)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.value.wStr, expected);
     // The value form of a list object embeds the same array.
-    EXPECT_EQ(u8s(outer.toJson()), u8s(u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"" +
-                                       localString::wstringToJson(outer.toString()) + u"\",\"v\": " + expected + u"}"));
+    EXPECT_EQ(u8s(outer.toJson()),
+              u8s(u"{\"t\": \"OBJ\",\"tN\": \"VALUELIST\",\"vP\": \"Список значений [2]\",\"v\": " + expected + u"}"));
     localValueList empty;
     EXPECT_EQ(empty.toJson(), u"[\n]");
 }
@@ -135,7 +135,7 @@ TEST(json, PlainForm)
     unsigned level = 0;
     EXPECT_EQ(
         u8s(l.toJsonSimple(level)),
-        u8s(u"{\n\t\"name\":\"x\\\"y\",\n\t\"n\":5,\n\t\"b\":ИСТИНА,\n\t\"inner\":[\n\t\t1,\n\t\t\"s\",\n\t\t[\n\t\t]"
+        u8s(u"{\n\t\"name\":\"x\\\"y\",\n\t\"n\":5,\n\t\"b\":true,\n\t\"inner\":[\n\t\t1,\n\t\t\"s\",\n\t\t[\n\t\t]"
             u"\n\t]\n}"));
     localValueList empty;
     EXPECT_EQ(empty.toJsonSimple(level), u"[\n]");
@@ -210,29 +210,37 @@ localValueDescription chain(int depth)
 
 } // namespace
 
-// The writers count nested JSON objects and arrays, as the reader does: the plain form opens
-// one a list, the typed form three (the array, an element, the element's typed value).
-TEST(json, NestingLimitIsAThousandJsonLevels)
+// The writers count lists, as deep as the reader makes them from nested arrays: a value the
+// reader made can be written, in either form.
+TEST(json, NestingLimitIsAThousandLists)
 {
     const unsigned limit = localValueDescription::jsonNestingLimit;
     ASSERT_EQ(limit, 1000u);
     localReturnStateType state = localReturnStateOk;
     std::u16string text;
     unsigned level = 0;
-    localValueDescription plain = chain(1000), plainDeeper = chain(1001);
-    EXPECT_TRUE(listOf(plain)->toJsonSimple(state, level, text));
-    EXPECT_FALSE(listOf(plainDeeper)->toJsonSimple(state, level, text));
+    localValueDescription list = chain(1000), listDeeper = chain(1001);
+    EXPECT_TRUE(listOf(list)->toJsonSimple(state, level, text));
+    EXPECT_FALSE(listOf(listDeeper)->toJsonSimple(state, level, text));
     EXPECT_EQ(state, localReturnStateArgValue);
 
-    localValueDescription list = chain(334), listDeeper = chain(335); // 3 * 334 - 2 levels
     state = localReturnStateOk;
     EXPECT_TRUE(listOf(list)->toJson(state, text));
     EXPECT_EQ(text.substr(text.size() - 6), u"\n]}}\n]");
+    EXPECT_TRUE(list.toJson(state, text));
     EXPECT_FALSE(listOf(listDeeper)->toJson(state, text));
     EXPECT_EQ(state, localReturnStateArgValue);
-    // As a value, the list's own typed object adds a level.
     state = localReturnStateOk;
-    EXPECT_TRUE(chain(333).toJson(state, text));
-    EXPECT_FALSE(list.toJson(state, text));
+    EXPECT_FALSE(listDeeper.toJson(state, text));
     EXPECT_EQ(state, localReturnStateArgValue);
+}
+
+// The same value gives the same bytes: no address or link count of a list goes into the text.
+TEST(json, SameValueSameBytes)
+{
+    localValueDescription a = chain(3), b = chain(3);
+    localValueDescription holder = listNew();
+    listOf(holder)->valueAdd(&b, u"held"); // b has one holder more than a
+    EXPECT_EQ(u8s(a.toJson()), u8s(b.toJson()));
+    EXPECT_EQ(u8s(a.toJson()).find("adr"), std::string::npos);
 }

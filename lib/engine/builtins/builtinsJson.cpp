@@ -30,20 +30,21 @@ bool valueToJson(localReturnStateType& state, localContextUTF8*, void*&, std::u1
     return true;
 }
 
-// Parses the one string argument into a tree (held by tree, also after a failure).
-bool jsonArgumentParse(localReturnStateType& state, argsType* args, localValueDescription*& tree)
+// Parses the one string argument, the whole of it one JSON value, into a tree (held by tree,
+// also after a failure).
+bool jsonArgumentParse(localReturnStateType& state, argsType* args, localValueDescription*& tree, unsigned nestingLimit)
 {
     if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
-    unsigned pos = 0;
-    return localInterpretatorUTF8::scanStringParseJson(state, (*args)[0]->wStr, pos, tree);
+    return localInterpretatorUTF8::jsonTextParse(state, (*args)[0]->wStr, tree, nestingLimit);
 }
 
-// PARSEJSON (s): objects and arrays become value lists; the reader's state on failure.
+// PARSEJSON (s): objects and arrays become value lists, a scalar gives itself; the reader's
+// state on failure.
 bool parseJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                localValueDescription*& result)
 {
     localValueDescription* tree = nullptr;
-    const bool ok = jsonArgumentParse(state, args, tree);
+    const bool ok = jsonArgumentParse(state, args, tree, localInterpretatorUTF8::jsonNestingLimit);
     if (ok) result->setVal(tree);
     release(tree);
     return ok;
@@ -59,7 +60,7 @@ bool valueFromJson(localReturnStateType& state, localContextUTF8* context, void*
                                                     *result))
         return true; // the text as VALUETOJSON writes it, read without the tree
     localValueDescription* tree = nullptr;
-    if (!jsonArgumentParse(state, args, tree)) {
+    if (!jsonArgumentParse(state, args, tree, localInterpretatorUTF8::typedJsonNestingLimit)) {
         release(tree);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "engine/localExpressionParsed.h"
 #include "support/test_builtinsSupport.h"
 #include "support/test_jsonSupport.h"
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -41,7 +42,15 @@ TEST_F(Builtins, JsonCallsAndTheirStates)
         {"VALUETOJSON()", state(localReturnStateArgCount)},
         {"PARSEJSON('[7, 8]')", "<VALUELIST>"},
         {"PARSEJSON('[1,]')", state(localReturnStateJsonParse)},
-        {"PARSEJSON('[12345678901234567]')", state(localReturnStatePrecision)},
+        {"PARSEJSON('[12345678901234567]')", "<VALUELIST>"},
+        {"PARSEJSON('1.5e3')", "1500"},
+        {"PARSEJSON(' \"x\" ')", "\"x\""},
+        {"PARSEJSON('true')", "TRUE"},
+        {"PARSEJSON('[1]]')", state(localReturnStateJsonParse)},
+        {"PARSEJSON('[1] [2]')", state(localReturnStateJsonParse)},
+        {"VALUEFROMJSON(VALUETOJSON(5) + 'x')", state(localReturnStateJsonParse)},
+        {"VALUEFROMJSON(VALUETOJSON(5) + ' ')", "5"},
+        {"VALUEFROMJSON(VALUETOJSON(5) + CHR(12))", state(localReturnStateJsonParse)},
         {"PARSEJSON(1)", state(localReturnStateArgType)},
         {"PARSEJSON('[]', 1)", state(localReturnStateArgCount)},
         {"VALUEFROMJSON('{\"t\": \"NUM\", \"v\": \"12.5\"}')", "12.5"},
@@ -71,7 +80,7 @@ TEST_F(Builtins, JsonOfAListThatHoldsItselfFails)
 // arrays against one limit, so the writer refuses (32) exactly what the reader would.
 TEST_F(Builtins, JsonNestingCountsTheSameLevelsWrittenAndRead)
 {
-    for (int depth : {1, 300, 333, 334, 400, 1000}) {
+    for (int depth : {1, 300, 334, 1000, 1001}) {
         expressionTest::assign(context.get(), u"L", "CREATEOBJECT('VALUELIST')");
         for (int i = 1; i < depth; ++i) {
             expressionTest::assign(context.get(), u"M", "CREATEOBJECT('VALUELIST')");
@@ -79,7 +88,7 @@ TEST_F(Builtins, JsonNestingCountsTheSameLevelsWrittenAndRead)
             expressionTest::assign(context.get(), u"L", "M");
         }
         const expressionTest::outcome written = run("STRINGLEN(VALUETOJSON(L))");
-        const bool deepest = depth <= 333; // three levels a list: array, element, typed value
+        const bool deepest = depth <= 1000; // as deep as PARSEJSON makes lists
         EXPECT_EQ(written.ok, deepest) << depth << "\n" << written.printed;
         if (!written.ok) {
             EXPECT_EQ(written.shown, state(localReturnStateArgValue)) << depth;
@@ -94,11 +103,17 @@ TEST_F(Builtins, JsonNestingCountsTheSameLevelsWrittenAndRead)
         }
         EXPECT_EQ(levels, depth);
     }
+    // What PARSEJSON reads at its deepest, VALUETOJSON writes.
+    for (int depth : {1000, 1001}) {
+        const std::string arrays = std::string(depth, '[') + std::string(depth, ']');
+        const expressionTest::outcome written = run("STRINGLEN(VALUETOJSON(PARSEJSON('" + arrays + "')))");
+        EXPECT_EQ(written.ok, depth == 1000) << depth << "\n" << written.printed;
+    }
 }
 
 // Numbers of every size and the special ones, held compact in a list, come back from
-// VALUEFROMJSON(VALUETOJSON(L)) as their written text reads (finite ones bit for bit), by the
-// typed reading and by the general one.
+// VALUEFROMJSON(VALUETOJSON(L)) bit for bit (a NaN as a NaN), by the typed reading and by the
+// general one.
 TEST_F(Builtins, JsonRoundTripOfBigAndSpecialNumbers)
 {
     const double numbers[] = {0.0,
@@ -128,13 +143,12 @@ TEST_F(Builtins, JsonRoundTripOfBigAndSpecialNumbers)
         for (unsigned n = 1; n <= back->size(); ++n) {
             const localValueList::listElemtnt_t& e = back->elements[n - 1];
             EXPECT_EQ(e.valueType(), localValueDescription::typeNumber) << n;
-            localValueDescription written;
-            written.setValString(localString::doubleToStdWString(list->elements[n - 1].valueNum()));
-            const double got = e.valueNum(), want = written.toNum();
-            if (n <= 10) {
-                EXPECT_EQ(want, list->elements[n - 1].valueNum()) << n;
+            const double got = e.valueNum(), want = list->elements[n - 1].valueNum();
+            if (std::isnan(want)) {
+                EXPECT_TRUE(std::isnan(got)) << n << " fast " << fast << ": " << got;
+            } else {
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " fast " << fast << ": " << got;
             }
-            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " fast " << fast << ": " << got;
             EXPECT_EQ(e.presentation(), list->elements[n - 1].presentation()) << n;
             EXPECT_EQ(e.valueFull() == nullptr, e.presentation().empty()) << n;
         }
