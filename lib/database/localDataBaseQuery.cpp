@@ -97,7 +97,7 @@ bool localDataBase::queryExecToValueTable(localValueTable* table, const std::u16
         ++taken;
         const unsigned row = table->rowNew(0) - 1;
         for (int i = 0; i < record.count(); ++i)
-            cellSet(table, row, static_cast<unsigned>(i), query.value(i).toString());
+            cellSet(table, row, static_cast<unsigned>(i), localDbRows::cellText(query.value(i))); // a BLOB in hexadecimal
     }
     return true;
 }

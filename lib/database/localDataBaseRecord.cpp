@@ -140,7 +140,7 @@ bool localDataBaseRecord::next()
     if (!query || !query->next()) return false;
     const QStringList names = localDbColumnNamesGet(*query); // as written: Qt's field names lose their quotes
     for (int i = 0; i < names.size(); ++i)
-        columnSet(context, names[i].toStdU16String(), query->value(i).toString().toStdU16String());
+        columnSet(context, names[i].toStdU16String(), localDbRows::cellText(query->value(i)).toStdU16String());
     return true;
 }
 

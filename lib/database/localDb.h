@@ -60,8 +60,11 @@ public:
     static bool dbtRecordEditById(const std::u16string& connection, const std::u16string& table, std::int64_t id);
 
     // A table, column or index name as it goes into SQL: unchanged when a plain word that is
-    // no SQLite keyword, else in double quotes; a qualified name part by part.
+    // no SQLite keyword, else in double quotes. A dot is part of the name.
     static QString sqlName(const std::u16string& name);
+    // "alias.column" as the grids' key field lists write it: split at the first dot, each
+    // part as sqlName writes it; a name without dot alone.
+    static QString sqlNameAliased(const std::u16string& aliasDotName);
     // A name qualified by another (an alias, a table): "q.name", each part as sqlName writes
     // it; the name alone when qualifier is empty. A dot inside name stays part of it.
     static QString sqlNameQualified(const std::u16string& qualifier, const std::u16string& name);
@@ -74,6 +77,12 @@ public:
                                                                          const std::u16string& table);
     static std::vector<std::u16string> idxKeyFieldNamesGet(const std::u16string& connection,
                                                            const std::u16string& index);
+    // The columns that tell the table's rows apart, in key order: its INTEGER PRIMARY KEY
+    // column, else the first of rowid, oid and _rowid_ that no column takes; the primary
+    // key's columns of a WITHOUT ROWID table. Empty for a view, for a table whose rowid
+    // names are all taken, and for an unknown name. No box.
+    static std::vector<std::u16string> dbtRowIdentityGet(const std::u16string& connection,
+                                                         const std::u16string& table);
     static std::vector<std::u16string> dbtGetIdxNames(const std::u16string& connection, const std::u16string& table);
     static bool dbtIdxExist(const std::u16string& connection, const std::u16string& table, const std::u16string& index);
     static std::vector<std::u16string> fieldTypeNamesGet();
@@ -84,6 +93,18 @@ public:
                           const std::vector<localDbFieldDescription>& fds);
     static bool dbtAlter(const std::u16string& connection, const std::u16string& table,
                          const std::vector<localDbFieldDescription>& fds);
+    // A column's change in the structure dialog: a new name, a new declared type, or both.
+    struct columnChange_t {
+        std::u16string name;
+        std::u16string newName; // empty: kept
+        std::u16string newType; // empty: kept
+    };
+    // Renames and retypes columns, keeping every constraint, default, index, trigger and
+    // view the change does not touch: renames by ALTER TABLE, new types by rebuilding the
+    // table from its own declaration; foreign keys checked before the commit. One
+    // transaction: refused with a box naming the reason, the file as it was.
+    static bool dbtColumnsChange(const std::u16string& connection, const std::u16string& table,
+                                 const std::vector<columnChange_t>& changes);
     static bool dbtCopy(const std::u16string& connection, const std::u16string& source, const std::u16string& target);
     static bool dbtAppendFromDbt(const std::u16string& connection, const std::u16string& target,
                                  const std::u16string& source, const std::u16string& columns);
@@ -93,7 +114,10 @@ public:
     static bool idxDeleteAfterAnswer(const std::u16string& connection, const std::u16string& index);
     static bool dbtRename(const std::u16string& connection, const std::u16string& from, const std::u16string& to);
 
-    // Records.
+    // Records. A record's id is its column "id" where the table has one, else its row
+    // identity when that is one column of whole numbers (the rowid, its alias); the name of
+    // that column, empty when the table has neither.
+    static std::u16string dbtRecordKeyGet(const QString& connection, const QString& table);
     static bool dbtRecordGetById(const QString& connection, const QString& table, std::int64_t id, QSqlRecord& record);
     static bool dbtRecordDelete(const QString& connection, const QString& table, std::int64_t id);
     static std::int64_t dbtRecordCount(const QString& connection, const QString& table);

@@ -88,31 +88,45 @@ localDbDataSource200123::localDbDataSource200123(std::u16string dbName_, std::ve
                                             QStringLiteral("\n\n"));
         return;
     }
+    fillFailed = false;
     fillFromKeyVal(keyValuesFixed);
+    if (fillFailed) idxCurrent = nullptr; // its statement's boxes said why: a source that cannot be set up
 }
 
 localDbDataSource200123::~localDbDataSource200123() = default;
 
-// Every index: its key columns resolved against the table's descriptions, id appended to
-// the keys of an index that is not UNIQUE and lacks it. An empty name picks the first.
+// Every index: its key columns resolved against the table's descriptions, the row identity
+// appended to the keys of an index that is not UNIQUE and lacks it. An empty name picks the
+// first; a non-unique index of a table without row identity is refused.
 bool localDbDataSource200123::idxInit(const std::u16string& idxName)
 {
     idxList.clear();
     idxCurrent = nullptr;
     idxInitWarned = false;
+    identityKeyName.clear();
     if (aliases.empty()) return false;
     const std::u16string& table = aliases[0].dbtName;
     const std::u16string& alias = aliases[0].aliasName;
+    auto keyName = [&](const std::u16string& column) { return alias.empty() ? column : alias + u"." + column; };
     dbtFieldsDescriptions = localDb::dbtFieldsDescriptionsGet(dbName, table);
     const std::vector<std::u16string> names = localDb::dbtGetIdxNames(dbName, table);
     if (names.empty()) return false;
     const std::map<std::u16string, indexShape_t> shapes = indexShapesGet(dbName, table);
-    localDbFieldDescription* id = descriptionFind(dbtFieldsDescriptions, localDbFieldDescription::PrimaryKeyName);
+    const std::vector<std::u16string> identityNames = localDb::dbtRowIdentityGet(dbName, table);
+    rowIdentityFields.clear();
+    rowIdentityFields.reserve(identityNames.size());
+    for (const std::u16string& name : identityNames)
+        if (descriptionFind(dbtFieldsDescriptions, name) == nullptr) rowIdentityFields.emplace_back(name, u"INTEGER");
+    std::vector<localDbFieldDescription*> identity;
+    for (const std::u16string& name : identityNames) {
+        localDbFieldDescription* fd = descriptionFind(dbtFieldsDescriptions, name);
+        identity.push_back(fd != nullptr ? fd : descriptionFind(rowIdentityFields, name));
+    }
+    if (identity.size() == 1) identityKeyName = keyName(identity[0]->name);
     for (const std::u16string& name : names) {
         const auto shape = shapes.find(name);
         if (shape != shapes.end() && shape->second.onExpression) continue;
         std::unique_ptr<idx_t> idx(new idx_t{name, {}, {}});
-        bool holdsId = false;
         for (const std::u16string& key : localDb::idxKeyFieldNamesGet(dbName, name)) {
             localDbFieldDescription* fd = descriptionFind(dbtFieldsDescriptions, key);
             if (fd == nullptr) {
@@ -126,15 +140,29 @@ bool localDbDataSource200123::idxInit(const std::u16string& idxName)
                 idxInitWarned = true;
                 return false;
             }
-            holdsId = holdsId || fd == id;
             idx->keyFields.push_back(fd);
-            idx->keyFieldNames.push_back(alias.empty() ? key : alias + u"." + key);
+            idx->keyFieldNames.push_back(keyName(key));
         }
         const bool unique = shape != shapes.end() && shape->second.unique;
-        if (!unique && !holdsId && id != nullptr && !idx->keyFields.empty()) {
-            idx->keyFields.push_back(id);
-            idx->keyFieldNames.push_back(alias.empty() ? id->name : alias + u"." + id->name);
+        if (!unique && identity.empty()) {
+            if (name == idxName || (idxName.empty() && idxCurrent == nullptr)) {
+                localDbBox::warning(QStringLiteral("idxInit"),
+                                    localDbMessage::headBr("idxInit", __LINE__) + QStringLiteral("The index [") +
+                                        qs(name) + QStringLiteral("] of table [") + qs(table) +
+                                        QStringLiteral("] is not unique, and the table has no row identity (rowid "
+                                                       "or primary key) to order equal keys by.<BR/>"));
+                idxList.clear();
+                idxInitWarned = true;
+                return false;
+            }
+            continue; // never offered: it could not be walked
         }
+        for (localDbFieldDescription* fd : unique ? std::vector<localDbFieldDescription*>() : identity)
+            if (!idx->keyFields.empty() &&
+                std::find(idx->keyFields.begin(), idx->keyFields.end(), fd) == idx->keyFields.end()) {
+                idx->keyFields.push_back(fd);
+                idx->keyFieldNames.push_back(keyName(fd->name));
+            }
         if (name == idxName || (idxName.empty() && idxCurrent == nullptr)) idxCurrent = idx.get();
         idxList.push_back(std::move(idx));
     }
@@ -251,6 +279,7 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
             bufferFillFromRows(*rows, true);
             rows->finish();
         } else {
+            fillFailed = true;
             localDbBox::warning(QStringLiteral("fillFromKeyVal"),
                                 localDbMessage::queryFailedText("fillFromKeyVal", __LINE__, statement.shown()));
         }
@@ -272,6 +301,7 @@ std::vector<std::u16string> localDbDataSource200123::rowsGetRelativelyByKey(std:
     search.whereConditions = whereConditions;
     search.fixedCount = static_cast<std::uint32_t>(keyValuesFixed.size());
     search.prepared = prepared.get();
+    search.classKept = true;
     return search.run(keyValues, offset, strict);
 }
 
@@ -290,7 +320,9 @@ std::int64_t localDbDataSource200123::getId(std::int32_t row) const
     std::vector<std::u16string> columns;
     if (idxCurrent != nullptr) columns = idxCurrent->keyFieldNames;
     for (const sqlExpression_t& e : sqlExpressions) columns.push_back(e.sqlExpression);
-    const auto found = std::find(columns.begin(), columns.end(), target);
+    auto found = std::find(columns.begin(), columns.end(), target);
+    if (found == columns.end() && !identityKeyName.empty()) // no id: the row identity when it is one column
+        found = std::find(columns.begin(), columns.end(), identityKeyName);
     const std::size_t column = found == columns.end() ? 65535 : static_cast<std::size_t>(found - columns.begin());
     localDbMessage::timedLinePrint(QStringLiteral("idColumn=[") + QString::number(column) + QStringLiteral("]"),
                                    "getId", __LINE__);
@@ -320,7 +352,7 @@ localDbDataSource200123::row_t localDbDataSource200123::getTmpRowById(std::int64
                             localDbMessage::queryFailedText("getTmpRowById", __LINE__, statement.shown()));
         return {};
     }
-    const row_t row = rows->next() ? rowOf(*rows) : row_t();
+    const row_t row = rows->next() ? rowOf(*rows, keyColumns()) : row_t();
     rows->finish();
     return row;
 }
@@ -336,14 +368,15 @@ bool localDbDataSource200123::bufferFillFromQuery(QSqlQuery& query, bool atEnd)
 bool localDbDataSource200123::bufferFillFromRows(localDbRows& rows, bool atEnd)
 {
     const std::size_t room = dataBuferLimit > dataBufer->size() ? dataBuferLimit - dataBufer->size() : 0;
+    const std::vector<localDbKeyColumn> keys = keyColumns();
     std::size_t taken = 0;
     for (;;) {
         const bool advanced = rows.next();
         if (!advanced || taken >= room) return advanced;
         if (atEnd)
-            dataBufer->push_back(rowOf(rows));
+            dataBufer->push_back(rowOf(rows, keys));
         else
-            dataBufer->insert(dataBufer->begin(), rowOf(rows));
+            dataBufer->insert(dataBufer->begin(), rowOf(rows, keys));
         ++taken;
     }
 }
@@ -357,11 +390,19 @@ localDbDataSource200123::row_t localDbDataSource200123::rowFromQueryGet(const QS
     return row;
 }
 
-localDbDataSource200123::row_t localDbDataSource200123::rowOf(const localDbRows& rows)
+localDbDataSource200123::row_t localDbDataSource200123::rowOf(const localDbRows& rows,
+                                                              const std::vector<localDbKeyColumn>& keys) const
 {
     row_t row;
     row.reserve(static_cast<std::size_t>(rows.columnCount()));
-    for (int i = 0; i < rows.columnCount(); ++i) row.push_back(rows.text(i));
+    for (int i = 0; i < rows.columnCount(); ++i) {
+        if (static_cast<std::size_t>(i) < keys.size())
+            row.push_back(localDbKeyCellRead(rows, i, keys[static_cast<std::size_t>(i)].kind));
+        else if (rows.storage(i) == localDbStorage::blob)
+            row.push_back(localDbRows::blobShown(rows.bytes(i).size()));
+        else
+            row.push_back(rows.text(i));
+    }
     return row;
 }
 

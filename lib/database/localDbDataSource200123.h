@@ -26,8 +26,9 @@ public:
         std::u16string sqlExpression;
         std::u16string aliasName;
     };
-    // One index of the main table. Unless it is UNIQUE or holds id, its keys end with the
-    // main table's id, so that equal keys can be paged past.
+    // One index of the main table. Unless it is UNIQUE, its keys end with the main table's
+    // row identity (its INTEGER PRIMARY KEY or rowid, or the primary key of a WITHOUT ROWID
+    // table), so that equal keys can be paged past.
     struct idx_t {
         std::u16string idxName;
         std::vector<localDbFieldDescription*> keyFields; // into dbtFieldsDescriptions
@@ -42,6 +43,7 @@ public:
     std::uint32_t dataBuferLimit = 256;
     std::vector<std::unique_ptr<idx_t>> idxList;
     std::vector<localDbFieldDescription> dbtFieldsDescriptions; // filled once; never resized after
+    std::vector<localDbFieldDescription> rowIdentityFields;     // a rowid that no column names; as above
     std::vector<std::u16string> keyValuesFixed;
     idx_t* idxCurrent = nullptr;
     std::vector<sqlExpression_t> sqlExpressions;
@@ -60,7 +62,8 @@ public:
     bool indexed() const { return idxCurrent != nullptr; }
 
     // Resolves every index of the main table (expression indexes left out) and makes the
-    // named one current; false, after its box for an unknown key column, when it cannot.
+    // named one current; false, after its box for an unknown key column or for a non-unique
+    // index of a table without row identity, when it cannot.
     bool idxInit(const std::u16string& idxName);
     std::u16string sqlFromGet() const;
     QString cellGet(unsigned row, unsigned column) const;
@@ -88,6 +91,10 @@ private:
     QString mainIdSql() const;
     std::vector<localDbKeyColumn> keyColumns() const;
     bool bufferFillFromRows(localDbRows& rows, bool atEnd);
-    static row_t rowOf(const localDbRows& rows);
+    // A row read: key cells with their storage class where it matters, BLOBs of the SQL
+    // expressions by their size.
+    row_t rowOf(const localDbRows& rows, const std::vector<localDbKeyColumn>& keys) const;
+    std::u16string identityKeyName; // the row identity's key field name when it is one column
     bool idxInitWarned = false; // idxInit showed its box for an unknown key column
+    bool fillFailed = false;    // a statement of fillFromKeyVal failed
 };

@@ -9,6 +9,8 @@
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbMessages.h"
+#include "database/localDbSql.h"
 #include "widgets/localVCL.h"
 
 namespace {
@@ -48,14 +50,18 @@ void arraySet(char (&slot)[N], const QByteArray& bytes)
     std::memcpy(slot, bytes.constData(), std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), N - 1));
 }
 
-// One dialog row and one field record per column of the record, in column order.
+// One dialog row and one field record per column of the record, in column order; a BLOB is
+// shown by its size and typed "BLOB", which nothing writes back.
 void rowsFill(const QSqlRecord& record, std::vector<localDb::fieldEditRow_t>& rows,
               std::vector<localDb::fieldValue_t>& fields)
 {
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
-        const std::u16string type = typeTextOf(field.metaType());
-        const QString value = field.isNull() ? QString() : field.value().toString();
+        const bool blob = !field.isNull() && field.value().typeId() == QMetaType::QByteArray;
+        const std::u16string type = blob ? u"BLOB" : typeTextOf(field.metaType());
+        const QString value = field.isNull() ? QString()
+                              : blob         ? localDbRows::blobShown(field.value().toByteArray().size())
+                                             : field.value().toString();
         localDb::fieldEditRow_t row;
         arraySet(row.key, utf8Cut(field.name(), 24));
         arraySet(row.caption, utf8Cut(field.name(), 24));
@@ -81,10 +87,17 @@ std::u16string localDb::dbtChooseFromList(const std::u16string& connection)
 }
 
 // Reads the row, shows it, and after OK updates the fields whose text changed (the key
-// column "id" never) in the row of that id. A row that is gone by then changes nothing:
-// the update's box, false.
+// column never, a BLOB never) in the row of that id. A row that is gone by then changes
+// nothing: the update's box, false. A table without record ids: its box, false.
 bool localDb::dbtRecordEditById(const QString& connection, const QString& table, std::int64_t id)
 {
+    const std::u16string key = dbtRecordKeyGet(connection, table);
+    if (key.empty()) {
+        localDbBox::warning(QStringLiteral("dbtRecordEditById"),
+                            QStringLiteral("Table [") + table +
+                                QStringLiteral("] has no column id and no rowid: its records cannot be edited here."));
+        return false;
+    }
     QSqlRecord record;
     dbtRecordGetById(connection, table, id, record);
     std::vector<fieldEditRow_t> rows;
@@ -95,14 +108,14 @@ bool localDb::dbtRecordEditById(const QString& connection, const QString& table,
     std::vector<fieldValue_t> changed;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const QString edited = QString::fromStdString(rows[i].value);
-        if (fields[i].name == localDbFieldDescription::PrimaryKeyName || edited == fields[i].value) continue;
+        if (fields[i].name == key || fields[i].type == u"BLOB" || edited == fields[i].value) continue;
         fieldValue_t field = fields[i];
         field.value = edited;
         changed.push_back(field);
     }
     if (changed.empty()) return false;
-    changed.push_back({localDbFieldDescription::PrimaryKeyName, u"NUME", 255, 0, QString::number(id)});
-    return d1btRecordUpdate(connection, table, changed, localDbFieldDescription::PrimaryKeyName);
+    changed.push_back({key, u"NUME", 255, 0, QString::number(id)});
+    return d1btRecordUpdate(connection, table, changed, key);
 }
 
 bool localDb::dbtRecordEditById(const std::u16string& connection, const std::u16string& table, std::int64_t id)

@@ -4,7 +4,9 @@
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "database/localDbMessages.h"
 
@@ -66,8 +68,77 @@ bool numberRead(const QString& text, localDbKeyKind kind, QVariant& number)
     return false;
 }
 
+// A key value read for comparing and binding: its class, its text, its number.
+struct keyRead_t {
+    localDbStorage storage = localDbStorage::text;
+    QString text;
+    QVariant number;
+};
+
+const char16_t classMarks[] = {u'i', u'r', u't', u'b'};
+
+bool markedIs(const std::u16string& value)
+{
+    return value.size() >= 2 && value[0] == u'\0' && std::find(std::begin(classMarks), std::end(classMarks), value[1]) !=
+                                                           std::end(classMarks);
+}
+
+keyRead_t keyRead(const std::u16string& value, localDbKeyKind kind)
+{
+    keyRead_t r;
+    if (value == localDb::nullMark) {
+        r.storage = localDbStorage::null;
+        return r;
+    }
+    if (markedIs(value)) {
+        r.text = QString::fromStdU16String(value.substr(2));
+        switch (value[1]) {
+        case u'i': r.storage = localDbStorage::integer; r.number = r.text.toLongLong(); break;
+        case u'r': r.storage = localDbStorage::real; r.number = r.text.toDouble(); break;
+        case u'b': r.storage = localDbStorage::blob; break;
+        default: break;
+        }
+        return r;
+    }
+    r.text = QString::fromStdU16String(value);
+    if (numberRead(r.text, kind, r.number))
+        r.storage = r.number.typeId() == QMetaType::LongLong ? localDbStorage::integer : localDbStorage::real;
+    return r;
+}
+
+int storageRank(localDbStorage storage)
+{
+    switch (storage) {
+    case localDbStorage::null: return 0;
+    case localDbStorage::integer:
+    case localDbStorage::real: return 1;
+    case localDbStorage::text: return 2;
+    case localDbStorage::blob: return 3;
+    }
+    return 2;
+}
+
 localDbValue keyValue(const localDbKeyColumn& key, const std::u16string& value)
 {
+    if (markedIs(value)) {
+        const keyRead_t r = keyRead(value, key.kind);
+        localDbValue v;
+        switch (r.storage) {
+        case localDbStorage::blob:
+            v.bound = QByteArray::fromHex(r.text.toLatin1());
+            v.literal = QStringLiteral("X'") + r.text + QStringLiteral("'");
+            return v;
+        case localDbStorage::integer:
+        case localDbStorage::real:
+            v.bound = r.number;
+            v.literal = r.text;
+            return v;
+        default:
+            v.bound = r.text;
+            v.literal = QStringLiteral("'") + localDb::sqlStringEscape(r.text) + QStringLiteral("'");
+            return v;
+        }
+    }
     const QString text = QString::fromStdU16String(value);
     localDbValue v;
     v.literal = key.shownAsNumber ? QStringLiteral("0") + text.trimmed()
@@ -128,16 +199,30 @@ QString localDbKeyCell(const std::u16string& text)
 
 int localDbKeyCompare(const std::u16string& a, const std::u16string& b, localDbKeyKind kind)
 {
-    const bool aNull = localDbKeyIsNullValue(a);
-    const bool bNull = localDbKeyIsNullValue(b);
-    if (aNull || bNull) return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    QVariant x;
-    QVariant y;
-    const bool aNumber = numberRead(QString::fromStdU16String(a), kind, x);
-    const bool bNumber = numberRead(QString::fromStdU16String(b), kind, y);
-    if (aNumber && bNumber) return numbersCompare(x, y);
-    if (aNumber != bNumber) return aNumber ? -1 : 1; // numbers before text
-    return codePointCompare(a, b);
+    const keyRead_t x = keyRead(a, kind);
+    const keyRead_t y = keyRead(b, kind);
+    const int xRank = storageRank(x.storage);
+    const int yRank = storageRank(y.storage);
+    if (xRank != yRank) return xRank < yRank ? -1 : 1;
+    if (xRank == 0) return 0;
+    if (xRank == 1) return numbersCompare(x.number, y.number);
+    return codePointCompare(x.text.toStdU16String(), y.text.toStdU16String()); // hexadecimal BLOBs too
+}
+
+QString localDbKeyCellRead(const localDbRows& rows, int column, localDbKeyKind kind)
+{
+    const localDbStorage storage = rows.storage(column);
+    if (storage == localDbStorage::null) return QString();
+    const QString text = rows.text(column);
+    QVariant read;
+    const bool isNumber = storage == localDbStorage::integer || storage == localDbStorage::real;
+    const bool markLike = text.startsWith(QChar(0)); // a text that would read as NULL or as marked
+    if (storage != localDbStorage::blob && !markLike && numberRead(text, kind, read) == isNumber) return text;
+    const char16_t mark = storage == localDbStorage::integer ? u'i'
+                          : storage == localDbStorage::real  ? u'r'
+                          : storage == localDbStorage::blob  ? u'b'
+                                                             : u't';
+    return QString(QChar(0)) + QChar(mark) + text;
 }
 
 std::int32_t localDbKeyRowLowerBound(const std::vector<std::vector<QString>>& rows,
@@ -215,6 +300,9 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
     localDbPreparedStatements& statements = prepared != nullptr ? *prepared : fresh;
     std::int64_t collected = 0;
     std::vector<QString> last;
+    std::vector<localDbKeyKind> selectKinds; // a key's own kind where the field is the key; any otherwise
+    for (std::size_t i = 0; i < selectFields.size(); ++i)
+        selectKinds.push_back(i < keys.size() && selectFields[i] == keys[i].sql ? keys[i].kind : localDbKeyKind::any);
     auto pass = [&](int k, const QString& comparison) {
         const std::int64_t limit = steps + 1 - collected;
         localDbStatement condition = localDbKeyCondition(keys, values, k, comparison, localDbKeyStyle::search);
@@ -233,7 +321,12 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
         }
         for (std::int64_t taken = 0; rows->next() && taken < limit; ++taken, ++collected) {
             last.resize(static_cast<std::size_t>(rows->columnCount()));
-            for (int i = 0; i < rows->columnCount(); ++i) last[static_cast<std::size_t>(i)] = rows->text(i);
+            for (int i = 0; i < rows->columnCount(); ++i) {
+                const std::size_t at = static_cast<std::size_t>(i);
+                last[at] = !classKept ? rows->text(i)
+                                      : localDbKeyCellRead(*rows, i,
+                                                           at < selectKinds.size() ? selectKinds[at] : localDbKeyKind::any);
+            }
         }
         rows->finish();
     };

@@ -36,13 +36,20 @@ localDbStatement localDbKeyCondition(const std::vector<localDbKeyColumn>& keys,
                                      const std::vector<std::u16string>& values, int n, const QString& comparison,
                                      localDbKeyStyle style);
 
+// A key cell read from a row as the row source keeps it: its text, or, where that text would
+// read as a value of another storage class in a column of that kind, U+0000, the class
+// ('i' integer, 'r' real, 't' text, 'b' BLOB in hexadecimal) and the text; NULL a null
+// QString. Such a value is bound with its own class, so that key conditions compare as
+// SQLite orders the column: NULL, numbers, texts, BLOBs.
+QString localDbKeyCellRead(const localDbRows& rows, int column, localDbKeyKind kind);
+
 // A NULL cell or key value: QString's null in rows of QString, localDb::nullMark in wide text.
 std::u16string localDbKeyText(const QString& cell);
 QString localDbKeyCell(const std::u16string& text);
 bool localDbKeyIsNullValue(const std::u16string& value);
 
 // Compares two key texts of one column in the database's order: NULL first, numbers
-// (where the column holds them) as numbers before text, text by code point.
+// (where the column holds them) as numbers before text, text by code point, BLOBs last.
 int localDbKeyCompare(const std::u16string& a, const std::u16string& b, localDbKeyKind kind);
 
 // A lower bound among rows in key order: the first row whose leading cells, compared by
@@ -62,6 +69,7 @@ struct localDbKeySearch {
     std::vector<std::u16string> whereConditions;
     std::uint32_t fixedCount = 0;
     localDbPreparedStatements* prepared = nullptr; // the caller's kept statements; none: fresh ones
+    bool classKept = false; // the row found as localDbKeyCellRead reads keys; else as plain cells
 
     std::vector<std::u16string> run(const std::vector<std::u16string>& values, std::int32_t offset, bool strict) const;
 };

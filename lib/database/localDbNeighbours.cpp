@@ -13,7 +13,7 @@ std::vector<localDbKeyColumn> keysByName(const std::vector<std::u16string>& name
     std::vector<localDbKeyColumn> keys;
     for (const std::u16string& name : names) {
         const bool id = name == localDbFieldDescription::PrimaryKeyName;
-        keys.push_back({localDb::sqlName(name), id ? localDbKeyKind::number : localDbKeyKind::text, id});
+        keys.push_back({localDb::sqlNameAliased(name), id ? localDbKeyKind::number : localDbKeyKind::text, id});
     }
     return keys;
 }
@@ -21,7 +21,7 @@ std::vector<localDbKeyColumn> keysByName(const std::vector<std::u16string>& name
 std::vector<QString> namesSql(const std::vector<std::u16string>& names)
 {
     std::vector<QString> sql;
-    for (const std::u16string& name : names) sql.push_back(localDb::sqlName(name));
+    for (const std::u16string& name : names) sql.push_back(localDb::sqlNameAliased(name));
     return sql;
 }
 

@@ -130,6 +130,21 @@ bool recordUpdate(const char* shortName, const QString& connection, const QStrin
 
 } // namespace
 
+std::u16string localDb::dbtRecordKeyGet(const QString& connection, const QString& table)
+{
+    const std::vector<std::u16string> identity = dbtRowIdentityGet(connection.toStdU16String(), table.toStdU16String());
+    QSqlQuery info(localDbConnection::database(connection));
+    info.exec(QStringLiteral("PRAGMA table_info(") + sqlName(table.toStdU16String()) + QStringLiteral(")"));
+    bool wholeNumbers = identity.size() == 1; // a rowid unless a column of that name says otherwise
+    while (info.next()) {
+        const QString name = info.value(QStringLiteral("name")).toString();
+        if (name == QStringLiteral("id")) return localDbFieldDescription::PrimaryKeyName;
+        if (identity.size() == 1 && name == qs(identity[0]))
+            wholeNumbers = info.value(QStringLiteral("type")).toString().contains(QStringLiteral("INT"), Qt::CaseInsensitive);
+    }
+    return wholeNumbers ? identity[0] : std::u16string();
+}
+
 bool localDb::dbtRecordGetById(const QString& connection, const QString& table, std::int64_t id, QSqlRecord& record)
 {
     if (!QSqlDatabase::contains(connection)) {
@@ -137,9 +152,11 @@ bool localDb::dbtRecordGetById(const QString& connection, const QString& table, 
         return false;
     }
     QSqlDatabase db = localDbConnection::database(connection);
+    const std::u16string key = dbtRecordKeyGet(connection, table);
     localDbStatement statement;
     statement << QStringLiteral("select * from ");
-    statement.name(table.toStdU16String()) << QStringLiteral(" where id=");
+    statement.name(table.toStdU16String()) << QStringLiteral(" where ");
+    statement.name(key.empty() ? localDbFieldDescription::PrimaryKeyName : key) << QStringLiteral("=");
     statement.value(idValue(id)) << QStringLiteral(" ;");
     localDbMessage::timedLinePrint(QStringLiteral("SqlCommand=[") + statement.shown() + QStringLiteral("]"),
                                    "dbtRecordGetById", __LINE__);
@@ -160,9 +177,11 @@ bool localDb::dbtRecordDelete(const QString& connection, const QString& table, s
                                       QStringLiteral("Record will be deleted. <BR/> Are you sure? ")))
         return false;
     QSqlDatabase db = localDbConnection::database(connection);
+    const std::u16string key = dbtRecordKeyGet(connection, table);
     localDbStatement statement;
     statement << QStringLiteral("delete from ");
-    statement.name(table.toStdU16String()) << QStringLiteral(" where id=");
+    statement.name(table.toStdU16String()) << QStringLiteral(" where ");
+    statement.name(key.empty() ? localDbFieldDescription::PrimaryKeyName : key) << QStringLiteral("=");
     statement.value(idValue(id)) << QStringLiteral(" ;");
     QSqlQuery query(db);
     if (statement.run(query)) return true;

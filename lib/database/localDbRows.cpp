@@ -73,6 +73,12 @@ bool valueBind(sqlite3_stmt* stmt, int at, const QVariant& value)
     case QMetaType::UnknownType: result = sqlite3_bind_null(stmt, at); break;
     case QMetaType::LongLong: result = sqlite3_bind_int64(stmt, at, value.toLongLong()); break;
     case QMetaType::Double: result = sqlite3_bind_double(stmt, at, value.toDouble()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray* blob = static_cast<const QByteArray*>(value.constData());
+        result = sqlite3_bind_blob64(stmt, at, blob->constData(), static_cast<sqlite3_uint64>(blob->size()),
+                                     SQLITE_TRANSIENT);
+        break;
+    }
     case QMetaType::QString: {
         const QString* text = static_cast<const QString*>(value.constData());
         if (value.isNull() || text->isNull())
@@ -114,8 +120,46 @@ QString localDbRows::cellText(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::QString: return nonNull(*static_cast<const QString*>(value.constData()));
     case QMetaType::LongLong: return QString::number(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::QByteArray:
+        return nonNull(QString::fromLatin1(static_cast<const QByteArray*>(value.constData())->toHex().toUpper()));
     default: return nonNull(value.toString());
     }
+}
+
+QString localDbRows::blobShown(qsizetype size)
+{
+    return QStringLiteral("[BLOB: ") + QString::number(size) + QStringLiteral(" bytes]");
+}
+
+localDbStorage localDbRows::storage(int column) const
+{
+    if (statement == nullptr) {
+        const QVariant value = query->value(column);
+        if (value.isNull()) return localDbStorage::null;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: return localDbStorage::integer;
+        case QMetaType::Double: return localDbStorage::real;
+        case QMetaType::QByteArray: return localDbStorage::blob;
+        default: return localDbStorage::text;
+        }
+    }
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL: return localDbStorage::null;
+    case SQLITE_INTEGER: return localDbStorage::integer;
+    case SQLITE_FLOAT: return localDbStorage::real;
+    case SQLITE_BLOB: return localDbStorage::blob;
+    default: return localDbStorage::text;
+    }
+}
+
+QByteArray localDbRows::bytes(int column) const
+{
+    if (statement == nullptr) return query->value(column).toByteArray();
+    const void* blob = sqlite3_column_blob(statement, column);
+    return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(statement, column));
 }
 
 localDbRows::localDbRows(QSqlQuery& q) : query(&q) { qtStart(); }
@@ -183,9 +227,7 @@ QString localDbRows::text(int column) const
     case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT:
         return QString::number(sqlite3_column_double(statement, column), 'g', QLocale::FloatingPointShortest);
-    case SQLITE_BLOB:
-        return nonNull(QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                                         sqlite3_column_bytes(statement, column)));
+    case SQLITE_BLOB: return nonNull(QString::fromLatin1(bytes(column).toHex().toUpper()));
     default: break;
     }
     if (utf8) { // ASCII text reads the same in UTF-8 and UTF-16: no conversion inside SQLite

@@ -131,17 +131,13 @@ localDbValue typeRefused(const std::u16string& field, const std::u16string& type
 
 } // namespace
 
-QString localDb::sqlName(const std::u16string& name)
+QString localDb::sqlName(const std::u16string& name) { return partQuote(name); }
+
+QString localDb::sqlNameAliased(const std::u16string& aliasDotName)
 {
-    QString text;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = name.find(u'.', start);
-        text += partQuote(name.substr(start, dot == std::u16string::npos ? std::u16string::npos : dot - start));
-        if (dot == std::u16string::npos) return text;
-        text += QStringLiteral(".");
-        start = dot + 1;
-    }
+    const std::size_t dot = aliasDotName.find(u'.');
+    if (dot == std::u16string::npos) return partQuote(aliasDotName);
+    return partQuote(aliasDotName.substr(0, dot)) + QStringLiteral(".") + partQuote(aliasDotName.substr(dot + 1));
 }
 
 QString localDb::sqlNameQualified(const std::u16string& qualifier, const std::u16string& name)

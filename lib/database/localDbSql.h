@@ -70,6 +70,9 @@ bool localDbStatementExec(const std::u16string& connection, const localDbStateme
 
 struct sqlite3_stmt;
 
+// A value's storage class as SQLite keeps it.
+enum class localDbStorage { null, integer, real, text, blob };
+
 // The names of the query's result columns as SQLite gives them (Qt's driver drops every
 // double quote from a field name, so that "c""q" reads as cq); Qt's field names when the
 // driver's statement cannot be reached.
@@ -87,10 +90,16 @@ public:
     int columnCount() const { return columns; }
     // True while the rows are read straight from SQLite.
     bool direct() const { return statement != nullptr; }
-    // A cell as QVariant::toString of the Qt read writes it, text never null; NULL a null QString.
+    // A cell as QVariant::toString of the Qt read writes it, text never null, a BLOB as its
+    // bytes in hexadecimal (upper case); NULL a null QString.
     QString text(int column) const;
+    // A cell's storage class, and a BLOB cell's bytes.
+    localDbStorage storage(int column) const;
+    QByteArray bytes(int column) const;
     // A value Qt read, as text() writes it.
     static QString cellText(const QVariant& value);
+    // A BLOB as the grids show it: its size, never its bytes as text.
+    static QString blobShown(qsizetype size);
     // Ends the read: the statement is reset, so that no read transaction stays open.
     void finish();
 

@@ -3,8 +3,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <map>
 
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -86,4 +88,40 @@ bool localDb::dbtIdxExist(const std::u16string& connection, const std::u16string
 {
     const std::vector<std::u16string> names = dbtGetIdxNames(connection, table);
     return std::find(names.begin(), names.end(), index) != names.end();
+}
+
+// SQLite's own: PRAGMA table_list tells a WITHOUT ROWID table, table_info the primary key.
+std::vector<std::u16string> localDb::dbtRowIdentityGet(const std::u16string& connection, const std::u16string& table)
+{
+    const QSqlDatabase db = localDbConnection::database(QString::fromStdU16String(connection));
+    const QString name = sqlName(table);
+    QSqlQuery list(db);
+    if (!list.exec(QStringLiteral("PRAGMA table_list(") + name + QStringLiteral(")")) || !list.next() ||
+        list.value(QStringLiteral("type")).toString() != QStringLiteral("table"))
+        return {};
+    const bool withoutRowid = list.value(QStringLiteral("wr")).toInt() != 0;
+    list.finish();
+    QSqlQuery info(db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(") + name + QStringLiteral(")"))) return {};
+    std::map<int, std::u16string> primaryKey;
+    QString primaryType;
+    QStringList columns;
+    while (info.next()) {
+        const QString column = info.value(QStringLiteral("name")).toString();
+        columns.append(column);
+        const int position = info.value(QStringLiteral("pk")).toInt();
+        if (position <= 0) continue;
+        primaryKey[position] = column.toStdU16String();
+        primaryType = info.value(QStringLiteral("type")).toString();
+    }
+    std::vector<std::u16string> identity;
+    if (withoutRowid) {
+        for (const auto& [position, column] : primaryKey) identity.push_back(column);
+        return identity;
+    }
+    if (primaryKey.size() == 1 && primaryType.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0)
+        return {primaryKey.begin()->second};
+    for (const char16_t* rowid : {u"rowid", u"oid", u"_rowid_"})
+        if (!columns.contains(QString::fromUtf16(rowid), Qt::CaseInsensitive)) return {rowid};
+    return identity;
 }

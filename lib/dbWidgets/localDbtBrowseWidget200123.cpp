@@ -4,9 +4,12 @@
 
 #include <QResizeEvent>
 #include <algorithm>
+#include <map>
 
+#include "base/localString.h"
 #include "database/localDb.h"
 #include "database/localDbMessages.h"
+#include "values/localValueList.h"
 #include "widgets/localVCL.h"
 
 namespace {
@@ -152,7 +155,9 @@ std::u16string localDbtBrowseWidget200123::fromMainGet() const
 {
     if (!dataSource || dataSource->aliases.empty()) return std::u16string();
     const localDbDataSource200123::alias_t& main = dataSource->aliases[0];
-    return main.dbtName + u" " + main.aliasName;
+    return (localDb::sqlName(main.dbtName) + QStringLiteral(" ") +
+            (main.aliasName.empty() ? QString() : localDb::sqlName(main.aliasName)))
+        .toStdU16String();
 }
 
 // Empty for the fixed column, beyond the columns and beyond the buffer; " illegal column!"
@@ -167,6 +172,63 @@ QString localDbtBrowseWidget200123::text(unsigned row, unsigned column)
     const column_t* own = columnAt(position);
     if (own == nullptr || own->dataBuferColumn < 0) return QStringLiteral(" illegal column!");
     return dataSource->cellGet(static_cast<unsigned>(record), static_cast<unsigned>(own->dataBuferColumn));
+}
+
+localValueList* localDbtBrowseWidget200123::layoutAsValueListGet()
+{
+    localValueList* layout = localVclGrid200123::layoutAsValueListGet();
+    localValueDescription* found = layout->valueGetByKey(u"grid:columns");
+    localValueList* list = found != nullptr ? found->valueListGet() : nullptr;
+    for (std::size_t k = 1; dataSource && list != nullptr && k <= list->size() && k <= columns->size(); ++k) {
+        const column_t* own = columnAt(static_cast<long long>(k) - 1);
+        localValueDescription* entry = list->valueGetByKey(localString::doubleToStdWString(static_cast<double>(k)));
+        if (own == nullptr || entry == nullptr || entry->valueListGet() == nullptr || own->dataBuferColumn < 0 ||
+            static_cast<std::size_t>(own->dataBuferColumn) >= dataSource->sqlExpressions.size())
+            continue;
+        entry->valueListGet()->valueAdd(
+            dataSource->sqlExpressions[static_cast<std::size_t>(own->dataBuferColumn)].sqlExpression, u"field");
+    }
+    return layout;
+}
+
+void localDbtBrowseWidget200123::layoutReconfigureByJson(const std::u16string& json)
+{
+    const std::u16string text = json.empty() ? layoutAsJsonText() : json;
+    std::map<std::u16string, std::u16string> idxNameOfField; // the index each expression's column had
+    for (std::size_t p = 0; dataSource && p < columns->size(); ++p)
+        if (const column_t* own = columnAt(static_cast<long long>(p)))
+            if (own->dataBuferColumn >= 0 &&
+                static_cast<std::size_t>(own->dataBuferColumn) < dataSource->sqlExpressions.size())
+                idxNameOfField.emplace(
+                    dataSource->sqlExpressions[static_cast<std::size_t>(own->dataBuferColumn)].sqlExpression,
+                    own->idxName);
+    localVclGrid200123::layoutReconfigureByJson(text);
+    localValueDescription* tree = nullptr;
+    if (!dataSource || !layoutParse(text, tree, "layoutReconfigureByJson")) return;
+    localValueList* layout = tree->valueListGet();
+    std::vector<column_t*> rebound;
+    for (std::size_t k = 1; layout != nullptr && k <= columns->size(); ++k) {
+        const localValueDescription* field =
+            layout->valueGetByKey(u"grid:columns:" + localString::doubleToStdWString(static_cast<double>(k)) + u":field");
+        localVclGrid200123::column_t* plain = (*columns)[k - 1];
+        if (field == nullptr || columnAt(static_cast<long long>(k) - 1) != nullptr) continue;
+        const std::u16string expression = field->toString();
+        for (std::size_t i = 0; i < dataSource->sqlExpressions.size(); ++i) {
+            if (dataSource->sqlExpressions[i].sqlExpression != expression) continue;
+            auto* own = new column_t;
+            static_cast<localVclGrid200123::column_t&>(*own) = *plain;
+            own->dataBuferColumn = static_cast<int>(i);
+            const auto idxName = idxNameOfField.find(expression);
+            if (idxName != idxNameOfField.end()) own->idxName = idxName->second;
+            for (const auto& idx : dataSource->idxList)
+                if (own->idx == nullptr && !own->idxName.empty() && idx->idxName == own->idxName) own->idx = idx.get();
+            plain->headButton = nullptr; // the button goes over with the record
+            delete plain;
+            (*columns)[k - 1] = own;
+            break;
+        }
+    }
+    tree->linkCounterDec();
 }
 
 void localDbtBrowseWidget200123::cellEdit(unsigned row, unsigned column)

@@ -40,6 +40,11 @@ public:
     ~localDbtBrowseWidget200123() override;
 
     QString text(unsigned row, unsigned column) override;
+    // The layout that F12 edits names each column's SQL expression ("field"); a rebuilt
+    // column whose "field" is one of the row source's expressions shows it again, with the
+    // index it had, and any other column stays a plain grid record.
+    localValueList* layoutAsValueListGet() override;
+    void layoutReconfigureByJson(const std::u16string& json) override;
     // Writes trace lines only: records are not edited here.
     void cellEdit(unsigned row, unsigned column) override;
     // The incremental search in the index of the column under the cursor; true when a

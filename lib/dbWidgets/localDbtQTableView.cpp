@@ -12,6 +12,7 @@
 #include "database/localDbConnection.h"
 #include "database/localDb.h"
 #include "database/localDbMessages.h"
+#include "database/localDbSql.h"
 #include "dbWidgets/localDbWidgetsMessages.h"
 
 namespace {
@@ -35,11 +36,7 @@ QVariant localDbtQueryModel::data(const QModelIndex& index, int role) const
 {
     const QVariant value = QSqlQueryModel::data(index, role);
     if (role != Qt::DisplayRole) return value;
-    if (value.typeId() == QMetaType::QByteArray) {
-        const QByteArray bytes = value.toByteArray();
-        if (bytes.size() <= displayLimit) return value;
-        return QString::fromUtf8(bytes.left(displayLimit)).left(displayLimit) + QChar(0x2026);
-    }
+    if (value.typeId() == QMetaType::QByteArray) return localDbRows::blobShown(value.toByteArray().size());
     if (value.typeId() != QMetaType::QString) return value;
     const QString text = value.toString();
     return text.size() <= displayLimit ? value : QVariant(text.left(displayLimit) + QChar(0x2026));

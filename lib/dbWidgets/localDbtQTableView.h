@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // The query model of the view: a cell's display text is cut to displayLimit characters with
-// "…" after it, so a column of huge texts or blobs is neither measured nor painted whole.
+// "…" after it, so a column of huge texts is neither measured nor painted whole; a BLOB
+// shows as its size.
 class localDbtQueryModel : public QSqlQueryModel {
 public:
     static constexpr int displayLimit = 4096;

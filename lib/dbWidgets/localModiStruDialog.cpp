@@ -74,6 +74,7 @@ QComboBox* typeBoxNew(QTableWidget* grid, const std::u16string& myType, const st
         box->addItem(QIcon(), qs(name), QVariant(qs(name)));
     }
     box->setCurrentIndex(current);
+    box->setProperty("initialIndex", current); // a type counts as edited only when the box moved
     box->setStyleSheet(QString::fromUtf8(typeBoxStyle));
     return box;
 }
@@ -118,11 +119,41 @@ QScrollArea* localModiStruDialog::getScrollAreaFields()
     return area;
 }
 
+std::vector<localDb::columnChange_t> localModiStruDialog::changesGet() const
+{
+    std::vector<localDb::columnChange_t> changes;
+    const QTableWidget* grid = findChild<QTableWidget*>();
+    if (grid == nullptr) return changes;
+    auto cell = [&](int row, int column) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item != nullptr ? item->text().trimmed() : QString();
+    };
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int row = static_cast<int>(i) + 1; // after the trace row
+        const localDbFieldDescription& field = fields[i];
+        localDb::columnChange_t change{field.name, {}, {}};
+        const QString name = cell(row, 0);
+        if (!name.isEmpty() && name != qs(field.name)) change.newName = name.toStdU16String();
+        const auto* box = qobject_cast<const QComboBox*>(grid->cellWidget(row, 1));
+        const QString width = cell(row, 2);
+        const QString decimals = cell(row, 3);
+        const bool typeEdited = box != nullptr && box->currentIndex() != box->property("initialIndex").toInt();
+        const bool sizeEdited = width != QString::number(field.len) || !decimals.isEmpty();
+        if (box != nullptr && (typeEdited || sizeEdited))
+            change.newType = (box->currentText() + QStringLiteral("(") + width +
+                              (decimals.isEmpty() ? QString() : QStringLiteral(",") + decimals) + QStringLiteral(")"))
+                                 .toStdU16String();
+        if (!change.newName.empty() || !change.newType.empty()) changes.push_back(change);
+    }
+    return changes;
+}
+
 void localModiStruDialog::slotCancel() { reject(); }
 
 void localModiStruDialog::slotOk() { accept(); }
 
-int modiStruDialogExec(const std::vector<localDbFieldDescription>& descriptions, const std::u16string& table)
+int modiStruDialogExec(const std::vector<localDbFieldDescription>& descriptions, const std::u16string& table,
+                       std::vector<localDb::columnChange_t>* changes)
 {
     localModiStruDialog dialog(descriptions);
     dialog.setWindowTitle(FieldsDescriptionsEqualToSql(descriptions) ? qs(table) : QStringLiteral("[ * ] ") + qs(table));
@@ -142,11 +173,15 @@ int modiStruDialogExec(const std::vector<localDbFieldDescription>& descriptions,
     layout->addWidget(buttons);
     dialog.resize(tabs->size());
     if (QWidget* active = QApplication::activeWindow()) dialog.resize(active->size());
-    return localDialogSeam::exec(&dialog, dialog.windowTitle().toStdU16String());
+    const int result = localDialogSeam::exec(&dialog, dialog.windowTitle().toStdU16String());
+    if (changes != nullptr) *changes = result == QDialog::Accepted ? dialog.changesGet() : std::vector<localDb::columnChange_t>();
+    return result;
 }
 
 void dbtModiStru(const std::u16string& connection, const std::u16string& table)
 {
     const std::vector<localDbFieldDescription> descriptions = localDb::dbtFieldsDescriptionsGet(connection, table);
-    if (modiStruDialogExec(descriptions, table) != 0) localDb::dbtAlter(connection, table, descriptions);
+    std::vector<localDb::columnChange_t> changes;
+    if (modiStruDialogExec(descriptions, table, &changes) == QDialog::Accepted && !changes.empty())
+        localDb::dbtColumnsChange(connection, table, changes);
 }

@@ -85,14 +85,16 @@ std::vector<QString> pagedUp(source_t& source, int& fills)
 
 TEST(localDbDataSource200123, refillStatementsAsTheWorkedExample)
 {
-    // No isfolder column: every statement fails and shows itself.
+    // No isfolder column: every statement fails and shows itself; the first fill's failure
+    // leaves the source without index, set again here to show the refill's passes.
     sqliteFixture db("CREATE TABLE Ref03 (id INTEGER PRIMARY KEY, parentid INTEGER, code VARCHAR(20), descr TEXT);"
                      "CREATE UNIQUE INDEX byParent ON Ref03 (parentid, code);");
     testDialogRecorder boxes;
     boxes.script.assign(8, localDialogScripted::button(localDialogSeam::answerOk));
     source_t source(db.connection(), {{u"t", u"Ref03", u""}}, {{u"t.code", u""}, {u"t.descr", u"name"}},
                     {u"t.isfolder=1"}, u"", {});
-    ASSERT_TRUE(source.indexed());
+    ASSERT_FALSE(source.indexed());
+    ASSERT_TRUE(source.idxInit(u""));
     source.fillFromKeyVal({u"7", u"A12"});
     EXPECT_EQ(failedStatementsOf(boxes),
               (std::vector<std::string>{

@@ -24,11 +24,13 @@ TEST(localDbSql, namesQuotedWhenNotPlainWords)
         {u"a-b", QStringLiteral("\"a-b\"")},
         {u"goods) --", QStringLiteral("\"goods) --\"")},
         {u"", QStringLiteral("\"\"")},
-        {u"main.goods", QStringLiteral("main.goods")},
-        {u"g.my table", QStringLiteral("g.\"my table\"")},
-        {u"g.", QStringLiteral("g.\"\"")},
+        {u"main.goods", QStringLiteral("\"main.goods\"")},
+        {u"v1.2 prices", QStringLiteral("\"v1.2 prices\"")},
     };
     for (const auto& c : cases) EXPECT_EQ(localDb::sqlName(c.name), c.sql) << u8(c.name);
+    EXPECT_EQ(localDb::sqlNameAliased(u"g.my table"), QStringLiteral("g.\"my table\""));
+    EXPECT_EQ(localDb::sqlNameAliased(u"g.a.b"), QStringLiteral("g.\"a.b\""));
+    EXPECT_EQ(localDb::sqlNameAliased(u"code"), QStringLiteral("code"));
     EXPECT_EQ(localDb::sqlColumnRef(u"goods", u"price"), QStringLiteral("price"));
     EXPECT_EQ(localDb::sqlColumnRef(u"my table", u"the name"), QStringLiteral("\"my table\".\"the name\""));
     EXPECT_EQ(localDb::sqlColumnRef(u"goods", u"a.b"), QStringLiteral("goods.\"a.b\""));

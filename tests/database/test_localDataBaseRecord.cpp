@@ -191,3 +191,27 @@ TEST(localDataBaseRecord, nextNamesEachVariableAsItsColumn)
     EXPECT_EQ(expressionTest::evaluate("R.cq", context.get()).shown, "\"first\"");
     EXPECT_TRUE(boxes.shown.empty());
 }
+
+// A BLOB of every byte value reaches a script as its bytes in hexadecimal, through a record
+// and through a query, on a table named with a dot, quotes and spaces; so do its fields.
+TEST(localDataBaseRecord, blobsReachScriptsWholeOnATableOfAnyName)
+{
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += "0123456789ABCDEF"[i / 16], bytes += "0123456789ABCDEF"[i % 16];
+    dataFile data("CREATE TABLE \"v1.2 \"\"odd\"\" prices\" (id INTEGER PRIMARY KEY, b BLOB, p NUMERIC(10,2));"
+                  "INSERT INTO \"v1.2 \"\"odd\"\" prices\" VALUES (1, X'" + bytes + "', 0.99);");
+    const std::string hex = data.file.cli("SELECT hex(b) FROM \"v1.2 \"\"odd\"\" prices\";");
+    ASSERT_EQ(hex, bytes + "\n");
+    testDialogRecorder boxes;
+    const scriptOutcome o = programRun(
+        connected + "r = db.RECORDGET('v1.2 \"odd\" prices'); ? r.SELECT(); ? r.NEXT(); ? 'b=' + r.b;"
+                    " t = CREATEOBJECT('VALUETABLE'); db.QUERYTOVALUETABLE('select b from \"v1.2 \"\"odd\"\" prices\"', t);"
+                    " ? 'q=' + t.VALUEGET(1, 1); f = CREATEOBJECT('VALUETABLE'); db.TABLEFIELDS('v1.2 \"odd\" prices', f);"
+                    " ? 'fields=' + STRING(f.ROWSCOUNT()) + f.VALUEGET(2, 1);",
+        data);
+    EXPECT_TRUE(o.ok) << o.output;
+    EXPECT_NE(o.output.find("b=" + bytes + "\n"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("q=" + bytes + "\n"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("fields=3b\n"), std::string::npos) << o.output;
+    EXPECT_TRUE(boxes.shown.empty());
+}

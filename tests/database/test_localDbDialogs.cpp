@@ -193,3 +193,53 @@ TEST(localDbDialogs, editorOfNoRowShowsAnEmptyDialogAndWritesNothing)
     EXPECT_FALSE(localDb::dbtRecordEditById(u"editorTest", u"goods", 77));
     EXPECT_EQ(rows, 0u);
 }
+
+// Without a column id the editor finds the record by the row identity (the INTEGER PRIMARY
+// KEY of any name, else the rowid); a BLOB shows as its size and is never written back, even
+// when its text was edited; a table whose key is no whole number is refused with a box.
+TEST(localDbDialogs, editorWithoutIdUsesTheRowIdentityAndNeverWritesABlob)
+{
+    sqliteFixture db("CREATE TABLE Track (TrackId INTEGER PRIMARY KEY, Name TEXT, pic BLOB);"
+                     "INSERT INTO Track VALUES (7, 'a', x'00ff'), (8, 'b', NULL);"
+                     "CREATE TABLE \"v1.2 plain\" (Name TEXT, pic BLOB);"
+                     "INSERT INTO \"v1.2 plain\" VALUES ('p', x'0102'), ('q', x'0304');"
+                     "CREATE TABLE wr (k TEXT PRIMARY KEY, Name TEXT) WITHOUT ROWID;"
+                     "INSERT INTO wr VALUES ('x', 'w');",
+                     QStringLiteral("editorTest"));
+    const struct {
+        const char* table;
+        std::int64_t id;
+        int numberBoxes;
+        std::vector<std::string> shown;
+        const char* rows; // the CLI's reading afterwards
+    } cases[] = {
+        {"Track", 7, 1, {"7", "a", "[BLOB: 2 bytes]"}, "7|A|00FF\n8|b|\n"},
+        {"v1.2 plain", 2, 0, {"q", "[BLOB: 2 bytes]"}, "1|p|0102\n2|A|0304\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shown;
+        std::vector<localDialogScripted> script(static_cast<std::size_t>(c.numberBoxes), numberBox());
+        script.push_back(localDialogScripted::run([&](const localDialogRequest& request) {
+            auto* dialog = static_cast<editor*>(static_cast<QDialog*>(request.dialog));
+            for (const editor::rowBinding_t* b : dialog->bindings) shown.push_back(b->row->value);
+            const std::size_t name = shown.size() - 2;
+            dialog->lineEdits.at(name)->setText(QStringLiteral("A"));
+            dialog->lineEdits.at(name + 1)->setText(QStringLiteral("zz"));
+            button(dialog, "OK")->click();
+            return dialog->result();
+        }));
+        testDialogRecorder recorder;
+        for (const localDialogScripted& s : script) recorder.script.push_back(s);
+        shellTest::coutCapture quiet;
+        EXPECT_TRUE(localDb::dbtRecordEditById(db.connectionQt(), QString::fromUtf8(c.table), c.id)) << c.table;
+        EXPECT_EQ(shown, c.shown) << c.table;
+        const std::string name = std::string("\"") + c.table + "\"";
+        EXPECT_EQ(db.cli("SELECT rowid, Name, hex(pic) FROM " + name + " ORDER BY rowid;"), c.rows) << c.table;
+    }
+    localDialogRecorder refused;
+    shellTest::coutCapture quiet;
+    EXPECT_FALSE(localDb::dbtRecordEditById(db.connectionQt(), QStringLiteral("wr"), 1));
+    ASSERT_EQ(refused.shown.size(), 1u);
+    EXPECT_EQ(refused.shown[0].kind, localDialogRequest::kindWarning);
+    EXPECT_NE(u8(refused.shown[0].text).find("wr"), std::string::npos);
+}

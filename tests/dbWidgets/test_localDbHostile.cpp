@@ -24,8 +24,9 @@ long long peakResidentBytes()
     return usage.ru_maxrss * 1024LL;
 }
 
-// The cells of the table's first row cut to the display limit, and the view measured and
-// painted with the process growing by less than 400 MB; 0 when all holds.
+// The text of the table's first row cut to the display limit, its BLOB shown by its size,
+// and the view measured and painted with the process growing by less than 400 MB; 0 when
+// all holds.
 int hugeCellsChild(const QString& connection)
 {
     alarm(30);
@@ -42,12 +43,14 @@ int hugeCellsChild(const QString& connection)
     view->show();
     view->grab();
     int result = 0;
-    for (int column = 1; column <= 2; ++column) {
-        const QString shown = view->model()->index(0, column).data().toString();
-        if (shown.size() != localDbtQueryModel::displayLimit + 1 || !shown.endsWith(QChar(0x2026))) {
-            std::cerr << "column " << column << " shows " << shown.size() << " characters\n";
-            result = 1;
-        }
+    const QString text = view->model()->index(0, 1).data().toString();
+    if (text.size() != localDbtQueryModel::displayLimit + 1 || !text.endsWith(QChar(0x2026))) {
+        std::cerr << "the text shows " << text.size() << " characters\n";
+        result = 1;
+    }
+    if (view->model()->index(0, 2).data().toString() != QStringLiteral("[BLOB: 30000000 bytes]")) {
+        std::cerr << "the blob shows " << view->model()->index(0, 2).data().toString().left(80).toStdString() << "\n";
+        result = 1;
     }
     if (view->model()->index(1, 1).data().toString() != QStringLiteral("short")) result = 1;
     const long long grown = peakResidentBytes() - before;

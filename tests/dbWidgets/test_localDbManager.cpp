@@ -291,11 +291,11 @@ TEST(localDbManagerTableView, shiftF4OpensTheStructureDialogAlsoOnAnIndex)
     struct struCase {
         int row;
         int code;
-        std::vector<std::string> titles; // the dialog's, then the boxes of the rebuild
+        std::vector<std::string> titles; // the dialog's, then any box after it
     };
-    // An index has no columns: the rebuild's copy fails and rolls back.
+    // An index has no columns to edit: OK without edits changes nothing.
     for (const struCase& c : {struCase{rowGoods, QDialog::Rejected, {"[ * ] goods"}},
-                              struCase{rowByName, QDialog::Accepted, {"byName", "dbtAlter", "dbQueryExec", "dbtAlter"}}}) {
+                              struCase{rowByName, QDialog::Accepted, {"byName"}}}) {
         testDialogRecorder boxes;
         boxes.script.push_back(localDialogScripted::run([&c](const localDialogRequest&) { return c.code; }));
         for (std::size_t i = 1; i < c.titles.size(); ++i) boxes.script.push_back(ok());

@@ -81,6 +81,11 @@ TEST(localDbtBrowseNavigation, keysAtTheEdgesOfViewBufferAndTable)
          {{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageDown}}, 4, 6, "7", 2},
         {"pageUp goes to the first data row first", u"Big", u"Big_CODE", 10,
          {{Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_PageUp}}, 1, 0, "2000", 1},
+        {"pageUp with the top row one page into the buffer, reached by Down, shows the first record", u"Big",
+         u"Big_CODE", 10,
+         [] { std::vector<keyed> k(17, keyed{Qt::Key_Down}); k.push_back({Qt::Key_PageUp}); k.push_back({Qt::Key_PageUp});
+              return k; }(),
+         1, 0, "2000", 1},
         {"pageUp near the start shows the first page", u"Big", u"Big_CODE", 10,
          {{Qt::Key_PageDown}, {Qt::Key_PageDown}, {Qt::Key_PageUp}, {Qt::Key_PageUp}}, 1, 0, "2000", 2},
         {"ctrl+pageUp: back to the start", u"Big", u"Big_CODE", 10,

@@ -168,15 +168,21 @@ TEST(localDbtBrowseTestWindows, testBrowseOpensTheSettingsWindowOrFails)
         bool connect;
         localReturnStateType state; // 54: a window
         int boxes;
+        const char* inFirstBox; // the driver's text, where a statement failed
     } cases[] = {
-        {"good", settingsWith("'x'", "'Ref03'"), true, localReturnStateOk, 0},
-        {"no aliases", settingsWith("s.VALUESETBYPRESENTATION(a, 'aliases');", ""), true, localReturnStateObjectCreate, 0},
+        {"good", settingsWith("'x'", "'Ref03'"), true, localReturnStateOk, 0, ""},
+        {"no aliases", settingsWith("s.VALUESETBYPRESENTATION(a, 'aliases');", ""), true, localReturnStateObjectCreate, 0, ""},
         {"gridColumns a text", settingsWith("s.VALUESETBYPRESENTATION(g, 'gridColumns');", "s.VALUESETBYPRESENTATION('g', 'gridColumns');"),
-         true, localReturnStateObjectCreate, 1},
-        {"a missing table", goodSettings, true, localReturnStateObjectCreate, 1},
+         true, localReturnStateObjectCreate, 1, ""},
+        {"a missing table", goodSettings, true, localReturnStateObjectCreate, 1, ""},
         {"an unknown default index", settingsWith("'x'", "'Ref03'") + " s.VALUESETBYPRESENTATION('Nope', 'defaultIdxName');", true,
-         localReturnStateObjectCreate, 1},
-        {"a connection that does not open", settingsWith("'x'", "'Ref03'"), false, localReturnStateDbConnect, 0},
+         localReturnStateObjectCreate, 1, ""},
+        {"an expression naming a missing column", [] {
+             std::string s = settingsWith("'x'", "'Ref03'");
+             return s.replace(s.find("'tov.code'"), 10, "'tov.nope'");
+         }(), true, localReturnStateObjectCreate, 2,
+         "no such column: tov.nope"},
+        {"a connection that does not open", settingsWith("'x'", "'Ref03'"), false, localReturnStateDbConnect, 0, ""},
     };
     for (const auto& c : cases) {
         fixtureData data;
@@ -216,6 +222,9 @@ TEST(localDbtBrowseTestWindows, testBrowseOpensTheSettingsWindowOrFails)
             EXPECT_TRUE(area.area.subWindowList().empty()) << c.name;
         }
         EXPECT_EQ(static_cast<int>(boxes.shown.size()), c.boxes) << c.name;
+        if (!boxes.shown.empty()) {
+            EXPECT_NE(u8(boxes.shown.front().text).find(c.inFirstBox), std::string::npos) << u8(boxes.shown.front().text);
+        }
         windowsClose(area);
     }
 }

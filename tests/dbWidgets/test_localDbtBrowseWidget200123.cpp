@@ -253,3 +253,42 @@ TEST(localDbtBrowseWidget200123, columnsRebuiltByF12HaveNoDataColumnOrIndex)
     QTest::keyClick(grid.get(), Qt::Key_Down);
     EXPECT_EQ(grid->currentRow, 2u);
 }
+
+// F12 with the layout accepted unchanged shows the same cells with the same indexes; an
+// edited layout keeps each column whose "field" still names an SQL expression of the grid.
+TEST(localDbtBrowseWidget200123, f12KeepsTheColumnsThatNameAField)
+{
+    fixtureData data;
+    const std::vector<columnSpec> specs = {{u"id", 0, u"Ref03_ID"}, {u"d", 1, u"Ref03_DESCR"}};
+    const struct {
+        const char* name;
+        QString layout; // empty: accepted unchanged
+        std::vector<std::string> row1;
+        std::vector<std::u16string> idxNames;
+    } cases[] = {
+        {"unchanged", QString(), {"1", "Напитки"}, {u"Ref03_ID", u"Ref03_DESCR"}},
+        {"edited",
+         QStringLiteral(R"({"grid":{"columns":[{"caption":"D","field":"t.descr"},{"caption":"x","field":"t.nope"},)"
+                        R"({"caption":"I","field":"t.id"}]}})"),
+         {"Напитки", " illegal column!", "1"},
+         {u"Ref03_DESCR", u"", u"Ref03_ID"}},
+    };
+    for (const auto& c : cases) {
+        auto grid = gridNew(u"Ref03", {u"t.id", u"t.descr"}, u"Ref03_ID", specs, 10);
+        const QString layout = c.layout;
+        widgetTest::scriptedRecorder recorder{localDialogScripted::run([layout](const localDialogRequest& r) {
+            if (!layout.isEmpty())
+                static_cast<QDialog*>(r.dialog)->findChild<localVclWidgetEditor*>()->setPlainText(layout);
+            return 1;
+        })};
+        shellTest::coutCapture quiet;
+        QTest::keyClick(grid.get(), Qt::Key_F12);
+        ASSERT_EQ(grid->columns->size(), c.row1.size()) << c.name;
+        for (std::size_t i = 0; i < c.row1.size(); ++i) {
+            EXPECT_EQ(cellOf(*grid, 1, static_cast<unsigned>(i)), c.row1[i]) << c.name << " " << i;
+            EXPECT_EQ(grid->idxNameOfColumn(static_cast<unsigned>(i)), c.idxNames[i]) << c.name << " " << i;
+        }
+        grid->currentCellSet(1, grid->fixedColumns);
+        EXPECT_TRUE(grid->findFast(QString::fromUtf8(c.row1[0].c_str()))) << c.name << ": the column's index searches";
+    }
+}

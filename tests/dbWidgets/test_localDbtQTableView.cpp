@@ -264,3 +264,24 @@ TEST(localDbtQTableView, unknownConnectionAndMissingTable)
     EXPECT_EQ(u8(boxes.shown[0].text).rfind("dbManagelocalDb::dbTableBrowse() no such table: nothing/n", 0), 0u)
         << u8(boxes.shown[0].text);
 }
+
+// A text of exactly the display limit shows whole, one more character is cut with "…"; a
+// BLOB shows as its size whatever its length, never its bytes as text. A table named with a
+// dot, quotes and spaces reads like any other.
+TEST(localDbtQTableView, cellsShownWithinTheDisplayLimitAndBlobsBySize)
+{
+    sqliteFixture db("CREATE TABLE \"v1.2 \"\"odd\"\" cells\" (id INTEGER PRIMARY KEY, t TEXT, b BLOB);"
+                     "INSERT INTO \"v1.2 \"\"odd\"\" cells\" VALUES (1, printf('%.*c', 4096, 'x'), zeroblob(4096)),"
+                     " (2, printf('%.*c', 4097, 'y'), zeroblob(4097)), (3, 'short', x'00ff41');",
+                     connection);
+    testDialogRecorder boxes;
+    std::unique_ptr<localDbtQTableView> view = browse("v1.2 \"odd\" cells");
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->model()->rowCount(), 3);
+    auto shown = [&](int row, int column) { return view->model()->index(row, column).data().toString(); };
+    EXPECT_EQ(shown(0, 1), QString(4096, QLatin1Char('x')));
+    EXPECT_EQ(shown(1, 1), QString(4096, QLatin1Char('y')) + QChar(0x2026));
+    EXPECT_EQ(shown(0, 2), QStringLiteral("[BLOB: 4096 bytes]"));
+    EXPECT_EQ(shown(1, 2), QStringLiteral("[BLOB: 4097 bytes]"));
+    EXPECT_EQ(shown(2, 2), QStringLiteral("[BLOB: 3 bytes]"));
+}

@@ -1,10 +1,12 @@
 // Tests of the table-structure dialog: the dialog built from lists of descriptions (title
 // marker, trace row, "primary key", type boxes with their style sheet, headers and widths,
-// the empty tabs), and dbtModiStru on files made by the sqlite3 CLI: Cancel leaves the file
-// byte-identical, OK rebuilds the table as read, edits lost, its view and index intact.
+// the empty tabs), and dbtModiStru on files made by the sqlite3 CLI: Cancel and OK without
+// edits leave the file byte-identical, edits keep everything they do not change.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLayout>
@@ -13,6 +15,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <functional>
 #include <regex>
 
 #include "database/localDb.h"
@@ -179,32 +182,116 @@ TEST(localModiStruDialog, cancelLeavesTheFileByteIdentical)
     EXPECT_EQ(fileSha256(db.path), before);
 }
 
-TEST(localModiStruDialog, okRebuildsTheTableAsReadWithItsViewAndIndex)
+namespace {
+
+// Shaped as real tables are: keys named other than id, a foreign key each way, NOT NULL,
+// CHECK and DEFAULT clauses, a unique and a plain index, a trigger and a view.
+const char* const tracksSchema =
+    "CREATE TABLE Genre (GenreId INTEGER PRIMARY KEY, Name TEXT NOT NULL);"
+    "CREATE TABLE Track (TrackId INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT NOT NULL,"
+    " GenreId INTEGER NOT NULL REFERENCES Genre (GenreId), Composer TEXT DEFAULT 'unknown'"
+    " CHECK (length(Composer) < 90), Milliseconds INTEGER NOT NULL CHECK (typeof(Milliseconds) = 'integer'));"
+    "CREATE INDEX Track_Genre ON Track (GenreId);"
+    "CREATE UNIQUE INDEX Track_Name ON Track (Name, GenreId);"
+    "CREATE TABLE PlaylistTrack (PlaylistId INTEGER NOT NULL, TrackId INTEGER NOT NULL REFERENCES Track (TrackId),"
+    " PRIMARY KEY (PlaylistId, TrackId));"
+    "CREATE TRIGGER Track_touch AFTER UPDATE OF Composer ON Track BEGIN"
+    " UPDATE Genre SET Name = Name WHERE GenreId = new.GenreId; END;"
+    "CREATE VIEW Long AS SELECT Name, Composer FROM Track WHERE Milliseconds > 1000;"
+    "INSERT INTO Genre VALUES (1, 'Rock'), (2, 'Jazz');"
+    "INSERT INTO Track VALUES (1, 'a', 1, 'X', 250000), (2, 'b', 2, NULL, 900), (5, 'c', 1, 'Y', 5000);"
+    "DELETE FROM Track WHERE TrackId = 5;"
+    "INSERT INTO PlaylistTrack VALUES (1, 1), (1, 2), (2, 2);";
+
+const char* const schemaQuery = "SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name;";
+const char* const contentQuery = "PRAGMA foreign_key_check; SELECT * FROM Track ORDER BY TrackId;"
+                                 " SELECT * FROM PlaylistTrack; SELECT * FROM Long; SELECT * FROM sqlite_sequence;";
+
+// The dialog answered with OK after edits: a column's name, type box and width.
+struct columnEdit {
+    const char* column;
+    const char* newName; // empty: kept
+    const char* type;    // empty: the box untouched
+    const char* width;   // empty: kept
+};
+
+localDialogScripted editedOk(const std::vector<columnEdit>& edits)
 {
-    sqliteFixture db(goodsSchema, QStringLiteral("struTest"));
-    const std::string columnsBefore = db.cli("PRAGMA table_info(goods);");
-    const std::string rowsBefore = db.cli("SELECT * FROM goods ORDER BY id;");
-    scriptedRecorder boxes{localDialogScripted::run([](const localDialogRequest& request) {
-                               auto* dialog = static_cast<QDialog*>(request.dialog);
-                               QTableWidget* grid = dialog->findChild<QTableWidget*>();
-                               grid->item(2, 0)->setText(QStringLiteral("renamed")); // edits nobody reads
-                               qobject_cast<QComboBox*>(grid->cellWidget(3, 1))->setCurrentIndex(0);
-                               dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-                               return dialog->result();
-                           }),
-                           localDialogScripted::button(localDialogSeam::answerOk),
-                           localDialogScripted::button(localDialogSeam::answerOk),
-                           localDialogScripted::button(localDialogSeam::answerOk)};
-    shellTest::coutCapture quiet;
-    dbtModiStru(u"struTest", u"goods");
-    std::vector<std::string> titles;
-    for (const localDialogRequest& r : boxes.shown) titles.push_back(u8(r.title));
-    EXPECT_EQ(titles, std::vector<std::string>({"[ * ] goods", "dbtAlter", "dbtDelete", "dbtRename"}));
-    EXPECT_EQ(db.cli("PRAGMA table_info(goods);"), columnsBefore);
-    EXPECT_EQ(db.cli("SELECT * FROM goods ORDER BY id;"), rowsBefore);
-    EXPECT_EQ(db.cli("SELECT type, name, tbl_name FROM sqlite_master WHERE type IN ('index', 'view') ORDER BY name;"),
-              "index|byCode|goods\nview|cheap|cheap\n");
-    EXPECT_EQ(db.cli("SELECT * FROM cheap;"), "A\n");
+    return localDialogScripted::run([edits](const localDialogRequest& request) {
+        auto* dialog = static_cast<QDialog*>(request.dialog);
+        QTableWidget* grid = dialog->findChild<QTableWidget*>();
+        for (const columnEdit& e : edits)
+            for (int row = 1; row < grid->rowCount(); ++row) {
+                if (grid->item(row, 0)->text() != QLatin1String(e.column)) continue;
+                if (*e.newName != 0) grid->item(row, 0)->setText(QString::fromUtf8(e.newName));
+                if (*e.type != 0) {
+                    auto* box = qobject_cast<QComboBox*>(grid->cellWidget(row, 1));
+                    box->setCurrentIndex(box->findText(QString::fromUtf8(e.type)));
+                }
+                if (*e.width != 0) grid->item(row, 2)->setText(QString::fromUtf8(e.width));
+            }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    });
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+// OK with nothing edited changes nothing; a rename and a new type keep every constraint,
+// default, index, trigger, view and foreign key they do not touch; a change that a CHECK
+// refuses is refused with its reason and the file left byte-identical.
+TEST(localModiStruDialog, okKeepsWhatItDoesNotChange)
+{
+    const struct {
+        const char* what;
+        std::vector<columnEdit> edits;
+        bool refused;
+        std::function<std::string(const std::string&)> schemaAfter; // from the schema before
+    } cases[] = {
+        {"OK unchanged", {}, false, [](const std::string& s) { return s; }},
+        {"a rename", {{"Composer", "Author", "", ""}}, false,
+         [](const std::string& s) { return replaced(s, "Composer", "Author"); }},
+        {"a new type", {{"Composer", "", "CHAR", "60"}}, false,
+         [](const std::string& s) { return replaced(s, "Composer TEXT DEFAULT", "Composer CHAR(60) DEFAULT"); }},
+        {"a rename and a new type", {{"Name", "Title", "CHAR", "40"}}, false,
+         [](const std::string& s) {
+             return replaced(replaced(replaced(s, "Track (Name, GenreId)", "Track (Title, GenreId)"),
+                                      "Name TEXT NOT NULL, GenreId", "Title CHAR(40) NOT NULL, GenreId"),
+                             "SELECT Name, Composer", "SELECT Title, Composer");
+         }},
+        {"a new type its CHECK refuses", {{"Milliseconds", "", "CHAR", "10"}}, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        sqliteFixture db(tracksSchema, QStringLiteral("struTest"));
+        QSqlQuery(QSqlDatabase::database(QStringLiteral("struTest"))).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        const std::string file = fileSha256(db.path);
+        const std::string schema = db.cli(schemaQuery);
+        const std::string content = db.cli(contentQuery);
+        testDialogRecorder boxes;
+        boxes.script.push_back(editedOk(c.edits));
+        if (c.refused) boxes.script.push_back(localDialogScripted::button(localDialogSeam::answerOk));
+        shellTest::coutCapture quiet;
+        dbtModiStru(u"struTest", u"Track");
+        EXPECT_EQ(boxes.shown.size(), c.refused ? 2u : 1u) << c.what;
+        if (c.refused || c.edits.empty()) {
+            EXPECT_EQ(fileSha256(db.path), file) << c.what;
+            if (c.refused) {
+                EXPECT_NE(u8(boxes.shown.back().text).find("CHECK constraint failed"), std::string::npos)
+                    << u8(boxes.shown.back().text);
+            }
+            continue;
+        }
+        EXPECT_EQ(db.cli(schemaQuery), c.schemaAfter(schema)) << c.what;
+        EXPECT_EQ(db.cli(contentQuery), content) << c.what;
+        EXPECT_EQ(db.cli("PRAGMA integrity_check;"), "ok\n") << c.what;
+    }
 }
 
 TEST(localModiStruDialog, theTypeBoxArrowIsOurResource)
