@@ -5,6 +5,7 @@
 // file's size, and whether the second save equals the first.
 //   benchSheetLoad [cells]            (default 1000000)
 //   benchSheetLoad make|load FILE [cells]   (one step, run by the first form)
+//   benchSheetLoad fill CELLS         (a sheet filled in descending row order, timed: "T=seconds")
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdio>
@@ -73,6 +74,18 @@ int loadStep(const std::string& file)
     return 0;
 }
 
+// fill: sets the text of `count` cells (ten columns) from the last row up to the first.
+int fillStep(long count)
+{
+    const clock_t_::time_point start = clock_t_::now();
+    localSxlCells sheet;
+    for (long i = count - 1; i >= 0; --i)
+        sheet.cellTextSet(static_cast<std::uint32_t>(i / 10 + 1), static_cast<std::uint32_t>(i % 10 + 1),
+                          wide("item " + std::to_string(i)));
+    std::printf("T=%.6f\n", secondsSince(start));
+    return 0;
+}
+
 // Runs this program with the arguments; prints its line and its peak resident memory.
 bool stepRun(const char* self, const char* step, const std::string& file, const std::string& count)
 {
@@ -103,6 +116,11 @@ std::string fileBytes(const std::string& name)
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "fill" && argc > 2) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication application(argc, argv);
+        return fillStep(std::strtol(argv[2], nullptr, 10));
+    }
     if (mode == "make" || mode == "load") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication application(argc, argv);

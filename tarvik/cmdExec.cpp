@@ -9,6 +9,7 @@
 #include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "localConsole.h"
+#include "values/localHeap.h"
 #include "values/localValueDescription.h"
 
 namespace {
@@ -75,6 +76,7 @@ void localConsole::statementRun(const std::u16string& command)
     localReturnStateType state = localReturnStateOk;
     unsigned position = 0;
     const bool ok = localInterpretatorUTF8::scanStringGetOperatorAndExec(state, command, position, context, false);
+    localHeap::giveBack();
     if (!ok && state != localReturnStateQuit)
         std::cout << "Error " << localString::wstringToStdStringMultibyte(localString::returnStateAsString(state))
                   << std::endl;

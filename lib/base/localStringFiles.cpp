@@ -3,8 +3,12 @@
 // byte-order mark is skipped, never written. Base64 files exist in the Qt build only.
 #include "base/localString.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +18,7 @@
 #include "base/localFileBytes.h"
 #include "base/localFileWrite.h"
 #include "base/localStd.h"
+#include "base/localUtf8Pieces.h"
 
 #ifdef LOCAL_QT
 #include <QByteArray>
@@ -25,17 +30,16 @@ const char* const component = "localInterpretatorUTF8";
 
 std::string trace(const char* func, int line) { return localStd::tracePos(func, component, line); }
 
-// All bytes of the file; false when it cannot be opened or read, or is no regular file
-// (a folder, a device, a pipe: nothing streams in without end, and opening never blocks).
+int regularFileOpen(const std::string& osName, struct stat& st);
+
+// All bytes of the file; false when it cannot be opened or read, or is no regular file.
 bool fileBytesRead(const std::string& osName, std::string& bytes)
 {
-    const int fd = open(osName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st;
-    std::FILE* f = nullptr;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0) f = fdopen(fd, "rb");
+    const int fd = regularFileOpen(osName, st);
+    std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
     if (f == nullptr) {
-        close(fd);
+        if (fd >= 0) close(fd);
         return false;
     }
     char buffer[65536];
@@ -73,35 +77,96 @@ void writeFailureReport(const char* func, int line, const std::u16string& boxNam
                   << std::endl;
 }
 
-std::u16string lineDecode(const std::string& bytes, localString::possibleCodePage codePage)
+// Opens a regular file for reading; -1 when it cannot be opened or is no regular file (a
+// folder, a device, a pipe: nothing streams in without end, and opening never blocks).
+int regularFileOpen(const std::string& osName, struct stat& st)
+{
+    const int fd = open(osName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && fcntl(fd, F_SETFL, 0) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
+// Appends the decoding of n bytes in the code page; the bytes decoded (a UTF-8 sequence cut
+// off by the end waits unless whole). An unknown code page gives the LFs alone.
+std::size_t piecesDecode(const char* bytes, std::size_t n, bool whole, localString::possibleCodePage codePage,
+                         std::u16string& text)
 {
     switch (static_cast<int>(codePage)) {
     case 0:
-    case localString::possibleCodePageUtf8: return localString::stdStringMultibyteToStdWstring(bytes);
-    case localString::possibleCodePageCp1251: return localString::stdStringCp1251ToStdWstring(bytes);
-    case localString::possibleCodePageCp866: return localString::stdStringCp866ToStdWstring(bytes);
-    default: return std::u16string(); // an unknown code page converts nothing
+    case localString::possibleCodePageUtf8: return localUtf8Pieces::decodeAppend(bytes, n, whole, text);
+    case localString::possibleCodePageCp1251: text += localString::stdStringCp1251ToStdWstring(std::string(bytes, n)); break;
+    case localString::possibleCodePageCp866: text += localString::stdStringCp866ToStdWstring(std::string(bytes, n)); break;
+    default: text.append(static_cast<std::size_t>(std::count(bytes, bytes + n, '\n')), u'\n'); break;
     }
+    return n;
 }
 
-// Appends the lines of the file's bytes to text, an LF before each but the first,
-// and before the first too when text already holds something. Every line is kept;
-// a final LF leaves no empty line behind.
-void linesAppend(std::u16string& text, const std::string& bytes, localString::possibleCodePage codePage)
+// Drops each CR that stands before an LF in text from position from on, in place.
+void crBeforeLfDrop(std::u16string& text, std::size_t from)
 {
-    size_t start = 0;
+    std::size_t kept = from;
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] != u'\r' || i + 1 == text.size() || text[i + 1] != u'\n') text[kept++] = text[i];
+    text.resize(kept);
+}
+
+// Appends the lines of the file to text, read in pieces through one buffer and decoded
+// straight into text: an LF before the first line when text already holds something, a CR
+// before an LF dropped, every line kept, a final LF leaving no empty line behind, a UTF-8
+// byte-order mark at the start skipped. False (text unchanged) when the file cannot be
+// opened or read.
+bool textFileRead(const std::string& osName, std::u16string& text, localString::possibleCodePage codePage)
+{
+    struct stat st;
+    const int fd = regularFileOpen(osName, st);
+    if (fd < 0) return false;
+    const std::size_t before = text.size();
     const bool utf8 = codePage == 0 || codePage == localString::possibleCodePageUtf8;
-    if (utf8 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-    bool first = true;
-    while (start < bytes.size()) {
-        const size_t lf = bytes.find('\n', start);
-        size_t end = lf == std::string::npos ? bytes.size() : lf;
-        if (lf != std::string::npos && end > start && bytes[end - 1] == '\r') --end;
-        if (!first || !text.empty()) text += u'\n';
-        first = false;
-        text += lineDecode(bytes.substr(start, end - start), codePage);
-        start = lf == std::string::npos ? bytes.size() : lf + 1;
+    text.reserve(before + 1 + static_cast<std::size_t>(st.st_size)); // a unit per byte at most
+    constexpr std::size_t pieceSize = std::size_t(1) << 20;
+    std::unique_ptr<char[]> buffer(new char[pieceSize]);
+    std::size_t waiting = 0;   // bytes at the start of buffer not decoded yet
+    std::size_t linesFrom = 0; // where the file's own text starts in text; 0 before its first byte
+    bool markChecked = !utf8;
+    char lastByte = 0;
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = read(fd, buffer.get() + waiting, pieceSize - waiting);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        const bool whole = got == 0;
+        if (got > 0) lastByte = buffer[waiting + static_cast<std::size_t>(got) - 1];
+        std::size_t have = waiting + static_cast<std::size_t>(got), from = 0;
+        if (!markChecked && (have >= 3 || whole)) {
+            markChecked = true;
+            if (have >= 3 && std::memcmp(buffer.get(), "\xEF\xBB\xBF", 3) == 0) from = 3;
+        }
+        if (markChecked && linesFrom == 0 && have > from) {
+            if (before != 0) text += u'\n';
+            linesFrom = text.size() + 1; // kept one above, so that 0 means "nothing yet"
+        }
+        const std::size_t used =
+            markChecked ? from + piecesDecode(buffer.get() + from, have - from, whole, codePage, text) : 0;
+        waiting = have - used;
+        std::memmove(buffer.get(), buffer.get() + used, waiting);
+        if (whole) break;
     }
+    close(fd);
+    if (!ok) {
+        text.resize(before);
+        return false;
+    }
+    if (linesFrom != 0) {
+        crBeforeLfDrop(text, linesFrom - 1);
+        if (lastByte == '\n' && text.size() >= linesFrom) text.pop_back(); // the LF that ends the last line
+    }
+    if (text.capacity() > text.size() + text.size() / 4) text.shrink_to_fit();
+    return true;
 }
 
 } // namespace
@@ -119,12 +184,18 @@ localString::possibleCodePage localString::codePageByName(const std::u16string& 
 bool localString::readFromFile(localReturnStateType& state, const std::u16string& fileName, std::u16string& text,
                                possibleCodePage codePage)
 {
-    std::string bytes;
-    if (!fileBytesRead(localStd::fileNameAsStdStringForOsOperations(fileName), bytes)) {
+    const std::string osName = localStd::fileNameAsStdStringForOsOperations(fileName);
+    if (codePage != possibleCodePageBase64) {
+        if (textFileRead(osName, text, codePage)) return true;
         state = localReturnStateFileNotFound;
         return false;
     }
-    if (codePage == possibleCodePageBase64) {
+    std::string bytes;
+    if (!fileBytesRead(osName, bytes)) {
+        state = localReturnStateFileNotFound;
+        return false;
+    }
+    {
 #ifdef LOCAL_QT
         text += byteArrayToBase64StdWString(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
         return true;
@@ -136,8 +207,6 @@ bool localString::readFromFile(localReturnStateType& state, const std::u16string
         return false;
 #endif
     }
-    linesAppend(text, bytes, codePage);
-    return true;
 }
 
 bool localFileBytes::read(const std::u16string& fileName, std::string& bytes)

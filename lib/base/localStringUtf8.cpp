@@ -2,6 +2,7 @@
 // Surrogate pairs are combined; a lone surrogate is written as U+FFFD, and each
 // ill-formed byte run (its maximal valid prefix) reads as one U+FFFD.
 #include "base/localString.h"
+#include "base/localUtf8Pieces.h"
 
 namespace {
 
@@ -23,17 +24,6 @@ void codePointAppend(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-void codePointAppend(std::u16string& out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out += static_cast<char16_t>(cp);
-    } else {
-        cp -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (cp >> 10));
-        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     }
 }
 
@@ -77,13 +67,21 @@ std::string localString::wstringToStdStringMultibyte(std::u16string s)
 std::u16string localString::stdStringMultibyteToStdWstring(std::string s)
 {
     std::u16string out;
-    out.reserve(s.size());
-    const size_t n = s.size();
-    size_t i = 0;
+    localUtf8Pieces::decodeAppend(s.data(), s.size(), true, out);
+    return out;
+}
+
+std::size_t localUtf8Pieces::decodeAppend(const char* bytes, std::size_t n, bool whole, std::u16string& out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + n); // a unit per byte at most; cut back to what was written below
+    char16_t* const first = &out[0];
+    char16_t* w = first + start;
+    std::size_t i = 0;
     while (i < n) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            out += static_cast<char16_t>(b);
+            *w++ = static_cast<char16_t>(b);
             ++i;
             continue;
         }
@@ -104,18 +102,22 @@ std::u16string localString::stdStringMultibyteToStdWstring(std::string s)
             if (b == 0xF0) lo = 0x90;
             if (b == 0xF4) hi = 0x8F;
         } else {
-            out += u'\uFFFD';
+            *w++ = u'\uFFFD';
             ++i;
             continue;
         }
-        size_t j = i + 1;
+        std::size_t j = i + 1;
         bool ok = true;
         for (int k = 0; k < more; ++k, ++j) {
             if (j >= n) {
+                if (!whole) { // the rest of the sequence comes with the next bytes
+                    out.resize(static_cast<std::size_t>(w - first));
+                    return i;
+                }
                 ok = false;
                 break;
             }
-            const unsigned char c = static_cast<unsigned char>(s[j]);
+            const unsigned char c = static_cast<unsigned char>(bytes[j]);
             const unsigned char min = k == 0 ? lo : 0x80, max = k == 0 ? hi : 0xBF;
             if (c < min || c > max) {
                 ok = false;
@@ -123,11 +125,17 @@ std::u16string localString::stdStringMultibyteToStdWstring(std::string s)
             }
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (ok)
-            codePointAppend(out, cp);
-        else
-            out += u'\uFFFD';
+        if (!ok) {
+            *w++ = u'\uFFFD';
+        } else if (cp < 0x10000) {
+            *w++ = static_cast<char16_t>(cp);
+        } else { // four bytes give two units
+            cp -= 0x10000;
+            *w++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *w++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        }
         i = j;
     }
-    return out;
+    out.resize(static_cast<std::size_t>(w - first));
+    return n;
 }

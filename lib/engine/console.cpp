@@ -8,6 +8,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "platform/consoleEncoding.h"
+#include "values/localHeap.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void localInterpretatorUTF8::consoleRun(std::istream& in, localContextUTF8* cont
         localReturnStateType state = localReturnStateOk;
         unsigned int position = 0;
         bool ok = scanStringGetOperatorAndExec(state, text, position, context, false);
+        localHeap::giveBack();
         if (state == localReturnStateQuit) break;
         if (!ok) consoleLineWrite(u"Error " + localString::returnStateAsString(state));
     }

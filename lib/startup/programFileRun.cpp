@@ -6,6 +6,7 @@
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "values/localHeap.h"
 
 bool programFileRun(localReturnStateType& state, const std::u16string& fileName, localContextUTF8* context)
 {
@@ -20,6 +21,7 @@ bool programFileRun(localReturnStateType& state, const std::u16string& fileName,
     }
     localReturnStateType runState = localReturnStateOk;
     const bool ran = localInterpretatorUTF8::textExec(runState, program, context);
+    localHeap::giveBack();
     if (ran || runState == localReturnStateQuit) return true;
     std::cout << localString::wstringToStdStringMultibyte(localString::returnStateAsString(runState))
               << " func: programFileRun file: programFileRun line: " << __LINE__ << std::endl;

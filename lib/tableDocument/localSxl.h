@@ -47,7 +47,7 @@ public:
     {
         return model.cellIndexFind(row, column);
     }
-    std::size_t cellGetOrCreate(std::uint32_t row, std::uint32_t column) { return model.cellGetOrCreate(row, column); }
+    cell_t& cellGetOrCreate(std::uint32_t row, std::uint32_t column) { return model.cellGetOrCreate(row, column); }
     const cell_t& cellGet(std::uint32_t row, std::uint32_t column) const { return model.cellGet(row, column); }
     void cellTextSet(std::uint32_t row, std::uint32_t column, const std::u16string& text)
     {

@@ -118,51 +118,113 @@ void localSxlCells::clear()
 {
     cells.clear();
     columns.clear();
-    cells.emplace_back(0, 0);
-    cells[0].formatGetOrCreate();
+    cells.emplace_back(0, 0).formatGetOrCreate();
+}
+
+void localSxlCells::cellList::clear()
+{
+    sorted.clear();
+    waiting.clear();
+}
+
+void localSxlCells::cellList::swap(cellList& other) noexcept
+{
+    sorted.swap(other.sorted);
+    waiting.swap(other.waiting);
+}
+
+std::vector<localSxlCells::cell_t>& localSxlCells::cellList::settled() const
+{
+    if (waiting.empty()) return sorted;
+    // Merged from the back into the grown list: each record moves once.
+    std::size_t kept = sorted.size(), placed = sorted.size() + waiting.size();
+    sorted.resize(placed);
+    auto next = waiting.end();
+    while (next != waiting.begin()) {
+        const auto candidate = std::prev(next);
+        if (kept > 0 && keyOf(sorted[kept - 1].row, sorted[kept - 1].column) > candidate->first) {
+            sorted[--placed] = std::move(sorted[--kept]);
+        } else {
+            sorted[--placed] = std::move(candidate->second);
+            next = candidate;
+        }
+    }
+    waiting.clear();
+    return sorted;
+}
+
+localSxlCells::cell_t* localSxlCells::cellList::sortedFind(std::uint64_t key) const
+{
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                     [](const cell_t& c, std::uint64_t k) { return keyOf(c.row, c.column) < k; });
+    return it != sorted.end() && keyOf(it->row, it->column) == key ? &*it : nullptr;
+}
+
+std::size_t localSxlCells::cellList::lowerBound(std::uint32_t row, std::uint32_t column) const
+{
+    const std::vector<cell_t>& all = settled();
+    const auto it = std::lower_bound(all.begin(), all.end(), 0,
+                                     [row, column](const cell_t& c, int) { return below(c, row, column); });
+    return static_cast<std::size_t>(it - all.begin());
+}
+
+const localSxlCells::cell_t* localSxlCells::cellList::find(std::uint32_t row, std::uint32_t column) const
+{
+    const std::uint64_t key = keyOf(row, column);
+    if (!waiting.empty()) {
+        const auto it = waiting.find(key);
+        if (it != waiting.end()) return &it->second;
+    }
+    return sortedFind(key);
+}
+
+localSxlCells::cell_t& localSxlCells::cellList::findOrCreate(std::uint32_t row, std::uint32_t column)
+{
+    const std::uint64_t key = keyOf(row, column);
+    if (sorted.empty() || keyOf(sorted.back().row, sorted.back().column) < key) {
+        if (!waiting.empty()) {
+            const auto it = waiting.find(key);
+            if (it != waiting.end()) return it->second;
+        }
+        return sorted.emplace_back(row, column); // the common case: filled in order
+    }
+    if (cell_t* found = const_cast<cell_t*>(find(row, column))) return *found;
+    cell_t& made = waiting.emplace(key, cell_t(row, column)).first->second;
+    if (waiting.size() <= std::max<std::size_t>(64, sorted.size() / 4)) return made;
+    settled();
+    return *sortedFind(key);
 }
 
 std::size_t localSxlCells::cellIndexFind(std::uint32_t row, std::uint32_t column) const
 {
-    const auto it = std::lower_bound(cells.begin(), cells.end(), 0,
-                                     [row, column](const cell_t& c, int) { return below(c, row, column); });
-    return static_cast<std::size_t>(it - cells.begin());
-}
-
-std::size_t localSxlCells::cellGetOrCreate(std::uint32_t row, std::uint32_t column)
-{
-    const std::size_t i = cellIndexFind(row, column);
-    if (i < cells.size() && cells[i].row == row && cells[i].column == column) return i;
-    cells.emplace(cells.begin() + static_cast<std::ptrdiff_t>(i), row, column);
-    return i;
+    return cells.lowerBound(row, column);
 }
 
 const localSxlCells::cell_t* localSxlCells::cellFind(std::uint32_t row, std::uint32_t column) const
 {
-    const std::size_t i = cellIndexFind(row, column);
-    return i < cells.size() && cells[i].row == row && cells[i].column == column ? &cells[i] : nullptr;
+    return cells.find(row, column);
 }
 
 const localSxlCells::cell_t& localSxlCells::cellGet(std::uint32_t row, std::uint32_t column) const
 {
     const cell_t* found = row == 0 || column == 0 ? nullptr : cellFind(row, column);
-    return found != nullptr ? *found : cells[0];
+    return found != nullptr ? *found : defaultCell();
 }
 
 void localSxlCells::cellTextSet(std::uint32_t row, std::uint32_t column, const std::u16string& text)
 {
-    cells[cellGetOrCreate(row, column)].text = QString::fromStdU16String(text);
+    cellGetOrCreate(row, column).text = QString::fromStdU16String(text);
 }
 
 void localSxlCells::cellFontSet(std::uint32_t row, std::uint32_t column, const std::u16string& family, int size,
                                 int flags)
 {
-    cells[cellGetOrCreate(row, column)].fontSet(family, size, flags);
+    cellGetOrCreate(row, column).fontSet(family, size, flags);
 }
 
 void localSxlCells::cellAlignmentSet(std::uint32_t row, std::uint32_t column, int horizontal, int vertical)
 {
-    cell_t& cell = cells[cellGetOrCreate(row, column)];
+    cell_t& cell = cellGetOrCreate(row, column);
     if (horizontal < 0 && vertical < 0) return;
     cellFormat_t& f = cell.formatGetOrCreate();
     if (horizontal >= 0) f.alignmentH = horizontal;
@@ -172,7 +234,7 @@ void localSxlCells::cellAlignmentSet(std::uint32_t row, std::uint32_t column, in
 void localSxlCells::cellColorSet(std::uint32_t row, std::uint32_t column, int text, int background, int border,
                                  int pattern)
 {
-    cellFormat_t& f = cells[cellGetOrCreate(row, column)].formatGetOrCreate();
+    cellFormat_t& f = cellGetOrCreate(row, column).formatGetOrCreate();
     if (text >= 0) f.colorText = text;
     if (background >= 0) f.colorFon = background;
     if (border >= 0) f.colorBorder = border;
@@ -181,7 +243,7 @@ void localSxlCells::cellColorSet(std::uint32_t row, std::uint32_t column, int te
 
 void localSxlCells::cellPixmapSet(std::uint32_t row, std::uint32_t column, const QPixmap& pixmap)
 {
-    cells[cellGetOrCreate(row, column)].pictureSet(pixmap);
+    cellGetOrCreate(row, column).pictureSet(pixmap);
 }
 
 std::size_t localSxlCells::columnIndexFind(std::uint32_t column) const
@@ -202,12 +264,12 @@ int localSxlCells::columnWidthGet(std::uint32_t column) const
 {
     const std::size_t i = columnIndexFind(column);
     if (i < columns.size() && columns[i].column == column && columns[i].format) return columns[i].format->width;
-    return cells[0].format->width;
+    return defaultCell().format->width;
 }
 
-int localSxlCells::rowHeightGet(std::uint32_t) const { return cells[0].format->height; }
+int localSxlCells::rowHeightGet(std::uint32_t) const { return defaultCell().format->height; }
 
-void localSxlCells::rowHeightSet(std::uint32_t, int height) { cells[0].format->height = height; }
+void localSxlCells::rowHeightSet(std::uint32_t, int height) { defaultCell().format->height = height; }
 
 QString localSxlCells::text(std::uint32_t row, std::uint32_t column) const
 {
@@ -221,7 +283,7 @@ localSxlCells::cellFormat_t localSxlCells::cellFormatGet(std::uint32_t row, std:
     cellFormat_t result;
     const cell_t* found = cellFind(row, column);
     const cellFormat_t* own = found != nullptr ? found->format.get() : nullptr;
-    const cellFormat_t* fallback = cells[0].format.get();
+    const cellFormat_t* fallback = defaultCell().format.get();
     result.colorBorder = colorPick(own, fallback, &cellFormat_t::colorBorder);
     result.colorFon = colorPick(own, fallback, &cellFormat_t::colorFon);
     result.colorPattern = colorPick(own, fallback, &cellFormat_t::colorPattern);
@@ -239,6 +301,6 @@ localSxlCells::cellFormat_t localSxlCells::cellFormatGet(std::uint32_t row, std:
 QFont localSxlCells::cellFontGet(std::uint32_t row, std::uint32_t column) const
 {
     const cell_t* found = cellFind(row, column);
-    if (found != nullptr && found->fontDescriptionGet() && !cells[0].fontDescriptionGet()) return found->fontGet();
-    return cells[0].fontGet();
+    if (found != nullptr && found->fontDescriptionGet() && !defaultCell().fontDescriptionGet()) return found->fontGet();
+    return defaultCell().fontGet();
 }

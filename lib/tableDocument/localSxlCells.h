@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,8 +82,50 @@ public:
         cellExtra_t& extraGetOrCreate();
     };
 
+    // The cell records in (row, column) order, the default cell first. A record placed after
+    // the last one is appended; any other waits in a sorted side part until that holds a
+    // quarter as many as the list, then both merge in one pass, so that a new record costs
+    // O(log n) in any order. Reading by position or in order merges first; finding does not.
+    class cellList {
+    public:
+        std::size_t size() const { return sorted.size() + waiting.size(); }
+        cell_t& operator[](std::size_t i) { return settled()[i]; }
+        const cell_t& operator[](std::size_t i) const { return settled()[i]; }
+        std::vector<cell_t>::iterator begin() { return settled().begin(); }
+        std::vector<cell_t>::iterator end() { return sorted.end(); }
+        std::vector<cell_t>::const_iterator begin() const { return settled().begin(); }
+        std::vector<cell_t>::const_iterator end() const { return sorted.cend(); }
+        cell_t& back() { return settled().back(); }
+        const cell_t& back() const { return settled().back(); }
+        // The first record (the lowest position, the default cell in a sheet), without merging.
+        const cell_t& front() const { return sorted.front(); }
+        cell_t& front() { return sorted.front(); }
+        void reserve(std::size_t n) { sorted.reserve(n); }
+        // A record after every other (the caller keeps the order).
+        cell_t& emplace_back(std::uint32_t row, std::uint32_t column) { return settled().emplace_back(row, column); }
+        void clear();
+        void swap(cellList& other) noexcept;
+
+        // Lower bound of (row, column) in the order, unsigned; the size when all are below.
+        std::size_t lowerBound(std::uint32_t row, std::uint32_t column) const;
+        const cell_t* find(std::uint32_t row, std::uint32_t column) const;
+        // The record at (row, column), made when absent. Records met before may move.
+        cell_t& findOrCreate(std::uint32_t row, std::uint32_t column);
+
+    private:
+        static std::uint64_t keyOf(std::uint32_t row, std::uint32_t column)
+        {
+            return static_cast<std::uint64_t>(row) << 32 | column;
+        }
+        std::vector<cell_t>& settled() const; // merges what waits
+        cell_t* sortedFind(std::uint64_t key) const;
+
+        mutable std::vector<cell_t> sorted;
+        mutable std::map<std::uint64_t, cell_t> waiting; // records not after the last when made
+    };
+
     std::vector<cell_t> columns; // column records: column number and format width only
-    std::vector<cell_t> cells;   // (row, column) order; element 0 is the default cell
+    cellList cells;
     std::u16string fileName;     // set by a successful save
     // Texts in the writer's form are read straight into records; off, every text goes
     // through the parse tree (the reference way, for comparison).
@@ -99,11 +142,11 @@ public:
     std::size_t cellIndexFind(std::uint32_t row, std::uint32_t column) const;
     // The record at (row, column) itself, or null when there is none.
     const cell_t* cellFind(std::uint32_t row, std::uint32_t column) const;
-    // Index of the record at (row, column), inserted in order when absent.
-    std::size_t cellGetOrCreate(std::uint32_t row, std::uint32_t column);
+    // The record at (row, column), made when absent; records met before may move.
+    cell_t& cellGetOrCreate(std::uint32_t row, std::uint32_t column) { return cells.findOrCreate(row, column); }
     // The record at (row, column); the default cell for row or column 0 or no record.
     const cell_t& cellGet(std::uint32_t row, std::uint32_t column) const;
-    const cell_t& defaultCell() const { return cells[0]; }
+    const cell_t& defaultCell() const { return cells.front(); }
 
     void cellTextSet(std::uint32_t row, std::uint32_t column, const std::u16string& text);
     void cellFontSet(std::uint32_t row, std::uint32_t column, const std::u16string& family, int size, int flags);

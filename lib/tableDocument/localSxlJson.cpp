@@ -31,7 +31,7 @@ const std::array<const char16_t*, 4> localSxlJsonForm::fontFlagKeys = {u"fontBol
 
 void localSxlJsonForm::patchApply(localSxlCells& sheet, const cellPatch& p)
 {
-    patchApplyTo(sheet.cells[sheet.cellGetOrCreate(p.row, p.column)], p);
+    patchApplyTo(sheet.cellGetOrCreate(p.row, p.column), p);
 }
 
 void localSxlJsonForm::patchApplyTo(localSxlCells::cell_t& cell, const cellPatch& p)

@@ -4,6 +4,7 @@
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include <cstring>
+#include <type_traits>
 
 localClassDeclaration* localValueList::classDeclaration = nullptr;
 std::uint64_t localValueList::counterStaticTotal = 0;
@@ -119,6 +120,96 @@ void localValueList::listElemtnt_t::presentationSet(std::u16string presentation)
     (kind() == form::full ? full() : fullMake())->presentation = std::move(presentation);
 }
 
+static_assert(std::is_standard_layout<localValueList::listElemtnt_t>::value, "an element moves as its bytes");
+
+localValueList::elementRow::~elementRow()
+{
+    for (listElemtnt_t& e : *this) e.~listElemtnt_t();
+    ::operator delete(block);
+}
+
+void localValueList::elementRow::reserve(std::size_t n)
+{
+    if (capacity - first >= n) return;
+    listElemtnt_t* grown = static_cast<listElemtnt_t*>(::operator new(n * sizeof(listElemtnt_t)));
+    if (count != 0) std::memcpy(static_cast<void*>(grown), static_cast<const void*>(block + first), count * sizeof(listElemtnt_t));
+    ::operator delete(block);
+    block = grown;
+    first = 0;
+    capacity = n;
+}
+
+void localValueList::elementRow::roomMake(bool atFront)
+{
+    const std::size_t free = capacity - count;
+    std::size_t placed; // the new first
+    if (free >= count / 2 + 2) {
+        placed = atFront ? free - free / 2 : free / 2;
+        std::memmove(static_cast<void*>(block + placed), static_cast<const void*>(block + first),
+                     count * sizeof(listElemtnt_t));
+        first = placed;
+        return;
+    }
+    // Doubled: the new room goes to the end that needs it, the other end keeps what it had.
+    const std::size_t grownCapacity = capacity == 0 ? 1 : capacity * 2;
+    listElemtnt_t* grown = static_cast<listElemtnt_t*>(::operator new(grownCapacity * sizeof(listElemtnt_t)));
+    placed = atFront ? grownCapacity - count - (capacity - first - count) : first;
+    if (count != 0)
+        std::memcpy(static_cast<void*>(grown + placed), static_cast<const void*>(block + first),
+                    count * sizeof(listElemtnt_t));
+    ::operator delete(block);
+    block = grown;
+    first = placed;
+    capacity = grownCapacity;
+}
+
+void localValueList::elementRow::insert(std::size_t index, listElemtnt_t&& element)
+{
+    bool front = index < count - index; // the shorter side moves
+    if (front ? first == 0 : first + count == capacity) {
+        if (front && first + count < capacity)
+            front = false;
+        else if (!front && first > 0)
+            front = true;
+        else
+            roomMake(front);
+    }
+    if (front) {
+        std::memmove(static_cast<void*>(block + first - 1), static_cast<const void*>(block + first),
+                     index * sizeof(listElemtnt_t));
+        --first;
+    } else {
+        std::memmove(static_cast<void*>(block + first + index + 1), static_cast<const void*>(block + first + index),
+                     (count - index) * sizeof(listElemtnt_t));
+    }
+    ++count;
+    new (block + first + index) listElemtnt_t(std::move(element));
+}
+
+localValueList::listElemtnt_t localValueList::elementRow::take(std::size_t index)
+{
+    listElemtnt_t taken(std::move(block[first + index]));
+    block[first + index].~listElemtnt_t(); // the number 0 now: nothing to let go of
+    if (index < count - 1 - index) {
+        std::memmove(static_cast<void*>(block + first + 1), static_cast<const void*>(block + first),
+                     index * sizeof(listElemtnt_t));
+        ++first;
+    } else {
+        std::memmove(static_cast<void*>(block + first + index), static_cast<const void*>(block + first + index + 1),
+                     (count - 1 - index) * sizeof(listElemtnt_t));
+    }
+    if (--count == 0) first = 0;
+    return taken;
+}
+
+void localValueList::elementRow::swap(elementRow& other) noexcept
+{
+    std::swap(block, other.block);
+    std::swap(first, other.first);
+    std::swap(count, other.count);
+    std::swap(capacity, other.capacity);
+}
+
 localValueList::localValueList() { ++counterStaticTotal; }
 
 localValueList::~localValueList()
@@ -130,7 +221,7 @@ localValueList::~localValueList()
 void localValueList::clear()
 {
     // Taken out first: a nested object's "~" may reach this list again.
-    std::vector<listElemtnt_t> old;
+    elementRow old;
     old.swap(elements);
     for (listElemtnt_t& e : old)
         if (e.valueFull() != nullptr) e.value().linkToObjClearAndSetToNum();
@@ -175,15 +266,13 @@ void localValueList::valueInsert(unsigned position, localValueDescription* value
     listElemtnt_t added(value, std::move(presentation));
     if (position == 0) position = 1;
     if (position > elements.size()) position = static_cast<unsigned>(elements.size()) + 1;
-    elements.insert(elements.begin() + (position - 1), std::move(added));
+    elements.insert(position - 1, std::move(added));
 }
 
 bool localValueList::valueRemove(unsigned n)
 {
     if (n < 1 || n > elements.size()) return false;
-    // Destroyed after the vector is consistent again.
-    listElemtnt_t removed = std::move(elements[n - 1]);
-    elements.erase(elements.begin() + (n - 1));
+    listElemtnt_t removed = elements.take(n - 1); // destroyed after the list is whole again
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 class localClassDeclaration;
@@ -152,8 +154,54 @@ public:
         std::uint64_t word = 0; // the number 0
     };
 
+    // The elements in one block with free room at both ends: adding or removing at either end
+    // costs amortised O(1), in the middle the shorter side moves. Elements are one word that
+    // nothing points into, so they move as plain bytes, uncounted.
+    class elementRow {
+    public:
+        elementRow() = default;
+        elementRow(const elementRow&) = delete;
+        elementRow& operator=(const elementRow&) = delete;
+        ~elementRow();
+
+        std::size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        listElemtnt_t& operator[](std::size_t i) { return block[first + i]; }
+        const listElemtnt_t& operator[](std::size_t i) const { return block[first + i]; }
+        listElemtnt_t* begin() { return block + first; }
+        listElemtnt_t* end() { return block + first + count; }
+        const listElemtnt_t* begin() const { return block + first; }
+        const listElemtnt_t* end() const { return block + first + count; }
+        listElemtnt_t& back() { return block[first + count - 1]; }
+
+        // Room for n elements from the first one on, without moving them again.
+        void reserve(std::size_t n);
+        template <typename... Args>
+        listElemtnt_t& emplace_back(Args&&... args)
+        {
+            listElemtnt_t made(std::forward<Args>(args)...); // made first: a failure leaves no hole
+            if (first + count == capacity) roomMake(false);
+            return *new (block + first + count++) listElemtnt_t(std::move(made));
+        }
+        // Puts element before position index (0..size).
+        void insert(std::size_t index, listElemtnt_t&& element);
+        // Takes element index (0..size-1) out; the row is whole again before it is handed back.
+        listElemtnt_t take(std::size_t index);
+        void swap(elementRow& other) noexcept;
+
+    private:
+        // Room for one more element at the front (atFront) or at the back: the elements slide
+        // when half their number is free, else the block doubles.
+        void roomMake(bool atFront);
+
+        listElemtnt_t* block = nullptr; // raw room for capacity elements
+        std::size_t first = 0;          // the elements are block[first .. first + count)
+        std::size_t count = 0;
+        std::size_t capacity = 0;
+    };
+
     std::uint32_t linkCounter = 0; // script values holding this list
-    std::vector<listElemtnt_t> elements;
+    elementRow elements;
 
     static localClassDeclaration* classDeclaration;
     static std::uint64_t counterStaticTotal; // live lists

@@ -72,6 +72,41 @@ TEST(localStringFiles, readTable)
     }
 }
 
+// A file longer than the reader's piece (1 MiB) with a line end, a sequence or an ill-formed
+// run across the border of the pieces reads as the whole text decoded at once.
+TEST(localStringFiles, readAcrossPieces)
+{
+    const std::size_t piece = std::size_t(1) << 20;
+    struct row {
+        std::size_t prefix; // "a" bytes before the tail
+        std::string tail;
+        int codePage;
+        std::u16string after; // the text after the prefix
+    };
+    const row rows[] = {
+        {piece - 1, "\r\nb\r\n", utf8, u"\nb"},
+        {piece - 1, "\xD0\xB1x", utf8, u"бx"},
+        {piece - 2, "\xF0\x9F\x98\x80\n", utf8, u"\U0001F600"},
+        {piece - 3, "\xF0\x9F\x98\x80", utf8, u"\U0001F600"},
+        {piece - 1, "\xE0\x80x", utf8, u"\uFFFD\uFFFDx"},
+        {piece - 1, "\xF0\x9F\x98", utf8, u"\uFFFD"}, // cut off by the end of the file
+        {piece - 1, "\r\n", cp1251, u""},
+        {piece, "\xC0\r\n\n", cp1251, u"А\n"},
+    };
+    tempFolder folder;
+    const std::string path = folder / "long.txt";
+    for (const row& r : rows) {
+        fileBytesPut(path, std::string(r.prefix, 'a') + r.tail);
+        localReturnStateType state = localReturnStateOk;
+        std::u16string text;
+        ASSERT_TRUE(
+            localString::readFromFile(state, wide(path), text, static_cast<localString::possibleCodePage>(r.codePage)));
+        ASSERT_EQ(text.size(), r.prefix + r.after.size()) << hexOf(r.tail);
+        EXPECT_EQ(text.find_first_not_of(u'a'), r.after.empty() ? std::u16string::npos : r.prefix) << hexOf(r.tail);
+        EXPECT_EQ(hexOf(text.substr(r.prefix)), hexOf(r.after)) << hexOf(r.tail);
+    }
+}
+
 // What is no regular file reads as a missing one: a device or a pipe never streams in (a
 // pipe without a writer does not block).
 TEST(localStringFiles, unreadableFileIsState23AndKeepsText)

@@ -156,6 +156,11 @@ const differentialCase differentialCases[] = {
      "5\n8192\n"},
     {"a long text that is no JSON fails in the readers as the general way does",
      "t = '{'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? STRINGLEN(t); b = VALUEFROMJSON(t);", "8192\n"},
+    {"a long text lent to the string built-ins stays the caller's",
+     "t = 'ab '; i = 0; WHILE i < 12 DO i = i + 1; t = t + t; ENDDO; u = STRINGTOUPPER(t); v = STRINGTRIMR(t);"
+     " ? STRINGLEN(t); ? STRINGLEN(v); ? STRINGPARTLEFT(u, 4); ? FIND('b', t); ? STRINGPARTFIND('ab', t);"
+     " r = STRINGPARTREPLACE('x', 'x', t); ? STRINGLEN(r); ? STRINGPARTLEFT(t, 4) + '|';",
+     "12288\n12287\nAB A\n0\n0\n12288\nab a|\n"},
     {"a long text after other arguments, and a long number text",
      "t = '1'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(1, t); ? VALUEFROMJSON(t);", ""},
 };

@@ -53,20 +53,27 @@ TEST(SxlCells, RecordsStayInUnsignedOrderAndLookupsAreLowerBounds)
     s.cellTextSet(4294967295u, 1, u"last"); // a row of -1 from a script
     EXPECT_EQ(s.cells.back().row, 4294967295u);
 
-    // Random positions against a std::map: order, find-or-create and the lower bound.
+    // Random positions against a std::map: order, find-or-create, texts read between the
+    // settings (records that wait and records merged), and the lower bound.
     localSxlCells r;
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> oracle{{{0, 0}, 0}};
     std::mt19937 random(7);
-    for (int i = 0; i < 2000; ++i) {
+    const auto letter = [](int set) { return set == 0 ? QString() : QString(QChar(u'a' + set % 26)); };
+    for (int i = 1; i <= 2000; ++i) {
         const std::uint32_t row = random() % 40, column = random() % 2 ? random() % 40 : 4294967295u - random() % 3;
-        r.cellTextSet(row, column, u"x");
-        oracle[{row, column}] = 1;
+        r.cellTextSet(row, column, std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+        oracle[{row, column}] = i;
+        const std::uint32_t readRow = random() % 40, readColumn = random() % 40;
+        const auto seen = oracle.find({readRow, readColumn});
+        const bool own = seen != oracle.end() && readRow != 0 && readColumn != 0; // else the default cell answers
+        ASSERT_EQ(r.cellGet(readRow, readColumn).text, letter(own ? seen->second : oracle.at({0, 0}))) << i;
+        ASSERT_EQ(r.cells.size(), oracle.size()) << i;
     }
-    ASSERT_EQ(r.cells.size(), oracle.size());
     std::size_t i = 0;
     for (const auto& entry : oracle) {
         EXPECT_EQ(r.cells[i].row, entry.first.first);
         EXPECT_EQ(r.cells[i].column, entry.first.second);
+        EXPECT_EQ(r.cells[i].text, letter(entry.second));
         ++i;
     }
     for (std::uint32_t row = 0; row < 42; ++row)

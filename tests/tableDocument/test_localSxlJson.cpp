@@ -67,15 +67,15 @@ const std::vector<std::pair<const char*, std::function<void(localSxlCells&)>>> r
     {"escapes",
      [](localSxlCells& s) {
          s.cellTextSet(1, 1, u"q\"b\\s/a'[x]{y}\t\n\r\f\b end");
-         s.cells[s.cellGetOrCreate(1, 1)].detailsSet(u"d\"[{}]\\");
+         s.cellGetOrCreate(1, 1).detailsSet(u"d\"[{}]\\");
      }},
-    {"details", [](localSxlCells& s) { s.cells[s.cellGetOrCreate(3, 4)].detailsSet(u"заметка"); }},
+    {"details", [](localSxlCells& s) { s.cellGetOrCreate(3, 4).detailsSet(u"заметка"); }},
     {"flags 9", [](localSxlCells& s) { s.cellFontSet(2, 2, u"Arial", 12, 9); }},
     {"family with a quote", [](localSxlCells& s) { s.cellFontSet(2, 2, u"My \"odd\" [font]", -1, 2); }},
     {"colour -1",
      [](localSxlCells& s) {
          s.cellColorSet(1, 2, 5, 6, 7, 8);
-         s.cells[s.cellGetOrCreate(1, 2)].format->colorText = -1;
+         s.cellGetOrCreate(1, 2).format->colorText = -1;
          s.cells[0].format->colorFon = -1;
      }},
     {"default cell dressed",
@@ -154,7 +154,7 @@ TEST(SxlJson, ReaderKeepsWhatTheWriterWrote)
 {
     localSxlCells s;
     s.cellFontSet(2, 2, u"Arial", 12, 9);
-    s.cells[s.cellGetOrCreate(2, 2)].detailsSet(u"d");
+    s.cellGetOrCreate(2, 2).detailsSet(u"d");
     localSxlCells r;
     ASSERT_TRUE(read(r, s.toJson()));
     ASSERT_EQ(r.cells.size(), 2u) << "the text's (0, 0) object updates the default cell";
@@ -249,7 +249,7 @@ TEST(SxlJson, DirectLoadingAgreesWithTheParseTree)
     s.cellTextSet(1, 1, u"Имя \U0001F600");
     s.cellFontSet(1, 1, u"Serif", 9, 3);
     s.cellColorSet(2, 1, 1, 2, -1, -1);
-    s.cells[s.cellGetOrCreate(2, 1)].detailsSet(u"заметка");
+    s.cellGetOrCreate(2, 1).detailsSet(u"заметка");
     const std::string written = u8(s.toJson());
     std::string crlf;
     for (char c : written) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -382,7 +382,7 @@ TEST(SxlJson, ValueListHoldsTheCells)
 {
     localSxlCells s;
     s.cellTextSet(1, 2, u"x");
-    s.cells[s.cellGetOrCreate(1, 2)].detailsSet(u"d");
+    s.cellGetOrCreate(1, 2).detailsSet(u"d");
     std::unique_ptr<localValueList> list(s.toValueList());
     ASSERT_EQ(list->size(), 4u);
     EXPECT_EQ(list->valueGetByPresentationAsPointer(u"type")->wStr, u"SXL");

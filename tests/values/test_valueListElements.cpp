@@ -4,6 +4,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 using namespace valueTest;
 
@@ -197,4 +198,77 @@ TEST(valueListElements, DeepNestingOfCompactElements)
     for (localValueList* l = listOf(top); l->size() != 0; l = l->valueGetAsPointer(3)->valueListGet())
         allFull(l); // the same lists, every element full
     EXPECT_EQ(u8s(call(top, u"TOJSON").value.wStr), u8s(compactText));
+}
+
+namespace {
+
+// What shown() gives with the list's own address, in every form it is written, as "SELF".
+std::string shownAsSelf(const localValueDescription& list)
+{
+    std::string text = shown(list);
+    for (const std::string& address : {std::to_string(reinterpret_cast<std::uintptr_t>(list.object)),
+                                       u8s(localString::pointerToStdWString(list.object))})
+        for (std::size_t at; (at = text.find(address)) != std::string::npos;) text.replace(at, address.size(), "SELF");
+    return text;
+}
+
+} // namespace
+
+// Seeded random inserts and removals at the front, in the middle and at the back, against a
+// plain vector of the same values: after every step the list reads (elements, presentations,
+// both JSON forms, dumps, counts) as a list built from the vector by appending alone.
+TEST(valueListElements, RandomInsertsAndRemovalsReadAsAPlainList)
+{
+    struct plainElement {
+        localValueDescription value;
+        std::u16string presentation;
+        bool self = false; // the list itself
+    };
+    localValueDescription shared = listNew();
+    listOf(shared)->valueAdd(u"inside", u"");
+    localValueDescription list = listNew();
+    localValueList* l = listOf(list);
+    const std::uint64_t valuesBefore = localValueDescription::counterStaticTotal;
+    std::vector<plainElement> plain;
+    std::mt19937 random(51);
+    for (int step = 0; step < 2500; ++step) {
+        const unsigned size = static_cast<unsigned>(l->size());
+        const unsigned op = random() % 10;
+        if (op < 6 || size == 0) {
+            const unsigned at = op % 3 == 0 ? 1 : op % 3 == 1 ? size + 1 : 1 + random() % (size + 1);
+            plainElement e;
+            switch (random() % 7) {
+            case 0: e.value = str(u"text " + localString::doubleToStdWString(step)); break;
+            case 1: e.value = str(std::u16string(40, u'x')); break; // on the heap
+            case 2: e.value = boo(step % 2 == 0); break;
+            case 3: e.value = shared; break;
+            case 4: e.self = random() % 4 == 0; break;
+            default: e.value = num(step * 0.5); break;
+            }
+            if (random() % 3 == 0) e.presentation = u"p" + localString::doubleToStdWString(step);
+            const localValueDescription& added = e.self ? list : e.value;
+            if (at <= size)
+                ASSERT_TRUE(call(list, u"VALUEINSERT", {num(at), added, str(e.presentation)}).ok);
+            else
+                ASSERT_TRUE(call(list, u"VALUEADD", {added, str(e.presentation)}).ok);
+            plain.insert(plain.begin() + (at - 1), std::move(e));
+        } else {
+            const unsigned at = op == 6 ? 1 : op == 7 ? size : 1 + random() % size;
+            ASSERT_TRUE(call(list, u"VALUEREMOVE", {num(at)}).ok);
+            plain.erase(plain.begin() + (at - 1));
+        }
+        if (step % 50 != 0 && step < 2400) continue;
+        localValueDescription reference = listNew();
+        unsigned selves = 0;
+        for (plainElement& e : plain) {
+            listOf(reference)->valueAdd(e.self ? &reference : &e.value, e.presentation);
+            selves += e.self ? 1 : 0;
+        }
+        ASSERT_EQ(shownAsSelf(list), shownAsSelf(reference)) << step;
+        EXPECT_EQ(l->linkCounter, 1 + selves) << step;
+        call(reference, u"CLEAR");
+    }
+    call(list, u"CLEAR");
+    plain.clear();
+    EXPECT_EQ(localValueDescription::counterStaticTotal, valuesBefore);
 }

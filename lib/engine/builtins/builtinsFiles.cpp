@@ -59,9 +59,9 @@ bool stringFromFile(localReturnStateType& state, localContextUTF8*, void*&, std:
     if (!stringArgsAre(state, args, 1, 1)) return false;
     std::u16string text;
     if (!fileAccessAllowed(&state) ||
-        !localString::readFromFile(state, (*args)[0]->wStr, text, std::u16string(u"Utf8")))
+        !localString::readFromFile(state, (*args)[0]->wStr, text, localString::possibleCodePageUtf8))
         return false;
-    result->setValString(text);
+    result->setValString(std::move(text));
     return true;
 }
 
@@ -94,7 +94,7 @@ bool base64FromFile(localReturnStateType& state, localContextUTF8*, void*&, std:
     if (!fileAccessAllowed(&state) ||
         !localString::readFromFile(state, (*args)[0]->wStr, text, localString::possibleCodePageBase64))
         return false;
-    result->setValString(text);
+    result->setValString(std::move(text));
     return true;
 }
 

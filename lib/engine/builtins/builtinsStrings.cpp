@@ -208,4 +208,10 @@ void builtinsRegisterStrings(localBuiltinTable& table)
     table.add(u"STRINGPARTFIND", u"СТРОКАЧАСТЬНАЙТИ", stringPartFind);
     table.add(u"STRINGPARTREPLACE", u"СТРОКАЧАСТЬЗАМЕНИТЬ", stringPartReplace);
     table.add(u"FORMAT", u"ФОРМАТ", format);
+    // These read their texts and numbers only (no script code runs), so a long text that is a
+    // call's last argument comes as the variable's own value, not a copy.
+    for (localBuiltinFunction reader :
+         {stringLen, stringMap<upper>, stringMap<trimAll>, stringMap<localString::trimL>, stringMap<localString::trimR>,
+          stringPart<true>, stringPart<false>, find, stringPartFind, stringPartReplace})
+        localBuiltinTable::argumentsLentTo(reader);
 }
