@@ -14,6 +14,7 @@
 #include "base/localDialogSeam.h"
 #include "base/localStd.h"
 #include "startup/localHelpProgram.h"
+#include "startup/localScreenPlace.h"
 #include "startup/localSettingsFile.h"
 #include "values/localValueList.h"
 
@@ -55,7 +56,13 @@ void storedNumberSet(localValueList* settings, const char16_t* key, int number)
 
 mainWindow::mainWindow()
 {
+    std::string notice; // before anything can write over a text that does not read
+    settingsUnreadableKeep(iniFileName, notice);
+    if (!notice.empty()) COUT(QString::fromStdString(notice));
     geometryRestore();
+    localValueList* history = fileHistoryGet();
+    historyHold(history);
+    delete history;
     signalMapper = new QSignalMapper(this);
     connect(signalMapper, &QSignalMapper::mappedObject, this, &mainWindow::tmpSlotQObject);
     mainWindow::menuFileFill();
@@ -69,7 +76,8 @@ mainWindow::mainWindow()
 mainWindow::~mainWindow() = default;
 
 // Half the available width by three tenths of its height, centred on the available size;
-// then what "properties.ini" holds, numbers no window takes counting as missing.
+// then what "properties.ini" holds, numbers no window takes counting as missing, kept on
+// the screens.
 void mainWindow::geometryRestore()
 {
     localValueList* settings = localValueList::getFromFile(iniFileName);
@@ -87,7 +95,7 @@ void mainWindow::geometryRestore()
     delete settings;
     std::cout << "width: " << w << ' ' << trace("mainWindow", __LINE__) << '\n';
     std::cout << "height: " << h << ' ' << trace("mainWindow", __LINE__) << std::endl;
-    setGeometry(x, y, w, h);
+    setGeometry(windowGeometryPlace(QRect(x, y, w, h), screenAreasGet()));
     if (maximized) showMaximized();
 }
 
@@ -109,13 +117,12 @@ void mainWindow::menuFileFill()
     menuFile->insertSeparator(separatorAct);
 }
 
-// One action per history element, "REGIM FILE", carrying both in its properties.
+// One action per held history entry, "REGIM FILE", carrying both in its properties.
 void mainWindow::historyActionsInsert()
 {
-    localValueList* history = fileHistoryGet();
-    for (unsigned i = 1; i <= history->size(); ++i) {
-        const QString regim = QString::fromStdU16String(history->valueGetPresentation(i));
-        const QString file = QString::fromStdU16String(history->valueGetAsPointer(i)->toString());
+    for (const auto& [regimText, fileText] : historyHeld) {
+        const QString regim = QString::fromStdU16String(regimText);
+        const QString file = QString::fromStdU16String(fileText);
         QAction* action = new QAction(regim + QLatin1Char(' ') + file, this);
         action->setProperty(historyFileProperty, file);
         action->setProperty(historyRegimProperty, regim);
@@ -123,7 +130,6 @@ void mainWindow::historyActionsInsert()
         connect(action, &QAction::triggered, signalMapper, qOverload<>(&QSignalMapper::map));
         signalMapper->setMapping(action, action);
     }
-    delete history;
 }
 
 void mainWindow::menuFile_UpdateSlot() { menuFileFill(); }

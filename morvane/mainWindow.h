@@ -4,6 +4,8 @@
 // a close that saves the settings without asking. GUI thread.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "localMdiMainWindow.h"
 
@@ -14,7 +16,8 @@ class mainWindow : public localMdiMainWindow {
     Q_OBJECT
 public:
     // Takes geometry, maximized state and the last folder from "properties.ini"; writes
-    // the "width: " and "height: " trace lines.
+    // the "width: " and "height: " trace lines. A file that does not read is first kept as
+    // "properties.ini.bad", which the panel says.
     mainWindow();
     ~mainWindow() override;
 
@@ -24,18 +27,23 @@ public:
     // The settings file: the program folder's "properties.ini" (tests point it elsewhere).
     static std::u16string iniFileName;
 
+    // The history entries kept in the file and shown in the File menu, at most.
+    static constexpr unsigned historyLimit = 30;
+
     // "&New", "&Open", separator, "&trtAct", "&tryMappedAct", separator, the history
-    // (newest first), separator, separatorAct, "E&xit".
+    // (newest first, as the window holds it), separator, separatorAct, "E&xit".
     void menuFileFill() override;
     // Opens the file in the regim's mode: "TextExec" runs the program, "FormOpen" and
     // "FormEdit" open the form, "TextEdit" the editor. False for a missing file (after its
     // box), a failed run or open, or another regim.
     static bool fileOpenByRegim(const std::u16string& file, const std::u16string& regim);
     // A new list (the caller's) of the stored history: regim as presentation, file name as
-    // string value; empty when the settings hold none.
+    // string value, newest first, each (regim, file) once, at most historyLimit entries;
+    // empty when the settings hold none.
     static localValueList* fileHistoryGet();
-    // Puts (file, regim) at the top of the history, once, with the file's folder as the last
-    // folder, and saves the settings.
+    // Puts (file, regim) at the top of the stored history, once, the oldest entries past
+    // historyLimit dropped, with the file's folder as the last folder; saves the settings
+    // and holds the history for the menu.
     void fileHistoryAdd(const std::u16string& file, const std::u16string& regim);
     // Replaces "properties.ini" with the list's typed JSON (the caller keeps the list); a
     // failure shows the save box and appends the "NOT SAVED" log line.
@@ -45,7 +53,7 @@ public slots:
     void trySlot(); // does nothing
     // The open dialog: the filter chosen gives the mode; a successful open joins the history.
     void menuFileActionOpenSlot() override;
-    void menuFile_UpdateSlot(); // the File menu filled anew, its history read again
+    void menuFile_UpdateSlot(); // the File menu filled anew from the held history
     void menuHelpActionLangSlot(); // runs the help program
     void tmpSlot(QWidget* widget); // a trace line naming the widget's class
     // A history action: opens its file in its regim and moves it to the top.
@@ -58,4 +66,9 @@ protected:
 private:
     void geometryRestore();
     void historyActionsInsert();
+    void historyHold(localValueList* history);
+
+    // (regim, file) pairs, newest first: what the File menu shows, read once at start and
+    // kept by every open, so that a menu opening never reads the file.
+    std::vector<std::pair<std::u16string, std::u16string>> historyHeld;
 };

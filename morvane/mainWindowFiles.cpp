@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <iostream>
+#include <set>
 
 #include "base/localStd.h"
 #include "base/localString.h"
@@ -37,6 +38,7 @@ bool mainWindow::fileOpenByRegim(const std::u16string& file, const std::u16strin
     return false;
 }
 
+// Reads past duplicates and stops at the limit: a long stored history costs one reading.
 localValueList* mainWindow::fileHistoryGet()
 {
     localValueList* history = new localValueList();
@@ -44,11 +46,22 @@ localValueList* mainWindow::fileHistoryGet()
     const localValueDescription* stored = settings->valueGetByPresentationAsPointer(u"FileHistory");
     if (stored != nullptr && stored->isValueList()) {
         localValueList* entries = stored->valueListGet();
-        for (unsigned i = 1; i <= entries->size(); ++i)
-            history->valueAdd(entries->valueGetAsPointer(i)->toString(), entries->valueGetPresentation(i));
+        std::set<std::pair<std::u16string, std::u16string>> seen;
+        for (unsigned i = 1; i <= entries->size() && history->size() < historyLimit; ++i) {
+            std::u16string regim = entries->valueGetPresentation(i);
+            std::u16string file = entries->valueGetAsPointer(i)->toString();
+            if (seen.emplace(regim, file).second) history->valueAdd(file, regim);
+        }
     }
     delete settings;
     return history;
+}
+
+void mainWindow::historyHold(localValueList* history)
+{
+    historyHeld.clear();
+    for (unsigned i = 1; i <= history->size(); ++i)
+        historyHeld.emplace_back(history->valueGetPresentation(i), history->valueGetAsPointer(i)->toString());
 }
 
 void mainWindow::fileHistoryAdd(const std::u16string& file, const std::u16string& regim)
@@ -58,9 +71,11 @@ void mainWindow::fileHistoryAdd(const std::u16string& file, const std::u16string
     for (unsigned i = static_cast<unsigned>(history->size()); i >= 1; --i)
         if (history->valueGetPresentation(i) == regim && history->valueGetAsPointer(i)->toString() == file)
             history->valueRemove(i);
+    if (history->size() == historyLimit) history->valueRemove(historyLimit);
     localValueDescription entry;
     entry.setValString(file);
     history->valueInsert(1, &entry, regim);
+    historyHold(history);
     localValueDescription historyValue;
     historyValue.setVal(history, localValueList::getClassDeclaration()); // the settings take it over below
     localValueList* settings = localValueList::getFromFile(iniFileName);

@@ -33,7 +33,8 @@ public:
     // Start-up's folder switch: when the working directory is the program folder and its
     // "prgTest" can be entered, enters it and prints "CWD is set to  " and the path.
     static void workingDirectoryAdjust();
-    // Moves the window to (x, y), kept inside the available geometry of its screen.
+    // Moves the window to (x, y) when its frame lies there inside the screens; else onto
+    // the screen it overlaps most, shrunk to that screen's available area when larger.
     static void windowPlace(QWidget* window, int x, int y);
 
     // The dispatcher of typed lines and function-key commands (cmdExec.cpp); always

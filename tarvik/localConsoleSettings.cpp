@@ -2,16 +2,13 @@
 // width, height, x and y of the console's window), read at start and rewritten whole,
 // through a save file, at every focus loss; placing the window on the screen.
 #include <QFocusEvent>
-#include <QGuiApplication>
-#include <QScreen>
-#include <algorithm>
-#include <cmath>
 #include <iostream>
 
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localEngineToken.h"
 #include "localConsole.h"
+#include "startup/localScreenPlace.h"
 #include "startup/localSettingsFile.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueList.h"
@@ -62,10 +59,8 @@ void localConsole::settingsSave()
 
 void localConsole::windowPlace(QWidget* window, int x, int y)
 {
-    QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
-    x = std::max(area.left(), std::min(x, area.left() + area.width() - frame.width()));
-    y = std::max(area.top(), std::min(y, area.top() + area.height() - frame.height()));
-    window->move(x, y);
+    const QSize frame = window->frameGeometry().size();
+    const QRect placed = windowGeometryPlace(QRect(QPoint(x, y), frame), screenAreasGet());
+    if (placed.size() != frame) window->resize(window->size() - (frame - placed.size()));
+    window->move(placed.topLeft());
 }

@@ -7,6 +7,8 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "localConsole.h"
+#include "startup/localScreenPlace.h"
+#include "startup/localSettingsFile.h"
 #include "values/localValueList.h"
 #include "widgets/localCoutBuffer.h"
 #include "widgets/localVCL.h"
@@ -37,11 +39,18 @@ void localConsole::startUp(localCoutBuffer* buffer)
               << " Press Ctrl+F1, Shift+F1, Alt+F1, or input MANUAL command for full manual\n"
               << " Input QUIT command for exit.\n";
     workingDirectoryAdjust();
+    std::string notice; // before a focus loss can write over a text that does not read
+    settingsUnreadableKeep(console->iniFileName, notice);
+    if (!notice.empty()) std::cout << notice << '\n';
 
-    // The position stored beside the size places the window, kept on the screen.
+    // The position stored beside the size places the window, kept on the screens; the size
+    // is bounded before the window is shown, which would cost a larger size's memory.
     localValueList* list = localValueList::getFromFile(console->iniFileName);
     const bool stored = list->valueGetByPresentationAsPointer(u"x") != nullptr ||
                         list->valueGetByPresentationAsPointer(u"y") != nullptr;
+    const QPoint at(storedNumber(list, u"x", -coordinateLimit, coordinateLimit, 0),
+                    storedNumber(list, u"y", -coordinateLimit, coordinateLimit, 0));
+    console->resize(windowGeometryPlace(QRect(at, console->size()), screenAreasGet()).size());
     QWidget* window = localVCL::showWidgetTitled(console, u"console()", false);
     if (stored)
         windowPlace(window, storedNumber(list, u"x", -coordinateLimit, coordinateLimit, window->x()),

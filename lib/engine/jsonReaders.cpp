@@ -690,11 +690,11 @@ localContextUTF8* readingContext()
     return context;
 }
 
-localValueList* valueListFileRead(const std::u16string& fileName)
+localValueList* valueListFileRead(const std::u16string& fileName, localReturnStateType& state)
 {
     localContextUTF8* context = readingContext();
 
-    localReturnStateType state = localReturnStateOk;
+    state = localReturnStateOk;
     std::u16string text;
     if (!localString::readFromFile(state, fileName, text, std::u16string(u"Utf8"))) return new localValueList;
 

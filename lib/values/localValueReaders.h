@@ -12,7 +12,9 @@ class localValueList;
 struct localValueReaders {
     bool (*fromJsonValueList)(localReturnStateType& state, localContextUTF8* context, localValueList* list,
                               localValueDescription*& result) = nullptr;
-    localValueList* (*getFromFile)(const std::u16string& fileName) = nullptr;
+    // state says why the list is empty: the file unreadable, its text no typed JSON value
+    // list (ok for a list read).
+    localValueList* (*getFromFile)(const std::u16string& fileName, localReturnStateType& state) = nullptr;
 
     // The readers of the process.
     static localValueReaders& get()

@@ -14,6 +14,7 @@ bool localValueDescription::fromJsonValueList(localReturnStateType& state, local
 
 localValueList* localValueList::getFromFile(std::u16string fileName)
 {
-    if (const auto reader = localValueReaders::get().getFromFile) return reader(fileName);
+    localReturnStateType state = localReturnStateOk;
+    if (const auto reader = localValueReaders::get().getFromFile) return reader(fileName, state);
     return new localValueList;
 }

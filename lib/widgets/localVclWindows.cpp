@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "values/localValueList.h"
@@ -83,21 +82,23 @@ QPoint subWindowPlace(QMdiArea* area, QSize size)
     return QPoint(x, y);
 }
 
+// The widget in a scroll area, the sub-window the widget's size plus the frame's margins
+// as the sub-window measures them, bounded by the shown area's viewport so that the whole
+// frame is in reach. A widget with a layout follows the sub-window's size down to its
+// minimum and scrolls below it; one of absolutely placed content keeps its size and scrolls.
 QWidget* subWindowShow(QMdiArea* area, QWidget* widget, const showParameters& p)
 {
-    QVBoxLayout* inner = new QVBoxLayout();
-    inner->addWidget(widget);
+    const QSize size = widget->size();
     QScrollArea* scroll = new QScrollArea();
     scroll->setAttribute(Qt::WA_DeleteOnClose);
-    scroll->setLayout(inner);
-    QVBoxLayout* outer = new QVBoxLayout();
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    QWidget* holder = new QWidget();
-    holder->setLayout(outer);
-    holder->resize(widget->width() + 10, widget->height() + 10);
-    QMdiSubWindow* sub = area->addSubWindow(holder);
-    sub->resize(holder->width() + 10, holder->height() + 10);
+    scroll->setWidgetResizable(widget->minimumSizeHint().isValid()); // valid with a layout
+    scroll->setWidget(widget);
+    QMdiSubWindow* sub = area->addSubWindow(scroll);
+    sub->ensurePolished();
+    const int frame = 2 * scroll->frameWidth();
+    const QSize framed = size.grownBy(sub->contentsMargins()) + QSize(frame, frame);
+    const QSize room = area->isVisible() ? area->viewport()->size() : framed;
+    sub->resize(framed.boundedTo(room).expandedTo(sub->minimumSizeHint()));
     const QPoint place = subWindowPlace(area, sub->size());
     if (!place.isNull()) sub->move(place);
     sub->setWindowIcon(p.icon);

@@ -334,3 +334,33 @@ TEST_F(MainWindowOpen, quitEndsOnlyItsProgramAndRunsShareOneContext)
     EXPECT_EQ(panelLines(), std::vector<std::string>({"42"}));
     EXPECT_EQ(history(), entries({{"TextExec", second}, {"TextExec", first}}));
 }
+
+// A long stored history, every entry twice: the menu shows the newest 30 distinct entries
+// whatever the file holds, and the next open writes back a history as short.
+TEST_F(MainWindowOpen, aLongHistoryIsFoldedAndBoundedInTheMenuAndTheFile)
+{
+    const std::string a = programPut("a.prg", "");
+    {
+        localValueList* stored = new localValueList();
+        for (int i = 0; i < 4000; ++i)
+            stored->valueAdd(w(folder / ("f" + std::to_string(i / 2) + ".prg")), u"TextExec");
+        localValueList* settings = new localValueList();
+        settings->valueAdd(stored, u"FileHistory");
+        mainWindow::iniFileSaveAsValueList(settings);
+        delete settings;
+    }
+    windowReopen();
+    emit window->menuFile->aboutToShow();
+    std::vector<std::string> shown;
+    for (QAction* action : window->menuFile->actions())
+        if (action->property("localMenuFileHistoryPropertyFileName").isValid())
+            shown.push_back(action->text().toStdString());
+    ASSERT_EQ(shown.size(), 30u);
+    EXPECT_EQ(shown.front(), "TextExec " + folder / "f0.prg");
+    EXPECT_EQ(shown.back(), "TextExec " + folder / "f29.prg");
+    ASSERT_TRUE(open(a, u"TextExec"));
+    const std::vector<std::pair<std::string, std::string>> kept = settingsHistory(settingsJson(ini()));
+    ASSERT_EQ(kept.size(), 30u);
+    EXPECT_EQ(kept.front(), std::make_pair(std::string("TextExec"), a));
+    EXPECT_EQ(kept.back(), std::make_pair(std::string("TextExec"), folder / "f28.prg"));
+}

@@ -151,6 +151,37 @@ TEST_F(MainWindowSettings, storedValuesNoWindowTakesCountAsMissing)
     }
 }
 
+// A geometry on no screen (a file from a machine with another monitor, numbers edited by
+// hand) is brought onto the screen, its size bounded by the screen's available area.
+TEST_F(MainWindowSettings, aStoredGeometryOnNoScreenIsBroughtOntoTheScreen)
+{
+    const QRect d = defaultGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct row {
+        std::vector<std::pair<std::u16string, double>> stored;
+        QRect expected;
+    };
+    const std::vector<row> rows = {
+        {{{u"MainWindow:geometry:x", -999999}, {u"MainWindow:geometry:y", 999999}},
+         QRect(screen.left(), screen.bottom() + 1 - d.height(), d.width(), d.height())},
+        {{{u"MainWindow:geometry:x", -999999},
+          {u"MainWindow:geometry:y", 999999},
+          {u"MainWindow:geometry:width", 5000},
+          {u"MainWindow:geometry:height", 5000}},
+         screen},
+        {{{u"MainWindow:geometry:x", 40},
+          {u"MainWindow:geometry:y", 30},
+          {u"MainWindow:geometry:width", screen.width()},
+          {u"MainWindow:geometry:height", 200}},
+         QRect(screen.left(), 30, screen.width(), 200)},
+    };
+    for (const row& r : rows) {
+        settingsPut(r.stored);
+        windowReopen();
+        EXPECT_EQ(window->geometry(), r.expected);
+    }
+}
+
 TEST_F(MainWindowSettings, aMainWindowThatIsANumberIsReplacedAtTheClose)
 {
     settingsPut({{u"MainWindow", 7}, {u"Other", 3}});
@@ -220,4 +251,53 @@ TEST_F(MainWindowSettings, aWriteStoppedMidWayLeavesTheOldFile)
     windowReopen();
     EXPECT_EQ(window->geometry(), QRect(50, 60, 520, 330));
     EXPECT_EQ(history().size(), 3u);
+}
+
+// A settings file that does not read (cut short, edited by hand, no list) is kept as
+// "properties.ini.bad" when the window starts, the panel saying so once; the next save
+// writes a readable file and leaves the copy alone. A file made unreadable while the
+// window is open is kept by the next save; a newer unreadable text replaces the copy.
+TEST_F(MainWindowSettings, anUnreadableFileIsKeptBesideItselfBeforeItIsReplaced)
+{
+    const std::string bad = ini() + ".bad";
+    auto notices = [this, &bad] {
+        int count = 0;
+        for (const std::string& line : panelLines()) count += line.find("[" + bad + "]") != std::string::npos;
+        return count;
+    };
+    const std::string program = programPut("a.prg", "");
+    ASSERT_TRUE(mainWindow::fileOpenByRegim(w(program), u"TextEdit"));
+    window->fileHistoryAdd(w(program), u"TextEdit");
+    const std::string whole = fileBytesGet(ini());
+    const std::vector<std::string> texts = {whole.substr(0, whole.size() / 2), "{\"t\": \"OBJ\", hand edited",
+                                            "[1, 2, 3]"};
+    for (const std::string& text : texts) {
+        fileBytesPut(ini(), text);
+        windowReopen();
+        EXPECT_EQ(fileBytesGet(bad), text);
+        EXPECT_EQ(notices(), 1) << text;
+        window->fileHistoryAdd(w(program), u"TextExec");
+        EXPECT_EQ(fileBytesGet(bad), text);
+        EXPECT_EQ(notices(), 1) << text;
+        EXPECT_EQ(history().size(), 1u) << text;
+        fileBytesPut(ini(), text + " again"); // made unreadable while the window is open
+        window->fileHistoryAdd(w(program), u"TextEdit");
+        EXPECT_EQ(fileBytesGet(bad), text + " again");
+        EXPECT_EQ(notices(), 2) << text;
+        EXPECT_EQ(history().size(), 1u) << text;
+    }
+}
+
+// The copy cannot be made (a folder in its place): nothing is written over the file, and
+// the save box says so.
+TEST_F(MainWindowSettings, anUnreadableFileThatCannotBeKeptIsNotWrittenOver)
+{
+    fileBytesPut(ini(), "cut sho");
+    ASSERT_EQ(mkdir((ini() + ".bad").c_str(), 0755), 0);
+    logRedirected log(folder / "current.log");
+    widgetTest::scriptedRecorder boxes({});
+    closeAt(QRect(20, 30, 500, 300));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, u"save");
+    EXPECT_EQ(fileBytesGet(ini()), "cut sho");
 }

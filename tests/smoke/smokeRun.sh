@@ -13,6 +13,10 @@
 #                      Alt+F and the arrow keys run the TextExec entry, whose stringshow
 #                      sub-window and panel line are seen; Ctrl+Q ends it, and the copy's
 #                      "properties.ini" holds the entry on top
+#       offScreen      (morvane) a "properties.ini" whose geometry lies on no screen and is
+#                      far larger (x -999999, y 999999, 32767 x 32767): the window is drawn
+#                      wholly on the screen, and the process's peak memory stays below
+#                      400 MB (such a window would take gigabytes)
 #       editCommand    (tarvik) a typed edit command a.prg opens the code editor on the file
 #       sizeKept       (tarvik) over three starts the console's window keeps one size (each
 #                      start saves it when a box takes the focus)
@@ -79,6 +83,10 @@ stop() {
     pid=
 }
 
+# Elements of a settings file in the typed JSON form: a number under its key, a value list.
+number() { printf '{"p": "%s","v": {"t": "NUM","vP": "%s","v": "%s"}}' "$1" "$2" "$2"; }
+list() { printf '{"t": "OBJ","tN": "VALUELIST","vP": "","v": [%s]}' "$1"; }
+
 typeLine() {
     command -v xdotool >/dev/null || fail "xdotool is missing (tools/dev installs it)"
     xdotool type --delay 150 "$1"
@@ -143,8 +151,6 @@ history)
     printf '? "smoke line";\nstringshow("x");\n' >"$work/smoke.prg"
     : >"$work/notes.txt"
     entry() { printf '{"p": "%s","v": {"t": "STR","vP": "%s","v": "%s"}}' "$1" "$2" "$2"; }
-    number() { printf '{"p": "%s","v": {"t": "NUM","vP": "%s","v": "%s"}}' "$1" "$2" "$2"; }
-    list() { printf '{"t": "OBJ","tN": "VALUELIST","vP": "","v": [%s]}' "$1"; }
     geometry=$(list "$(number x 40),$(number y 30),$(number width 700),$(number height 500)")
     history=$(list "$(entry TextEdit "$work/notes.txt"),$(entry TextExec "$work/smoke.prg")")
     list "{\"p\": \"MainWindow\",\"v\": $(list "{\"p\": \"geometry\",\"v\": $geometry},$(number isMaximized 0)")},{\"p\": \"FileHistory\",\"v\": $history}" >"$work/properties.ini"
@@ -171,6 +177,20 @@ history)
     [ "$first" = "\"p\": \"TextExec\",\"v\": {\"t\": \"STR\",\"vP\": \"$smoke\"" ] ||
         fail "the entry is not on top: $(cat "$work/properties.ini")"
     grep -q '"p": "MainWindow"' "$work/properties.ini" || fail "no geometry saved: $(cat "$work/properties.ini")"
+    ;;
+offScreen)
+    geometry=$(list "$(number x -999999),$(number y 999999),$(number width 32767),$(number height 32767)")
+    list "{\"p\": \"MainWindow\",\"v\": $(list "{\"p\": \"geometry\",\"v\": $geometry},$(number isMaximized 0)")}" >"$work/properties.ini"
+    cp "$program" "$work/" || fail "copying the program failed"
+    program=$work/$(basename "$program")
+    command -v xdotool >/dev/null || fail "xdotool is missing (tools/dev installs it)"
+    start
+    see drawn window
+    eval "$(xdotool search --name '^morvane$' getwindowgeometry --shell | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] ||
+        fail "the window lies at $X $Y, $WIDTH x $HEIGHT, not on the 1024 x 768 screen"
+    peak=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
+    [ -n "$peak" ] && [ "$peak" -lt 409600 ] || fail "peak memory ${peak} kB"
     ;;
 editCommand)
     printf 'процедура Пуск()\n  сообщить("x"); // remark\nконецпроцедуры\n' >"$work/a.prg"

@@ -106,3 +106,24 @@ TEST_F(Settings, storedValuesThatAreNoSizeAreIgnored)
         EXPECT_EQ(next.size(), r.size) << r.text;
     }
 }
+
+// A file that does not read is kept as "localConsole.ini.bad" before the focus loss writes
+// over it, said once on the console; the next focus loss finds it readable.
+TEST_F(Settings, anUnreadableFileIsKeptBesideItselfBeforeItIsReplaced)
+{
+    const std::string bad = folder / "localConsole.ini.bad";
+    auto notices = [this, &bad] {
+        int count = 0;
+        for (const std::string& line : linesAll(console)) count += line.find("[" + bad + "]") != std::string::npos;
+        return count;
+    };
+    fileBytesPut(folder / "localConsole.ini", "{\"t\": \"OBJ\", \"tN\": \"VALUEL");
+    focusOut();
+    EXPECT_EQ(fileBytesGet(bad), "{\"t\": \"OBJ\", \"tN\": \"VALUEL");
+    EXPECT_EQ(notices(), 1);
+    focusOut();
+    EXPECT_EQ(notices(), 1);
+    localValueList* list = localValueList::getFromFile(u16(folder / "localConsole.ini"));
+    EXPECT_EQ(list->size(), 4u);
+    delete list;
+}

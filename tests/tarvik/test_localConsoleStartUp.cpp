@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -21,10 +22,15 @@ namespace {
 
 class StartUp : public consoleFixture {
 protected:
-    // Writes x and y into "localConsole.ini", runs the start-up and returns its window.
-    QWidget* startUpWithPosition(double x, double y)
+    // Writes x and y (and a size when given) into "localConsole.ini", runs the start-up and
+    // returns its window.
+    QWidget* startUpWithPosition(double x, double y, QSize size = QSize())
     {
         localValueList* list = new localValueList();
+        if (size.isValid()) {
+            list->valueAdd(static_cast<double>(size.width()), u"width");
+            list->valueAdd(static_cast<double>(size.height()), u"height");
+        }
         list->valueAdd(x, u"x");
         list->valueAdd(y, u"y");
         localValueDescription holder;
@@ -108,6 +114,33 @@ TEST_F(StartUp, aPositionOffTheScreenIsKeptOnIt)
     shown = startUpWithPosition(1e300, -1e300); // no coordinate: where the window system put it
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(area.contains(shown->frameGeometry().topLeft()));
+    delete shown;
+}
+
+// A geometry on no screen and larger than it: the window lies on the screen, within its
+// available area.
+TEST_F(StartUp, aGeometryOnNoScreenIsBroughtOntoItWithinItsSize)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget* shown = startUpWithPosition(-999999, 999999, QSize(5000, 5000));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(area.contains(shown->frameGeometry())) << shown->frameGeometry().x() << " "
+                                                        << shown->frameGeometry().y() << " " << shown->width();
+    delete shown;
+}
+
+// A file that does not read is kept beside itself at the start, which says so.
+TEST_F(StartUp, anUnreadableFileIsKeptAndSaidAtTheStart)
+{
+    fileBytesPut(folder / "localConsole.ini", "width = 300");
+    QWidget* shown = startUpShown();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(textTest::fileBytesGet(folder / "localConsole.ini.bad"), "width = 300");
+    const std::vector<std::string> lines = linesAll(shown->findChild<localConsole*>());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "g|Файл настроек [" + folder / "localConsole.ini" + "] не читается: его текст сохранён в [" +
+                             folder / "localConsole.ini.bad" + "]"),
+              1);
     delete shown;
 }
 

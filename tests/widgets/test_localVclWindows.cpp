@@ -9,17 +9,21 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <memory>
 
 #include "forms/localForm.h"
+#include "forms/localFormConstructor.h"
 #include "forms/localFormMetadata.h"
 #include "support/shellTestSupport.h"
 #include "support/widgetTestSupport.h"
 #include "values/localValueList.h"
 #include "widgets/localMainWindow.h"
 #include "widgets/localVCL.h"
+#include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localVclForm_Type1.h"
 
 using widgetTest::publishedArea;
@@ -126,26 +130,70 @@ TEST(localVclShowWidget, iconFromParametersOrEmptyWhenItDoesNotDecode)
     delete window;
 }
 
-TEST(localVclShowWidget, subWindowIsTwentyPixelsLarger)
+// A sub-window shows its widget whole and no larger: a plain widget and a running form
+// keep their size, which the scroll area's viewport shows exactly.
+TEST(localVclShowWidget, subWindowShowsTheWidgetWhole)
 {
     publishedArea published;
     EXPECT_EQ(localVCL::mdiAreaGet(), &published.area);
-    QWidget* widget = sized(new QWidget(), 200, 100);
-    QPointer<QWidget> window = localVCL::showWidgetTitled(widget, u"Под", false);
-    auto* sub = qobject_cast<QMdiSubWindow*>(window.data());
-    ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(published.area.subWindowList().size(), 1);
-    EXPECT_EQ(sub->size(), QSize(220, 120));
-    EXPECT_EQ(sub->pos(), QPoint(0, 0));
-    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Под"));
-    EXPECT_TRUE(sub->isAncestorOf(widget));
-    EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus);
-    EXPECT_TRUE(sub->findChildren<QToolBar*>().isEmpty());
-    QPointer<QWidget> watched = widget;
-    sub->close();
-    widgetTest::deferredDeletesRun();
-    EXPECT_TRUE(window.isNull());
-    EXPECT_TRUE(watched.isNull());
+    for (QWidget* widget : {sized(new QWidget(), 200, 100), sized(formNew(), 300, 220)}) {
+        const QSize size = widget->size();
+        QPointer<QWidget> window = localVCL::showWidgetTitled(widget, u"Под", false);
+        auto* sub = qobject_cast<QMdiSubWindow*>(window.data());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(published.area.subWindowList().size(), 1);
+        EXPECT_EQ(widget->size(), size);
+        QScrollArea* scroll = sub->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->viewport()->size(), size) << widget->metaObject()->className();
+        EXPECT_EQ(widget->visibleRegion().boundingRect(), widget->rect()) << widget->metaObject()->className();
+        EXPECT_EQ(sub->pos(), QPoint(0, 0));
+        EXPECT_EQ(sub->windowTitle(), QStringLiteral("Под"));
+        EXPECT_EQ(widget->focusPolicy(), Qt::StrongFocus);
+        EXPECT_TRUE(sub->findChildren<QToolBar*>().isEmpty());
+        QPointer<QWidget> watched = widget;
+        sub->close();
+        widgetTest::deferredDeletesRun();
+        EXPECT_TRUE(window.isNull());
+        EXPECT_TRUE(watched.isNull());
+    }
+}
+
+// Windows larger than the area open inside its viewport: the code editor and the form
+// constructor shrink to it (the constructor's page tabs in view), a widget of absolutely
+// placed content keeps its size and scrolls to its far corner.
+TEST(localVclShowWidget, largerThanTheAreaOpensInsideIt)
+{
+    publishedArea published;
+    published.area.resize(420, 300);
+    const QRect viewport = published.area.viewport()->rect();
+    {
+        QPointer<QWidget> editor = new localVclWidgetEditor(u"", localString::possibleCodePageUtf8);
+        QWidget* sub = editor->parentWidget();
+        while (sub != nullptr && qobject_cast<QMdiSubWindow*>(sub) == nullptr) sub = sub->parentWidget();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(viewport.contains(sub->geometry())) << "editor";
+        delete sub;
+    }
+    {
+        localFormConstructor* constructor = new localFormConstructor();
+        ASSERT_GT(constructor->width(), viewport.width());
+        QPointer<QWidget> sub = localVCL::showWidgetTitled(constructor, u"c", false);
+        EXPECT_TRUE(viewport.contains(sub->geometry())) << "constructor";
+        QTabBar* tabs = constructor->tabBar();
+        EXPECT_EQ(tabs->visibleRegion().boundingRect(), tabs->rect());
+        delete sub;
+    }
+    QWidget* wide = sized(new QWidget(), 2000, 1500);
+    QPointer<QWidget> sub = localVCL::showWidgetTitled(wide, u"w", false);
+    EXPECT_TRUE(viewport.contains(sub->geometry())) << "wide";
+    EXPECT_EQ(wide->size(), QSize(2000, 1500));
+    QScrollArea* scroll = sub->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_TRUE(wide->visibleRegion().contains(QPoint(1999, 1499)));
+    delete sub;
 }
 
 // A sub-window opened from a focused field starts at that field in the viewport and
