@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 
+#include "base/localInterrupt.h"
 #include "base/localStackBudget.h"
 #include "base/localStd.h"
 #include "base/localString.h"
@@ -95,6 +96,7 @@ bool jsonValueRead(localReturnStateType& state, const std::u16string& text, unsi
     }
     if (c == u'[' || c == u'{') {
         if (!jsonParseNested(state, text, pos, value, depth + 1)) {
+            if (state == localReturnStateInterrupted) return false;
             jsonErrorWrite(text, pos, __LINE__);
             state = localReturnStateJsonParse;
             return false;
@@ -150,6 +152,7 @@ bool jsonParseNested(localReturnStateType& state, const std::u16string& text, un
     }
 
     for (;;) {
+        if (localInterrupt::stopTaken(state)) return false;
         localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
         std::u16string key;
         if (objectMode) {
@@ -267,6 +270,7 @@ private:
             }
         if (peek() == u']') return charTake(u']');
         for (;;) {
+            if (localInterrupt::requested()) return false; // the general way reports it
             if (depth + 2 <= directNestingLimit && localStackBudget::enough() && plainItemTake(*list)) {
                 if (peek() == u']') return charTake(u']');
                 if (!charTake(u',')) return false;
@@ -642,6 +646,7 @@ bool valueTableReadNested(localReturnStateType& state, const std::u16string& tex
         failed = true;
     };
     for (;;) {
+        if (localInterrupt::stopTaken(state)) return false;
         ++pos; // past "{" or ","
         if (pos >= text.size()) break;
         localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
@@ -677,6 +682,7 @@ bool valueTableReadNested(localReturnStateType& state, const std::u16string& tex
             item->setVal(new localValueTable, localValueTable::getClassDeclaration());
             if (!valueTableReadNested(state, text, pos, item, depth + 1)) {
                 release(item);
+                if (state == localReturnStateInterrupted) return false;
                 tableErrorWrite("синтаксическая ошибка в строке ", text, pos, __LINE__);
                 state = localReturnStateJsonParse;
                 return false;
