@@ -8,6 +8,7 @@
 #include <new>
 
 #include "base/localStd.h"
+#include "consoleSignals.h"
 #include "cp866Buffer.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "platform/consoleEncoding.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
         buffer = std::make_unique<coutMainBufferClass>(&output);
         std::cout.rdbuf(buffer.get());
     }
+    consoleSignals::install();
     try {
         localInterpretatorUTF8::console();
     } catch (const std::bad_alloc&) { // outside any statement: going on is impossible
@@ -39,5 +41,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "selkor: write error: %s\n", std::strerror(output.error()));
         return 1;
     }
+    consoleSignals::endIfTerminated();
     return 0;
 }

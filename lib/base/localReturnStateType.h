@@ -59,4 +59,6 @@ enum localReturnStateType : std::uint32_t {
     localReturnStateContinue = 56,
     localReturnStateReturn = 57,
     localReturnStateProgramResult = 58,
+    // A run stopped by the interrupt request (Ctrl+C, Stop): a failure like any other.
+    localReturnStateInterrupted = 59,
 };

@@ -58,6 +58,7 @@ const char16_t* returnStateMessage(std::uint32_t code)
     case 52: return u"Переменная не существует.";
     case 53: return u"Переменная не может быть задекларирована повторно.";
     case 54: return u"Ок. Ошибки отсутствуют";
+    case 59: return u"Прервано пользователем (Interrupted by the user)";
     default: return nullptr;
     }
 }

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <limits>
 
+#include "base/localInterrupt.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
@@ -41,13 +42,18 @@ void localInterpretatorUTF8::console()
 // dropped whole and reported as state 32.
 void localInterpretatorUTF8::consoleRun(std::istream& in, localContextUTF8* context, bool inputCp866)
 {
+    static const char prompt[] = "localInterpretatorUTF8::console # ";
     std::string buffer(static_cast<size_t>(consoleLineBufferSize), '\0');
     for (;;) {
-        std::cout << "localInterpretatorUTF8::console # ";
+        std::cout << prompt;
         std::cout.flush();
         if (!std::cout) break;
 
+        localInterrupt::promptWaiting = prompt; // a Ctrl+C from here on writes it again
+        if (localInterrupt::endRequested) break;
         in.getline(&buffer[0], consoleLineBufferSize);
+        localInterrupt::promptWaiting = nullptr;
+        localInterrupt::clear(); // a request made before this line is forgotten
         std::streamsize count = in.gcount();
         if (in.fail()) {
             if (in.eof() && count == 0) break; // end of input acts as QUIT

@@ -36,6 +36,14 @@ bool nodeRefused(localReturnStateType& state)
     return false;
 }
 
+bool interruptTaken(localReturnStateType& state)
+{
+    if (!localInterrupt::pendingServe()) return false;
+    state = localReturnStateInterrupted;
+    interpretatorLineWrite(localString::returnStateAsString(state), "execute", __LINE__);
+    return true;
+}
+
 bool callDepthRefused(localReturnStateType& state)
 {
     interpretatorLineWrite(u"Превышен предел глубины вызова функций: " +

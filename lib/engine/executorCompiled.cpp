@@ -596,6 +596,7 @@ LOCAL_INLINE_ALWAYS bool operationsRun(localReturnStateType& state, localContext
         resultRelease(result);
         state = localReturnStateOk;
         localExpression::variablesChanging();
+        if (interrupted(state)) return false;
         if (!operationRun(state, context, operation, arguments, result)) return false;
         if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
             return true;

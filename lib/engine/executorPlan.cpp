@@ -288,6 +288,7 @@ statementsEnteredRun(localReturnStateType& state, localContextUTF8* context, con
             resultRelease(result);
             state = localReturnStateOk;
             localExpression::variablesChanging();
+            if (interrupted(state)) return false;
             if (!childRun<checked>(state, context, child, arguments, result)) return false;
             if (state == localReturnStateBreak || state == localReturnStateReturn || state == localReturnStateQuit)
                 return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/localInterrupt.h"
 #include "base/localReturnStateType.h"
 #include "base/localStackBudget.h"
 #include "engine/localContextCalls.h"
@@ -59,12 +60,24 @@ using localRunLimits::executeDepthOf;
 // The line and state 16 of a node that may not run: past the nesting limit or the stack budget.
 bool nodeRefused(localReturnStateType& state);
 
+// The slow path of interrupted: a pending poll served; true with state 59 and its line
+// written when a stop was asked for.
+bool interruptTaken(localReturnStateType& state);
+// The interrupt check at a statement boundary, call or round: true (stop here, state 59) when
+// a stop was asked for. One relaxed load on the way on.
+inline bool interrupted(localReturnStateType& state)
+{
+    return __builtin_expect(localInterrupt::pending(), 0) && interruptTaken(state);
+}
+
 // What execute() checks before a node runs: the nesting and the stack budget (false with
-// state 16 and a line naming the limit); then the node counts as running until nodeLeave.
+// state 16 and a line naming the limit) and an interrupt (state 59); then the node counts as
+// running until nodeLeave.
 inline bool nodeEnter(localReturnStateType& state)
 {
     state = localReturnStateOk;
     if (!localRunLimits::executeRoom(executeDepthOf()) || !localRunLimits::stackRoom()) return nodeRefused(state);
+    if (interrupted(state)) return false;
     ++executeDepthOf();
     localExpression::variablesChanging();
     return true;

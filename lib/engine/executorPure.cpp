@@ -423,6 +423,8 @@ bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plain
         !localRunLimits::expressionRoom(expression + code.expressionNeed) || !localRunLimits::stackRoom() ||
         !bodyCurrent(run, compiled))
         return false;
+    if (__builtin_expect(localInterrupt::pending(), 0) && localInterrupt::pendingServe())
+        return false; // the general way stops
     plainValue registers[localPureCode::registersMost];
     for (unsigned int i = 0; i < code.parameters; ++i) registers[i] = arguments[i];
     const std::size_t constants = code.constants.size();

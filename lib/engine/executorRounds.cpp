@@ -377,7 +377,7 @@ LOCAL_INLINE_ALWAYS void variablesStore(const localRoundCompiled& round, localVa
 
 // The rounds by their operations on the registers bound; as roundsRun.
 bool roundsLoop(localReturnStateType& state, const localRoundCompiled& round, localValueDescription* const* cells,
-                plainValue* registers)
+                plainValue* registers, bool& polled)
 {
     const op_t* const ops = round.ops.data();
     const op_t* pc = ops;
@@ -455,6 +455,10 @@ bool roundsLoop(localReturnStateType& state, const localRoundCompiled& round, lo
         case op_t::codeAgain:
             variablesStore(round, cells, registers);
             roundState = state;
+            if (__builtin_expect(localInterrupt::pending(), 0)) { // a poll or a stop: roundsRun sees to it
+                polled = true;
+                break;
+            }
             pc = ops;
             continue;
         }
@@ -479,9 +483,15 @@ bool roundsRun(localReturnStateType& state, localContextUTF8* context, const loc
     const localRoundCompiled& round = *loop.rounds;
     localValueDescription* cells[localRoundCompiled::variablesMost];
     plainValue registers[localRoundCompiled::registersMost];
-    if (!checksPass(round, loop, result) || !cellsBind(round, context, cells, registers)) return false;
-    for (const auto& constant : round.constants) registers[constant.first] = constant.second;
-    return roundsLoop(state, round, cells, registers);
+    for (;;) {
+        if (!checksPass(round, loop, result) || !cellsBind(round, context, cells, registers)) return false;
+        for (const auto& constant : round.constants) registers[constant.first] = constant.second;
+        bool polled = false;
+        if (roundsLoop(state, round, cells, registers, polled)) return true;
+        // Between two rounds a poll is served and the rounds go on bound afresh (the hook may
+        // have changed variables); a stop, or an operator that refused, goes the compiled way.
+        if (!polled || localInterrupt::pendingServe()) return false;
+    }
 }
 
 } // namespace localExecutor

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "base/localInterrupt.h"
 #include "base/localStackBudget.h"
 #include "base/localStd.h"
 #include "base/localString.h"
@@ -110,6 +111,7 @@ public:
         skip();
         if (!valueStartOk()) return fail(positionFault{}, 0);
         for (;;) {
+            if (localInterrupt::requested()) return stopped();
             const char16_t c = at(text, pos);
             if (c == u'{' || c == u'[') {
                 if (nestingTooDeep(state, "scanStringParseJson", frames.size() + 1, __LINE__, nestingLimit))
@@ -275,6 +277,12 @@ private:
         jsonErrorWrite(text, pos, __LINE__);
         return fail(silentFault{}, levels);
     }
+    // An interrupt request: what was read is let go, state 59.
+    bool stopped()
+    {
+        fail(silentFault{}, 0);
+        return localInterrupt::stopTaken(state);
+    }
     bool fail(silentFault, std::size_t levels)
     {
         for (std::size_t i = 0; i < levels; ++i) jsonErrorWrite(text, pos, __LINE__);
@@ -408,6 +416,7 @@ private:
             }
         if (peek() == u']') return charTake(u']');
         for (;;) {
+            if (localInterrupt::requested()) return false; // the general way reports it
             if (depth + 2 <= directNestingLimit && localStackBudget::enough() && plainItemTake(*list)) {
                 if (peek() == u']') return charTake(u']');
                 if (!charTake(u',')) return false;
@@ -768,6 +777,7 @@ bool valueTableReadNested(localReturnStateType& state, const std::u16string& tex
         failed = true;
     };
     for (;;) {
+        if (localInterrupt::stopTaken(state)) return false;
         ++pos; // past "{" or ","
         if (pos >= text.size()) break;
         localInterpretatorUTF8::scanStringSkipVoidChars(text, pos);
@@ -803,6 +813,7 @@ bool valueTableReadNested(localReturnStateType& state, const std::u16string& tex
             item->setVal(new localValueTable, localValueTable::getClassDeclaration());
             if (!valueTableReadNested(state, text, pos, item, depth + 1)) {
                 release(item);
+                if (state == localReturnStateInterrupted) return false;
                 tableErrorWrite("синтаксическая ошибка в строке ", text, pos, __LINE__);
                 state = localReturnStateJsonParse;
                 return false;

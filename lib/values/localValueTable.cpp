@@ -1,6 +1,8 @@
 // Value table: columns, rows, cells, sorting and the VALUETABLE link counter (the
 // declaration lives with the method table).
 #include "values/localValueTable.h"
+
+#include "base/localInterrupt.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
@@ -103,6 +105,23 @@ bool localValueTable::valueGet(localReturnStateType& state, const unsigned& row,
     return true;
 }
 
+namespace {
+
+// Thrown out of a sort's comparison when a stop was asked for: the rows stay as they were.
+struct sortStopped {};
+
+// The comparison with the interrupt check in front of it.
+template <class Less>
+auto stoppable(Less less)
+{
+    return [less](std::size_t a, std::size_t b) {
+        if (localInterrupt::requested()) throw sortStopped();
+        return less(a, b);
+    };
+}
+
+} // namespace
+
 bool localValueTable::sort(const std::u16string& key)
 {
     if (rows.empty()) return true;
@@ -116,27 +135,32 @@ bool localValueTable::sort(const std::u16string& key)
     // A stable sort of whole rows, keys read once; equal rows keep their order.
     std::vector<std::size_t> order(rows.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    if (rows[0][c].type == localValueDescription::typeNumber) {
-        std::vector<double> keys(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][c].toNum();
-        auto less = [&keys](std::size_t a, std::size_t b) { // NaN after every number
-            double x = keys[a], y = keys[b];
-            if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
-            return x < y;
-        };
-        if (descending)
-            std::stable_sort(order.begin(), order.end(), [&less](std::size_t a, std::size_t b) { return less(b, a); });
-        else
-            std::stable_sort(order.begin(), order.end(), less);
-    } else {
-        std::vector<std::u16string> keys(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][c].toString();
-        if (descending)
-            std::stable_sort(order.begin(), order.end(),
-                             [&keys](std::size_t a, std::size_t b) { return keys[b] < keys[a]; });
-        else
-            std::stable_sort(order.begin(), order.end(),
-                             [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    try {
+        if (rows[0][c].type == localValueDescription::typeNumber) {
+            std::vector<double> keys(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][c].toNum();
+            auto less = [&keys](std::size_t a, std::size_t b) { // NaN after every number
+                double x = keys[a], y = keys[b];
+                if (std::isnan(x) || std::isnan(y)) return !std::isnan(x) && std::isnan(y);
+                return x < y;
+            };
+            if (descending)
+                std::stable_sort(order.begin(), order.end(),
+                                 stoppable([&less](std::size_t a, std::size_t b) { return less(b, a); }));
+            else
+                std::stable_sort(order.begin(), order.end(), stoppable(less));
+        } else {
+            std::vector<std::u16string> keys(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][c].toString();
+            if (descending)
+                std::stable_sort(order.begin(), order.end(),
+                                 stoppable([&keys](std::size_t a, std::size_t b) { return keys[b] < keys[a]; }));
+            else
+                std::stable_sort(order.begin(), order.end(),
+                                 stoppable([&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; }));
+        }
+    } catch (const sortStopped&) {
+        return false;
     }
     std::vector<std::vector<localValueDescription>> sorted;
     sorted.reserve(rows.size());

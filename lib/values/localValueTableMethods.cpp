@@ -1,5 +1,6 @@
 // Value table: the VALUETABLE class declaration, its method table and the attribute read
 // that gives the current row's cell of a column.
+#include "base/localInterrupt.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "values/classMethodArgs.h"
@@ -183,7 +184,9 @@ bool tableSort(localReturnStateType& state, localContextUTF8*, localValueTable* 
 {
     if (args.size() != 1) return fail(state, localReturnStateArgCount);
     if (!isString(args[0])) return fail(state, localReturnStateArgType);
-    result->setValBool(table->sort(args[0]->wStr));
+    const bool sorted = table->sort(args[0]->wStr);
+    if (!sorted && localInterrupt::stopTaken(state)) return false; // stopped: the rows as they were
+    result->setValBool(sorted);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Typed JSON writers of values and value lists, and the plain JSON form of lists: JSON that
 // any reader reads, the same bytes for the same value. A list reached again while it is being
 // written, or lists nested deeper than jsonNestingLimit (as deep as the reader makes them),
-// stops the whole write (state 32) instead of the stack.
+// stops the whole write (state 32) instead of the stack; an interrupt request stops it with
+// state 59.
+#include "base/localInterrupt.h"
 #include "base/localStackBudget.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
@@ -67,7 +69,20 @@ struct writeScope {
         if (outer) guard.failed = false;
     }
     bool ok() const { return !guard.failed; }
+    // The state of a failed write.
+    static localReturnStateType failure()
+    {
+        return localInterrupt::requested() ? localReturnStateInterrupted : localReturnStateArgValue;
+    }
 };
+
+// An interrupt request seen between two elements: the whole write stops.
+bool writeStopped()
+{
+    if (!localInterrupt::requested()) return false;
+    guard.failed = true;
+    return true;
+}
 
 // Appends a literal without measuring it at run time.
 template <std::size_t N>
@@ -257,6 +272,10 @@ bool listTypedWrite(localValueList* list, std::u16string& out)
     if (!listEnter(list)) return false;
     out += u'[';
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
+        if (writeStopped()) {
+            listLeave();
+            return false;
+        }
         const localValueList::listElemtnt_t& element = list->elements[i];
         if (element.valueType() == localValueDescription::typeNumber && presentationPlain(element.presentation())) {
             numberElementWrite(element, i == 0, out);
@@ -315,6 +334,10 @@ bool listSimpleWrite(localValueList* list, unsigned level, std::u16string& out)
     const bool objectForm = !list->elements.empty() && !presentationTrim(list->elements[0].presentation()).empty();
     out += objectForm ? u"{" : u"[";
     for (std::size_t i = 0; i < list->elements.size(); ++i) {
+        if (writeStopped()) {
+            listLeave();
+            return false;
+        }
         const localValueList::listElemtnt_t& e = list->elements[i];
         out += u"\n\t" + indent;
         if (objectForm) {
@@ -380,7 +403,7 @@ bool localValueDescription::toJson(localReturnStateType& state, std::u16string& 
     std::u16string out;
     if (const localValueList* list = valueListGet()) roomReserve(out, 256 + listTextRoom(*list));
     if (!typedWrite(*this, out) || !scope.ok()) {
-        state = localReturnStateArgValue;
+        state = writeScope::failure();
         return false;
     }
     text = std::move(out);
@@ -401,7 +424,7 @@ bool localValueList::toJson(localReturnStateType& state, std::u16string& text)
     std::u16string out;
     roomReserve(out, listTextRoom(*this)); // untouched room costs no memory
     if (!listTypedWrite(this, out) || !scope.ok()) {
-        state = localReturnStateArgValue;
+        state = writeScope::failure();
         return false;
     }
     text = std::move(out);
@@ -421,7 +444,7 @@ bool localValueList::toJsonSimple(localReturnStateType& state, unsigned& level, 
     writeScope scope;
     std::u16string out;
     if (!listSimpleWrite(this, level, out) || !scope.ok()) {
-        state = localReturnStateArgValue;
+        state = writeScope::failure();
         return false;
     }
     text = std::move(out);

@@ -31,6 +31,7 @@ TEST(localStringReturnStates, exactMessages)
         {48, u"Синтаксическая ошибка. Ожидается ключевое слово \"ПО\" (\"to\") "},
         {53, u"Переменная не может быть задекларирована повторно."},
         {54, u"Ок. Ошибки отсутствуют"},
+        {59, u"Прервано пользователем (Interrupted by the user)"},
     };
     for (const row& r : rows) EXPECT_EQ(message(r.code), r.text) << r.code;
 }
@@ -48,14 +49,15 @@ TEST(localStringReturnStates, codesWithoutMessageGiveTheNumber)
     for (const row& r : rows) EXPECT_EQ(message(r.code), unknownPrefix + r.number) << r.code;
 }
 
-// Exactly the codes 2-54 but 5, 6, 25, 29 and 38 have a message; only 35 and
+// Exactly the codes 2-54 but 5, 6, 25, 29 and 38, and 59, have a message; only 35 and
 // 43-48 end with a blank.
 TEST(localStringReturnStates, messageSetAndTrailingBlanks)
 {
     for (std::uint32_t code = 0; code <= 60; ++code) {
         const std::u16string text = message(code);
         const bool hasMessage =
-            code >= 2 && code <= 54 && code != 5 && code != 6 && code != 25 && code != 29 && code != 38;
+            (code >= 2 && code <= 54 && code != 5 && code != 6 && code != 25 && code != 29 && code != 38) ||
+            code == 59;
         EXPECT_EQ(text.compare(0, unknownPrefix.size(), unknownPrefix) != 0, hasMessage) << code;
         if (!hasMessage) continue;
         const bool blank = code == 35 || (code >= 43 && code <= 48);

@@ -1,0 +1,189 @@
+// The interrupt request: every way a program runs (loops on registers, pure and planned calls,
+// built-ins that loop over user data, DO) stops at it with state 59, keeps the variables set
+// before, and leaves the pool as a failure at the same place leaves it.
+#include "support/shellTestSupport.h"
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "base/localInterrupt.h"
+#include "values/localMemoryManager.h"
+
+using namespace shellTest;
+
+namespace {
+
+// STOPNOW(x): the interrupt requested from another thread (ended before x is given back), so a
+// built-in that takes x as its argument starts with the request pending.
+bool stopNow(localReturnStateType&, localContextUTF8*, void*&, std::u16string, std::vector<localValueDescription*>* args,
+             localValueDescription*& result)
+{
+    std::thread([] { localInterrupt::request(); }).join();
+    if (result == nullptr) result = localMemoryManager::getUnusedValueValueDescription();
+    if (!args->empty()) result->setVal((*args)[0]);
+    return true;
+}
+
+// A fresh context (shellTest::contextNew) that knows STOPNOW.
+std::unique_ptr<localContextUTF8> contextWithStopNow()
+{
+    std::unique_ptr<localContextUTF8> context = contextNew();
+    context->funcAddAsMethod(u"STOPNOW", stopNow);
+    return context;
+}
+
+std::string fileWrite(const std::string& name, const std::string& text)
+{
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+struct interruptCase {
+    const char* title;
+    std::string setup;    // run first, to its end
+    std::string program;  // stopped: by another thread after a short delay, or by STOPNOW
+    std::string failing;  // the same, failing with an error where the stop comes
+    bool byThread;        // else the program calls STOPNOW
+    const char* unset;    // a variable the stopped statement would have made ("" for none)
+};
+
+std::vector<interruptCase> interruptCases()
+{
+    const std::string spinning = fileWrite("interruptSpin.prg", "k = 0; WHILE TRUE DO k = k + 1; ENDDO;");
+    const std::string failing =
+        fileWrite("interruptFail.prg", "k = 0; WHILE TRUE DO k = k + 1; IF k > 50 THEN k = k / 0; ENDIF; ENDDO;");
+    const std::string fib = "FUNCTION f(n) IF n < 2 THEN RETURN n; ENDIF; RETURN f(n - 1) + f(n - 2); ENDFUNCTION;";
+    const std::string fibFailing =
+        "FUNCTION f(n) IF n < 2 THEN RETURN n / 0; ENDIF; RETURN f(n - 1) + f(n - 2); ENDFUNCTION;";
+    const std::string locals = "FUNCTION g(n) VAR a = n - 1; IF a < 0 THEN RETURN 0; ENDIF; RETURN g(a) + g(a); "
+                               "ENDFUNCTION;";
+    const std::string localsFailing = "FUNCTION g(n) VAR a = n - 1; IF a < 0 THEN RETURN 1 / 0; ENDIF; "
+                                      "RETURN g(a) + g(a); ENDFUNCTION;";
+    const std::string list = "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 3000 DO l.VALUEADD(i, 'k' + STRING(i)); "
+                             "i = i + 1; ENDDO; big = VALUETOJSON(l); flat = '[0';"
+                             "i = 1; WHILE i < 3000 DO flat = flat + ',' + STRING(i); i = i + 1; ENDDO;"
+                             "flat = flat + ']';";
+    const std::string table = "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('k'); i = 0; WHILE i < 3000 DO "
+                              "r = t.ROWADD(); t.VALUESET(r, 1, 3000 - i); i = i + 1; ENDDO;";
+    return {
+        {"a WHILE of plain numbers (rounds on registers)", "", "before = 7; i = 0; WHILE i >= 0 DO i = i + 1; ENDDO;",
+         "before = 7; i = 0; WHILE i >= 0 DO i = i + 1; IF i > 50 THEN i = i / 0; ENDIF; ENDDO;", true, ""},
+        {"a pure recursion", "", fib + "before = 7; x = f(90);", fibFailing + "before = 7; x = f(90);", true, "x"},
+        {"a pure recursion in a loop's condition", "", fib + "before = 7; WHILE f(90) > 0 DO ENDDO;",
+         fibFailing + "before = 7; WHILE f(90) > 0 DO ENDDO;", true, ""},
+        {"a recursion with locals", "", locals + "before = 7; x = g(90);", localsFailing + "before = 7; x = g(90);",
+         true, "x"},
+        {"a loop calling built-ins", "",
+         "before = 7; i = 0; s = ''; WHILE TRUE DO s = STRING(i) + UPPER('abc'); i = i + 1; ENDDO;",
+         "before = 7; i = 0; s = ''; WHILE TRUE DO s = STRING(i) + UPPER('abc'); i = i + 1; "
+         "IF i > 50 THEN i = i / 0; ENDIF; ENDDO;",
+         true, ""},
+        {"a loop in a function body", "",
+         "FUNCTION h() VAR a = 0; WHILE TRUE DO a = a + 1; ENDDO; ENDFUNCTION; before = 7; x = h();",
+         "FUNCTION h() VAR a = 0; WHILE TRUE DO a = a + 1; IF a > 50 THEN a = a / 0; ENDIF; ENDDO; ENDFUNCTION;"
+         " before = 7; x = h();",
+         true, "x"},
+        {"a DO of a file with a loop", "", "before = 7; DO \"" + spinning + "\";",
+         "before = 7; DO \"" + failing + "\";", true, ""},
+        {"the statement after a request, in a program", "", "before = 7; s = STOPNOW(1); after = 1;",
+         "before = 7; s = 1; after = 1 / 0;", false, "after"},
+        {"the statement after a request, in a compiled body", "",
+         "FUNCTION g() s = STOPNOW(1); a = 1; RETURN a; ENDFUNCTION; before = 7; r = g();",
+         "FUNCTION g() s = 1; a = 1 / 0; RETURN a; ENDFUNCTION; before = 7; r = g();", false, "r"},
+        {"the statement after a request, in a planned body", "",
+         "FUNCTION g() FUNCTION inner() RETURN 1; ENDFUNCTION; s = STOPNOW(1); a = 1; RETURN a; ENDFUNCTION;"
+         " before = 7; r = g();",
+         "FUNCTION g() FUNCTION inner() RETURN 1; ENDFUNCTION; s = 1; a = 1 / 0; RETURN a; ENDFUNCTION;"
+         " before = 7; r = g();",
+         false, "r"},
+        {"a JSON read of a text", list, "before = 7; r = PARSEJSON(STOPNOW(flat));",
+         "before = 7; r = PARSEJSON(flat + 1 / 0);", false, "r"},
+        {"a typed JSON read", list, "before = 7; r = VALUEFROMJSON(STOPNOW(big));",
+         "before = 7; r = VALUEFROMJSON(big + 1 / 0);", false, "r"},
+        {"a JSON write", list, "before = 7; r = VALUETOJSON(STOPNOW(l));", "before = 7; r = VALUETOJSON(l, 1 / 0);",
+         false, "r"},
+        {"a value-table sort", table, "before = 7; ok = t.SORT(STOPNOW('k'));", "before = 7; ok = t.SORT(1 / 0);",
+         false, "ok"},
+    };
+}
+
+void PrintTo(const interruptCase& c, std::ostream* out) { *out << c.title; }
+
+class interruptRun : public testing::TestWithParam<interruptCase> {
+protected:
+    void SetUp() override { localInterrupt::clear(); }
+    void TearDown() override { localInterrupt::clear(); }
+};
+
+// The pool's slots in use after the case's program (or its failing twin) ran in a fresh
+// context, with its outcome.
+std::size_t slotsAfter(const interruptCase& c, const std::string& program, bool stop, runOutcome& outcome,
+                       std::string& before, std::string& unset)
+{
+    std::unique_ptr<localContextUTF8> context = contextWithStopNow();
+    if (!c.setup.empty()) {
+        const runOutcome setup = programRun(c.setup, context.get());
+        EXPECT_TRUE(setup.ok) << setup.output;
+    }
+    std::thread stopper;
+    if (stop && c.byThread)
+        stopper = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            localInterrupt::request();
+        });
+    outcome = programRun(program, context.get());
+    if (stopper.joinable()) stopper.join();
+    localInterrupt::clear();
+    const std::size_t used = localMemoryManager::slotsUsedCount();
+    before = statementRun("? before", context.get()).output;
+    if (*c.unset) unset = statementRun(std::string("? ") + c.unset, context.get()).output;
+    return used;
+}
+
+TEST_P(interruptRun, stopsWithItsStateKeepingVariablesAndPoolAsAFailure)
+{
+    const interruptCase& c = GetParam();
+    runOutcome stopped, failed;
+    std::string before, unset, failedBefore, failedUnset;
+    const std::size_t slotsStopped = slotsAfter(c, c.program, true, stopped, before, unset);
+    EXPECT_FALSE(stopped.ok) << stopped.output;
+    EXPECT_EQ(stopped.state, localReturnStateInterrupted) << stopped.output;
+    EXPECT_NE(stopped.output.find(stateText(localReturnStateInterrupted)), std::string::npos) << stopped.output;
+    EXPECT_EQ(before, "7\n");
+    const std::size_t slotsFailed = slotsAfter(c, c.failing, false, failed, failedBefore, failedUnset);
+    EXPECT_FALSE(failed.ok) << failed.output;
+    EXPECT_NE(failed.state, localReturnStateInterrupted);
+    EXPECT_EQ(slotsStopped, slotsFailed) << "pool after the stop differs from the pool after an error";
+    EXPECT_EQ(unset, failedUnset) << "the stopped statement set " << c.unset;
+}
+
+INSTANTIATE_TEST_SUITE_P(everyWay, interruptRun, testing::ValuesIn(interruptCases()),
+                         [](const testing::TestParamInfo<interruptCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.title; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             return name;
+                         });
+
+// A sort stopped leaves the rows as they were; the request is taken once: the next run goes.
+TEST(interrupt, stoppedSortKeepsRowsAndNextRunGoes)
+{
+    localInterrupt::clear();
+    std::unique_ptr<localContextUTF8> context = contextWithStopNow();
+    ASSERT_TRUE(programRun("t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('k'); i = 0; WHILE i < 500 DO "
+                           "r = t.ROWADD(); t.VALUESET(r, 1, 500 - i); i = i + 1; ENDDO;",
+                           context.get())
+                    .ok);
+    const runOutcome stopped = programRun("t.SORT(STOPNOW('k'));", context.get());
+    EXPECT_EQ(stopped.state, localReturnStateInterrupted);
+    localInterrupt::clear();
+    EXPECT_EQ(statementRun("? t.VALUEGET(1, 1)", context.get()).output, "500\n");
+    const runOutcome sorted = programRun("t.SORT('k'); ? t.VALUEGET(1, 1);", context.get());
+    EXPECT_TRUE(sorted.ok) << sorted.output;
+    EXPECT_EQ(sorted.output, "1\n");
+}
+
+} // namespace
