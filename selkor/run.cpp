@@ -5,6 +5,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "base/localString.h"
 #include "engine/localConsoleReader.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"

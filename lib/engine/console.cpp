@@ -111,7 +111,7 @@ localConsoleReader::outcome localConsoleStreamReader::lineRead(const char* promp
     std::cout.flush();
     if (!std::cout) return outcome::end;
 
-    buffer.assign(static_cast<size_t>(consoleLineBufferSize), '\0');
+    if (buffer.empty()) buffer.assign(static_cast<size_t>(consoleLineBufferSize), '\0');
     in.getline(&buffer[0], consoleLineBufferSize);
     std::streamsize count = in.gcount();
     if (in.fail()) {
