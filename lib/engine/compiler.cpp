@@ -6,67 +6,11 @@
 #include "base/localStackBudget.h"
 #include "engine/localInterpretatorLines.h"
 #include "engine/localInterpretatorUTF8.h"
+#include "engine/localKeywords.h"
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
 
 namespace {
-
-// The statement keywords, in the order in which a first word is compared with them.
-enum class statementKeyword {
-    none,
-    print,
-    breakLoop,
-    elseBranch,
-    elseIf,
-    endDo,
-    endFunction,
-    endIf,
-    ifStatement,
-    forLoop,
-    function,
-    whileLoop,
-    returnValue
-};
-
-statementKeyword statementKeywordOf(const std::u16string& word)
-{
-    struct spelling {
-        const char16_t* text;
-        statementKeyword keyword;
-    };
-    static const spelling spellings[] = {
-        {u"PRINT", statementKeyword::print},
-        {u"BREAK", statementKeyword::breakLoop},
-        {u"ПРЕРВАТЬ", statementKeyword::breakLoop},
-        {u"ELSE", statementKeyword::elseBranch},
-        {u"ИНАЧЕ", statementKeyword::elseBranch},
-        {u"ELSEIF", statementKeyword::elseIf},
-        {u"ИНАЧЕЕСЛИ", statementKeyword::elseIf},
-        {u"ENDDO", statementKeyword::endDo},
-        {u"КОНЕЦЦИКЛА", statementKeyword::endDo},
-        {u"ENDFUNCTION", statementKeyword::endFunction},
-        {u"КОНЕЦФУНКЦИИ", statementKeyword::endFunction},
-        {u"ENDPROCEDURE", statementKeyword::endFunction},
-        {u"КОНЕЦПРОЦЕДУРЫ", statementKeyword::endFunction},
-        {u"ENDIF", statementKeyword::endIf},
-        {u"КОНЕЦЕСЛИ", statementKeyword::endIf},
-        {u"IF", statementKeyword::ifStatement},
-        {u"ЕСЛИ", statementKeyword::ifStatement},
-        {u"FOR", statementKeyword::forLoop},
-        {u"ДЛЯ", statementKeyword::forLoop},
-        {u"FUNCTION", statementKeyword::function},
-        {u"ФУНКЦИЯ", statementKeyword::function},
-        {u"PROCEDURE", statementKeyword::function},
-        {u"ПРОЦЕДУРА", statementKeyword::function},
-        {u"WHILE", statementKeyword::whileLoop},
-        {u"ПОКА", statementKeyword::whileLoop},
-        {u"RETURN", statementKeyword::returnValue},
-        {u"ВОЗВРАТ", statementKeyword::returnValue},
-    };
-    for (const spelling& s : spellings)
-        if (word == s.text) return s.keyword;
-    return statementKeyword::none;
-}
 
 // The block terminators and the state a nested compilation reports for each.
 const localReturnStateType terminatorElse = static_cast<localReturnStateType>(0);
@@ -202,28 +146,31 @@ statementOutcome compilation::statement(localOperatorCompiled* node)
     unsigned int start = position;
     if (current() == u'?') return print(node, start);
     std::u16string word = wordUpper();
-    switch (statementKeywordOf(word)) {
-    case statementKeyword::print: return statementOutcome::compiled;
-    case statementKeyword::breakLoop:
+    switch (localKeywordOf(word)) {
+    case localKeyword::print: return statementOutcome::compiled;
+    case localKeyword::breakLoop:
         node->children.push_back(nodeMake(node, localCompiledOperatorTypeBREAK, start));
         return statementOutcome::compiled;
-    case statementKeyword::elseBranch: state = terminatorElse; return statementOutcome::terminator;
-    case statementKeyword::elseIf: state = terminatorElseIf; return statementOutcome::terminator;
-    case statementKeyword::endDo: state = terminatorEndDo; return statementOutcome::terminator;
-    case statementKeyword::endFunction: {
+    case localKeyword::elseBranch: state = terminatorElse; return statementOutcome::terminator;
+    case localKeyword::elseIf: state = terminatorElseIf; return statementOutcome::terminator;
+    case localKeyword::endDo: state = terminatorEndDo; return statementOutcome::terminator;
+    case localKeyword::endFunction: {
         localOperatorCompiled last = nodeMake(node, localCompiledOperatorTypeRENURN, 0);
         last.expression = u"(1.0)";
         node->children.push_back(std::move(last));
         state = terminatorEndFunction;
         return statementOutcome::terminator;
     }
-    case statementKeyword::endIf: state = terminatorEndIf; return statementOutcome::terminator;
-    case statementKeyword::ifStatement: return conditional(node, start);
-    case statementKeyword::forLoop: return forLoop(node, start);
-    case statementKeyword::function: return function(node);
-    case statementKeyword::whileLoop: return whileLoop(node, start);
-    case statementKeyword::returnValue: return returnValue(node, start);
-    case statementKeyword::none: break;
+    case localKeyword::endIf: state = terminatorEndIf; return statementOutcome::terminator;
+    case localKeyword::ifStatement: return conditional(node, start);
+    case localKeyword::forLoop: return forLoop(node, start);
+    case localKeyword::function: return function(node);
+    case localKeyword::whileLoop: return whileLoop(node, start);
+    case localKeyword::returnValue: return returnValue(node, start);
+    case localKeyword::none:
+    case localKeyword::thenWord:
+    case localKeyword::doWord:
+    case localKeyword::toWord: break; // DO starts the shell command
     }
     return plain(node, start, word);
 }
@@ -256,7 +203,7 @@ statementOutcome compilation::conditional(localOperatorCompiled* node, unsigned 
         if (!elseBranch) {
             if (!expressionCheckReported(condition)) return statementOutcome::failed;
             std::u16string then = wordUpper();
-            if (then != u"THEN" && then != u"ТОГДА") return fail(localReturnStateExpectThen);
+            if (localKeywordOf(then) != localKeyword::thenWord) return fail(localReturnStateExpectThen);
         }
         localOperatorCompiled body(node->executeFunction);
         localOperatorCompiled* bodyPointer = &body;
@@ -277,7 +224,7 @@ statementOutcome compilation::conditional(localOperatorCompiled* node, unsigned 
 statementOutcome compilation::loopBody(localOperatorCompiled& body)
 {
     std::u16string doWord = wordUpper();
-    if (doWord != u"DO" && doWord != u"ЦИКЛ") return fail(localReturnStateExpectDo);
+    if (localKeywordOf(doWord) != localKeyword::doWord) return fail(localReturnStateExpectDo);
     if (!nested(&body)) return statementOutcome::failed;
     if (state != terminatorEndDo) return fail(localReturnStateExpectEndDo);
     state = localReturnStateOk;
@@ -310,7 +257,7 @@ statementOutcome compilation::forLoop(localOperatorCompiled* node, unsigned int 
     std::u16string first, last;
     if (!expressionCheckReported(first)) return statementOutcome::failed;
     std::u16string to = wordUpper();
-    if (to != u"TO" && to != u"ПО") return fail(localReturnStateExpectTo);
+    if (localKeywordOf(to) != localKeyword::toWord) return fail(localReturnStateExpectTo);
     if (!expressionCheckReported(last)) return statementOutcome::failed;
     localOperatorCompiled body(node->executeFunction);
     if (loopBody(body) == statementOutcome::failed) return statementOutcome::failed;

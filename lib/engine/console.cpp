@@ -1,4 +1,7 @@
 // Console read-eval loop: one statement per typed line, until QUIT, EXIT or end of input.
+// At a terminal a typed text may also hold several statements or lines: a text that leaves a
+// block, a bracket or a quote open is continued on the next line, and one that the
+// one-statement interpreter does not read runs as program text, as DO runs a file.
 // Also the help text that the shell command HELP prints.
 #include <iostream>
 #include <limits>
@@ -6,14 +9,17 @@
 #include "base/localInterrupt.h"
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "engine/localConsoleReader.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "platform/consoleEncoding.h"
+#include "engine/localKeywords.h"
 #include "values/localHeap.h"
 
 namespace {
 
 const std::streamsize consoleLineBufferSize = 65532; // at most 65531 characters a line
+const char* const consolePrompt = "localInterpretatorUTF8::console # ";
+const char* const consoleContinuationPrompt = "localInterpretatorUTF8::console . ";
 
 void consoleLineWrite(const std::u16string& text)
 {
@@ -29,51 +35,174 @@ std::string consoleLineTrim(std::string line)
     return line;
 }
 
-} // namespace
+// What a typed text holds, read outside strings and "//" comments.
+struct typedTextShape {
+    localKeyword firstWord = localKeyword::none;
+    int blocks = 0;   // IF, WHILE, FOR, FUNCTION, PROCEDURE less their end words
+    int brackets = 0; // ( [ { less ) ] }
+    bool quoteOpen = false;
+    bool statementFollows = false; // something after a ";" outside brackets
+    bool lines = false;            // more than one line
+    char16_t last = u'\0';         // the last character that is not blank or comment
+};
 
-void localInterpretatorUTF8::console()
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+int blockChange(localKeyword keyword)
 {
-    localContextUTF8* context = new localContextUTF8(); // lives until the process ends
-    consoleRun(std::cin, context, localConsoleEncoding::terminalIsCp866());
+    switch (keyword) {
+    case localKeyword::ifStatement:
+    case localKeyword::whileLoop:
+    case localKeyword::forLoop:
+    case localKeyword::function: return 1;
+    case localKeyword::endIf:
+    case localKeyword::endDo:
+    case localKeyword::endFunction: return -1;
+    default: return 0;
+    }
 }
 
-// Runs typed lines from `in` in `context` until a statement leaves state 5, input ends or
-// standard output fails (no one reads the answers). A line too long for the buffer is
-// dropped whole and reported as state 32.
-void localInterpretatorUTF8::consoleRun(std::istream& in, localContextUTF8* context, bool inputCp866)
+typedTextShape typedTextShapeOf(const std::u16string& text)
 {
-    static const char prompt[] = "localInterpretatorUTF8::console # ";
-    std::string buffer(static_cast<size_t>(consoleLineBufferSize), '\0');
-    for (;;) {
-        std::cout << prompt;
-        std::cout.flush();
-        if (!std::cout) break;
+    typedTextShape shape;
+    bool first = true, afterSemicolon = false, lineEnded = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n' && !first) lineEnded = true;
+        if (isBlank(c)) continue;
+        if (c == u'/' && i + 1 < text.size() && text[i + 1] == u'/') {
+            while (i + 1 < text.size() && text[i + 1] != u'\n') ++i;
+            continue;
+        }
+        if (lineEnded) shape.lines = true;
+        if (afterSemicolon) shape.statementFollows = true;
+        afterSemicolon = false;
+        shape.last = c;
+        if (c == u'"' || c == u'\'') {
+            const size_t close = text.find(c, i + 1);
+            if (close == std::u16string::npos) {
+                shape.quoteOpen = true;
+                return shape;
+            }
+            i = close;
+        } else if (localInterpretatorUTF8::isWordUnit(c)) {
+            size_t end = i;
+            while (end < text.size() && localInterpretatorUTF8::isWordUnit(text[end])) ++end;
+            const localKeyword keyword = localKeywordOf(localString::wstringToUpper(text.substr(i, end - i)));
+            if (first) shape.firstWord = keyword;
+            shape.blocks += blockChange(keyword);
+            i = end - 1;
+            shape.last = text[i];
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++shape.brackets;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            --shape.brackets;
+        } else if (c == u';' && shape.brackets <= 0) {
+            afterSemicolon = true;
+        }
+        first = false;
+    }
+    return shape;
+}
 
+} // namespace
+
+localConsoleReader::outcome localConsoleStreamReader::lineRead(const char* prompt, std::string& line)
+{
+    std::cout << prompt;
+    std::cout.flush();
+    if (!std::cout) return outcome::end;
+
+    if (buffer.empty()) buffer.assign(static_cast<size_t>(consoleLineBufferSize), '\0');
+    in.getline(&buffer[0], consoleLineBufferSize);
+    std::streamsize count = in.gcount();
+    if (in.fail()) {
+        if (in.eof() && count == 0) return outcome::end; // end of input acts as QUIT
+        in.clear();
+        if (!in.eof()) { // a line longer than the buffer
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            return outcome::tooLong;
+        }
+    }
+    size_t length = static_cast<size_t>(count);
+    if (length > 0 && !in.eof() && buffer[length - 1] == '\0') --length; // getline counted the line end it consumed
+    line = buffer.substr(0, length);
+    return outcome::line;
+}
+
+bool localInterpretatorUTF8::consoleTextOpen(const std::u16string& text)
+{
+    const typedTextShape shape = typedTextShapeOf(text);
+    return shape.quoteOpen || shape.brackets > 0 || shape.blocks > 0;
+}
+
+bool localInterpretatorUTF8::consoleTextIsProgram(const std::u16string& text)
+{
+    const typedTextShape shape = typedTextShapeOf(text);
+    switch (shape.firstWord) {
+    case localKeyword::none:
+    case localKeyword::print:
+    case localKeyword::doWord: // DO file
+    case localKeyword::thenWord:
+    case localKeyword::toWord: return shape.lines || shape.statementFollows;
+    default: return true;
+    }
+}
+
+bool localInterpretatorUTF8::consoleTextRun(localReturnStateType& state, const std::u16string& text,
+                                            localContextUTF8* context)
+{
+    if (!consoleTextIsProgram(text)) {
+        unsigned int position = 0;
+        return scanStringGetOperatorAndExec(state, text, position, context, false);
+    }
+    // a program's every statement ends with ";", which a typed one may leave out
+    const bool closed = typedTextShapeOf(text).last == u';';
+    return programTextRun(state, closed ? text : text + u"\n;", context);
+}
+
+// Runs typed lines from the reader in `context` until a statement leaves state 5, input ends
+// or standard output fails (no one reads the answers). A line too long for the reader is
+// reported as state 32. Only an interactive reader's lines may continue one another.
+void localInterpretatorUTF8::consoleRun(localConsoleReader& reader, localContextUTF8* context, bool inputCp866)
+{
+    std::u16string open; // the lines of a text typed so far that leaves something open
+    for (;;) {
+        std::string line;
+        const char* prompt = open.empty() ? consolePrompt : consoleContinuationPrompt;
         localInterrupt::promptWaiting = prompt; // a Ctrl+C from here on writes it again
         if (localInterrupt::endRequested) break;
-        in.getline(&buffer[0], consoleLineBufferSize);
+        const localConsoleReader::outcome got = reader.lineRead(prompt, line);
         localInterrupt::promptWaiting = nullptr;
         localInterrupt::clear(); // a request made before this line is forgotten
-        std::streamsize count = in.gcount();
-        if (in.fail()) {
-            if (in.eof() && count == 0) break; // end of input acts as QUIT
-            in.clear();
-            if (!in.eof()) { // a line longer than the buffer
-                in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-                localReturnStateType tooLong = localReturnStateArgValue;
-                consoleLineWrite(u"Error " + localString::returnStateAsString(tooLong));
-                continue;
-            }
+        if (got == localConsoleReader::outcome::end) break;
+        if (got == localConsoleReader::outcome::interrupted) {
+            open.clear();
+            continue;
         }
-        size_t length = static_cast<size_t>(count);
-        if (length > 0 && !in.eof() && buffer[length - 1] == '\0') --length; // getline counted the line end it consumed
-        std::string line = consoleLineTrim(buffer.substr(0, length));
+        if (got == localConsoleReader::outcome::tooLong) {
+            localReturnStateType tooLong = localReturnStateArgValue;
+            consoleLineWrite(u"Error " + localString::returnStateAsString(tooLong));
+            continue;
+        }
+        line = consoleLineTrim(line);
         std::u16string text = inputCp866 ? localString::stdStringCp866ToStdWstring(line)
                                          : localString::stdStringMultibyteToStdWstring(line);
 
         localReturnStateType state = localReturnStateOk;
-        unsigned int position = 0;
-        bool ok = scanStringGetOperatorAndExec(state, text, position, context, false);
+        bool ok;
+        if (reader.interactive()) {
+            text = open.empty() ? text : open + u"\n" + text;
+            open.clear();
+            if (consoleTextOpen(text)) {
+                open = text;
+                continue;
+            }
+            ok = consoleTextRun(state, text, context);
+        } else {
+            unsigned int position = 0;
+            ok = scanStringGetOperatorAndExec(state, text, position, context, false);
+        }
         localHeap::giveBack();
         if (state == localReturnStateQuit) break;
         if (!ok) consoleLineWrite(u"Error " + localString::returnStateAsString(state));

@@ -264,6 +264,15 @@ localBuiltinFunction localBuiltinTable::find(const std::u16string& nameUpper) co
     return found == byName.end() ? nullptr : found->second;
 }
 
+std::vector<std::u16string> localBuiltinTable::names() const
+{
+    std::vector<std::u16string> all;
+    for (const auto& entry : byName)
+        if (entry.second != nullptr) all.push_back(entry.first);
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
 namespace {
 
 std::vector<localBuiltinFunction>& lendableBuiltins()

@@ -14,6 +14,7 @@ class localValueList;
 class localValueTable;
 class localOperatorCompiled;
 class localByteCode;
+class localConsoleReader;
 
 // Binary operators as the scanner reads them; the value is also the precedence
 // (scanner.cpp). 6 is never produced.
@@ -126,6 +127,15 @@ public:
     // (context may be null then). True for success; state 5 after QUIT or EXIT.
     static bool scanStringGetOperatorAndExec(localReturnStateType& state, const std::u16string& text,
                                              unsigned int& position, localContextUTF8* context, bool onlyCheck);
+    // DO's reading of a program file (UTF-8): false with the state after printing "Error! "
+    // and the state's line.
+    static bool programFileRead(localReturnStateType& state, const std::u16string& name, std::u16string& program);
+    // DO's run of program text in the context, DO's nesting counted and bounded: true on
+    // success, also with state 5 after QUIT; false with the state after printing its line.
+    static bool programTextRun(localReturnStateType& state, const std::u16string& program,
+                               localContextUTF8* context);
+    // The words of the shell commands (first and second words), in full.
+    static const std::vector<std::u16string>& shellWords();
     // The abbreviation test of shell words: at least 4 units, a beginning of the keyword.
     static bool wordCorrespondsTo(const std::u16string& word, const std::u16string& keyword);
     // Off in the fuzz targets: DO then reads no file (state 23) and MODIFY creates none.
@@ -134,8 +144,17 @@ public:
     static const unsigned int doDepthLimit;
 
     // ---- console read-eval loop and help text (console.cpp) ----
-    static void console();
-    static void consoleRun(std::istream& in, localContextUTF8* context, bool inputCp866);
+    // Runs typed lines from the reader in the context (typed bytes in code page 866 or UTF-8).
+    static void consoleRun(localConsoleReader& reader, localContextUTF8* context, bool inputCp866);
+    // A typed text that leaves a block (IF, WHILE, FOR, FUNCTION, PROCEDURE without its end
+    // word), a bracket or a quote open.
+    static bool consoleTextOpen(const std::u16string& text);
+    // A typed text that runs as program text: more than one line or statement, or a first word
+    // that only a program takes (IF, WHILE, RETURN...).
+    static bool consoleTextIsProgram(const std::u16string& text);
+    // Runs a whole typed text in the context: one statement as the one-statement interpreter
+    // runs it, else as program text (its last ";" may be left out), as DO runs a file.
+    static bool consoleTextRun(localReturnStateType& state, const std::u16string& text, localContextUTF8* context);
     static std::u16string helpText();
 
     // ---- JSON readers (jsonReaders.cpp) ----

@@ -48,6 +48,16 @@ std::vector<localClassDeclaration*> localLoadableClasses::find(const std::u16str
     return {};
 }
 
+std::vector<std::u16string> localLoadableClasses::names()
+{
+    std::vector<std::u16string> all;
+    for (const entry_t& e : entries()) {
+        all.push_back(e.nameLat);
+        if (!e.nameRus.empty()) all.push_back(e.nameRus);
+    }
+    return all;
+}
+
 std::vector<localClassDeclaration*> localLoadableClasses::atGlobalInit()
 {
     std::vector<localClassDeclaration*> all;

@@ -22,6 +22,8 @@ public:
                     bool atGlobalInit = false);
     // What an upper-case name registers, or nothing.
     static std::vector<localClassDeclaration*> find(const std::u16string& nameUpper);
+    // Every loadable name, Latin and Russian, in the order added.
+    static std::vector<std::u16string> names();
     // Every declaration the global context's initialisation registers, in the order added.
     static std::vector<localClassDeclaration*> atGlobalInit();
 };

@@ -169,36 +169,9 @@ bool shellStatement::doFile()
     std::u16string name = fileName(named);
     if (!named) return false;
     std::u16string program;
-    localReturnStateType readState = localReturnStateFileNotFound; // what a switched-off file access reports
-    bool read = localInterpretatorUTF8::fileAccessEnabled &&
-                localString::readFromFile(readState, name, program, std::u16string(u"Utf8"));
-    if (!read) {
-        interpretatorLineWrite(u"Error! ");
-        interpretatorLineWrite(localString::returnStateAsString(readState), shellFunc, __LINE__);
-        return fail(readState);
-    }
+    if (!localInterpretatorUTF8::programFileRead(state, name, program)) return false;
     if (onlyCheck) return true;
-    if (doDepth >= localInterpretatorUTF8::doDepthLimit) {
-        interpretatorLineWrite(u"Превышен предел вложенности команды DO: " +
-                                   localString::doubleToStdWString(localInterpretatorUTF8::doDepthLimit),
-                               shellFunc, __LINE__);
-        return fail(localReturnStateCodeError);
-    }
-    localReturnStateType runState = localReturnStateOk;
-    bool ran;
-    {
-        doNesting nesting;
-        ran = localInterpretatorUTF8::textExec(runState, program, context);
-    }
-    if (runState == localReturnStateQuit) {
-        state = localReturnStateQuit;
-        return true;
-    }
-    if (!ran) {
-        interpretatorLineWrite(localString::returnStateAsString(runState), shellFunc, __LINE__);
-        return fail(runState);
-    }
-    return true;
+    return localInterpretatorUTF8::programTextRun(state, program, context);
 }
 
 // CLEAR MEMORY [mask]: deletes this context's variables that match, the last first.
@@ -356,6 +329,53 @@ bool shellStatement::run()
 }
 
 } // namespace
+
+bool localInterpretatorUTF8::programFileRead(localReturnStateType& state, const std::u16string& name,
+                                             std::u16string& program)
+{
+    localReturnStateType readState = localReturnStateFileNotFound; // what a switched-off file access reports
+    if (fileAccessEnabled && localString::readFromFile(readState, name, program, std::u16string(u"Utf8"))) return true;
+    interpretatorLineWrite(u"Error! ");
+    interpretatorLineWrite(localString::returnStateAsString(readState), shellFunc, __LINE__);
+    state = readState;
+    return false;
+}
+
+bool localInterpretatorUTF8::programTextRun(localReturnStateType& state, const std::u16string& program,
+                                            localContextUTF8* context)
+{
+    if (doDepth >= doDepthLimit) {
+        interpretatorLineWrite(u"Превышен предел вложенности команды DO: " + localString::doubleToStdWString(doDepthLimit),
+                               shellFunc, __LINE__);
+        state = localReturnStateCodeError;
+        return false;
+    }
+    localReturnStateType runState = localReturnStateOk;
+    bool ran;
+    {
+        doNesting nesting;
+        ran = textExec(runState, program, context);
+    }
+    if (runState == localReturnStateQuit) {
+        state = localReturnStateQuit;
+        return true;
+    }
+    if (!ran) {
+        interpretatorLineWrite(localString::returnStateAsString(runState), shellFunc, __LINE__);
+        state = runState;
+        return false;
+    }
+    return true;
+}
+
+const std::vector<std::u16string>& localInterpretatorUTF8::shellWords()
+{
+    static const std::vector<std::u16string> words = {u"CLASS",   u"CLEAR", u"COMMAND",   u"CONTEXT", u"DIRECTORY",
+                                                      u"DISPLAY", u"DO",    u"EDIT",      u"EXIT",    u"FUNCTION",
+                                                      u"HELP",    u"LOAD",  u"MEMORY",    u"MODIFY",  u"QUIT",
+                                                      u"RUN"};
+    return words;
+}
 
 bool localInterpretatorUTF8::wordCorrespondsTo(const std::u16string& word, const std::u16string& keyword)
 {

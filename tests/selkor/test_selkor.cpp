@@ -235,3 +235,48 @@ TEST_F(Selkor, FailedOutputIsExitCodeOneWithOneLine)
         }
     }
 }
+
+// The command line: a program file, one statement, the short texts; no banner, no prompt.
+TEST_F(Selkor, CommandLineRuns)
+{
+    std::ofstream(folder + "/fine.prg") << "x = 2;\n? 'x is ' + STRING(x);\n";
+    std::ofstream(folder + "/broken.prg") << "? 1 +;\n";
+    struct row {
+        std::string arguments;
+        int exitCode;
+        std::string output; // masked; empty: only how it begins is checked by `begins`
+        std::string begins = "";
+    };
+    const row rows[] = {
+        {"fine.prg", 0, "x is 2\n"},
+        {"fine.prg one two", 0, "x is 2\n"},
+        {"'" + prgTest + "quitInside.prg'", 0, "stopping\n"},
+        {"broken.prg", 1, "", "ERROR!!! func: textCompile"},
+        {"missing.prg", 1, "Error! \n" + stateText(localReturnStateFileNotFound) + trace("scanStringGetOperatorAndExec") + "\n"},
+        {"-c '? 2+2'", 0, "4\n"},
+        {"-c 'i = 0; WHILE i < 3 DO i = i + 1; ENDDO; ? i'", 0, "3\n"},
+        {"-c 'x = 1 +'", 1, "", "Синтаксическая ошибка"},
+        {"-c QUIT", 0, ""},
+        {"--version", 0, "selkor (Lumra) 0.1.0\n"},
+        {"--help", 0, "", "Usage: selkor "},
+        {"--frobnicate", 2, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.arguments);
+        const std::string command = "cd '" + folder + "' && LC_ALL=C.UTF-8 '" + LOCAL_SELKOR_PATH + "' " +
+                                    r.arguments + " </dev/null 2>/dev/null";
+        std::string output;
+        std::FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        const int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, r.exitCode);
+        output = masked(output);
+        if (r.begins.empty())
+            EXPECT_EQ(output, r.output);
+        else
+            EXPECT_EQ(output.substr(0, r.begins.size()), r.begins) << output;
+    }
+}

@@ -35,6 +35,8 @@ public:
     void add(const std::u16string& name, const std::u16string& russianName, localBuiltinFunction function);
     // The implementation of an upper-case name, or null.
     localBuiltinFunction find(const std::u16string& nameUpper) const;
+    // Every name that has a function, Latin and Russian, sorted.
+    std::vector<std::u16string> names() const;
 
     // The table of the process, filled by every topic on first use.
     static const localBuiltinTable& get();
