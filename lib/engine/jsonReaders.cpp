@@ -281,7 +281,8 @@ private:
     bool stopped()
     {
         fail(silentFault{}, 0);
-        return localInterrupt::stopTaken(state);
+        localInterrupt::stopTaken(state);
+        return false;
     }
     bool fail(silentFault, std::size_t levels)
     {
