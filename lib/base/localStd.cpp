@@ -204,12 +204,12 @@ std::u16string localStd::userFilePathGet(const std::u16string& folder, const std
 std::u16string localStd::userFilePathFor(const std::u16string& folder, const std::u16string& name, userFileKind kind,
                                          bool installed)
 {
-    const std::u16string beside = folder + pathSeparatorAsStdWString + name;
+    const std::u16string beside = folder + u'/' + name; // also used by static initialisers
     if (pathExist(beside)) return beside;
     if (!installed && access(fileNameAsStdStringForOsOperations(folder).c_str(), W_OK) == 0) return beside;
     const std::string user = userFolderGet(kind);
     if (user.empty()) return beside;
-    return localString::stdStringMultibyteToStdWstring(user) + pathSeparatorAsStdWString + name;
+    return localString::stdStringMultibyteToStdWstring(user) + u'/' + name;
 }
 
 // Appends the line and a line end to the log file, opened and closed for each line.
