@@ -88,6 +88,9 @@ public:
     // else a line on standard output; for writers of their own that fail.
     static void saveFailureReport(const std::u16string& fileName);
 
+    // The control characters a JSON string may not hold as they are: those every writer
+    // escapes (backspace, tab, line feed, form feed, carriage return).
+    static bool jsonRawRefused(char16_t c) { return c < 0x0E && ((1u << c) & 0x3700u) != 0; }
     // JSON: what the writers escape (only the double quote, the backslash and control
     // characters) and how the readers read strings and numbers.
     static std::u16string wcharToJson(char16_t c);

@@ -45,8 +45,7 @@ long hex4(const char16_t* p)
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// The control characters a string may not hold as they are: those every writer escapes.
-bool rawRefused(char16_t c) { return c < 0x0E && ((1u << c) & 0x3700u) != 0; }
+bool rawRefused(char16_t c) { return localString::jsonRawRefused(c); }
 
 } // namespace
 

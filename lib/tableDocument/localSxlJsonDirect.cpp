@@ -19,7 +19,7 @@ const std::array<std::string_view, 16> cellKeys = {"rowNumber",   "colNumber",  
                                               "fontBold",    "fontItalic",    "fontStrikeout", "fontUnderline"};
 const std::size_t formatKeyFirst = 4, fontFamilyKey = 10, fontSizeKey = 11, fontFlagKeyFirst = 12;
 
-bool isBlank(unsigned c) { return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' '; }
+bool isBlank(unsigned c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u' '; } // JSON's four
 
 // The unit a writer's escape letter stands for (older writers' letters too), or 0.
 char16_t unescaped(unsigned letter)
@@ -160,7 +160,7 @@ private:
         return take(':');
     }
 
-    // [-] 1 to 15 digits, neither a point nor a further digit after them.
+    // [-] 1 to 15 digits without a leading zero, neither a point nor a further digit after them.
     bool numberRead(long long& n)
     {
         const bool negative = peek() == '-';
@@ -169,6 +169,7 @@ private:
         for (n = 0; p != end && p - first < 16 && unitOf(*p) >= '0' && unitOf(*p) <= '9'; ++p)
             n = n * 10 + (unitOf(*p) - '0');
         if (p == first || p - first > 15 || (p != end && unitOf(*p) == '.')) return false;
+        if (p - first > 1 && unitOf(*first) == '0') return false; // JSON writes no leading zero
         if (negative) n = -n;
         return true;
     }
@@ -216,20 +217,20 @@ template <>
 bool directReader<char16_t>::runRead(std::u16string& out)
 {
     const char16_t* start = p;
-    while (p != end && *p != u'"' && *p != u'\\') ++p;
+    while (p != end && *p != u'"' && *p != u'\\' && !localString::jsonRawRefused(*p)) ++p;
     out.append(start, p);
-    return true;
+    return p == end || !localString::jsonRawRefused(*p);
 }
 
-// UTF-8: well-formed (as many U+FFFD out as EF BF BD in), no carriage return, which
-// reading the file's lines would drop before a line feed.
+// UTF-8: well-formed (as many U+FFFD out as EF BF BD in), none of the control characters a
+// writer escapes (a carriage return would be dropped before a line feed by reading lines).
 template <>
 bool directReader<char>::runRead(std::u16string& out)
 {
     const char* start = p;
     bool ascii = true;
     for (; p != end && *p != '"' && *p != '\\'; ++p) {
-        if (*p == '\r') return false;
+        if (localString::jsonRawRefused(static_cast<char16_t>(unitOf(*p)))) return false; // as the general reader
         ascii = ascii && unitOf(*p) < 0x80;
     }
     if (ascii) {
