@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -117,7 +118,8 @@ void localFormLayoutDesigner::dropEvent(QDropEvent* event)
 }
 
 // Presses go to the designer's own handler; Tab clears the selection and moves the focus on;
-// other keys are the designer's; focus coming to an element selects it.
+// other keys are the designer's; focus coming to an element selects it, unless a press
+// brought it: the press, delivered after the focus, settles the selection itself.
 bool localFormLayoutDesigner::eventFilter(QObject* watched, QEvent* event)
 {
     if (!watched->isWidgetType() || !isAncestorOf(static_cast<QWidget*>(watched))) return false;
@@ -133,7 +135,9 @@ bool localFormLayoutDesigner::eventFilter(QObject* watched, QEvent* event)
         keyPressEvent(key);
         return true;
     }
-    case QEvent::FocusIn: widgetSelect(elementOf(focusWidget())); return false;
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) widgetSelect(elementOf(focusWidget()));
+        return false;
     default: return false;
     }
 }
