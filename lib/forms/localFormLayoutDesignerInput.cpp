@@ -143,7 +143,7 @@ bool localFormLayoutDesigner::eventFilter(QObject* watched, QEvent* event)
 }
 
 // Esc (alone) asks the holder to close; arrows nudge the selection by 1 px whatever the
-// modifiers; Ctrl+S saves; Delete deletes the selection. The base handler is never called.
+// modifiers; Ctrl+S runs the save command; Delete deletes the selection. The base handler is never called.
 void localFormLayoutDesigner::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -155,7 +155,7 @@ void localFormLayoutDesigner::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up: selectionMove(0, -1); break;
     case Qt::Key_Down: selectionMove(0, 1); break;
     case Qt::Key_S:
-        if (event->modifiers() & Qt::ControlModifier) formSave();
+        if (event->modifiers() & Qt::ControlModifier) saveCommand ? saveCommand() : formSave();
         break;
     case Qt::Key_Delete: actDeleteProc(); break;
     default: break;

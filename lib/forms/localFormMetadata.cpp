@@ -45,6 +45,11 @@ QFont fontRead(const QDomElement& element)
     return font;
 }
 
+std::u16string tooLargeText()
+{
+    return QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit).toStdU16String();
+}
+
 // The bytes of a regular file of at most fileSizeLimit bytes; else false with the reason. A
 // pipe, a device or a folder is refused before anything is read, and opening never blocks.
 bool formFileBytes(const QString& path, QByteArray& bytes, std::u16string& failure)
@@ -56,8 +61,7 @@ bool formFileBytes(const QString& path, QByteArray& bytes, std::u16string& failu
     }
     struct stat st;
     QFile file;
-    const std::u16string tooLarge =
-        QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit).toStdU16String();
+    const std::u16string tooLarge = tooLargeText();
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         failure = u"cannot open: not a regular file";
     } else if (st.st_size > localFormMetadata::fileSizeLimit) {
@@ -119,22 +123,37 @@ localFormMetadata::localFormMetadata(const std::u16string& path)
 {
     QByteArray bytes;
     if (!formFileBytes(QString::fromStdU16String(path), bytes, failure)) return;
-    if (textBlank(bytes)) return; // a new form
-    failure = documentShapeRefused(bytes);
-    if (!failure.empty()) return;
     QDomDocument document;
+    failure = bytesRefused(bytes, document);
+    if (failure.empty() && !textBlank(bytes)) readFromDom(document);
+}
+
+std::u16string localFormMetadata::bytesRefused(const QByteArray& bytes, QDomDocument& document)
+{
+    if (bytes.size() > fileSizeLimit) return tooLargeText();
+    if (textBlank(bytes)) return u""; // a new form
+    const std::u16string shape = documentShapeRefused(bytes);
+    if (!shape.empty()) return shape;
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(bytes, false, &message, &line, &column)) {
-        failure = (QStringLiteral("XML error at line %1, column %2: ").arg(line).arg(column) + message).toStdU16String();
-        return;
-    }
-    if (document.documentElement().tagName() != QLatin1String("FormMd")) {
-        failure = u"the root element is not FormMd";
-        return;
-    }
-    readFromDom(document);
+    if (!document.setContent(bytes, false, &message, &line, &column))
+        return (QStringLiteral("XML error at line %1, column %2: ").arg(line).arg(column) + message).toStdU16String();
+    if (document.documentElement().tagName() != QLatin1String("FormMd")) return u"the root element is not FormMd";
+    return u"";
+}
+
+std::u16string localFormMetadata::bytesRefused(const QByteArray& bytes)
+{
+    QDomDocument document;
+    return bytesRefused(bytes, document);
+}
+
+QSize localFormMetadata::sizeBound()
+{
+    QSize bound;
+    for (const QScreen* screen : QGuiApplication::screens()) bound = bound.expandedTo(screen->availableSize());
+    return bound.isEmpty() ? QSize(4096, 4096) : bound;
 }
 
 localFormMetadata::~localFormMetadata() { reset(); }
