@@ -37,6 +37,7 @@ localFormLayoutDesigner::localFormLayoutDesigner(const std::u16string& fileName)
 
 void localFormLayoutDesigner::init()
 {
+    setMaximumSize(localFormMetadata::sizeBound());
     resize(200, 200);
     setAutoFillBackground(true);
     setPalette(QPalette());

@@ -171,22 +171,23 @@ void localFormMetadata::reset()
 void localFormMetadata::readFromDom(QDomDocument document)
 {
     reset();
+    const QSize bound = sizeBound();
     for (QDomElement child = document.documentElement().firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("Form")) {
-            width = attributeInt(child, "w");
-            height = attributeInt(child, "h");
+            width = std::clamp(attributeInt(child, "w"), 0, bound.width());
+            height = std::clamp(attributeInt(child, "h"), 0, bound.height());
             for (QDomElement list = child.firstChildElement(QStringLiteral("Widgets")); !list.isNull();
                  list = list.nextSiblingElement(QStringLiteral("Widgets")))
                 for (QDomElement one = list.firstChildElement(); !one.isNull(); one = one.nextSiblingElement())
-                    if (widget_t* record = widgetRead(one)) widgets.push_back(record);
+                    if (widget_t* record = widgetRead(one, bound)) widgets.push_back(record);
         } else if (child.tagName() == QLatin1String("Module")) {
             moduleText = child.text().toStdU16String();
         }
     }
 }
 
-localFormMetadata::widget_t* localFormMetadata::widgetRead(const QDomElement& element)
+localFormMetadata::widget_t* localFormMetadata::widgetRead(const QDomElement& element, const QSize& bound)
 {
     const std::u16string typeName = attributeText(element, "WidgetType");
     int code = 0;
@@ -194,10 +195,10 @@ localFormMetadata::widget_t* localFormMetadata::widgetRead(const QDomElement& el
     if (code == typeCount) return nullptr;
     widget_t* record = new widget_t;
     record->details = attributeText(element, "details");
-    record->x = attributeInt(element, "x");
-    record->y = attributeInt(element, "y");
-    record->w = attributeInt(element, "w");
-    record->h = attributeInt(element, "h");
+    record->x = std::clamp(attributeInt(element, "x"), -bound.width(), bound.width());
+    record->y = std::clamp(attributeInt(element, "y"), -bound.height(), bound.height());
+    record->w = std::clamp(attributeInt(element, "w"), 0, bound.width());
+    record->h = std::clamp(attributeInt(element, "h"), 0, bound.height());
     record->widgetType = code;
     record->identifier = attributeText(element, "Identifier");
     const int flags = widgetTypeFlags(code);

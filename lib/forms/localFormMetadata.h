@@ -79,7 +79,8 @@ public:
     // Back to the empty model (the failure stays).
     void reset();
     // Resets the model and fills it from the document (see the form file's rules): the last
-    // Form sets the size, every Widgets list adds elements, the last Module sets the text.
+    // Form sets the size, every Widgets list adds elements, the last Module sets the text;
+    // sizes and positions within sizeBound.
     void readFromDom(QDomDocument document);
     // The property flags of a type code: 0x123 Button and Label, 0x21 Edit, 0x3 Frame,
     // 0x23 Image, 0x1 for Table and any other code.
@@ -91,6 +92,7 @@ public:
     QSize formSizeGet() const;
 
 private:
-    // One Widget element as a record, or null when its "WidgetType" names no type.
-    static widget_t* widgetRead(const QDomElement& element);
+    // One Widget element as a record, its geometry within bound, or null when its
+    // "WidgetType" names no type.
+    static widget_t* widgetRead(const QDomElement& element, const QSize& bound);
 };
