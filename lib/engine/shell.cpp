@@ -297,6 +297,7 @@ bool shellStatement::run()
     skip();
     if (first.empty()) return true;
     if (!onlyCheck && current() == u'=') return assignment(written);
+    if (current() == u'(') first.clear(); // a name followed by "(" is a call, never a shell word
 
     if (first == u"DO") return doFile();
     if (is(first, u"HELP")) {

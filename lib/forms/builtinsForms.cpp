@@ -10,6 +10,7 @@
 #include "engine/builtins/builtins.h"
 #include "forms/localForm.h"
 #include "forms/localFormConstructor.h"
+#include "forms/localFormLayoutDesignerElementWidget.h"
 #include "forms/localFormMetadata.h"
 #include "values/localValueList.h"
 #include "widgets/localVCL.h"
@@ -22,9 +23,22 @@ using argsType = std::vector<localValueDescription*>;
 
 // The form file named by the first argument (leading blanks cut), read whole: null with
 // state 23 when no file is there, null with state 28 when it is no readable form (the file
-// and the reason printed).
+// and the reason printed). Also null with state 28 while a formula is evaluated for painting
+// (noted, nothing printed: the element reports it) and while forms are being built inside
+// one another localForm::buildDepthLimit deep (printed): no chain of forms grows unbounded.
 std::unique_ptr<localFormMetadata> formFileRead(localReturnStateType& state, const argsType* args, std::u16string& path)
 {
+    if (localFormLayoutDesignerElementWidget::paintEvaluating()) {
+        localFormLayoutDesignerElementWidget::paintRefusalNote();
+        state = localReturnStateObjectCreate;
+        return nullptr;
+    }
+    if (localForm::buildDepth >= localForm::buildDepthLimit) {
+        std::cout << "Формы открываются одна внутри другой глубже " << localForm::buildDepthLimit
+                  << " уровней: форма не открыта" << std::endl;
+        state = localReturnStateObjectCreate;
+        return nullptr;
+    }
     path = localString::trimL((*args)[0]->wStr);
     if (!localStd::fileExist(path)) {
         state = localReturnStateFileNotFound;

@@ -42,8 +42,14 @@ localForm::localForm(const QDomDocument& document, localValueList* parameters) :
     construct(form.get(), parameters);
 }
 
+int localForm::buildDepth = 0;
+
 void localForm::construct(localFormMetadata* form, localValueList* parameters)
 {
+    struct building {
+        building() { ++buildDepth; }
+        ~building() { --buildDepth; }
+    } nested;
     init(parameters);
     formBuild(form);
     eventFormAfterCreate();

@@ -24,6 +24,10 @@ class localForm : public QWidget {
 public:
     QAction* settingsSaveAct = nullptr;
     QAction* settingsReadAct = nullptr;
+    // Forms whose module or opening procedure is running, one inside another; FORMOPEN and
+    // FORMEDIT open none at buildDepthLimit.
+    static int buildDepth;
+    static constexpr int buildDepthLimit = 16;
     localContextUTF8* moduleContext = nullptr; // owned: a child of the global context
     bool modified = false;
     std::uint32_t linkCounter = 0;

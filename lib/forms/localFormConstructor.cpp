@@ -70,6 +70,7 @@ localFormConstructor::~localFormConstructor() = default;
 void localFormConstructor::designerCreate(localFormMetadata* form)
 {
     designer = new localFormLayoutDesigner(form);
+    designer->saveCommand = [this] { return formSave(); }; // every save here keeps the module
     designer->installEventFilter(this);
     designer->move(0, 0);
     subWindow = new fonFormSubWindow_t();
@@ -114,18 +115,28 @@ void localFormConstructor::formModelShow(localFormMetadata* form, const std::u16
 bool localFormConstructor::formSave()
 {
     if (fileName.empty()) return formSaveAs(localFormLayoutDesigner::formsFolderGet());
-    return localString::save(0, localString::possibleCodePageUtf8, formToXml(), fileName);
+    const std::u16string text = formToXml();
+    return textReadable(text, fileName) && localString::save(0, localString::possibleCodePageUtf8, text, fileName);
 }
 
 bool localFormConstructor::formSaveAs(const std::u16string& folder)
 {
     const std::u16string text = formToXml();
+    if (!textReadable(text, u"")) return false;
     localDialogSeam::about(u"XML", text);
     const std::u16string name =
         localVCL::saveFileNameGet(localString::possibleCodePageUtf8, text, u"Save form as ...", folder, u"*.xml");
     if (name.empty()) return false;
     fileName = name;
     return true;
+}
+
+bool localFormConstructor::textReadable(const std::u16string& text, const std::u16string& name) const
+{
+    const std::u16string refused = localFormMetadata::bytesRefused(QString::fromStdU16String(text).toUtf8());
+    if (refused.empty()) return true;
+    localDialogSeam::critical(u"save", u"Ошибка записи файла [" + name + u"]\n" + refused + u"\n");
+    return false;
 }
 
 std::u16string localFormConstructor::formToXml() const

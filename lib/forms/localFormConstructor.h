@@ -39,10 +39,12 @@ public:
     // The model read from path shown: designerCreate, then fileName is path.
     void formModelShow(localFormMetadata* form, const std::u16string& path);
     // Writes the form with its module to fileName (UTF-8); without a name, formSaveAs in the
-    // forms folder. True when the file was written.
+    // forms folder. Every save key of the window, the designer's included, comes here. True
+    // when the file was written.
     bool formSave();
     // Shows the document in the box "XML", then asks for a name in folder and writes the file
-    // there; fileName becomes that name. True when written.
+    // there; fileName becomes that name. True when written. Neither save writes a document
+    // that the reader would refuse.
     bool formSaveAs(const std::u16string& folder);
     // The form document with Module holding the module editor's text.
     std::u16string formToXml() const;
@@ -60,6 +62,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // False, after the critical box "save" naming the file and the reason, when the reader
+    // would refuse the document text; the file stays as it was.
+    bool textReadable(const std::u16string& text, const std::u16string& name) const;
     // Ctrl+S, Alt+S and, when withOpen, Ctrl+O; true when the key was taken.
     bool keyCommand(QKeyEvent* key, bool withOpen);
     // The three trace lines of a refused close; the event is ignored.

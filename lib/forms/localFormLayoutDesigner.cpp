@@ -36,6 +36,7 @@ localFormLayoutDesigner::localFormLayoutDesigner(const std::u16string& fileName)
 
 void localFormLayoutDesigner::init()
 {
+    setMaximumSize(localFormMetadata::sizeBound());
     resize(200, 200);
     setAutoFillBackground(true);
     setPalette(QPalette());
@@ -227,6 +228,13 @@ std::u16string formSaveReport(int line, const std::u16string& outcome, const std
            u"\n" + outcome + fileName + u"\n\n";
 }
 
+// Whether the form file at fileName holds a module that a save of the layout alone would drop.
+bool moduleHeld(const std::u16string& fileName)
+{
+    const localFormMetadata held(fileName);
+    return held.failure.empty() && !held.moduleText.empty();
+}
+
 } // namespace
 
 bool localFormLayoutDesigner::formSave()
@@ -235,6 +243,18 @@ bool localFormLayoutDesigner::formSave()
     std::u16string fileName;
     if (!localDialogSeam::fileNameGet(true, u"Save Md-form ", formsFolderGet(), u"*.xml *.xml", fileName) ||
         fileName.empty())
+        return false;
+    const std::u16string refused =
+        localFormMetadata::bytesRefused(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!refused.empty()) {
+        localDialogSeam::critical(u"formSave", formSaveReport(__LINE__, u"ошибка записи файла ", fileName + u": " + refused));
+        return false;
+    }
+    if (moduleHeld(fileName) &&
+        localDialogSeam::question(u"formSave",
+                                  fileName + u"\nВ файле есть модуль формы. Записать макет без модуля? Модуль будет потерян.",
+                                  localDialogSeam::answerYes | localDialogSeam::answerNo,
+                                  localDialogSeam::answerNo) != localDialogSeam::answerYes)
         return false;
     const std::string osName = localStd::fileNameAsStdStringForOsOperations(fileName);
     if (localFileWrite::replace(osName, bytes) != localFileWrite::outcome::ok) {

@@ -63,9 +63,14 @@ public:
     localFormLayoutDesignerElementWidget* addLabel(const std::u16string& caption, int x, int y, int w, int h);
     localFormLayoutDesignerElementWidget* addTable(int x, int y, int w, int h);
 
+    // What the save keys run (Ctrl+S on the canvas or on an element's control); empty: the
+    // designer's own formSave. A holder that keeps the module sets its own save here.
+    std::function<bool()> saveCommand;
     // Asks for a file name ("Save Md-form ") and replaces that file with the form document
-    // without module, UTF-8; a failed write keeps the old file. Reports the outcome in a
-    // "formSave" box; a cancelled dialog writes and shows nothing. True when written.
+    // without module, UTF-8. A document the reader would refuse is not written; a file that
+    // holds a module is replaced only when the user says so (default No); a failed write
+    // keeps the old file. Reports the outcome in a "formSave" box; a cancelled dialog or a
+    // No writes and shows nothing more. True when written.
     bool formSave();
     // A running form built from the current layout without module, or null.
     localForm* runningFormCreate();

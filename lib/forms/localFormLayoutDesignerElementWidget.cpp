@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QTimer>
 #include <algorithm>
+#include <iostream>
 
+#include "base/localDialogSeam.h"
 #include "base/localString.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localEngineToken.h"
@@ -23,11 +26,9 @@
 
 namespace {
 
-// Geometry from a file stays inside what Qt's int rectangles can hold.
-constexpr int coordinateLimit = QWIDGETSIZE_MAX;
-
-int coordinateClamp(int value) { return std::clamp(value, -coordinateLimit, coordinateLimit); }
-int sizeClamp(int value) { return std::clamp(value, 0, coordinateLimit); }
+// An element's control lies within what a screen can show, either way from the origin.
+int coordinateClamp(int value, int bound) { return std::clamp(value, -bound, bound); }
+int sizeClamp(int value, int bound) { return std::clamp(value, 0, bound); }
 
 QPalette gripPalette(bool shown)
 {
@@ -50,12 +51,16 @@ localFormLayoutDesignerElementWidget::localFormLayoutDesignerElementWidget(QWidg
     setObjectName(QStringLiteral("localFormLayoutDesignerElementWidget"));
     setParent(parent);
     if (widgetType_ == localFormMetadata::typeFrame) lower();
-    x = coordinateClamp(x);
-    y = coordinateClamp(y);
-    setGeometry(x - margin, y - margin, sizeClamp(w) + 2 * margin, sizeClamp(h) + 2 * margin);
+    const QSize bound = localFormMetadata::sizeBound();
+    x = coordinateClamp(x, bound.width());
+    y = coordinateClamp(y, bound.height());
+    w = sizeClamp(w, bound.width());
+    h = sizeClamp(h, bound.height());
+    setMaximumSize(bound.grownBy(QMargins(margin, margin, margin, margin)));
+    setGeometry(x - margin, y - margin, w + 2 * margin, h + 2 * margin);
     mode = modeDesign;
     widgetType = widgetType_;
-    innerWidget = innerWidgetCreate(x, y, sizeClamp(w), sizeClamp(h));
+    innerWidget = innerWidgetCreate(x, y, w, h);
     innerWidget->setParent(this);
     setWindowFlags(Qt::SubWindow);
     if (parent != nullptr) {
@@ -217,21 +222,53 @@ std::u16string localFormLayoutDesignerElementWidget::formulaTrimmed() const
 }
 
 int localFormLayoutDesignerElementWidget::paintEvaluations = 0;
+int localFormLayoutDesignerElementWidget::paintRefusals = 0;
 
-bool localFormLayoutDesignerElementWidget::formulaEvaluate(std::u16string& text) const
+bool localFormLayoutDesignerElementWidget::formulaEvaluate(std::u16string& text)
 {
-    struct painting { // formulas here are evaluated for painting only
-        painting() { ++paintEvaluations; }
-        ~painting() { --paintEvaluations; }
-    } during;
+    struct painting { // formulas here are evaluated for painting only: no box is shown
+        localDialogSeam::handler_t shown;
+        painting()
+            : shown(localDialogSeam::handlerSet([](const localDialogRequest& request) {
+                  if (request.kind != localDialogRequest::kindBeep) paintRefusalNote();
+                  return localDialogSeam::answerDefault(request);
+              }))
+        {
+            ++paintEvaluations;
+        }
+        ~painting()
+        {
+            --paintEvaluations;
+            localDialogSeam::handlerSet(shown);
+        }
+    };
+    const int refusedBefore = paintRefusals;
     localReturnStateType state = localReturnStateOk;
     unsigned int position = 0;
     localValueDescription* result = nullptr;
-    const bool ok =
-        localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, formulaTrimmed(), position, result, context, false);
+    bool ok;
+    {
+        const painting during;
+        ok = localInterpretatorUTF8::scanStringGetExpressionAndEvaluete(state, formulaTrimmed(), position, result,
+                                                                        context, false);
+    }
     if (ok && result != nullptr) text = result->toString();
     if (result != nullptr) result->linkCounterDec();
+    if (paintRefusals != refusedBefore) {
+        formulaRefused = true;
+        if (state == localReturnStateOk) state = localReturnStateObjectCreate;
+        // Printed once painting is over: a line in the panel lets events run.
+        const std::u16string line = u"Ошибка в формуле [" + formula + u"]: " + localString::returnStateAsString(state) +
+                                    u" Формула, вычисляемая при отрисовке, не открывает окон и форм.";
+        QTimer::singleShot(0, this, [line] { std::cout << localString::wstringToStdStringMultibyte(line) << std::endl; });
+        return false;
+    }
     return ok && result != nullptr;
+}
+
+bool localFormLayoutDesignerElementWidget::formulaPaintable() const
+{
+    return mode == modeRunning && !formula.empty() && context != nullptr && !formulaRefused && !paintEvaluating();
 }
 
 // Design mode: the caption, else "<" identifier ">", else "<<" formula ">>"; running mode:
@@ -248,7 +285,7 @@ void localFormLayoutDesignerElementWidget::labelPaint()
             label->setText(QString::fromStdU16String(u"<<" + formula + u">>"));
         return;
     }
-    if (formula.empty() || context == nullptr) return;
+    if (!formulaPaintable()) return;
     localEngineToken::tryHolder engine; // while a debugged program runs the label keeps its text
     std::u16string text;
     if (engine.taken && formulaEvaluate(text)) label->setText(QString::fromStdU16String(text));
@@ -256,7 +293,7 @@ void localFormLayoutDesignerElementWidget::labelPaint()
 
 void localFormLayoutDesignerElementWidget::imagePaint()
 {
-    if (mode != modeRunning || formula.empty() || context == nullptr) return;
+    if (!formulaPaintable()) return;
     localEngineToken::tryHolder engine;
     std::u16string text;
     if (!engine.taken || !formulaEvaluate(text)) return;
@@ -290,8 +327,13 @@ void localFormLayoutDesignerElementWidget::userButtonClickedSlot()
         const bool ok = context != nullptr &&
                         localInterpretatorUTF8::scanStringGetOperatorAndExec(state, statement, position, context, false);
         QApplication::restoreOverrideCursor();
-        if (!ok || position != statement.size())
+        if (ok && position != statement.size()) state = localReturnStateSyntax; // more text after the statement
+        if (!ok || position != statement.size()) {
             static_cast<QPushButton*>(innerWidget)->setText(QStringLiteral("Error!!!"));
+            std::cout << localString::wstringToStdStringMultibyte(u"Ошибка в операторе кнопки [" + statement + u"]: " +
+                                                                  localString::returnStateAsString(state))
+                      << std::endl;
+        }
     }
     emit varValueChanged();
 }

@@ -56,6 +56,12 @@ public:
     void flaggedPropertiesSet(const localFormMetadata::widget_t& record);
     // Whether an element is evaluating its formula for painting (on this, the GUI thread).
     static bool paintEvaluating() { return paintEvaluations > 0; }
+    // Called by what would open a window or run a form for a formula evaluated for painting,
+    // which refuses instead: the formula fails and is no longer evaluated for painting.
+    static void paintRefusalNote() { ++paintRefusals; }
+    // The formula opened (or tried to open) a window while painted: the element keeps its
+    // text and evaluates the formula no more.
+    bool formulaRefused = false;
     // Every size grip inside (the grid's header grips too): black and enabled when show,
     // transparent and disabled otherwise; raised.
     void gripsShow(bool show);
@@ -75,13 +81,19 @@ private slots:
 
 private:
     static int paintEvaluations;
+    static int paintRefusals;
     QWidget* innerWidgetCreate(int x, int y, int w, int h);
     void gripsCreate();
     void innerWidgetPlace();
     // The formula without tabs, line feeds and blanks at either end.
     std::u16string formulaTrimmed() const;
-    // The text of the trimmed formula's value in the context; false when it fails.
-    bool formulaEvaluate(std::u16string& text) const;
+    // The text of the trimmed formula's value in the context; false when it fails. No box
+    // is shown meanwhile; a formula that asked for one or for a form is refused once, with
+    // its state and text in the message panel.
+    bool formulaEvaluate(std::u16string& text);
+    // Whether painting evaluates the formula: running, with a context and a formula not
+    // refused, outside another element's evaluation, and the engine free (taken by engine).
+    bool formulaPaintable() const;
     void labelPaint();
     void imagePaint();
 };

@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -117,7 +118,8 @@ void localFormLayoutDesigner::dropEvent(QDropEvent* event)
 }
 
 // Presses go to the designer's own handler; Tab clears the selection and moves the focus on;
-// other keys are the designer's; focus coming to an element selects it.
+// other keys are the designer's; focus coming to an element selects it, unless a press
+// brought it: the press, delivered after the focus, settles the selection itself.
 bool localFormLayoutDesigner::eventFilter(QObject* watched, QEvent* event)
 {
     if (!watched->isWidgetType() || !isAncestorOf(static_cast<QWidget*>(watched))) return false;
@@ -133,13 +135,15 @@ bool localFormLayoutDesigner::eventFilter(QObject* watched, QEvent* event)
         keyPressEvent(key);
         return true;
     }
-    case QEvent::FocusIn: widgetSelect(elementOf(focusWidget())); return false;
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) widgetSelect(elementOf(focusWidget()));
+        return false;
     default: return false;
     }
 }
 
 // Esc (alone) asks the holder to close; arrows nudge the selection by 1 px whatever the
-// modifiers; Ctrl+S saves; Delete deletes the selection. The base handler is never called.
+// modifiers; Ctrl+S runs the save command; Delete deletes the selection. The base handler is never called.
 void localFormLayoutDesigner::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -151,7 +155,7 @@ void localFormLayoutDesigner::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up: selectionMove(0, -1); break;
     case Qt::Key_Down: selectionMove(0, 1); break;
     case Qt::Key_S:
-        if (event->modifiers() & Qt::ControlModifier) formSave();
+        if (event->modifiers() & Qt::ControlModifier) saveCommand ? saveCommand() : formSave();
         break;
     case Qt::Key_Delete: actDeleteProc(); break;
     default: break;

@@ -45,6 +45,11 @@ QFont fontRead(const QDomElement& element)
     return font;
 }
 
+std::u16string tooLargeText()
+{
+    return QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit).toStdU16String();
+}
+
 // The bytes of a regular file of at most fileSizeLimit bytes; else false with the reason. A
 // pipe, a device or a folder is refused before anything is read, and opening never blocks.
 bool formFileBytes(const QString& path, QByteArray& bytes, std::u16string& failure)
@@ -56,8 +61,7 @@ bool formFileBytes(const QString& path, QByteArray& bytes, std::u16string& failu
     }
     struct stat st;
     QFile file;
-    const std::u16string tooLarge =
-        QStringLiteral("the file is larger than %1 bytes").arg(localFormMetadata::fileSizeLimit).toStdU16String();
+    const std::u16string tooLarge = tooLargeText();
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         failure = u"cannot open: not a regular file";
     } else if (st.st_size > localFormMetadata::fileSizeLimit) {
@@ -119,22 +123,37 @@ localFormMetadata::localFormMetadata(const std::u16string& path)
 {
     QByteArray bytes;
     if (!formFileBytes(QString::fromStdU16String(path), bytes, failure)) return;
-    if (textBlank(bytes)) return; // a new form
-    failure = documentShapeRefused(bytes);
-    if (!failure.empty()) return;
     QDomDocument document;
+    failure = bytesRefused(bytes, document);
+    if (failure.empty() && !textBlank(bytes)) readFromDom(document);
+}
+
+std::u16string localFormMetadata::bytesRefused(const QByteArray& bytes, QDomDocument& document)
+{
+    if (bytes.size() > fileSizeLimit) return tooLargeText();
+    if (textBlank(bytes)) return u""; // a new form
+    const std::u16string shape = documentShapeRefused(bytes);
+    if (!shape.empty()) return shape;
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(bytes, false, &message, &line, &column)) {
-        failure = (QStringLiteral("XML error at line %1, column %2: ").arg(line).arg(column) + message).toStdU16String();
-        return;
-    }
-    if (document.documentElement().tagName() != QLatin1String("FormMd")) {
-        failure = u"the root element is not FormMd";
-        return;
-    }
-    readFromDom(document);
+    if (!document.setContent(bytes, false, &message, &line, &column))
+        return (QStringLiteral("XML error at line %1, column %2: ").arg(line).arg(column) + message).toStdU16String();
+    if (document.documentElement().tagName() != QLatin1String("FormMd")) return u"the root element is not FormMd";
+    return u"";
+}
+
+std::u16string localFormMetadata::bytesRefused(const QByteArray& bytes)
+{
+    QDomDocument document;
+    return bytesRefused(bytes, document);
+}
+
+QSize localFormMetadata::sizeBound()
+{
+    QSize bound;
+    for (const QScreen* screen : QGuiApplication::screens()) bound = bound.expandedTo(screen->availableSize());
+    return bound.isEmpty() ? QSize(4096, 4096) : bound;
 }
 
 localFormMetadata::~localFormMetadata() { reset(); }
@@ -152,22 +171,23 @@ void localFormMetadata::reset()
 void localFormMetadata::readFromDom(QDomDocument document)
 {
     reset();
+    const QSize bound = sizeBound();
     for (QDomElement child = document.documentElement().firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         if (child.tagName() == QLatin1String("Form")) {
-            width = attributeInt(child, "w");
-            height = attributeInt(child, "h");
+            width = std::clamp(attributeInt(child, "w"), 0, bound.width());
+            height = std::clamp(attributeInt(child, "h"), 0, bound.height());
             for (QDomElement list = child.firstChildElement(QStringLiteral("Widgets")); !list.isNull();
                  list = list.nextSiblingElement(QStringLiteral("Widgets")))
                 for (QDomElement one = list.firstChildElement(); !one.isNull(); one = one.nextSiblingElement())
-                    if (widget_t* record = widgetRead(one)) widgets.push_back(record);
+                    if (widget_t* record = widgetRead(one, bound)) widgets.push_back(record);
         } else if (child.tagName() == QLatin1String("Module")) {
             moduleText = child.text().toStdU16String();
         }
     }
 }
 
-localFormMetadata::widget_t* localFormMetadata::widgetRead(const QDomElement& element)
+localFormMetadata::widget_t* localFormMetadata::widgetRead(const QDomElement& element, const QSize& bound)
 {
     const std::u16string typeName = attributeText(element, "WidgetType");
     int code = 0;
@@ -175,10 +195,10 @@ localFormMetadata::widget_t* localFormMetadata::widgetRead(const QDomElement& el
     if (code == typeCount) return nullptr;
     widget_t* record = new widget_t;
     record->details = attributeText(element, "details");
-    record->x = attributeInt(element, "x");
-    record->y = attributeInt(element, "y");
-    record->w = attributeInt(element, "w");
-    record->h = attributeInt(element, "h");
+    record->x = std::clamp(attributeInt(element, "x"), -bound.width(), bound.width());
+    record->y = std::clamp(attributeInt(element, "y"), -bound.height(), bound.height());
+    record->w = std::clamp(attributeInt(element, "w"), 0, bound.width());
+    record->h = std::clamp(attributeInt(element, "h"), 0, bound.height());
     record->widgetType = code;
     record->identifier = attributeText(element, "Identifier");
     const int flags = widgetTypeFlags(code);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QByteArray;
 class QDomDocument;
 class QDomElement;
 
@@ -52,13 +53,24 @@ public:
     // Why the file constructor kept the empty model; empty when the file was read (or blank).
     std::u16string failure;
 
+    // Why the reader refuses a form file of these bytes: past fileSizeLimit, nested deeper
+    // than depthLimit, more than elementLimit elements, no well-formed XML, a root other than
+    // FormMd; empty when it reads them (a blank text reads as the empty model). The writers
+    // ask it before they replace a file. document holds the parse when there was one.
+    static std::u16string bytesRefused(const QByteArray& bytes, QDomDocument& document);
+    static std::u16string bytesRefused(const QByteArray& bytes);
+    // What a screen can show: the largest available screen's width and height (4096 x 4096
+    // without screens). Reading bounds the form's size to it and every element's position
+    // and size to it either way from the origin; the designer holds the same bound.
+    static QSize sizeBound();
+
     // The empty model: 100 x 100, no elements, no module text.
     localFormMetadata();
     // The empty model, then readFromDom on the document.
     explicit localFormMetadata(const QDomDocument& document);
-    // Reads the form file at path. A file that cannot be opened, is no regular file, is beyond
-    // the limits above, is no well-formed XML or whose root is not FormMd leaves the empty
-    // model and says why in failure; a blank file is the empty model without failure.
+    // Reads the form file at path. A file that cannot be opened or read, is no regular file,
+    // or that bytesRefused refuses leaves the empty model and says why in failure; a blank
+    // file is the empty model without failure.
     explicit localFormMetadata(const std::u16string& path);
     virtual ~localFormMetadata();
     localFormMetadata(const localFormMetadata&) = delete;
@@ -67,7 +79,8 @@ public:
     // Back to the empty model (the failure stays).
     void reset();
     // Resets the model and fills it from the document (see the form file's rules): the last
-    // Form sets the size, every Widgets list adds elements, the last Module sets the text.
+    // Form sets the size, every Widgets list adds elements, the last Module sets the text;
+    // sizes and positions within sizeBound.
     void readFromDom(QDomDocument document);
     // The property flags of a type code: 0x123 Button and Label, 0x21 Edit, 0x3 Frame,
     // 0x23 Image, 0x1 for Table and any other code.
@@ -79,6 +92,7 @@ public:
     QSize formSizeGet() const;
 
 private:
-    // One Widget element as a record, or null when its "WidgetType" names no type.
-    static widget_t* widgetRead(const QDomElement& element);
+    // One Widget element as a record, its geometry within bound, or null when its
+    // "WidgetType" names no type.
+    static widget_t* widgetRead(const QDomElement& element, const QSize& bound);
 };

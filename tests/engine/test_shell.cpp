@@ -199,6 +199,30 @@ TEST_F(Shell, QuitAndExit)
     EXPECT_NE(shortened.state, localReturnStateQuit);
 }
 
+// A name followed by "(" is a call, whatever shell word it starts like; the shell words
+// themselves still work.
+TEST_F(Shell, aNameFollowedByAnOpeningBracketIsACall)
+{
+    const char* const names[] = {"Clear", "Edit", "Load", "Exit", "Quit", "Disp", "Modify", "Help", "Dire"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string define = std::string("FUNCTION ") + name + "(a) ? 'in ' + a; RETURN 1; ENDFUNCTION;";
+        ASSERT_TRUE(programRun(define, context.get(), true).ok);
+        for (const std::string& call : {std::string(name) + "('x')", std::string(name) + "( 'x' ) "}) {
+            runOutcome outcome = statementRun(call, context.get());
+            EXPECT_TRUE(outcome.ok) << call;
+            EXPECT_EQ(outcome.state, localReturnStateOk) << call;
+            EXPECT_EQ(outcome.output, "in x\n") << call;
+        }
+        EXPECT_EQ(programRun(std::string(name) + "('p');", context.get()).output, "in p\n") << "in a program";
+    }
+    EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(statementRun("QUIT;", context.get()).state, localReturnStateQuit);
+    statementRun("GONE = 1", context.get());
+    EXPECT_TRUE(statementRun("clear memory GONE", context.get()).ok);
+    EXPECT_EQ(context->varGetPointerOrNULL(u"GONE"), nullptr);
+}
+
 TEST_F(Shell, ClearMemoryWithAndWithoutMask)
 {
     localContextUTF8* parent = context.get();

@@ -319,10 +319,11 @@ TEST_F(constructorFixture, theSampleFormIsReadAndWrittenBackUnchanged)
     EXPECT_EQ(u8(window.formToXml()), bytes(sample));
 }
 
-// Keys the window leaves to the designer: Ctrl+Shift+S on the canvas and Ctrl+S on an
-// element's control run the designer's own save, which writes the form without its module
-// and keeps the window's name; Esc asks the sub-window to close, which is refused.
-TEST_F(constructorFixture, theDesignersOwnKeysSaveWithoutTheModule)
+// Every save key of the window writes form and module to the window's file: Ctrl+S on the
+// canvas, Ctrl+Shift+S there, Ctrl+S with the focus on an element's control (which once ran
+// the designer's own save and dropped every procedure); Esc asks the sub-window to close,
+// which is refused.
+TEST_F(constructorFixture, everySaveKeyWritesFormAndModule)
 {
     const std::u16string path = folder.write("hand.xml", handWritten);
     window.formOpen(path);
@@ -332,24 +333,24 @@ TEST_F(constructorFixture, theDesignersOwnKeysSaveWithoutTheModule)
         Qt::KeyboardModifiers modifiers;
     };
     const keyCase cases[] = {
+        {"Ctrl+S on the canvas", false, Qt::ControlModifier},
         {"Ctrl+Shift+S on the canvas", false, Qt::ControlModifier | Qt::ShiftModifier},
         {"Ctrl+S on an element's control", true, Qt::ControlModifier},
+        {"Ctrl+Alt+S on an element's control", true, Qt::ControlModifier | Qt::AltModifier},
     };
+    int step = 0;
     for (const keyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::u16string own = folder.path("own.xml");
-        scriptedRecorder dialogs({localDialogScripted::name(own), aboutAnswer()});
-        QWidget* target = c.onControl ? elements()[1]->innerWidget : static_cast<QWidget*>(window.designer);
+        window.moduleEditor->setPlainText(QStringLiteral("PROCEDURE P%1() ENDPROCEDURE;").arg(++step));
+        elements()[1]->move(10 + step, 20);
+        scriptedRecorder none({});
+        QWidget* target = c.onControl ? elements()[2]->innerWidget : static_cast<QWidget*>(window.designer);
+        target->setFocus();
         QTest::keyClick(target, Qt::Key_S, c.modifiers);
-        ASSERT_EQ(dialogs.shown.size(), 2u);
-        EXPECT_EQ(dialogs.shown[0].title, u"Save Md-form ");
-        EXPECT_EQ(dialogs.shown[1].title, u"formSave");
-        EXPECT_EQ(bytes(own), window.designer->formToXml());
-        EXPECT_EQ(bytes(own).find("<Module"), std::string::npos);
+        EXPECT_EQ(bytes(path), u8(window.formToXml()));
+        EXPECT_EQ(u8(modelOf(path)->moduleText), "PROCEDURE P" + std::to_string(step) + "() ENDPROCEDURE;");
         EXPECT_EQ(window.fileName, path);
-        QFile::remove(QString::fromStdU16String(own));
     }
-    EXPECT_EQ(bytes(path), handWritten);
 
     localFormLayoutDesigner* designer = window.designer;
     QTest::keyClick(designer, Qt::Key_Escape);
@@ -358,16 +359,30 @@ TEST_F(constructorFixture, theDesignersOwnKeysSaveWithoutTheModule)
     EXPECT_NE(shellTest::masked(printed.str()).find("event->type()=19 "), std::string::npos);
 }
 
-// The designer's own save onto a full device: the critical box, and the window's name kept.
-TEST_F(constructorFixture, theDesignersOwnSaveOntoAFullDeviceShowsTheCriticalBox)
+// Without a name, Ctrl+S on an element's control asks for one as the window's Ctrl+S does.
+TEST_F(constructorFixture, ctrlSOnAControlWithoutANameAsksForOne)
+{
+    const std::unique_ptr<localFormMetadata> read = modelOf(folder.write("hand.xml", handWritten));
+    window.designerCreate(read.get());
+    const std::u16string saved = folder.path("saved.xml");
+    scriptedRecorder dialogs({aboutAnswer(), localDialogScripted::name(saved)});
+    QTest::keyClick(elements()[2]->innerWidget, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].title, u"Save form as ...");
+    EXPECT_EQ(window.fileName, saved);
+    EXPECT_EQ(u8(modelOf(saved)->moduleText), "TOTAL = 0;\nQTY = \"Ж\"; // <&>\n");
+}
+
+// A save key on an element's control onto a full device: the critical box, the name kept.
+TEST_F(constructorFixture, aSaveKeyOnAControlOntoAFullDeviceShowsTheCriticalBox)
 {
     const std::u16string path = folder.write("hand.xml", handWritten);
     window.formOpen(path);
-    scriptedRecorder dialogs({localDialogScripted::name(u"/dev/full")});
-    QTest::keyClick(window.designer, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].kind, localDialogRequest::kindCritical);
-    EXPECT_EQ(dialogs.shown[1].title, u"formSave");
-    EXPECT_NE(u8(dialogs.shown[1].text).find("ошибка записи файла /dev/full"), std::string::npos);
-    EXPECT_EQ(window.fileName, path);
+    window.fileName = u"/dev/full";
+    scriptedRecorder dialogs({});
+    QTest::keyClick(elements()[2]->innerWidget, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, localDialogRequest::kindCritical);
+    EXPECT_EQ(window.fileName, u"/dev/full");
+    EXPECT_EQ(bytes(path), handWritten);
 }

@@ -1,9 +1,15 @@
-// Tests of form files that attack the reader and the running form: pipes, devices and
-// folders named as the form, files past the size limit, deep nesting and too many elements.
-// Each case runs in a child process that an alarm ends, so a hang fails instead of stalling.
+// Tests of form files that attack the reader, the writers and the running form: pipes,
+// devices, folders and unreadable files named as the form, files past the size limit, deep
+// nesting and too many elements, sizes past any screen, saves the reader would refuse, and
+// formulas and modules that open forms. Cases that could hang or grow run in a child
+// process that an alarm ends, so a hang fails instead of stalling.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -11,13 +17,18 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "base/localString.h"
 #include "forms/localForm.h"
+#include "forms/localFormConstructor.h"
+#include "forms/localFormLayoutDesigner.h"
 #include "forms/localFormMetadata.h"
 #include "support/formTestSupport.h"
 #include "support/shellTestSupport.h"
+#include "support/test_stringSupport.h"
+#include "support/widgetTestSupport.h"
 
 namespace {
 
@@ -69,6 +80,37 @@ std::string labels(int count)
         text += "<Widget WidgetType=\"Label\" Caption=\"c\" x=\"" + std::to_string(i % 300) +
                 "\" y=\"5\" w=\"50\" h=\"20\"/>";
     return text + "</Widgets></Form></FormMd>";
+}
+
+// A form file of one Label with the formula (an attribute's text) and the module.
+std::string labelForm(const std::string& formula, const std::string& module)
+{
+    return "<FormMd><Form w=\"200\" h=\"100\"><Widgets><Widget WidgetType=\"Label\" Formula=\"" + formula +
+           "\" x=\"5\" y=\"5\" w=\"150\" h=\"30\"/></Widgets></Form><Module>" + module + "</Module></FormMd>";
+}
+
+// The running forms among the top-level windows (FORMOPEN frames each in a window of its own).
+int formsOpen()
+{
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<localForm*>(w) != nullptr || w->findChild<localForm*>() != nullptr) ++count;
+    return count;
+}
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// The largest available screen's size, as reading bounds a form to it.
+QSize largestScreen()
+{
+    QSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) largest = largest.expandedTo(screen->availableSize());
+    return largest;
 }
 
 } // namespace
@@ -148,4 +190,170 @@ TEST(localFormMetadataHostile, moreElementsThanTheLimitAreRefused)
     const localFormMetadata atLimit(folder.write("at.xml", labels(localFormMetadata::elementLimit - frame)));
     EXPECT_EQ(u8(atLimit.failure), "");
     EXPECT_EQ(atLimit.widgets.size(), static_cast<std::size_t>(localFormMetadata::elementLimit - frame));
+}
+
+// /proc/self/mem opens as a regular file whose read fails: read as a blank form and saved
+// back, it would have destroyed the file.
+TEST(localFormMetadataHostile, aFileWhoseReadFailsIsRefused)
+{
+    EXPECT_TRUE(refused(u"/proc/self/mem", "cannot read: "));
+}
+
+// A Label whose formula opened its own form started a storm (one more form at every paint,
+// thousands within seconds). A formula computed for painting opens no form, no constructor
+// and no box, however it gets there: it is refused once, with its state and text in the
+// panel, and the label keeps its text.
+TEST(localFormHostile, aFormulaComputedForPaintingOpensNoWindow)
+{
+    formTest::formFolder folder;
+    const std::string path = QString::fromStdU16String(folder.path("f.xml")).toStdString();
+    const std::string opener = "FUNCTION OPENER() RETURN FORMOPEN(\"" + path + "\"); ENDFUNCTION;";
+    const std::pair<const char*, std::string> formulas[] = {
+        {"FORMOPEN of its own file", "FORMOPEN(&quot;" + path + "&quot;)"},
+        {"FORMEDIT of its own file", "FORMEDIT(&quot;" + path + "&quot;)"},
+        {"FORMOPEN from a module function", "OPENER()"},
+        {"a box", "MESSAGEBOX(&quot;x&quot;)"},
+    };
+    for (const auto& named : formulas) {
+        SCOPED_TRACE(named.first);
+        const std::string& formula = named.second;
+        folder.write("f.xml", labelForm(formula, opener));
+        inBoundedChild([&path, &formula] {
+            widgetTest::scriptedRecorder noBox({});
+            std::string printed;
+            {
+                shellTest::coutCapture panel;
+                auto* form = new localForm(QString::fromStdString(path).toStdU16String(), nullptr);
+                form->show();
+                for (int i = 0; i < 5; ++i) {
+                    form->grab();
+                    QCoreApplication::processEvents();
+                }
+                printed = panel.str();
+            }
+            const std::string line = "Ошибка в формуле [" + formula.substr(0, formula.find('(')) + "(";
+            const bool ok = formsOpen() == 1 && noBox.shown.empty() && occurrences(printed, line) == 1;
+            if (!ok) std::cerr << formsOpen() << " forms, " << noBox.shown.size() << " boxes, printed:\n" << printed;
+            return ok;
+        });
+    }
+}
+
+// A module that opens its own form ran forms inside one another until the stack ran out;
+// forms open inside one another to a bounded depth, and the one past it is refused.
+TEST(localFormHostile, aModuleOpeningItsOwnFormStopsAtTheDepthLimit)
+{
+    formTest::formFolder folder;
+    const std::string path = QString::fromStdU16String(folder.path("f.xml")).toStdString();
+    folder.write("f.xml", labelForm("1", "FORMOPEN(\"" + path + "\");"));
+    inBoundedChild([&path] {
+        std::string printed;
+        {
+            shellTest::coutCapture panel;
+            new localForm(QString::fromStdString(path).toStdU16String(), nullptr);
+            printed = panel.str();
+        }
+        const int opened = formsOpen();
+        const bool ok = opened == 16 &&
+                        occurrences(printed, "Формы открываются одна внутри другой глубже 16 уровней") == 1;
+        if (!ok) std::cerr << opened << " forms, printed:\n" << printed;
+        return ok;
+    });
+}
+
+// A form just under the read limit, a few characters more, saved: the file was written past
+// the limit and the form locked out. Every save the reader would refuse (too large, or text
+// that is no XML) is refused with the save box, the old file kept: the designer's own save
+// and the constructor's. Both writers ask the reader's check, which holds the size limit to
+// the byte; a large text takes seconds per save, so it goes through the constructor's named
+// save alone.
+TEST(localFormHostile, aSaveTheReaderWouldRefuseKeepsTheOldFile)
+{
+    EXPECT_EQ(u8(localFormMetadata::bytesRefused(QByteArray(localFormMetadata::fileSizeLimit, ' '))), "");
+    EXPECT_EQ(u8(localFormMetadata::bytesRefused(QByteArray(localFormMetadata::fileSizeLimit + 1, ' '))),
+              "the file is larger than 67108864 bytes");
+
+    formTest::formFolder folder;
+    const std::string old = labelForm("1", "PROCEDURE P() ENDPROCEDURE;");
+    const std::u16string path = folder.write("f.xml", old);
+    const std::pair<bool, const char*> captions[] = { // a caption past the size limit, or one of a control character
+        {true, "the file is larger than 67108864 bytes"},
+        {false, "XML error at line "},
+    };
+    for (const auto& refusal : captions) {
+        const bool large = refusal.first;
+        const char* const reason = refusal.second;
+        SCOPED_TRACE(reason);
+        inBoundedChild([&path, large, reason, &old] {
+            const std::u16string caption = large ? std::u16string(localFormMetadata::fileSizeLimit, u'x') : u"a\u0001b";
+            shellTest::coutCapture quiet;
+            bool ok = true;
+            const auto boxSays = [&](const localDialogRecorder& boxes, const char* title) {
+                const bool said = !boxes.shown.empty() && boxes.shown.back().kind == localDialogRequest::kindCritical &&
+                                  u8(boxes.shown.back().title) == title &&
+                                  u8(boxes.shown.back().text).find(reason) != std::string::npos;
+                if (!said) std::cerr << title << ": no critical box with the reason\n";
+                ok = ok && said;
+            };
+            if (!large) {
+                localFormLayoutDesigner designer;
+                designer.addLabel(caption, 5, 5, 50, 20);
+                widgetTest::scriptedRecorder boxes{localDialogScripted::name(path)};
+                ok = !designer.formSave() && ok;
+                boxSays(boxes, "formSave");
+            }
+            localFormConstructor window;
+            window.formOpen(path);
+            window.designer->addLabel(caption, 5, 5, 50, 20);
+            for (const bool asking : {false, true}) {
+                if (asking && large) break;
+                if (asking) window.fileName.clear();
+                widgetTest::scriptedRecorder boxes{};
+                ok = !window.formSave() && ok;
+                boxSays(boxes, "save");
+                ok = ok && boxes.shown.size() == 1; // not the document, nor the file dialog
+            }
+            const bool kept = textTest::fileBytesGet(u8(path)) == old;
+            if (!kept) std::cerr << "the file was replaced\n";
+            return ok && kept;
+        });
+    }
+}
+
+// A form of w = h = 2147483647 got a window of that size (gigabytes on an X server). The
+// form's size is bounded by the largest available screen and every element's position and
+// size either way by the same; the designer holds the bound. A negative size is none: the
+// default size.
+TEST(localFormHostile, sizesAndPositionsAreBoundedByTheLargestScreen)
+{
+    formTest::formFolder folder;
+    const QSize largest = largestScreen();
+    ASSERT_FALSE(largest.isEmpty());
+    const std::u16string huge = folder.write(
+        "huge.xml", "<FormMd><Form w=\"2147483647\" h=\"30000\"><Widgets>"
+                    "<Widget WidgetType=\"Label\" x=\"-2147483648\" y=\"99999\" w=\"2147483647\" h=\"-5\"/>"
+                    "<Widget WidgetType=\"Edit\" x=\"30000\" y=\"-30000\" w=\"30000\" h=\"30000\"/>"
+                    "</Widgets></Form></FormMd>");
+    const localFormMetadata model(huge);
+    ASSERT_EQ(u8(model.failure), "");
+    EXPECT_EQ(QSize(model.width, model.height), largest);
+    ASSERT_EQ(model.widgets.size(), 2u);
+    const QRect label(model.widgets[0]->x, model.widgets[0]->y, model.widgets[0]->w, model.widgets[0]->h);
+    EXPECT_EQ(label, QRect(-largest.width(), largest.height(), largest.width(), 0));
+    const QRect edit(model.widgets[1]->x, model.widgets[1]->y, model.widgets[1]->w, model.widgets[1]->h);
+    EXPECT_EQ(edit, QRect(largest.width(), -largest.height(), largest.width(), largest.height()));
+
+    shellTest::coutCapture quiet;
+    localForm form(huge, nullptr);
+    EXPECT_EQ(form.size(), largest);
+    for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_LE(child->width(), largest.width() + 10) << child->metaObject()->className();
+    localFormLayoutDesigner designer(huge);
+    EXPECT_EQ(designer.size(), largest);
+    designer.resize(largest * 2);
+    EXPECT_EQ(designer.size(), largest) << "the designer holds the bound";
+
+    const localFormMetadata negative(folder.write("negative.xml", "<FormMd><Form w=\"-5\" h=\"-5\"/></FormMd>"));
+    EXPECT_EQ(QSize(negative.width, negative.height), QSize(0, 0));
+    EXPECT_EQ(negative.formSizeGet(), QGuiApplication::primaryScreen()->availableSize() / 2);
 }

@@ -156,27 +156,45 @@ TEST(localFormLayoutDesignerElementWidget, aRunningImageShowsItsFormulasPicture)
 struct buttonCase {
     const char* name;
     const char16_t* formula;
-    const char* a; // ELA afterwards
-    bool error;
+    const char* a;       // ELA afterwards
+    const char* message; // the panel line of a failure, else null
 };
 
+// A failing statement prints its state's message with its text; a call of a procedure named
+// like a shell word (Clear, Edit, Load, Exit) runs the procedure.
 TEST(localFormLayoutDesignerElementWidget, aRunningButtonRunsItsStatementAndAlwaysEmits)
 {
-    const buttonCase cases[] = {{"assignment", u" ELA = ELA + 1\n", "2", false},
-                                {"blank", u" \t", "1", false},
-                                {"failing", u"ELA = NOSUCHFUNCTION()", "1", true},
-                                {"stopsEarly", u"ELA = 5 )", "5", true}};
+    const buttonCase cases[] = {
+        {"assignment", u" ELA = ELA + 1\n", "2", nullptr},
+        {"blank", u" \t", "1", nullptr},
+        {"failing", u"ELA = NOSUCHFUNCTION()",
+         "1", "Ошибка в операторе кнопки [ELA = NOSUCHFUNCTION()]: Неизвестная функция."},
+        {"stopsEarly", u"ELA = 5 )", "5", "Ошибка в операторе кнопки [ELA = 5 )]: Синтаксическая ошибка."},
+        {"Clear()", u"Clear()", "10", nullptr},
+        {"Edit(ELA)", u"Edit(ELA)", "11", nullptr},
+        {"Load( 3 )", u"Load( 3 )", "30", nullptr},
+        {"Exit()", u"Exit()", "40", nullptr},
+    };
     for (const buttonCase& c : cases) {
         SCOPED_TRACE(c.name);
         elementOnForm form(localFormMetadata::typeButton, true);
+        ASSERT_TRUE(shellTest::programRun("FUNCTION Clear() ELA = 10; ENDFUNCTION; FUNCTION Edit(x) ELA = x + 10; "
+                                          "ENDFUNCTION; FUNCTION Load(x) ELA = x * 10; ENDFUNCTION; "
+                                          "FUNCTION Exit() ELA = 40; ENDFUNCTION;",
+                                          form.context.get(), true)
+                        .ok);
         expressionTest::assign(form.context.get(), u"ELA", "1");
         form.element->formula = c.formula;
         QSignalSpy emitted(form.element, &element_t::varValueChanged);
-        shellTest::coutCapture quiet;
+        shellTest::coutCapture printed;
         QTest::mouseClick(form.element->innerWidget, Qt::LeftButton);
         EXPECT_EQ(emitted.count(), 1);
         EXPECT_EQ(expressionTest::evaluate("ELA", form.context.get()).shown, c.a);
-        EXPECT_EQ(static_cast<QPushButton*>(form.element->innerWidget)->text() == QStringLiteral("Error!!!"), c.error);
+        const bool error = c.message != nullptr;
+        EXPECT_EQ(static_cast<QPushButton*>(form.element->innerWidget)->text() == QStringLiteral("Error!!!"), error);
+        if (error) {
+            EXPECT_NE(printed.str().find(c.message), std::string::npos) << printed.str();
+        }
     }
     elementOnForm design(localFormMetadata::typeButton);
     design.element->formula = u"ELA = 7";

@@ -255,6 +255,23 @@ TEST(localFormLayoutDesignerInput, aRightClickOnASelectedElementKeepsTheSelectio
     }
 }
 
+// With A selected, a right click on B makes the selection exactly B (a kept A would go with
+// the menu's Delete), whether or not B's control takes the focus from the click.
+TEST(localFormLayoutDesignerInput, aRightClickOnAnUnselectedElementSelectsItAlone)
+{
+    for (const int type : {meta_t::typeLabel, meta_t::typeEdit, meta_t::typeButton}) {
+        SCOPED_TRACE(type);
+        canvas c(type, type);
+        c.designer.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&c.designer));
+        canvas::click(c.a);
+        ASSERT_EQ(c.selection(), std::vector<QWidget*>{c.a});
+        popupDo([](QMenu* menu) { menu->close(); });
+        canvas::click(c.b, Qt::NoModifier, Qt::RightButton);
+        EXPECT_EQ(c.selection(), std::vector<QWidget*>{c.b});
+    }
+}
+
 TEST(localFormLayoutDesignerInput, menuEntriesRunFromARightClick)
 {
     shellTest::coutCapture quiet;

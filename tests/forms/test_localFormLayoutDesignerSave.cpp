@@ -138,6 +138,47 @@ TEST(localFormLayoutDesignerSave, ctrlSSavesFromTheCanvasAndFromAControl)
     }
 }
 
+// The layout alone saved over a form file that holds a module would lose every procedure:
+// the designer asks first, No the default, and No keeps the file. A file without a module,
+// or one that is no form, is replaced unasked.
+TEST(localFormLayoutDesignerSave, overAFileWithAModuleItAsksFirstDefaultNo)
+{
+    textTest::tempFolder folder;
+    const std::string path = folder / "m.xml";
+    const std::string withModule = "<FormMd><Form w=\"90\" h=\"60\"/><Module>PROCEDURE P() ENDPROCEDURE;</Module></FormMd>";
+    textTest::fileBytesPut(path, withModule);
+    shellTest::coutCapture quiet;
+    const std::unique_ptr<localFormLayoutDesigner> designer = designerFilled();
+    {
+        widgetTest::scriptedRecorder recorder{localDialogScripted::name(u16(path)),
+                                              localDialogScripted::button(localDialogSeam::answerNo)};
+        EXPECT_FALSE(designer->formSave());
+        ASSERT_EQ(recorder.shown.size(), 2u);
+        const localDialogRequest& question = recorder.shown[1];
+        EXPECT_EQ(question.kind, localDialogRequest::kindQuestion);
+        EXPECT_EQ(question.defaultButton, localDialogSeam::answerNo);
+        EXPECT_EQ(question.buttons, localDialogSeam::answerYes | localDialogSeam::answerNo);
+        EXPECT_NE(u8(question.text).find(path), std::string::npos) << u8(question.text);
+        EXPECT_EQ(textTest::fileBytesGet(path), withModule);
+    }
+    {
+        widgetTest::scriptedRecorder recorder{localDialogScripted::name(u16(path)),
+                                              localDialogScripted::button(localDialogSeam::answerYes),
+                                              localDialogScripted::button(localDialogSeam::answerOk)};
+        EXPECT_TRUE(designer->formSave());
+        EXPECT_EQ(recorder.shown.size(), 3u);
+        EXPECT_EQ(textTest::fileBytesGet(path), designer->formToXml());
+    }
+    for (const char* held : {"<FormMd><Module></Module></FormMd>", "not a form"}) {
+        textTest::fileBytesPut(path, held);
+        widgetTest::scriptedRecorder recorder{localDialogScripted::name(u16(path)),
+                                              localDialogScripted::button(localDialogSeam::answerOk)};
+        EXPECT_TRUE(designer->formSave()) << held;
+        EXPECT_EQ(recorder.shown.size(), 2u) << held;
+        EXPECT_EQ(textTest::fileBytesGet(path), designer->formToXml()) << held;
+    }
+}
+
 TEST(localFormLayoutDesignerSave, formsFolderIsTheProgramsOrTheWorkingDirectory)
 {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/prgTest/forms");

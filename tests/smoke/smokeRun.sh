@@ -30,6 +30,7 @@
 #                      page "Модуль" shows the module editor, and a line typed there and
 #                      Ctrl+S leave the module in the file; the two screens are kept as
 #                      IMAGEDIR/tarvik-formEdit.png and IMAGEDIR/tarvik-formEditModule.png
+#       others         the function smoke_MODE of a sourced file of modes (formModes.sh)
 set -u
 mode=$1 program=$2 grab=$3 images=$4
 if [ -z "${SMOKE_UNDER_XVFB:-}" ]; then
@@ -117,6 +118,8 @@ FORM
     window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
     [ -n "$window" ] || fail "no window for $1"
 }
+
+. "$(dirname "$0")/formModes.sh"
 
 case "$mode" in
 window)
@@ -262,7 +265,8 @@ formEdit)
     "$grab" drawn "$images/${name}Module.png" 5
     ;;
 *)
-    fail "unknown mode $mode"
+    declare -F "smoke_$mode" >/dev/null || fail "unknown mode $mode"
+    "smoke_$mode"
     ;;
 esac
 rm -f "$images/$name"-*.png

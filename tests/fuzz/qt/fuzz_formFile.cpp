@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as a form file. A file that fails leaves the empty model with
 // its reason; one that reads is built on a designer and written with its module, and that
-// text reads to a model with the same elements and module that writes the same bytes again.
+// text, which the reader takes, reads to a model with the same elements and module that
+// writes the same bytes again; every element lies within what a screen can show.
 // Nothing stays taken in the pool.
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (first.width != 100 || first.height != 100 || !first.widgets.empty() || !first.moduleText.empty())
                 std::abort(); // a failure keeps the empty model
         } else {
+            const QSize bound = localFormMetadata::sizeBound();
+            for (const localFormMetadata::widget_t* w : first.widgets)
+                if (std::abs(w->x) > bound.width() || std::abs(w->y) > bound.height() || w->w < 0 || w->h < 0 ||
+                    w->w > bound.width() || w->h > bound.height())
+                    std::abort(); // read within what a screen can show
             const std::u16string text = written(first);
+            if (!localFormMetadata::bytesRefused(QString::fromStdU16String(text).toUtf8()).empty())
+                std::abort(); // the writers take what the reader read
             const std::unique_ptr<localFormMetadata> second = reread(text);
             if (second->widgets.size() != first.widgets.size()) std::abort(); // no element lost
             if (second->moduleText != first.moduleText && !blank(first.moduleText)) std::abort();
