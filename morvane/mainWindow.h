@@ -19,6 +19,7 @@ public:
     ~mainWindow() override;
 
     QAction* langAct = nullptr;             // Help / "Описание языка"
+    QAction* stopAct = nullptr;             // "Программа" / "Остановить программу", also on the tool bar
     QSignalMapper* signalMapper = nullptr; // mappedObject drives tmpSlotQObject
 
     // The settings file: the program folder's "properties.ini" (tests point it elsewhere).
@@ -57,5 +58,6 @@ protected:
 
 private:
     void geometryRestore();
+    void stopActionsAdd();
     void historyActionsInsert();
 };

@@ -11,6 +11,7 @@
 #include "startup/programFileRun.h"
 #include "values/localValueList.h"
 #include "widgets/editor/localVclWidgetEditor.h"
+#include "widgets/localProgramRun.h"
 #include "widgets/localVCL.h"
 
 std::u16string mainWindow::iniFileName = localStd::binaryPathAsStdWString() + u"/properties.ini";
@@ -23,6 +24,7 @@ bool mainWindow::fileOpenByRegim(const std::u16string& file, const std::u16strin
         return false;
     }
     localContextUTF8* context = programContextGet();
+    localProgramRun running; // Stop stops it; input meanwhile is dropped
     if (regim == u"TextExec") {
         localReturnStateType state = localReturnStateOk;
         return programFileRun(state, file, context);
