@@ -12,6 +12,7 @@
 #include "startup/localProgramContext.h"
 #include "startup/localQtTranslations.h"
 #include "widgets/localCoutBuffer.h"
+#include "widgets/localProgramRun.h"
 
 int main(int argc, char** argv)
 {
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     localLayersInstall();
     localQtTranslationsInstall();
+    localProgramRun::signalsInstall();
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), QApplication::font().pointSize() + 1));
     mainWindow* window = new mainWindow(); // reads "properties.ini"; lives until the process ends
     window->setWindowTitle(QStringLiteral("morvane"));

@@ -6,8 +6,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSignalMapper>
+#include <QToolBar>
 #include <climits>
 #include <iostream>
 
@@ -17,6 +19,7 @@
 #include "startup/localScreenPlace.h"
 #include "startup/localSettingsFile.h"
 #include "values/localValueList.h"
+#include "widgets/localProgramRun.h"
 
 namespace {
 
@@ -71,6 +74,24 @@ mainWindow::mainWindow()
     langAct->setStatusTip(tr("Описание языка"));
     connect(langAct, &QAction::triggered, this, &mainWindow::menuHelpActionLangSlot);
     menuHelp->addAction(langAct);
+    stopActionsAdd();
+}
+
+// "Остановить" in its own menu and on a tool bar, Ctrl+Break and Ctrl+Pause: the running
+// program stops at its next statement. The tool-bar button takes clicks while a program runs.
+void mainWindow::stopActionsAdd()
+{
+    stopAct = new QAction(tr("Остановить программу"), this);
+    stopAct->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_Cancel)});
+    stopAct->setStatusTip(tr("Остановить выполняемую программу (Ctrl+Break)"));
+    connect(stopAct, &QAction::triggered, this, [] { localProgramRun::stop(); });
+    QMenu* menuRun = new QMenu(tr("&Программа"), this);
+    menuRun->addAction(stopAct);
+    menuBar()->insertMenu(menuHelp->menuAction(), menuRun);
+    QToolBar* bar = addToolBar(tr("Программа"));
+    bar->setObjectName(QStringLiteral("programToolBar"));
+    bar->addAction(stopAct);
+    localProgramRun::stopWidgetAdd(bar->widgetForAction(stopAct));
 }
 
 mainWindow::~mainWindow() = default;

@@ -22,6 +22,7 @@ public:
     ~mainWindow() override;
 
     QAction* langAct = nullptr;             // Help / "Описание языка"
+    QAction* stopAct = nullptr;             // "Программа" / "Остановить программу", also on the tool bar
     QSignalMapper* signalMapper = nullptr; // mappedObject drives tmpSlotQObject
 
     // The settings file: the program folder's "properties.ini" (tests point it elsewhere).
@@ -65,6 +66,7 @@ protected:
 
 private:
     void geometryRestore();
+    void stopActionsAdd();
     void historyActionsInsert();
     void historyHold(localValueList* history);
 

@@ -12,6 +12,7 @@
 #include "startup/programFileRun.h"
 #include "values/localValueList.h"
 #include "widgets/editor/localVclWidgetEditor.h"
+#include "widgets/localProgramRun.h"
 #include "widgets/localVCL.h"
 
 std::u16string mainWindow::iniFileName =
@@ -25,6 +26,7 @@ bool mainWindow::fileOpenByRegim(const std::u16string& file, const std::u16strin
         return false;
     }
     localContextUTF8* context = programContextGet();
+    localProgramRun running; // Stop stops it; input meanwhile is dropped
     if (regim == u"TextExec") {
         localReturnStateType state = localReturnStateOk;
         return programFileRun(state, file, context);

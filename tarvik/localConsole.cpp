@@ -13,6 +13,7 @@
 #include "coutBufferClass.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localOperatorCompiled.h"
+#include "widgets/localProgramRun.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ localConsole::localConsole(QWidget* parent) : QPlainTextEdit(parent), context(ne
     setAcceptDrops(false);                          // text enters only by typing into the input line
     setAttribute(Qt::WA_InputMethodEnabled, false); // so every character passes the key filter
     fKeyCommandsFill();
+    localProgramRun::escapeStopsSet(true); // Esc at the busy prompt is a Stop too
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(screen.width() / 2, screen.height() * 3 / 4);

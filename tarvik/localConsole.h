@@ -128,7 +128,7 @@ private:
 
     void lineUnderCursorRemove(); // empties the cursor's whole block, which stays
     void commandRunBusy(const QString& command);
-    void inputArrivedDrop(); // user input queued while a command ran goes to nobody
+    void stopCommand(); // Ctrl+Break, Ctrl+Pause, Esc at the busy prompt
     void functionKeyCommandRun(const std::u16string& command);
     bool functionKeyHandled(QKeyEvent* event);
     bool editKeyHandled(QKeyEvent* event);

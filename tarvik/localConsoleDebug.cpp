@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "MyThread.h"
+#include "base/localInterrupt.h"
 #include "base/localString.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "engine/localOperatorCompiled.h"
@@ -92,6 +93,7 @@ bool localConsole::commandStep(const std::u16string& command)
 // The end of a DEBUG or STEP command: the normal prompt comes back.
 void localConsole::debugWaits()
 {
+    if (!debugRunning()) localInterrupt::clear(); // a Stop the ended run did not see goes with it
     if (!busy) return;
     promptModeSet(false);
     promptInsert(false, std::u16string());

@@ -5,7 +5,10 @@
 #include <QMimeData>
 #include <QTextBlock>
 
+#include "MyThread.h"
+#include "base/localInterrupt.h"
 #include "localConsole.h"
+#include "widgets/localProgramRun.h"
 
 namespace {
 
@@ -21,55 +24,33 @@ bool typingModifiers(Qt::KeyboardModifiers m)
     return m == Qt::NoModifier || m == Qt::ShiftModifier || m == Qt::KeypadModifier;
 }
 
-// Swallows user input: what arrived while a command ran, delivered once it has ended.
-class inputSwallower : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride: // accepted: no shortcut fires either
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu: event->accept(); return true;
-        default: return false;
-        }
-    }
-};
-
-constexpr int inputDrainMilliseconds = 100; // a bound only: the queue is empty long before
-
 } // namespace
 
-// A command runs without the event loop (only output lets it paint, user input excluded), so
-// keys and clicks meanwhile wait in the queue: they are delivered to nobody once it ends.
-void localConsole::inputArrivedDrop()
-{
-    inputSwallower swallower;
-    QCoreApplication::instance()->installEventFilter(&swallower);
-    QCoreApplication::processEvents(QEventLoop::AllEvents, inputDrainMilliseconds);
-    QCoreApplication::instance()->removeEventFilter(&swallower);
-}
-
-// Typed or function-key command: busy, then the dispatcher; what was typed meanwhile is
-// dropped, never run after it. A console still busy (a debugged program runs on its worker
-// while the event loop turns and refuses keys) has nothing queued; a window the command
-// closed (QUIT) is left alone: the drain would delete it, and this console with it, under
-// the running key handler.
+// Typed or function-key command: busy, then the dispatcher, held as a program run: the window
+// paints, Stop stops it, and what was typed or clicked meanwhile is dropped, never run after
+// it. A console still busy (a debugged program runs on its worker while the event loop turns
+// and refuses keys) has nothing queued; a window the command closed (QUIT) is left alone: the
+// drain would delete it, and this console with it, under the running key handler.
 void localConsole::commandRunBusy(const QString& command)
 {
     promptModeSet(true);
+    localProgramRun running;
     cmdExec(command);
-    if (!busy && window()->isVisible()) inputArrivedDrop();
+    if (busy || !window()->isVisible()) running.drainSkip();
+}
+
+// The Stop command: the command running on the GUI thread stops at its next statement; a
+// debugged program at its next statement, or now when it waits for a step.
+void localConsole::stopCommand()
+{
+    if (!debugRunning()) {
+        localProgramRun::stop();
+        return;
+    }
+    if (debugThread->waiting())
+        debugThread->stop();
+    else
+        localInterrupt::request();
 }
 
 // A function-key command, neither echoed nor recorded. The cursor goes to the end first, so
@@ -170,6 +151,11 @@ bool localConsole::editKeyHandled(QKeyEvent* event)
 void localConsole::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
+    // Stop: at the busy prompt (Esc too), or while a debugged program waits for a step
+    if (localProgramRun::stopKey(event) && (busy || (debugRunning() && event->key() != Qt::Key_Escape))) {
+        stopCommand();
+        return;
+    }
     if (busy) return;
     if (functionKeyHandled(event)) return;
     const Qt::KeyboardModifiers m = event->modifiers();

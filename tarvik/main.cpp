@@ -11,6 +11,7 @@
 #include "startup/localQtTranslations.h"
 #include "startup/programFileRun.h"
 #include "widgets/localCoutBuffer.h"
+#include "widgets/localProgramRun.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int qMain(int argc, char** argv)
     QApplication application(argc, argv); // takes Qt's own options out of argc and argv
     localLayersInstall();
     localQtTranslationsInstall();
+    localProgramRun::signalsInstall();
     const QFont font(QStringLiteral("MS Sans Serif"), 10);
     std::cout << QApplication::font().pointSize() << " qMain file: main line: " << __LINE__ << std::endl;
     QApplication::setFont(font);

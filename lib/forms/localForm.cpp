@@ -24,6 +24,7 @@
 #include "values/localValueList.h"
 #include "widgets/grid/localVclGrid200123.h"
 #include "widgets/localDialogFormSettingsSave.h"
+#include "widgets/localProgramRun.h"
 
 localForm::localForm(const std::u16string& fileName, localValueList* parameters) : QWidget(nullptr)
 {
@@ -104,7 +105,11 @@ void localForm::formBuild(localFormMetadata* form)
     std::cout << "Начинаю выполнять!!!" << std::endl;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     localReturnStateType state = localReturnStateOk;
-    const bool ran = localInterpretatorUTF8::textExec(state, form->moduleText, moduleContext);
+    bool ran = false;
+    {
+        localProgramRun running; // Stop stops the module; the form is built all the same
+        ran = localInterpretatorUTF8::textExec(state, form->moduleText, moduleContext);
+    }
     QApplication::restoreOverrideCursor();
     std::cout << (ran ? "Выполнил!!!" : "НЕ Выполнил!!!") << std::endl;
     for (const localFormMetadata::widget_t* record : form->widgets) {
@@ -177,7 +182,10 @@ bool localForm::eventFormAfterCreate()
     localReturnStateType state = localReturnStateOk;
     std::vector<localValueDescription*> arguments;
     localValueDescription* result = nullptr;
-    moduleContext->funcExecByNameInUpperCase(state, name, &arguments, result);
+    {
+        localProgramRun running;
+        moduleContext->funcExecByNameInUpperCase(state, name, &arguments, result);
+    }
     if (result != nullptr) result->linkCounterDec();
     QApplication::restoreOverrideCursor();
     return true;

@@ -21,6 +21,7 @@
 #include "forms/localFormMetadata.h"
 #include "values/localValueDescription.h"
 #include "widgets/grid/localVclTestWidgetValueTable200617.h"
+#include "widgets/localProgramRun.h"
 #include "widgets/localVCL.h"
 #include "widgets/localVclImage.h"
 
@@ -324,11 +325,16 @@ void localFormLayoutDesignerElementWidget::userButtonClickedSlot()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         localReturnStateType state = localReturnStateOk;
         unsigned int position = 0;
-        const bool ok = context != nullptr &&
-                        localInterpretatorUTF8::scanStringGetOperatorAndExec(state, statement, position, context, false);
+        bool ok = false;
+        {
+            localProgramRun running; // Stop stops it; clicks and keys meanwhile are dropped
+            ok = context != nullptr &&
+                 localInterpretatorUTF8::scanStringGetOperatorAndExec(state, statement, position, context, false);
+        }
         QApplication::restoreOverrideCursor();
         if (ok && position != statement.size()) state = localReturnStateSyntax; // more text after the statement
-        if (!ok || position != statement.size()) {
+        // stopped: the engine's line says so, the button stays as it was
+        if (state != localReturnStateInterrupted && (!ok || position != statement.size())) {
             static_cast<QPushButton*>(innerWidget)->setText(QStringLiteral("Error!!!"));
             std::cout << localString::wstringToStdStringMultibyte(u"Ошибка в операторе кнопки [" + statement + u"]: " +
                                                                   localString::returnStateAsString(state))

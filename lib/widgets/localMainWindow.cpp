@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "base/localDialogSeam.h"
+#include "widgets/localProgramRun.h"
 
 localMainWindow::localMainWindow() : QMainWindow(nullptr)
 {
@@ -13,6 +14,10 @@ localMainWindow::localMainWindow() : QMainWindow(nullptr)
 
 void localMainWindow::closeEvent(QCloseEvent* event)
 {
+    if (localProgramRun::endingBySignal()) { // SIGINT or SIGTERM: closed as asked, no question
+        event->accept();
+        return;
+    }
     const int answer =
         localDialogSeam::question(u"Выход", u"Вы уверены, что хотите выйти?",
                                   localDialogSeam::answerYes | localDialogSeam::answerNo, localDialogSeam::answerNone);

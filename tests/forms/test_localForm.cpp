@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "engine/localContextUTF8.h"
@@ -321,3 +322,45 @@ TEST(localFormClass, aLabelCallingRefreshSurvivesItsPaints)
 }
 
 } // namespace
+
+namespace {
+
+const char* const loopWidgets =
+    "   <Widget WidgetType=\"Edit\" Type=\"Строка\" Len=\"10\" Dec=\"0\" Unlimited=\"0\" Multiline=\"0\" "
+    "Identifier=\"FNAME\" Formula=\"\" x=\"20\" y=\"20\" w=\"150\" h=\"24\"/>\n"
+    "   <Widget WidgetType=\"Button\" Identifier=\"\" Caption=\"Loop\" Formula=\"spin()\" x=\"20\" y=\"60\" w=\"80\" "
+    "h=\"26\"/>\n"
+    "   <Widget WidgetType=\"Button\" Identifier=\"\" Caption=\"Copy\" Formula=\"FCOPY = FNAME\" x=\"20\" y=\"100\" "
+    "w=\"80\" h=\"26\"/>\n";
+
+} // namespace
+
+// A button whose statement loops for ever is stopped by Ctrl+Break; a click on another button
+// meanwhile is dropped, never run later; the form then takes clicks.
+TEST(localForm, aLoopingButtonIsStoppedAndTheFormStaysUsable)
+{
+    formTest::formFolder folder;
+    shellTest::coutCapture printed;
+    localForm form(folder.write("loop.xml", formText(loopWidgets, "FCOPY = 'none'; FNAME = 'kept'; x = 0; "
+                                                                  "PROCEDURE spin() x = 1; "
+                                                                  "WHILE TRUE DO x = x + 1; ENDDO; ENDPROCEDURE;")),
+                   nullptr);
+    form.show();
+    QList<QPushButton*> buttons;
+    for (auto* e : form.findChildren<localFormLayoutDesignerElementWidget*>())
+        if (e->widgetType == localFormMetadata::typeButton) buttons.append(static_cast<QPushButton*>(e->innerWidget));
+    ASSERT_EQ(buttons.size(), 2);
+    QTimer::singleShot(60, &form, [&] {
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
+        QTest::keyClick(&form, Qt::Key_Pause, Qt::ControlModifier);
+    });
+    QTest::mouseClick(buttons[0], Qt::LeftButton); // returns once stopped
+    QCoreApplication::processEvents();
+    EXPECT_EQ(value(form, "FCOPY"), "\"none\"");
+    EXPECT_EQ(value(form, "x > 1"), "TRUE");
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("Loop"));
+    EXPECT_NE(printed.str().find(shellTest::stateText(localReturnStateInterrupted)), std::string::npos);
+
+    QTest::mouseClick(buttons[1], Qt::LeftButton); // the form takes clicks again
+    EXPECT_EQ(value(form, "FCOPY"), "\"kept\"");
+}

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <sys/stat.h>
 
 #include "forms/localForm.h"
@@ -17,6 +19,7 @@
 #include "forms/localFormLayoutDesignerElementWidget.h"
 #include "widgets/editor/localVclWidgetEditor.h"
 #include "support/morvaneTestSupport.h"
+#include "widgets/localProgramRun.h"
 
 using namespace morvaneTest;
 using textTest::fileBytesPut;
@@ -363,4 +366,36 @@ TEST_F(MainWindowOpen, aLongHistoryIsFoldedAndBoundedInTheMenuAndTheFile)
     ASSERT_EQ(kept.size(), 30u);
     EXPECT_EQ(kept.front(), std::make_pair(std::string("TextExec"), a));
     EXPECT_EQ(kept.back(), std::make_pair(std::string("TextExec"), folder / "f28.prg"));
+}
+
+// While a program runs, the tool-bar's Stop takes clicks and stops it; a shortcut pressed
+// meanwhile (Ctrl+O, the open dialog) is dropped, never run later; the variables stay.
+TEST_F(MainWindowOpen, theToolBarStopEndsARunawayProgramAndKeysMeanwhileAreDropped)
+{
+    widgetTest::scriptedRecorder recorder{};
+    const std::string spin = programPut("spin.prg", "x = 1; WHILE TRUE DO x = x + 1; ENDDO;\n");
+    window->show();
+    QToolBar* bar = window->findChild<QToolBar*>(QStringLiteral("programToolBar"));
+    ASSERT_NE(bar, nullptr);
+    QWidget* stop = bar->widgetForAction(window->stopAct);
+    ASSERT_NE(stop, nullptr);
+    bool running = false;
+    QTimer::singleShot(60, window, [&] {
+        running = localProgramRun::active();
+        QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+        QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    EXPECT_FALSE(mainWindow::fileOpenByRegim(w(spin), u"TextExec"));
+    EXPECT_TRUE(running);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(recorder.shown.empty()) << "a key pressed while the program ran was run";
+    const std::vector<std::string> lines = panelLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), shellTest::stateText(localReturnStateInterrupted) +
+                                                        " func: execute file: ../lib/localInterpretatorUTF8 line: N"),
+              lines.end());
+    const std::string after = programPut("after.prg", "? x > 1;\n? 1 + 1;\n");
+    EXPECT_TRUE(mainWindow::fileOpenByRegim(w(after), u"TextExec"));
+    const std::vector<std::string> last = panelLines();
+    ASSERT_GE(last.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(last.end() - 2, last.end()), std::vector<std::string>({"ИСТИНА", "2"}));
 }

@@ -30,9 +30,18 @@
 #                      page "Модуль" shows the module editor, and a line typed there and
 #                      Ctrl+S leave the module in the file; the two screens are kept as
 #                      IMAGEDIR/tarvik-formEdit.png and IMAGEDIR/tarvik-formEditModule.png
+#       stopRunaway    (tarvik) while a typed do of a program counting x for ever runs, the
+#                      window repaints after a resize; Ctrl+Break stops it, and a line typed
+#                      then runs with x kept
+#       formStop       (tarvik) a form's button whose statement loops for ever is stopped by
+#                      Ctrl+Break; the form's field then takes text, which its other button writes
+#       closeWhileBusy (tarvik) the window's close asked for (WM_DELETE_WINDOW) while a long
+#                      command runs: the question to stop it answers the keyboard (Return: no,
+#                      the command goes on; then yes), and the exit question closes the window
 #       others         the function smoke_MODE of a sourced file of modes (formModes.sh)
 set -u
 mode=$1 program=$2 grab=$3 images=$4
+close=${5:-}
 if [ -z "${SMOKE_UNDER_XVFB:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" env SMOKE_UNDER_XVFB=1 bash "$0" "$@"
 fi
@@ -87,6 +96,18 @@ stop() {
 # Elements of a settings file in the typed JSON form: a number under its key, a value list.
 number() { printf '{"p": "%s","v": {"t": "NUM","vP": "%s","v": "%s"}}' "$1" "$2" "$2"; }
 list() { printf '{"t": "OBJ","tN": "VALUELIST","vP": "","v": [%s]}' "$1"; }
+# answer TITLE KEYS: the box titled TITLE (20 s at most) given the keyboard and the keys.
+answer() {
+    local box=
+    for _ in $(seq 200); do
+        box=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || { "$grab" drawn "$images/$name-noBox.png" 1; fail "no box titled $1; screen kept in $images/$name-noBox.png"; }
+    xdotool windowfocus --sync "$box"
+    xdotool key "$2"
+}
 
 typeLine() {
     command -v xdotool >/dev/null || fail "xdotool is missing (tools/dev installs it)"
@@ -245,6 +266,90 @@ formOpen)
     for _ in $(seq 200); do grep -qx smoke "$work/written.txt" 2>/dev/null && break; sleep 0.1; done
     grep -qx smoke "$work/written.txt" 2>/dev/null ||
         fail "the button's statement did not write the typed word: $(cat "$work/written.txt" 2>&1)"
+    ;;
+stopRunaway)
+    printf 'x = 1; STRINGAPPENDTOFILE("s", "started.txt"); WHILE TRUE DO x = x + 1; ENDDO;\n' >"$work/spin.prg"
+    start
+    see drawn window
+    typeLine 'do spin.prg'
+    waitFor "$work/started.txt" "the runaway program did not start"
+    window=$(xdotool search --onlyvisible --name '^console\(\)$' | head -1)
+    [ -n "$window" ] || fail "no console window"
+    "$grab" drawn "$images/$name-running.png" 5
+    xdotool windowsize --sync "$window" 1000 740
+    see changed resized running
+    xdotool windowfocus --sync "$window"
+    xdotool key ctrl+Pause
+    for _ in $(seq 40); do
+        xdotool type --delay 50 'STRINGAPPENDTOFILE(STRING(1+1) + " " + STRING(x > 1), "sum.txt")'
+        xdotool key Return
+        [ -s "$work/sum.txt" ] && break
+        sleep 0.5
+    done
+    [ -s "$work/sum.txt" ] || fail "no line ran after Ctrl+Break"
+    read -r sum bigger <"$work/sum.txt"
+    [ "$sum" = 2 ] || fail "1+1 gave $(cat "$work/sum.txt")"
+    [ "$bigger" = ИСТИНА ] || fail "x was lost: $(cat "$work/sum.txt")"
+    ;;
+formStop)
+    printf 'STRINGAPPENDTOFILE("s", "started.txt"); WHILE TRUE DO i = 1; ENDDO;\n' >"$work/loop.prg"
+    cat >"$work/f.xml" <<'FORM'
+<?xml version="1.0" encoding="UTF-8"?>
+<FormMd>
+ <Form Name="smoke" w="400" h="420">
+  <Widgets>
+   <Widget WidgetType="Edit" Type="Строка" Len="10" Dec="0" Unlimited="0" Multiline="0" Identifier="WORD" Formula="" x="20" y="50" w="300" h="80"/>
+   <Widget WidgetType="Button" Identifier="" Caption="Loop" Formula="DO loop.prg" x="20" y="170" w="300" h="80"/>
+   <Widget WidgetType="Button" Identifier="" Caption="Write" Formula="STRINGAPPENDTOFILE(WORD, 'written.txt')" x="20" y="300" w="300" h="80"/>
+  </Widgets>
+ </Form>
+ <Module>WORD = "";</Module>
+</FormMd>
+FORM
+    start
+    see drawn window
+    typeLine 'formopen("f.xml")'
+    see window formShown typed
+    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
+    [ -n "$window" ] || fail "no window for the form"
+    xdotool windowfocus --sync "$window"
+    xdotool mousemove --sync --window "$window" 150 240 click 1
+    waitFor "$work/started.txt" "the looping button did not start"
+    xdotool key ctrl+Pause
+    for _ in $(seq 40); do
+        xdotool mousemove --sync --window "$window" 150 120 click 1
+        xdotool key ctrl+a BackSpace
+        xdotool type --delay 50 'after'
+        xdotool key Return
+        xdotool mousemove --sync --window "$window" 150 370 click 1
+        grep -qx after "$work/written.txt" 2>/dev/null && break
+        sleep 0.5
+    done
+    grep -qx after "$work/written.txt" 2>/dev/null ||
+        fail "the form took no text after the stop: $(cat "$work/written.txt" 2>&1)"
+    ;;
+closeWhileBusy)
+    [ -n "$close" ] || fail "windowClose not given"
+    printf 'STRINGAPPENDTOFILE("s", "started.txt"); WHILE NOT FILEEXIST("go.txt") DO i = 1; ENDDO; STRINGAPPENDTOFILE("d", "done.txt");\n' >"$work/long.prg"
+    start
+    see drawn window
+    typeLine 'do long.prg'
+    waitFor "$work/started.txt" "the long command did not start"
+    window=$(xdotool search --onlyvisible --name '^console\(\)$' | head -1)
+    [ -n "$window" ] || fail "no console window"
+    "$close" "$window" || fail "the close could not be asked for"
+    answer "Выполняется программа" alt+n # no: the command goes on
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on a refused close"
+    [ -e "$work/done.txt" ] && fail "the command ended on a refused close"
+    "$close" "$window" || fail "the close could not be asked for again"
+    answer "Выполняется программа" alt+y # yes: the command stops, then the exit question
+    answer "Выход" alt+y
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { "$grab" drawn "$images/$name-dead.png" 1; fail "the window did not close; screen kept in $images/$name-dead.png"; }
+    wait "$pid"
+    pid=
+    [ -e "$work/done.txt" ] && fail "the command was not stopped"
     ;;
 formEdit)
     formTyped formedit constructorShown

@@ -268,3 +268,19 @@ TEST_F(ConsoleDebug, FailuresEndTheRunWithTheirStateAndQuitEndsItQuietly)
         EXPECT_FALSE(window.isNull());
     }
 }
+
+// Stop (Ctrl+Break) ends a debugged run waiting for its step: what ran stays, nothing more runs.
+TEST_F(ConsoleDebug, StopEndsTheRunWaitingForAStep)
+{
+    typed("debug " + programFile("a = 1;\nb = 2;\nc = 3;"));
+    ASSERT_TRUE(idle());
+    typed("step");
+    ASSERT_TRUE(idle());
+    keyPress(console, Qt::Key_Cancel, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended(); }, 5000));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(variableExists(u"A"));
+    EXPECT_FALSE(variableExists(u"B"));
+    typed("? 1 + 1");
+    EXPECT_TRUE(shown("g|2")) << transcript();
+}
