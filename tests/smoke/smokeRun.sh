@@ -197,7 +197,7 @@ history)
     pid=
     [ "$code" -eq 0 ] || fail "exit code $code"
     first=$(grep -o '"p": "[A-Za-z]*","v": {"t": "STR","vP": "[^"]*"' "$work/properties.ini" | head -1)
-    smoke=$(printf '%s' "$work/smoke.prg" | sed 's|/|\\/|g') # the writer escapes "/"
+    smoke=$work/smoke.prg
     [ "$first" = "\"p\": \"TextExec\",\"v\": {\"t\": \"STR\",\"vP\": \"$smoke\"" ] ||
         fail "the entry is not on top: $(cat "$work/properties.ini")"
     grep -q '"p": "MainWindow"' "$work/properties.ini" || fail "no geometry saved: $(cat "$work/properties.ini")"
