@@ -28,7 +28,11 @@ public:
         child = forkpty(&master, nullptr, nullptr, &size);
         if (child == 0) {
             if (chdir(folder.c_str()) != 0) _exit(127);
+            std::vector<std::pair<std::string, std::string>> kept; // the sanitizer build's settings
+            for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+                if (const char* value = getenv(name)) kept.emplace_back(name, value);
             clearenv();
+            for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
             setenv("HOME", (folder + "/home").c_str(), 1);
             setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
             setenv("TERM", "xterm", 1);
