@@ -39,15 +39,15 @@ long long peakResidentBytes()
     return usage.ru_maxrss * 1024LL;
 }
 
-// Runs the body in a child that an alarm ends after 30 s and a watchdog past 1.5 GB; passes
-// when the child exits with 0 (the body printed why it did not).
-template <class Body> void inBoundedChild(Body body)
+// Runs the body in a child that an alarm ends after `seconds` and a watchdog past 1.5 GB;
+// passes when the child exits with 0 (the body printed why it did not).
+template <class Body> void inBoundedChild(Body body, unsigned seconds = 30)
 {
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            alarm(30);
+            alarm(seconds);
             std::thread([] {
                 while (peakResidentBytes() < 1536LL * 1024 * 1024)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -316,7 +316,7 @@ TEST(localFormHostile, aSaveTheReaderWouldRefuseKeepsTheOldFile)
             const bool kept = textTest::fileBytesGet(u8(path)) == old;
             if (!kept) std::cerr << "the file was replaced\n";
             return ok && kept;
-        });
+        }, 180); // four copies of a 64 MiB text: slow in the sanitizer build
     }
 }
 

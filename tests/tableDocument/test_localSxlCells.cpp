@@ -93,7 +93,8 @@ TEST(SxlCells, DefaultCellAnswersForMissingPositionsAndRowOrColumnZero)
     EXPECT_EQ(s.text(3, 3), "fill");
     EXPECT_EQ(s.text(0, 2), "2");
     s.cellTextSet(0, 2, u"record at row 0"); // reachable, but row 0 reads the default cell
-    EXPECT_EQ(&s.cellGet(0, 2), &s.cells[0]);
+    const localSxlCells::cell_t* first = &s.cells[0]; // reading by position settles the cells first
+    EXPECT_EQ(&s.cellGet(0, 2), first);
 }
 
 TEST(SxlCells, AlignmentAndColourSetters)
