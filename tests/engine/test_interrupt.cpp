@@ -131,7 +131,9 @@ std::size_t slotsAfter(const interruptCase& c, const std::string& program, bool 
     std::thread stopper;
     if (stop && c.byThread)
         stopper = std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // Every case stopped this way runs for ever: the wait only lets its first
+            // statements run first, also on a loaded machine under the sanitizers.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
             localInterrupt::request();
         });
     outcome = programRun(program, context.get());

@@ -280,14 +280,14 @@ stopRunaway)
     see changed resized running
     xdotool windowfocus --sync "$window"
     xdotool key ctrl+Pause
-    for _ in $(seq 40); do
-        xdotool type --delay 50 'STRINGAPPENDTOFILE(STRING(1+1) + " " + STRING(x > 1), "sum.txt")'
+    for _ in $(seq 10); do
+        xdotool type --delay 50 'STRINGAPPENDTOFILE(STRING(1+1) + " " + STRING(x > 1) + CHR(10), "sum.txt")'
         xdotool key Return
+        for _ in $(seq 50); do [ -s "$work/sum.txt" ] && break; sleep 0.1; done
         [ -s "$work/sum.txt" ] && break
-        sleep 0.5
     done
     [ -s "$work/sum.txt" ] || fail "no line ran after Ctrl+Break"
-    read -r sum bigger <"$work/sum.txt"
+    read -r sum bigger <"$work/sum.txt" # the first line: a retyped line may have run too
     [ "$sum" = 2 ] || fail "1+1 gave $(cat "$work/sum.txt")"
     [ "$bigger" = ИСТИНА ] || fail "x was lost: $(cat "$work/sum.txt")"
     ;;
