@@ -92,7 +92,10 @@ bool localVclGrid200123::layoutParse(const std::u16string& json, localValueDescr
 {
     localReturnStateType state = localReturnStateOk;
     unsigned position = 0;
-    if (localInterpretatorUTF8::scanStringParseJson(state, json, position, holder)) return true;
+    if (localInterpretatorUTF8::scanStringParseJson(state, json, position, holder)) {
+        if (holder->valueListGet() != nullptr) return true;
+        state = localReturnStateJsonParse; // a layout is an object, never a lone value
+    }
     stateLineWrite(state, caller, __LINE__);
     if (holder != nullptr) holder->linkCounterDec();
     holder = nullptr;
