@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/localFileWrite.h"
+
 namespace {
 
 // Opens a regular file for the flags without following a link or waiting on a pipe; -1 with
@@ -31,18 +33,6 @@ int regularFileOpen(const std::string& name, int flags)
         return -1;
     }
     return fd;
-}
-
-bool allWrite(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Adds the line to the list as add() says; true when lines before it changed.
@@ -156,7 +146,7 @@ void selkorHistory::append(const std::string& line)
     if (broken) return;
     const int fd = regularFileOpen(fileName, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0) return warn(fileName, errno);
-    const bool written = allWrite(fd, line + '\n');
+    const bool written = localFileWrite::bytesWriteAll(fd, line + '\n');
     const int error = errno;
     ::close(fd);
     if (!written) warn(fileName, error);
@@ -171,7 +161,7 @@ void selkorHistory::rewrite()
     if (fd < 0) return warn(temporary, errno);
     std::string text;
     for (const std::string& line : entries) text += line + '\n';
-    bool written = allWrite(fd, text);
+    bool written = localFileWrite::bytesWriteAll(fd, text);
     int error = errno;
     if (::close(fd) != 0 && written) {
         written = false;

@@ -16,6 +16,18 @@
 
 namespace localFileWrite {
 
+bool bytesWriteAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 namespace {
 
 // What a whole-file write replaces.
@@ -44,18 +56,6 @@ bool targetGet(const std::string& osName, target_t& target)
     return true;
 }
 
-// Writes every byte, going on after short writes; false on the first failure.
-bool bytesWriteAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 #ifdef LOCAL_QT
 

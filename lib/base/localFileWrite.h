@@ -24,4 +24,7 @@ outcome replace(const std::string& osName, const std::string& bytes);
 // without opening it for writing, and opening never waits.
 outcome append(const std::string& osName, const std::string& bytes);
 
+// Writes every byte to fd, going on after short writes and EINTR; false on the first failure.
+bool bytesWriteAll(int fd, const std::string& bytes);
+
 } // namespace localFileWrite
