@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "values/localClassDeclaration.h"
@@ -51,12 +52,13 @@ public:
         return found == index.end() ? nullptr : found->second;
     }
 
-    // Where find's function for the name is kept (for the life of the table), or null when
-    // find gives null.
-    const runT* findKept(const std::u16string& name) const
+    using entry = std::pair<const std::u16string, runT>;
+
+    // The name (as kept for the life of the table) with its function, or null when find gives null.
+    const entry* findEntry(const std::u16string& name) const
     {
         const auto found = index.find(name);
-        return found == index.end() || found->second == nullptr ? nullptr : &found->second;
+        return found == index.end() || found->second == nullptr ? nullptr : &*found;
     }
 
 private:

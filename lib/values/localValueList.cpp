@@ -6,7 +6,6 @@
 #include <cstring>
 #include <type_traits>
 
-localClassDeclaration* localValueList::classDeclaration = nullptr;
 std::uint64_t localValueList::counterStaticTotal = 0;
 
 static_assert(sizeof(localValueList::listElemtnt_t) == 8, "an element is one word");
@@ -372,9 +371,3 @@ std::u16string localValueList::toString()
            localString::pointerToStdWString(this) + u"] ";
 }
 
-int localValueList::classImplementationLinkCounterFunction(void*& object, int delta)
-{
-    localValueList* list = static_cast<localValueList*>(object);
-    list->linkCounter += static_cast<std::uint32_t>(delta);
-    return static_cast<int>(list->linkCounter);
-}

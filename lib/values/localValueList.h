@@ -3,6 +3,7 @@
 // and settings type; its typed JSON and plain JSON writers.
 #pragma once
 #include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class localClassDeclaration;
 class localContextUTF8;
 
 class localValueList {
@@ -203,7 +203,6 @@ public:
     std::uint32_t linkCounter = 0; // script values holding this list
     elementRow elements;
 
-    static localClassDeclaration* classDeclaration;
     static std::uint64_t counterStaticTotal; // live lists
 
     localValueList();
@@ -257,8 +256,6 @@ public:
     bool show(const std::u16string& title);
 
     static localClassDeclaration* getClassDeclaration();
-    static int classImplementationLinkCounterFunction(void*& object, int delta);
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationLinkCounterFunction_t classImplementationLinkCounterFunction;
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
 };

@@ -2,201 +2,188 @@
 // checks, return states 16, 27, 29, 31, 33, 7 and 32 for a list the JSON writer refuses).
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
-#include "values/localMemoryManager.h"
+#include "values/localScriptClass.h"
 #include "values/localValueList.h"
-
-#include <cstddef>
-#include <type_traits>
-
-static_assert(std::is_standard_layout<localValueList>::value, "the link count is found by its offset");
 
 using namespace localClassMethodArgs;
 
 namespace {
 
-typedef std::vector<localValueDescription*> argsType;
-
-// A method on an existing list; result already holds a slot with the number 0.
-typedef bool (*listMethod_t)(localReturnStateType& state, localValueList* list, argsType& args,
-                             localValueDescription* result);
+using call_t = localScriptClassBase<localValueList>::call_t;
+using method_t = localScriptClassBase<localValueList>::method_t;
 
 bool inRange(unsigned index, const localValueList* list) { return index >= 1 && index <= list->size(); }
 
-bool listToString(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listToString(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setValString(list->toString());
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setValString(c.self.toString());
     return true;
 }
 
-bool listClear(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listClear(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    list->clear();
-    result->setVal(1);
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.self.clear();
+    c.result->setVal(1);
     return true;
 }
 
 // SHOW([title])
-bool listShow(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listShow(call_t& c)
 {
-    const std::size_t argc = args.size();
-    if (argc > 1) return fail(state, localReturnStateArgCount);
-    if (argc == 1 && !isString(args[0])) return fail(state, localReturnStateArgType);
-    if (!list->show(argc == 1 ? args[0]->wStr : std::u16string()))
-        return fail(state, localReturnStateGuiOnly); // the browse window needs the widget set
-    result->setVal(1);
+    const std::size_t argc = c.args.size();
+    if (argc > 1) return c.fail(localReturnStateArgCount);
+    if (argc == 1 && !isString(c.args[0])) return c.fail(localReturnStateArgType);
+    if (!c.self.show(argc == 1 ? c.args[0]->wStr : std::u16string()))
+        return c.fail(localReturnStateGuiOnly); // the browse window needs the widget set
+    c.result->setVal(1);
     return true;
 }
 
 // ROWCHOOSE([title [, start row]])
-bool listRowChoose(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listRowChoose(call_t& c)
 {
-    const std::size_t argc = args.size();
-    if (argc > 2) return fail(state, localReturnStateArgCount);
+    const std::size_t argc = c.args.size();
+    if (argc > 2) return c.fail(localReturnStateArgCount);
     std::u16string title;
     unsigned startRow = 1;
     if (argc >= 1) {
-        if (!isString(args[0])) return fail(state, localReturnStateArgType);
-        title = args[0]->wStr;
+        if (!isString(c.args[0])) return c.fail(localReturnStateArgType);
+        title = c.args[0]->wStr;
     }
     if (argc == 2) {
-        if (!indexArg(state, args[1], startRow)) return false;
-        if (startRow > list->size()) return fail(state, localReturnStateOutOfRange);
+        if (!indexArg(c.state, c.args[1], startRow)) return false;
+        if (startRow > c.self.size()) return c.fail(localReturnStateOutOfRange);
     }
-    result->setVal(static_cast<double>(list->rowNumberChoose(title, startRow)));
+    c.result->setVal(static_cast<double>(c.self.rowNumberChoose(title, startRow)));
     return true;
 }
 
-bool listSize(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listSize(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setVal(static_cast<double>(list->size()));
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setVal(static_cast<double>(c.self.size()));
     return true;
 }
 
-bool listToJson(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listToJson(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
     std::u16string text;
-    if (!list->toJson(state, text)) return false;
-    result->setValString(text);
+    if (!c.self.toJson(c.state, text)) return false;
+    c.result->setValString(text);
     return true;
 }
 
 // VALUEADD(value [, presentation]): the presentation is read only when exactly two are given.
-bool listValueAdd(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listValueAdd(call_t& c)
 {
-    const std::size_t argc = args.size();
-    if (argc < 1) return fail(state, localReturnStateArgCount);
-    if (argc == 2 && !isString(args[1])) return fail(state, localReturnStateArgType);
-    list->valueAdd(args[0], argc == 2 ? args[1]->wStr : std::u16string());
-    result->setVal(static_cast<double>(list->size()));
+    const std::size_t argc = c.args.size();
+    if (argc < 1) return c.fail(localReturnStateArgCount);
+    if (argc == 2 && !isString(c.args[1])) return c.fail(localReturnStateArgType);
+    c.self.valueAdd(c.args[0], argc == 2 ? c.args[1]->wStr : std::u16string());
+    c.result->setVal(static_cast<double>(c.self.size()));
     return true;
 }
 
-bool listValueGet(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listValueGet(call_t& c)
 {
     unsigned n = 0;
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!indexArgInRange(state, args[0], list->size(), n)) return false;
-    list->elements[n - 1].valueCopyTo(*result);
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!indexArgInRange(c.state, c.args[0], c.self.size(), n)) return false;
+    c.self.elements[n - 1].valueCopyTo(*c.result);
     return true;
 }
 
 // The first element of that presentation, or "" when there is none.
-bool listValueGetByPresentation(localReturnStateType& state, localValueList* list, argsType& args,
-                                localValueDescription* result)
+bool listValueGetByPresentation(call_t& c)
 {
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!isString(args[0])) return fail(state, localReturnStateArgType);
-    if (const unsigned n = list->rowNumberGetByPresentation(args[0]->wStr))
-        list->elements[n - 1].valueCopyTo(*result);
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!isString(c.args[0])) return c.fail(localReturnStateArgType);
+    if (const unsigned n = c.self.rowNumberGetByPresentation(c.args[0]->wStr))
+        c.self.elements[n - 1].valueCopyTo(*c.result);
     else
-        result->setValString(u"");
+        c.result->setValString(u"");
     return true;
 }
 
 // VALUEINSERT(position, value [, presentation])
-bool listValueInsert(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listValueInsert(call_t& c)
 {
     unsigned n = 0;
-    const std::size_t argc = args.size();
-    if (argc != 2 && argc != 3) return fail(state, localReturnStateArgCount);
-    if (!isNumber(args[0]) || (argc == 3 && !isString(args[2]))) return fail(state, localReturnStateArgType);
-    if (!indexArgInRange(state, args[0], list->size(), n)) return false;
-    list->valueInsert(n, args[1], argc == 3 ? args[2]->wStr : std::u16string());
-    result->setVal(static_cast<double>(list->size()));
+    const std::size_t argc = c.args.size();
+    if (argc != 2 && argc != 3) return c.fail(localReturnStateArgCount);
+    if (!isNumber(c.args[0]) || (argc == 3 && !isString(c.args[2]))) return c.fail(localReturnStateArgType);
+    if (!indexArgInRange(c.state, c.args[0], c.self.size(), n)) return false;
+    c.self.valueInsert(n, c.args[1], argc == 3 ? c.args[2]->wStr : std::u16string());
+    c.result->setVal(static_cast<double>(c.self.size()));
     return true;
 }
 
-bool listValuePresentationGet(localReturnStateType& state, localValueList* list, argsType& args,
-                              localValueDescription* result)
+bool listValuePresentationGet(call_t& c)
 {
     unsigned n = 0;
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!indexArgInRange(state, args[0], list->size(), n)) return false;
-    result->setValString(list->valueGetPresentation(n));
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!indexArgInRange(c.state, c.args[0], c.self.size(), n)) return false;
+    c.result->setValString(c.self.valueGetPresentation(n));
     return true;
 }
 
-bool listValueRemove(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listValueRemove(call_t& c)
 {
     unsigned n = 0;
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!indexArgInRange(state, args[0], list->size(), n)) return false;
-    list->valueRemove(n);
-    result->setVal(1);
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!indexArgInRange(c.state, c.args[0], c.self.size(), n)) return false;
+    c.self.valueRemove(n);
+    c.result->setVal(1);
     return true;
 }
 
 // VALUESET(n, value): an element number out of range is reported in the result, the call succeeds.
-bool listValueSet(localReturnStateType& state, localValueList* list, argsType& args, localValueDescription* result)
+bool listValueSet(call_t& c)
 {
     unsigned n = 0;
-    if (args.size() != 2) return fail(state, localReturnStateArgCount);
-    if (!indexArg(state, args[0], n)) return false;
-    if (!inRange(n, list)) {
-        result->setValBool(false);
+    if (c.args.size() != 2) return c.fail(localReturnStateArgCount);
+    if (!indexArg(c.state, c.args[0], n)) return false;
+    if (!inRange(n, &c.self)) {
+        c.result->setValBool(false);
         return true;
     }
-    list->elements[n - 1].valueSet(args[1]);
-    result->setValBool(true);
+    c.self.elements[n - 1].valueSet(c.args[1]);
+    c.result->setValBool(true);
     return true;
 }
 
 // VALUESETBYPRESENTATION(value, presentation)
-bool listValueSetByPresentation(localReturnStateType& state, localValueList* list, argsType& args,
-                                localValueDescription* result)
+bool listValueSetByPresentation(call_t& c)
 {
-    if (args.size() != 2) return fail(state, localReturnStateArgCount);
-    if (!isString(args[1])) return fail(state, localReturnStateArgType);
-    result->setVal(static_cast<double>(list->valueSetByPresentation(args[0], args[1]->wStr)));
+    if (c.args.size() != 2) return c.fail(localReturnStateArgCount);
+    if (!isString(c.args[1])) return c.fail(localReturnStateArgType);
+    c.result->setVal(static_cast<double>(c.self.valueSetByPresentation(c.args[0], c.args[1]->wStr)));
     return true;
 }
 
 // VALUESETPRESENTATION(n, presentation): out of range as in VALUESET.
-bool listValueSetPresentation(localReturnStateType& state, localValueList* list, argsType& args,
-                              localValueDescription* result)
+bool listValueSetPresentation(call_t& c)
 {
     unsigned n = 0;
-    if (args.size() != 2) return fail(state, localReturnStateArgCount);
-    if (!isNumber(args[0]) || !isString(args[1])) return fail(state, localReturnStateArgType);
-    if (!indexArg(state, args[0], n)) return false;
-    if (!inRange(n, list)) {
-        result->setValBool(false);
+    if (c.args.size() != 2) return c.fail(localReturnStateArgCount);
+    if (!isNumber(c.args[0]) || !isString(c.args[1])) return c.fail(localReturnStateArgType);
+    if (!indexArg(c.state, c.args[0], n)) return false;
+    if (!inRange(n, &c.self)) {
+        c.result->setValBool(false);
         return true;
     }
-    list->valuePresentationSet(n, args[1]->wStr);
-    result->setValBool(true);
+    c.self.valuePresentationSet(n, c.args[1]->wStr);
+    c.result->setValBool(true);
     return true;
 }
 
 // The members after "" and "~", in their declared order.
-const localClassMethodTable<listMethod_t>& listMethods()
+const localClassMethodTable<method_t>& listMethods()
 {
-    static const localClassMethodTable<listMethod_t> table{
+    static const localClassMethodTable<method_t> table{
         {u"TOSTRING", nullptr, listToString},
         {u"CLEAR", u"ОЧИСТИТЬ", listClear},
         {u"ROWCHOOSE", u"РЯДВЫБРАТЬ", listRowChoose},
@@ -217,58 +204,29 @@ const localClassMethodTable<listMethod_t>& listMethods()
 }
 
 // The methods that only read their arguments and the list (or add to it) and call no
-// script code (methodDirectInPlace; method is where a function is kept).
-bool methodReadsOnly(const void* method)
-{
-    const listMethod_t run = *static_cast<const listMethod_t*>(method);
-    return run == listSize || run == listValueAdd || run == listValueGet;
-}
+// script code (methodDirectInPlace).
+bool methodReadsOnly(method_t run) { return run == listSize || run == listValueAdd || run == listValueGet; }
+
+struct listClass : localScriptClassBase<localValueList> {
+    static constexpr const char16_t* nameLat = u"VALUELIST";
+    static constexpr const char16_t* nameRus = u"СПИСОКЗНАЧЕНИЙ";
+    static constexpr const char16_t* description = u"класс СписокЗначений";
+    static constexpr const char16_t* slotOwner = u"localValueList::classImplementationMethodFunction";
+    static constexpr bool counted = true;
+    static constexpr bool directCalls = true;
+    static const table_t& methods() { return listMethods(); }
+    static bool readsOnly(method_t run) { return methodReadsOnly(run); }
+    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription* result)
+    {
+        result->setVal(new localValueList, localValueList::getClassDeclaration());
+        return true;
+    }
+};
 
 } // namespace
 
-localClassDeclaration* localValueList::getClassDeclaration()
-{
-    if (classDeclaration) return classDeclaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"VALUELIST";
-    d->nameRus = u"СПИСОКЗНАЧЕНИЙ";
-    d->description = u"класс СписокЗначений";
-    d->linkCounterFunction = classImplementationLinkCounterFunction;
-    d->linkCounterOffset = offsetof(localValueList, linkCounter);
-    d->methodDirectFor = classImplementationMethodFunction;
-    d->methodDirectFind = [](const std::u16string& name) -> const void* { return listMethods().findKept(name); };
-    d->methodDirectRun = [](const void* method, localReturnStateType& state, localContextUTF8*, void* object,
-                            argsType& args, localValueDescription* result) {
-        return (*static_cast<const listMethod_t*>(method))(state, static_cast<localValueList*>(object), args, result);
-    };
-    d->methodDirectInPlace = [](const void* method) { return methodReadsOnly(method); };
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"~", classImplementationMethodFunction);
-    listMethods().membersAdd(d, classImplementationMethodFunction);
-    classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
-    return classDeclaration;
-}
-
-// Contract of every class method function: the result is null on entry and receives a
-// pool slot, also on failure; "" without object creates a list, "~" deletes it.
-bool localValueList::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*, void*& object,
-                                                       std::u16string name, argsType* args,
-                                                       localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localValueList::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (!object) {
-        if (!name.empty()) return fail(state, localReturnStateStaticCall);
-        result->setVal(new localValueList, getClassDeclaration());
-        return true;
-    }
-    localValueList* list = static_cast<localValueList*>(object);
-    if (name == u"~") {
-        delete list;
-        return true;
-    }
-    if (!args) return fail(state, localReturnStateCodeError);
-    const listMethod_t run = listMethods().find(name);
-    if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
-    return run(state, list, *args, result);
-}
+localClassDeclaration* localValueList::getClassDeclaration() { return localScriptClass<listClass>::declaration(); }
+const classImplementationMethodFunction_t localValueList::classImplementationMethodFunction =
+    localScriptClass<listClass>::methodFunction;
+const classImplementationLinkCounterFunction_t localValueList::classImplementationLinkCounterFunction =
+    localScriptClass<listClass>::linkCounter;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-localClassDeclaration* localValueTable::classDeclaration = nullptr;
 std::uint64_t localValueTable::counterStaticTotal = 0;
 
 localValueTable::localValueTable() { ++counterStaticTotal; }
@@ -176,9 +175,3 @@ std::u16string localValueTable::toString()
            localString::pointerToStdWString(this) + u"] ";
 }
 
-int localValueTable::classImplementationLinkCounterFunction(void*& object, int delta)
-{
-    localValueTable* table = static_cast<localValueTable*>(object);
-    table->linkCounter += static_cast<std::uint32_t>(delta);
-    return static_cast<int>(table->linkCounter);
-}

@@ -2,6 +2,7 @@
 // rows of values and a current row, numbered from 1 in scripts.
 #pragma once
 #include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,6 @@ public:
     std::vector<std::vector<localValueDescription>> rows; // one value per column
     std::uint32_t rowActual = 0;                          // current row, 0 = none
 
-    static localClassDeclaration* classDeclaration;
     static std::uint64_t counterStaticTotal; // live tables
 
     localValueTable();
@@ -82,11 +82,9 @@ public:
     void test1();
 
     static localClassDeclaration* getClassDeclaration();
-    static int classImplementationLinkCounterFunction(void*& object, int delta);
+    static const classImplementationLinkCounterFunction_t classImplementationLinkCounterFunction;
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
                                                      void const*& object, std::u16string name,
                                                      localValueDescription*& result);
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
 };

@@ -5,24 +5,17 @@
 #include "base/localString.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
+#include "values/localScriptClass.h"
 #include "values/localValueTable.h"
-#include <cstddef>
 #include <iostream>
-#include <type_traits>
-
-static_assert(std::is_standard_layout<localValueTable>::value, "the link count is found by its offset");
 
 using namespace localClassMethodArgs;
 
 namespace {
 
-typedef std::vector<localValueDescription*> argsType;
-
-// A method on an existing table; result already holds a slot with the number 0.
-typedef bool (*tableMethod_t)(localReturnStateType& state, localContextUTF8* context, localValueTable* table,
-                              argsType& args, localValueDescription* result);
+using call_t = localScriptClassBase<localValueTable>::call_t;
+using method_t = localScriptClassBase<localValueTable>::method_t;
 
 // A column given as a number or as a name (0 when there is no such column).
 bool columnArg(localReturnStateType& state, localValueTable* table, const localValueDescription* v, unsigned& n)
@@ -34,193 +27,176 @@ bool columnArg(localReturnStateType& state, localValueTable* table, const localV
     return indexArg(state, v, n);
 }
 
-bool tableToString(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                   localValueDescription* result)
+bool tableToString(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setValString(table->toString());
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setValString(c.self.toString());
     return true;
 }
 
-bool tableLocalTest(localReturnStateType& state, localContextUTF8* context, localValueTable* table, argsType& args,
-                    localValueDescription* result)
+bool tableLocalTest(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
     std::cout << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
               << std::endl;
-    table->test(context);
-    result->setVal(0);
+    c.self.test(c.context);
+    c.result->setVal(0);
     return true;
 }
 
-bool tableClear(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                localValueDescription* result)
+bool tableClear(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
     std::vector<std::vector<localValueDescription>> old;
-    old.swap(table->rows); // the current row keeps its number
+    old.swap(c.self.rows); // the current row keeps its number
     old.clear();
-    table->columns.clear();
-    result->setVal(0);
+    c.self.columns.clear();
+    c.result->setVal(0);
     return true;
 }
 
-bool tableColumnAdd(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                    localValueDescription* result)
+bool tableColumnAdd(call_t& c)
 {
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!isString(args[0])) return fail(state, localReturnStateArgType);
-    result->setVal(static_cast<double>(table->columnAdd(args[0]->wStr)));
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!isString(c.args[0])) return c.fail(localReturnStateArgType);
+    c.result->setVal(static_cast<double>(c.self.columnAdd(c.args[0]->wStr)));
     return true;
 }
 
-bool tableColumnNameGet(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                        localValueDescription* result)
+bool tableColumnNameGet(call_t& c)
 {
     unsigned n = 0;
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!indexArgInRange(state, args[0], table->columnsCount(), n)) return false;
-    result->setValString(table->getColumnParameters(n));
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!indexArgInRange(c.state, c.args[0], c.self.columnsCount(), n)) return false;
+    c.result->setValString(c.self.getColumnParameters(n));
     return true;
 }
 
-bool tableColumnNumberGet(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                          localValueDescription* result)
+bool tableColumnNumberGet(call_t& c)
 {
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!isString(args[0])) return fail(state, localReturnStateArgType);
-    result->setVal(static_cast<double>(table->getColumnParameters(args[0]->wStr)));
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!isString(c.args[0])) return c.fail(localReturnStateArgType);
+    c.result->setVal(static_cast<double>(c.self.getColumnParameters(c.args[0]->wStr)));
     return true;
 }
 
 // A column name gives its number, a number its name ("" out of range).
-bool tableColumnParametersGet(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                              localValueDescription* result)
+bool tableColumnParametersGet(call_t& c)
 {
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (isString(args[0])) {
-        result->setVal(static_cast<double>(table->getColumnParameters(args[0]->wStr)));
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (isString(c.args[0])) {
+        c.result->setVal(static_cast<double>(c.self.getColumnParameters(c.args[0]->wStr)));
         return true;
     }
     unsigned n = 0;
-    if (!indexArg(state, args[0], n)) return false;
-    result->setValString(table->getColumnParameters(n));
+    if (!indexArg(c.state, c.args[0], n)) return false;
+    c.result->setValString(c.self.getColumnParameters(n));
     return true;
 }
 
-bool tableColumnsCount(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                       localValueDescription* result)
+bool tableColumnsCount(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setVal(static_cast<double>(table->columnsCount()));
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setVal(static_cast<double>(c.self.columnsCount()));
     return true;
 }
 
-bool tableRowActualGet(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                       localValueDescription* result)
+bool tableRowActualGet(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setVal(static_cast<double>(table->rowActual));
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setVal(static_cast<double>(c.self.rowActual));
     return true;
 }
 
-bool tableRowActualSet(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                       localValueDescription* result)
+bool tableRowActualSet(call_t& c)
 {
     unsigned n = 0;
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!indexArgInRange(state, args[0], table->rowsCount(), n)) return false;
-    table->rowActual = n;
-    result->setVal(static_cast<double>(n));
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!indexArgInRange(c.state, c.args[0], c.self.rowsCount(), n)) return false;
+    c.self.rowActual = n;
+    c.result->setVal(static_cast<double>(n));
     return true;
 }
 
 // ROWADD([position])
-bool tableRowAdd(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                 localValueDescription* result)
+bool tableRowAdd(call_t& c)
 {
     unsigned position = 0;
-    if (args.size() > 1) return fail(state, localReturnStateArgCount);
-    if (args.size() == 1) {
-        if (!indexArg(state, args[0], position)) return false;
+    if (c.args.size() > 1) return c.fail(localReturnStateArgCount);
+    if (c.args.size() == 1) {
+        if (!indexArg(c.state, c.args[0], position)) return false;
     }
-    table->rowNew(position);
-    result->setVal(static_cast<double>(table->rowsCount()));
+    c.self.rowNew(position);
+    c.result->setVal(static_cast<double>(c.self.rowsCount()));
     return true;
 }
 
 // ROWCHOOSE(title, columns)
-bool tableRowChoose(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                    localValueDescription* result)
+bool tableRowChoose(call_t& c)
 {
-    if (args.size() != 2) return fail(state, localReturnStateArgCount);
-    if (!isString(args[0]) || !isString(args[1])) return fail(state, localReturnStateArgType);
+    if (c.args.size() != 2) return c.fail(localReturnStateArgCount);
+    if (!isString(c.args[0]) || !isString(c.args[1])) return c.fail(localReturnStateArgType);
     unsigned row = 0;
-    if (!table->rowNumberChoose(args[0]->wStr, args[1]->wStr, row))
-        return fail(state, localReturnStateGuiOnly); // the chooser needs the widget set
-    result->setVal(static_cast<double>(row));
+    if (!c.self.rowNumberChoose(c.args[0]->wStr, c.args[1]->wStr, row))
+        return c.fail(localReturnStateGuiOnly); // the chooser needs the widget set
+    c.result->setVal(static_cast<double>(row));
     return true;
 }
 
-bool tableRowsCount(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                    localValueDescription* result)
+bool tableRowsCount(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setVal(static_cast<double>(table->rowsCount()));
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setVal(static_cast<double>(c.self.rowsCount()));
     return true;
 }
 
-bool tableShow(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-               localValueDescription* result)
+bool tableShow(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    table->show();
-    result->setVal(1);
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.self.show();
+    c.result->setVal(1);
     return true;
 }
 
-bool tableSort(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-               localValueDescription* result)
+bool tableSort(call_t& c)
 {
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!isString(args[0])) return fail(state, localReturnStateArgType);
-    const bool sorted = table->sort(args[0]->wStr);
-    if (!sorted && localInterrupt::stopTaken(state)) return false; // stopped: the rows as they were
-    result->setValBool(sorted);
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    if (!isString(c.args[0])) return c.fail(localReturnStateArgType);
+    const bool sorted = c.self.sort(c.args[0]->wStr);
+    if (!sorted && localInterrupt::stopTaken(c.state)) return false; // stopped: the rows as they were
+    c.result->setValBool(sorted);
     return true;
 }
 
 // VALUEGET(row, column as number or name)
-bool tableValueGet(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                   localValueDescription* result)
+bool tableValueGet(call_t& c)
 {
     unsigned row = 0, column = 0;
-    if (args.size() != 2) return fail(state, localReturnStateArgCount);
-    if (!isNumber(args[0])) return fail(state, localReturnStateArgType);
-    if (!numberArg(state, args[0], row) || !columnArg(state, table, args[1], column)) return false;
-    if (row < 1 || row > table->rowsCount() || column < 1 || column > table->columns.size())
-        return fail(state, localReturnStateOutOfRange);            // valueGet's test; the result stays the number 0
-    result->setVal(table->valueGetAsPointer(row - 1, column - 1)); // a copy of the cell, as valueGet gives
+    if (c.args.size() != 2) return c.fail(localReturnStateArgCount);
+    if (!isNumber(c.args[0])) return c.fail(localReturnStateArgType);
+    if (!numberArg(c.state, c.args[0], row) || !columnArg(c.state, &c.self, c.args[1], column)) return false;
+    if (row < 1 || row > c.self.rowsCount() || column < 1 || column > c.self.columns.size())
+        return c.fail(localReturnStateOutOfRange);            // valueGet's test; the c.result stays the number 0
+    c.result->setVal(c.self.valueGetAsPointer(row - 1, column - 1)); // a copy of the cell, as valueGet gives
     return true;
 }
 
 // VALUESET(row, column as number or name, value)
-bool tableValueSet(localReturnStateType& state, localContextUTF8*, localValueTable* table, argsType& args,
-                   localValueDescription* result)
+bool tableValueSet(call_t& c)
 {
     unsigned row = 0, column = 0;
-    if (args.size() != 3) return fail(state, localReturnStateArgCount);
-    if (!isNumber(args[0])) return fail(state, localReturnStateArgType);
-    if (!numberArg(state, args[0], row) || !columnArg(state, table, args[1], column)) return false;
-    result->setValBool(true);
-    return table->setValue(state, row, column, args[2]);
+    if (c.args.size() != 3) return c.fail(localReturnStateArgCount);
+    if (!isNumber(c.args[0])) return c.fail(localReturnStateArgType);
+    if (!numberArg(c.state, c.args[0], row) || !columnArg(c.state, &c.self, c.args[1], column)) return false;
+    c.result->setValBool(true);
+    return c.self.setValue(c.state, row, column, c.args[2]);
 }
 
 // The members after "" and "~", in their declared order. СТРОКА is reached through the class's
 // catch-all method function; FILLFROMJSON is declared without a method (state 27).
-const localClassMethodTable<tableMethod_t>& tableMethods()
+const localClassMethodTable<method_t>& tableMethods()
 {
-    static const localClassMethodTable<tableMethod_t> table{
+    static const localClassMethodTable<method_t> table{
         {u"TOSTRING", u"СТРОКА", tableToString, false},
         {u"_____LOCAL_TEST", nullptr, tableLocalTest},
         {u"CLEAR", u"ОЧИСТИТЬ", tableClear},
@@ -244,64 +220,40 @@ const localClassMethodTable<tableMethod_t>& tableMethods()
 }
 
 // The methods that only read their arguments and the table (or add to it) and call no
-// script code (methodDirectInPlace; method is where a function is kept).
-bool methodReadsOnly(const void* method)
+// script code (methodDirectInPlace).
+bool methodReadsOnly(method_t run)
 {
-    const tableMethod_t run = *static_cast<const tableMethod_t*>(method);
     return run == tableColumnAdd || run == tableColumnNameGet || run == tableColumnNumberGet ||
            run == tableColumnsCount || run == tableRowActualGet || run == tableRowAdd || run == tableRowsCount ||
            run == tableValueGet || run == tableValueSet;
 }
 
+struct tableClass : localScriptClassBase<localValueTable> {
+    static constexpr const char16_t* nameLat = u"VALUETABLE";
+    static constexpr const char16_t* nameRus = u"ТАБЛИЦАЗНАЧЕНИЙ";
+    static constexpr const char16_t* description = u"класс ТаблицаЗначений";
+    static constexpr const char16_t* slotOwner = u"localValueTable::classImplementationMethodFunction";
+    static constexpr bool counted = true;
+    static constexpr bool catchAll = true;
+    static constexpr bool directCalls = true;
+    static constexpr classImplementationAttribGetFunction_t attribGet =
+        localValueTable::classImplementationAttribGetFunction;
+    static const table_t& methods() { return tableMethods(); }
+    static bool readsOnly(method_t run) { return methodReadsOnly(run); }
+    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription* result)
+    {
+        result->setVal(new localValueTable, localValueTable::getClassDeclaration());
+        return true;
+    }
+};
+
 } // namespace
 
-localClassDeclaration* localValueTable::getClassDeclaration()
-{
-    if (classDeclaration) return classDeclaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"VALUETABLE";
-    d->nameRus = u"ТАБЛИЦАЗНАЧЕНИЙ";
-    d->description = u"класс ТаблицаЗначений";
-    d->linkCounterFunction = classImplementationLinkCounterFunction;
-    d->linkCounterOffset = offsetof(localValueTable, linkCounter);
-    d->methodFunction = classImplementationMethodFunction;
-    d->attribGetFunction = classImplementationAttribGetFunction;
-    d->methodDirectFor = classImplementationMethodFunction;
-    d->methodDirectFind = [](const std::u16string& name) -> const void* { return tableMethods().findKept(name); };
-    d->methodDirectRun = [](const void* method, localReturnStateType& state, localContextUTF8* context, void* object,
-                            argsType& args, localValueDescription* result) {
-        return (*static_cast<const tableMethod_t*>(method))(state, context, static_cast<localValueTable*>(object), args,
-                                                            result);
-    };
-    d->methodDirectInPlace = [](const void* method) { return methodReadsOnly(method); };
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"~", classImplementationMethodFunction);
-    tableMethods().membersAdd(d, classImplementationMethodFunction);
-    classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
-    return classDeclaration;
-}
-
-bool localValueTable::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                        void*& object, std::u16string name, argsType* args,
-                                                        localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localValueTable::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (!object) {
-        if (!name.empty()) return fail(state, localReturnStateStaticCall);
-        result->setVal(new localValueTable, getClassDeclaration());
-        return true;
-    }
-    if (!args) return fail(state, localReturnStateCodeError);
-    localValueTable* table = static_cast<localValueTable*>(object);
-    if (name == u"~") {
-        delete table;
-        return true;
-    }
-    const tableMethod_t run = tableMethods().find(name);
-    if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
-    return run(state, context, table, *args, result);
-}
+localClassDeclaration* localValueTable::getClassDeclaration() { return localScriptClass<tableClass>::declaration(); }
+const classImplementationMethodFunction_t localValueTable::classImplementationMethodFunction =
+    localScriptClass<tableClass>::methodFunction;
+const classImplementationLinkCounterFunction_t localValueTable::classImplementationLinkCounterFunction =
+    localScriptClass<tableClass>::linkCounter;
 
 // Reading an attribute of a table reads that column in the current row.
 bool localValueTable::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
