@@ -2,8 +2,7 @@
 // class dispatcher (DATE objects and their declarations live until exit).
 #include "values/localDateTime.h"
 #include "base/localString.h"
-#include "values/localClassDeclaration.h"
-#include "values/localMemoryManager.h"
+#include "values/localScriptClass.h"
 #include "values/localValueDescription.h"
 #include <cstdio>
 #include <ctime>
@@ -29,51 +28,45 @@ namespace {
 
 void dateTimeDelete(void* p) { delete static_cast<localDateTime*>(p); }
 
-} // namespace
+using call_t = localScriptClassBase<localDateTime>::call_t;
+using method_t = localScriptClassBase<localDateTime>::method_t;
 
-localClassDeclaration* localDateTime::classDeclarationCreate()
+bool dateToString(call_t& c)
 {
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"DATE";
-    d->nameRus = u"ДАТА";
-    d->namePresentation = u"Дата";
-    d->description = u"класс ДАТА";
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"TOSTRING", classImplementationMethodFunction);
-    return localClassDeclaration::keepForProcess(d);
-}
-
-bool localDateTime::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*, void*& object,
-                                                      std::u16string name, std::vector<localValueDescription*>* args,
-                                                      localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localDateTime::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (object) {
-        if (!args) {
-            state = localReturnStateCodeError;
-            return false;
-        }
-        if (name != u"TOSTRING" && name != u"СТРОКА") {
-            state = localReturnStateMethodUnknown;
-            return false;
-        }
-        if (!args->empty()) {
-            state = localReturnStateArgCount;
-            return false;
-        }
-        result->setValString(
-            localString::stdStringMultibyteToStdWstring(static_cast<localDateTime*>(object)->toStdString()));
-        return true;
-    }
-    if (!name.empty()) {
-        state = localReturnStateStaticCall;
-        return false;
-    }
-    // Values never count DATE objects: the object is kept until exit, after its declaration.
-    localClassDeclaration* declaration = classDeclarationCreate();
-    localDateTime* date = new localDateTime;
-    localClassDeclaration::keepObjectForProcess(date, dateTimeDelete);
-    result->setVal(date, declaration);
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setValString(localString::stdStringMultibyteToStdWstring(c.self.toStdString()));
     return true;
 }
+
+// СТРОКА is reached by a direct call of the method function only.
+const localClassMethodTable<method_t>& dateMethods()
+{
+    static const localClassMethodTable<method_t> table{{u"TOSTRING", u"СТРОКА", dateToString, false}};
+    return table;
+}
+
+// Values never count DATE objects: each is kept until exit, after the declaration.
+struct dateClass : localScriptClassBase<localDateTime> {
+    static constexpr const char16_t* nameLat = u"DATE";
+    static constexpr const char16_t* nameRus = u"ДАТА";
+    static constexpr const char16_t* namePresentation = u"Дата";
+    static constexpr const char16_t* description = u"класс ДАТА";
+    static constexpr const char16_t* slotOwner = u"localDateTime::classImplementationMethodFunction";
+    static constexpr bool destructorMember = false;
+    static const table_t& methods() { return dateMethods(); }
+    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription* result)
+    {
+        localClassDeclaration* declaration = localDateTime::getClassDeclaration();
+        localDateTime* date = new localDateTime;
+        localClassDeclaration::keepObjectForProcess(date, dateTimeDelete);
+        result->setVal(date, declaration);
+        return true;
+    }
+};
+
+} // namespace
+
+localClassDeclaration* localDateTime::getClassDeclaration() { return localScriptClass<dateClass>::declaration(); }
+
+const classImplementationMethodFunction_t localDateTime::classImplementationMethodFunction =
+    localScriptClass<dateClass>::methodFunction;

@@ -2,11 +2,11 @@
 // YYYYMMDD:HH:MM:SS; also the object of the script class DATE.
 #pragma once
 #include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class localClassDeclaration;
 class localContextUTF8;
 class localValueDescription;
 
@@ -21,11 +21,8 @@ public:
     // Local time as YYYYMMDD:HH:MM:SS.
     std::string toStdString() const;
 
-    // The DATE dispatcher: "" creates a DATE object (with a declaration of its own),
-    // TOSTRING / СТРОКА gives toStdString.
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
-    // A new DATE declaration (kept for the life of the process).
-    static localClassDeclaration* classDeclarationCreate();
+    // The DATE dispatcher: "" creates a DATE object, TOSTRING / СТРОКА gives toStdString.
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
+    // The DATE declaration, one for every DATE object (kept for the life of the process).
+    static localClassDeclaration* getClassDeclaration();
 };

@@ -8,11 +8,9 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
+#include "values/localScriptClass.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
-
-localClassDeclaration* localClassForTest::classDeclaration = nullptr;
 
 namespace {
 
@@ -20,81 +18,54 @@ void testObjectDelete(void* object) { delete static_cast<localClassForTest*>(obj
 
 std::string attribIntText(const localClassForTest* obj) { return u8(localString::doubleToStdWString(obj->attribInt)); }
 
-typedef std::vector<localValueDescription*> argsType;
+using call_t = localScriptClassBase<localClassForTest>::call_t;
+using method_t = localScriptClassBase<localClassForTest>::method_t;
 
-// A method on an existing object; result already holds a slot with the number 0. Null args
-// count as none, except for GETINTPLUS.
-typedef bool (*testMethod_t)(localReturnStateType& state, localClassForTest* self, argsType* args,
-                             localValueDescription* result);
-
-bool noArgs(const argsType* args) { return !args || args->empty(); }
-
-bool testToString(localReturnStateType& state, localClassForTest* self, argsType* args, localValueDescription* result)
+void traceLine(const std::string& text, int line)
 {
-    if (!noArgs(args)) {
-        state = localReturnStateArgCount;
-        return false;
-    }
-    result->setValString(u"объект тестового класса [ТЕСТ] c числом " +
-                         localString::doubleToStdWString(self->attribInt));
-    return true;
-}
-
-bool testGetInt(localReturnStateType& state, localClassForTest* self, argsType* args, localValueDescription* result)
-{
-    if (!noArgs(args)) {
-        state = localReturnStateArgCount;
-        return false;
-    }
-    result->setVal(static_cast<double>(self->attribInt));
-    return true;
-}
-
-bool testGetIntPlusOne(localReturnStateType& state, localClassForTest* self, argsType* args,
-                       localValueDescription* result)
-{
-    std::cout << " метод GETINTPLUSONE() thisObj->attribInt=" << attribIntText(self)
-              << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
+    std::cout << text << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", line)
               << std::endl;
-    if (!noArgs(args)) {
-        state = localReturnStateArgCount;
-        return false;
-    }
-    result->setVal(static_cast<double>(self->attribInt) + 1);
+}
+
+bool testToString(call_t& c)
+{
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setValString(u"объект тестового класса [ТЕСТ] c числом " + localString::doubleToStdWString(c.self.attribInt));
+    return true;
+}
+
+bool testGetInt(call_t& c)
+{
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setVal(static_cast<double>(c.self.attribInt));
+    return true;
+}
+
+bool testGetIntPlusOne(call_t& c)
+{
+    traceLine(" метод GETINTPLUSONE() thisObj->attribInt=" + attribIntText(&c.self), __LINE__);
+    if (!c.args.empty()) return c.fail(localReturnStateArgCount);
+    c.result->setVal(static_cast<double>(c.self.attribInt) + 1);
     return true;
 }
 
 // GETINTPLUS(number): the attribute plus the number, with two trace lines on the way.
-bool testGetIntPlus(localReturnStateType& state, localClassForTest* self, argsType* args, localValueDescription* result)
+bool testGetIntPlus(call_t& c)
 {
-    std::cout << " метод GETINTPLUS() thisObj->attribInt=" << attribIntText(self)
-              << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
-              << std::endl;
-    if (!args) {
-        state = localReturnStateArgCount;
-        return false;
-    }
-    std::cout << " метод GETINTPLUS() количество параметров=" << args->size()
-              << localStd::tracePos("classImplementationMethodFunction", "localInterpretatorUTF8", __LINE__)
-              << std::endl;
-    if (args->size() != 1) {
-        state = localReturnStateArgCount;
-        return false;
-    }
-    const localValueDescription* arg = (*args)[0];
-    if (arg->type != localValueDescription::typeNumber) {
-        state = localReturnStateArgType;
-        return false;
-    }
-    result->setVal(static_cast<double>(self->attribInt) + arg->num);
+    traceLine(" метод GETINTPLUS() thisObj->attribInt=" + attribIntText(&c.self), __LINE__);
+    traceLine(" метод GETINTPLUS() количество параметров=" + std::to_string(c.args.size()), __LINE__);
+    if (c.args.size() != 1) return c.fail(localReturnStateArgCount);
+    const localValueDescription* arg = c.args[0];
+    if (arg->type != localValueDescription::typeNumber) return c.fail(localReturnStateArgType);
+    c.result->setVal(static_cast<double>(c.self.attribInt) + arg->num);
     return true;
 }
 
 // The methods, declared by their Latin names only: the Russian ones are reached by a direct
 // call of the method function.
-const localClassMethodTable<testMethod_t>& testMethods()
+const localClassMethodTable<method_t>& testMethods()
 {
-    static const localClassMethodTable<testMethod_t> table{
+    static const localClassMethodTable<method_t> table{
         {u"TOSTRING", u"СТРОКА", testToString, false},
         {u"GETINT", u"ПОЛУЧИТЬЦЕЛОЕ", testGetInt, false},
         {u"GETINTPLUS", u"ПОЛУЧИТЬЦЕЛОЕПЛЮС", testGetIntPlus, false},
@@ -103,58 +74,44 @@ const localClassMethodTable<testMethod_t>& testMethods()
     return table;
 }
 
+// TEST objects are never counted by values: each is kept until exit.
+struct testClass : localScriptClassBase<localClassForTest> {
+    static constexpr const char16_t* nameLat = u"TEST";
+    static constexpr const char16_t* nameRus = u"ТЕСТ";
+    static constexpr const char16_t* description =
+        u"тестовый класс для отладки объектно-ориентированного программирования";
+    static constexpr const char16_t* slotOwner = u"localClassForTest::classImplementationMethodFunction";
+    static constexpr bool destructorMember = false;
+    static constexpr bool argsMissingAreNone = true;
+    static const table_t& methods() { return testMethods(); }
+    static void membersBefore(localClassDeclaration* d, classImplementationMethodFunction_t)
+    {
+        d->memberAdd(u"SELF", nullptr, nullptr, localClassForTest::classImplementationAttribGetFunction);
+        d->memberAdd(u"ATTRIBINT", nullptr, localClassForTest::classImplementationAttribSetFunction,
+                     localClassForTest::classImplementationAttribGetFunction);
+    }
+    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription* result)
+    {
+        localClassForTest* made = new localClassForTest;
+        localClassDeclaration::keepObjectForProcess(made, testObjectDelete);
+        result->setVal(made, localClassForTest::getClassDeclaration());
+        return true;
+    }
+};
+
 } // namespace
 
-localClassDeclaration* localClassForTest::getClassDeclaration()
-{
-    if (!classDeclaration)
-        classDeclaration = localClassDeclaration::keepForProcess(createClassDeclaration(), &classDeclaration);
-    return classDeclaration;
-}
+localClassDeclaration* localClassForTest::getClassDeclaration() { return localScriptClass<testClass>::declaration(); }
 
 localClassDeclaration* localClassForTest::createClassDeclaration()
 {
-    if (classDeclaration) {
+    if (localScriptClass<testClass>::declared())
         std::cout << localStd::tracePos("createClassDeclaration", "localInterpretatorUTF8", __LINE__) << std::endl;
-        return classDeclaration;
-    }
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"TEST";
-    d->nameRus = u"ТЕСТ";
-    d->description = u"тестовый класс для отладки объектно-ориентированного программирования";
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"SELF", nullptr, nullptr, classImplementationAttribGetFunction);
-    d->memberAdd(u"ATTRIBINT", nullptr, classImplementationAttribSetFunction, classImplementationAttribGetFunction);
-    testMethods().membersAdd(d, classImplementationMethodFunction);
-    return d;
+    return localScriptClass<testClass>::declaration();
 }
 
-bool localClassForTest::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*, void*& object,
-                                                          std::u16string name,
-                                                          std::vector<localValueDescription*>* args,
-                                                          localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localClassForTest::classImplementationMethodFunction");
-    state = localReturnStateOk;
-
-    if (!object) {
-        if (!name.empty()) {
-            state = localReturnStateStaticCall;
-            return false;
-        }
-        localClassForTest* obj = new localClassForTest;
-        localClassDeclaration::keepObjectForProcess(obj, testObjectDelete);
-        result->setVal(obj, getClassDeclaration());
-        return true;
-    }
-
-    const testMethod_t run = testMethods().find(name);
-    if (run == nullptr) {
-        state = localReturnStateMethodUnknown;
-        return false;
-    }
-    return run(state, static_cast<localClassForTest*>(object), args, result);
-}
+const classImplementationMethodFunction_t localClassForTest::classImplementationMethodFunction =
+    localScriptClass<testClass>::methodFunction;
 
 bool localClassForTest::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
                                                              void const*& object, std::u16string name,

@@ -2,11 +2,11 @@
 // for trying out object-oriented scripting (construction, attributes, methods, SELF).
 #pragma once
 #include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class localClassDeclaration;
 class localContextUTF8;
 class localValueDescription;
 
@@ -15,16 +15,13 @@ public:
     std::int32_t attribInt = 12121212;
 
     // The TEST declaration, built on the first call and kept for the process.
-    static localClassDeclaration* classDeclaration;
     static localClassDeclaration* getClassDeclaration();
-    // Builds a new declaration; when one exists already, writes a trace line and returns it.
+    // The declaration; when one exists already, writes a trace line first.
     static localClassDeclaration* createClassDeclaration();
 
     // Constructor (""), TOSTRING, GETINT, GETINTPLUS, GETINTPLUSONE (and their Russian names).
     // States: 29 static call, 31 argument count, 33 argument type, 27 unknown method.
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
     // SELF (the object itself) and ATTRIBINT; state 10 for any other name.
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
                                                      void const*& object, std::u16string name,
