@@ -9,8 +9,8 @@
 
 #include "base/localReturnStateType.h"
 #include "tableDocument/localSxlCells.h"
+#include "values/localClassDeclaration.h"
 
-class localClassDeclaration;
 class localContextUTF8;
 class localValueDescription;
 class localValueList;
@@ -111,9 +111,7 @@ public:
     // TABLEDOCUMENT (localSxlClass.cpp). A value holds a handle that stops resolving when
     // the sheet is deleted.
     static localClassDeclaration* getClassDeclaration();
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
     void* objectHandleGet();
     // The sheet behind a TABLEDOCUMENT object, or null when it is gone.
     static localSxl* fromObject(const void* object);

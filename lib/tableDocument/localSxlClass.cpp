@@ -6,8 +6,7 @@
 #include "tableDocument/localSxl.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
-#include "values/localMemoryManager.h"
+#include "values/localScriptClass.h"
 #include "values/localValueDescription.h"
 #include "values/localValueList.h"
 #include "widgets/localVCL.h"
@@ -16,7 +15,9 @@ using namespace localClassMethodArgs;
 
 namespace {
 
-typedef std::vector<localValueDescription*> args_t;
+using args_t = std::vector<localValueDescription*>;
+using call_t = localScriptClassBase<localSxl>::call_t;
+using method_t = localScriptClassBase<localSxl>::method_t;
 
 bool isBoolean(const localValueDescription* v) { return v->type == localValueDescription::typeBoolean; }
 
@@ -65,180 +66,172 @@ bool stringArg(localReturnStateType& state, const localValueDescription* v, std:
     return true;
 }
 
-bool countIn(localReturnStateType& state, const args_t& args, std::size_t low, std::size_t high)
+bool toString(call_t& c)
 {
-    return (args.size() >= low && args.size() <= high) || fail(state, localReturnStateArgCount);
-}
-
-typedef bool (*method_t)(localReturnStateType& state, localSxl& sheet, const args_t& args,
-                         localValueDescription* result);
-
-bool toString(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
-{
-    if (!countIn(state, args, 0, 0)) return false;
-    result->setValString(localSxl::getClassDeclaration()->nameRus + u" adr [" +
-                         localString::pointerToStdWString(&sheet) + u"] ");
+    if (!c.argsCount(0, 0)) return false;
+    c.result->setValString(localSxl::getClassDeclaration()->nameRus + u" adr [" +
+                         localString::pointerToStdWString(&c.self) + u"] ");
     return true;
 }
 
 // Two arguments set nothing; the horizontal alignment is the third.
-bool alignmentSet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool alignmentSet(call_t& c)
 {
     std::uint32_t row = 0, column = 0;
     int horizontal = -1, vertical = -1;
-    if (!countIn(state, args, 2, 4) || !cellArgs(state, args, row, column, true)) return false;
-    if (args.size() >= 3 && !intArg(state, args[2], horizontal)) return false;
-    if (args.size() == 4 && !intArg(state, args[3], vertical)) return false;
-    if (args.size() >= 3) sheet.cellAlignmentSet(row, column, horizontal, vertical);
-    result->setVal(1);
+    if (!c.argsCount(2, 4) || !cellArgs(c.state, c.args, row, column, true)) return false;
+    if (c.args.size() >= 3 && !intArg(c.state, c.args[2], horizontal)) return false;
+    if (c.args.size() == 4 && !intArg(c.state, c.args[3], vertical)) return false;
+    if (c.args.size() >= 3) c.self.cellAlignmentSet(row, column, horizontal, vertical);
+    c.result->setVal(1);
     return true;
 }
 
-bool colorSet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool colorSet(call_t& c)
 {
     std::uint32_t row = 0, column = 0;
     int colors[4] = {-1, -1, -1, -1}; // text, background, border, pattern
-    if (!countIn(state, args, 3, 6) || !cellArgs(state, args, row, column, true)) return false;
-    for (std::size_t i = 2; i < args.size(); ++i)
-        if (!colorArg(state, args[i], colors[i - 2])) return false;
-    sheet.cellColorSet(row, column, colors[0], colors[1], colors[2], colors[3]);
-    result->setVal(1);
+    if (!c.argsCount(3, 6) || !cellArgs(c.state, c.args, row, column, true)) return false;
+    for (std::size_t i = 2; i < c.args.size(); ++i)
+        if (!colorArg(c.state, c.args[i], colors[i - 2])) return false;
+    c.self.cellColorSet(row, column, colors[0], colors[1], colors[2], colors[3]);
+    c.result->setVal(1);
     return true;
 }
 
-bool fontSet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool fontSet(call_t& c)
 {
     std::uint32_t row = 0, column = 0;
     std::u16string family;
     int size = 0, flags = 0;
-    if (!countIn(state, args, 3, 5) || !cellArgs(state, args, row, column, true) || !stringArg(state, args[2], family))
+    if (!c.argsCount(3, 5) || !cellArgs(c.state, c.args, row, column, true) || !stringArg(c.state, c.args[2], family))
         return false;
-    if (args.size() >= 4 && !intArg(state, args[3], size, -1)) return false;
-    if (args.size() == 5 && !intArg(state, args[4], flags, -1)) return false;
-    sheet.cellFontSet(row, column, family, size, flags);
-    result->setVal(1);
+    if (c.args.size() >= 4 && !intArg(c.state, c.args[3], size, -1)) return false;
+    if (c.args.size() == 5 && !intArg(c.state, c.args[4], flags, -1)) return false;
+    c.self.cellFontSet(row, column, family, size, flags);
+    c.result->setVal(1);
     return true;
 }
 
-bool pixmapSet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool pixmapSet(call_t& c)
 {
     std::uint32_t row = 0, column = 0;
     std::u16string base64;
-    if (!countIn(state, args, 3, 3) || !cellArgs(state, args, row, column, false) || !stringArg(state, args[2], base64))
+    if (!c.argsCount(3, 3) || !cellArgs(c.state, c.args, row, column, false) || !stringArg(c.state, c.args[2], base64))
         return false;
-    sheet.cellPixmapSet(row, column, localVCL::pixmapFromBase64(base64));
-    result->setVal(0);
+    c.self.cellPixmapSet(row, column, localVCL::pixmapFromBase64(base64));
+    c.result->setVal(0);
     return true;
 }
 
-bool textGet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool textGet(call_t& c)
 {
     std::uint32_t row = 0, column = 0;
-    if (!countIn(state, args, 2, 2) || !cellArgs(state, args, row, column, false)) return false;
-    result->setValString(sheet.text(row, column).toStdU16String());
+    if (!c.argsCount(2, 2) || !cellArgs(c.state, c.args, row, column, false)) return false;
+    c.result->setValString(c.self.text(row, column).toStdU16String());
     return true;
 }
 
-bool textSet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool textSet(call_t& c)
 {
     std::uint32_t row = 0, column = 0;
     std::u16string text;
-    if (!countIn(state, args, 3, 3) || !cellArgs(state, args, row, column, false) || !stringArg(state, args[2], text))
+    if (!c.argsCount(3, 3) || !cellArgs(c.state, c.args, row, column, false) || !stringArg(c.state, c.args[2], text))
         return false;
-    sheet.cellTextSet(row, column, text);
-    result->setVal(0);
+    c.self.cellTextSet(row, column, text);
+    c.result->setVal(0);
     return true;
 }
 
-bool clear(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool clear(call_t& c)
 {
-    if (!countIn(state, args, 0, 0)) return false;
-    sheet.cellsClear();
-    result->setVal(1);
+    if (!c.argsCount(0, 0)) return false;
+    c.self.cellsClear();
+    c.result->setVal(1);
     return true;
 }
 
-bool columnWidthGet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool columnWidthGet(call_t& c)
 {
     std::uint32_t column = 0;
-    if (!countIn(state, args, 1, 1) || !positionArg(state, args[0], column, false)) return false;
-    result->setVal(sheet.columnWidthGet(column));
+    if (!c.argsCount(1, 1) || !positionArg(c.state, c.args[0], column, false)) return false;
+    c.result->setVal(c.self.columnWidthGet(column));
     return true;
 }
 
-bool columnWidthSet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool columnWidthSet(call_t& c)
 {
     std::uint32_t column = 0;
     int width = 0;
-    if (!countIn(state, args, 2, 2) || !positionArg(state, args[0], column, false) ||
-        !intArg(state, args[1], width, 0, 65535))
+    if (!c.argsCount(2, 2) || !positionArg(c.state, c.args[0], column, false) ||
+        !intArg(c.state, c.args[1], width, 0, 65535))
         return false;
-    sheet.columnWidthSet(column, width);
-    result->setVal(0);
+    c.self.columnWidthSet(column, width);
+    c.result->setVal(0);
     return true;
 }
 
-bool rowHeightGet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool rowHeightGet(call_t& c)
 {
     std::uint32_t row = 0;
-    if (!countIn(state, args, 1, 1) || !positionArg(state, args[0], row, false)) return false;
-    result->setVal(sheet.rowHeightGet(row));
+    if (!c.argsCount(1, 1) || !positionArg(c.state, c.args[0], row, false)) return false;
+    c.result->setVal(c.self.rowHeightGet(row));
     return true;
 }
 
 // The row is checked and selects nothing: the height is every row's.
-bool rowHeightSet(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool rowHeightSet(call_t& c)
 {
     std::uint32_t row = 0;
     int height = 0;
-    if (!countIn(state, args, 2, 2) || !positionArg(state, args[0], row, false) ||
-        !intArg(state, args[1], height, 0, 65535))
+    if (!c.argsCount(2, 2) || !positionArg(c.state, c.args[0], row, false) ||
+        !intArg(c.state, c.args[1], height, 0, 65535))
         return false;
-    sheet.rowHeightSet(row, height);
-    result->setVal(0);
+    c.self.rowHeightSet(row, height);
+    c.result->setVal(0);
     return true;
 }
 
 // FROMJSON, LOAD and SAVE: one string; failures are a false result, not a state.
 template <bool (localSxl::*operation)(const std::u16string&)>
-bool textOperation(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool textOperation(call_t& c)
 {
     std::u16string text;
-    if (!countIn(state, args, 1, 1) || !stringArg(state, args[0], text)) return false;
-    result->setValBool((sheet.*operation)(text));
+    if (!c.argsCount(1, 1) || !stringArg(c.state, c.args[0], text)) return false;
+    c.result->setValBool((c.self.*operation)(text));
     return true;
 }
 
 // SHOW(): " []"; SHOW(a): "a [a]"; SHOW(a, b[, modal]): "b [a]".
-bool show(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool show(call_t& c)
 {
     std::u16string first, second;
-    if (!countIn(state, args, 0, 3)) return false;
-    if (args.size() >= 1 && !stringArg(state, args[0], second)) return false;
-    if (args.size() >= 2 && !stringArg(state, args[1], first)) return false;
-    if (args.size() == 3 && !isBoolean(args[2])) return fail(state, localReturnStateArgType);
-    if (args.size() == 1) first = second;
-    sheet.show(first, second, args.size() < 3 || args[2]->num != 0);
-    result->setValBool(true);
+    if (!c.argsCount(0, 3)) return false;
+    if (c.args.size() >= 1 && !stringArg(c.state, c.args[0], second)) return false;
+    if (c.args.size() >= 2 && !stringArg(c.state, c.args[1], first)) return false;
+    if (c.args.size() == 3 && !isBoolean(c.args[2])) return c.fail(localReturnStateArgType);
+    if (c.args.size() == 1) first = second;
+    c.self.show(first, second, c.args.size() < 3 || c.args[2]->num != 0);
+    c.result->setValBool(true);
     return true;
 }
 
-bool toJson(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool toJson(call_t& c)
 {
-    if (!countIn(state, args, 0, 0)) return false;
-    result->setValString(sheet.toJson());
+    if (!c.argsCount(0, 0)) return false;
+    c.result->setValString(c.self.toJson());
     return true;
 }
 
-bool toValueList(localReturnStateType& state, localSxl& sheet, const args_t& args, localValueDescription* result)
+bool toValueList(call_t& c)
 {
-    if (!countIn(state, args, 0, 0)) return false;
-    result->setVal(sheet.toValueList(), localValueList::getClassDeclaration());
+    if (!c.argsCount(0, 0)) return false;
+    c.result->setVal(c.self.toValueList(), localValueList::getClassDeclaration());
     return true;
 }
 
 // The methods in the declaration's order, each Latin name followed by its Russian twin.
-const localClassMethodTable<method_t>& methods()
+const localClassMethodTable<method_t>& sheetMethods()
 {
     static const localClassMethodTable<method_t> table{
         {u"TOSTRING", nullptr, toString},
@@ -263,39 +256,31 @@ const localClassMethodTable<method_t>& methods()
     return table;
 }
 
-} // namespace
-
-localClassDeclaration* localSxl::getClassDeclaration()
-{
-    static localClassDeclaration* declaration = nullptr;
-    if (declaration != nullptr) return declaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"TABLEDOCUMENT";
-    d->nameRus = u"ТАБЛИЧНЫЙДОКУМЕНТ";
-    d->namePresentation = u"Табличный документ";
-    d->description = u"класс Табличный документ";
-    d->memberAdd(u"", classImplementationMethodFunction);
-    methods().membersAdd(d, classImplementationMethodFunction);
-    declaration = localClassDeclaration::keepForProcess(d, &declaration);
-    return declaration;
-}
-
-// Without an object only the constructor (29 otherwise); a sheet that is gone is 51; no
-// argument list 16; an unknown name 27. The result is a fresh pool value in every case.
-bool localSxl::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                 std::u16string name, args_t* args, localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localSxl::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (object == nullptr) {
-        if (!name.empty()) return fail(state, localReturnStateStaticCall);
+// Sheets are handles: one that is gone is state 51.
+struct sheetClass : localScriptClassBase<localSxl> {
+    static constexpr const char16_t* nameLat = u"TABLEDOCUMENT";
+    static constexpr const char16_t* nameRus = u"ТАБЛИЧНЫЙДОКУМЕНТ";
+    static constexpr const char16_t* namePresentation = u"Табличный документ";
+    static constexpr const char16_t* description = u"класс Табличный документ";
+    static constexpr const char16_t* slotOwner = u"localSxl::classImplementationMethodFunction";
+    static constexpr bool destructorMember = false;
+    static const table_t& methods() { return sheetMethods(); }
+    static localSxl* resolve(localReturnStateType& state, localContextUTF8*, void* object)
+    {
+        localSxl* sheet = localSxl::fromObject(object);
+        if (sheet == nullptr) state = localReturnStateNotObject;
+        return sheet;
+    }
+    static bool construct(localReturnStateType&, localContextUTF8* context, localValueDescription* result)
+    {
         (new localSxl(context))->valueSet(*result);
         return true;
     }
-    localSxl* sheet = fromObject(object);
-    if (sheet == nullptr) return fail(state, localReturnStateNotObject);
-    if (args == nullptr) return fail(state, localReturnStateCodeError);
-    const method_t run = methods().find(name);
-    if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
-    return run(state, *sheet, *args, result);
-}
+};
+
+} // namespace
+
+localClassDeclaration* localSxl::getClassDeclaration() { return localScriptClass<sheetClass>::declaration(); }
+
+const classImplementationMethodFunction_t localSxl::classImplementationMethodFunction =
+    localScriptClass<sheetClass>::methodFunction;

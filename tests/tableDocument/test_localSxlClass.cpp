@@ -57,7 +57,7 @@ TEST(TableDocumentClass, DeclarationHasItsThirtyTwoMembersInOrder)
     std::u16string names;
     for (const localClassMember* m : d->members) {
         names += m->name + u" ";
-        EXPECT_EQ(m->exec, &localSxl::classImplementationMethodFunction);
+        EXPECT_EQ(m->exec, localSxl::classImplementationMethodFunction);
         EXPECT_EQ(m->set, nullptr);
         EXPECT_EQ(m->get, nullptr);
     }
