@@ -11,11 +11,9 @@
 #include "platform/localAxCall.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
+#include "values/localScriptClass.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
-
-localClassDeclaration* localClassV77::classDeclaration = nullptr;
 
 namespace {
 
@@ -25,14 +23,7 @@ using localClassMethodArgs::isString;
 
 const char* const component = "localInterpretatorUTF8";
 
-// One method call in hand.
-struct v77Call {
-    localReturnStateType& state;
-    localClassV77& self;
-    const std::u16string& name;
-    argsType& args;
-    localValueDescription* result;
-};
+using v77Call = localScriptClassBase<localClassV77>::call_t;
 
 // A line with the method function's trace suffix.
 void traceLine(const std::string& text, int line)
@@ -40,23 +31,12 @@ void traceLine(const std::string& text, int line)
     std::cout << text << localStd::tracePos("classImplementationMethodFunction", component, line) << std::endl;
 }
 
-bool fail(v77Call& c, localReturnStateType reason)
-{
-    c.state = reason;
-    return false;
-}
-
-bool argCount(v77Call& c, std::size_t min, std::size_t max)
-{
-    return (c.args.size() >= min && c.args.size() <= max) || fail(c, localReturnStateArgCount);
-}
-
 // Exactly count arguments, every one a string.
 bool stringsOnly(v77Call& c, std::size_t count)
 {
-    if (!argCount(c, count, count)) return false;
+    if (!c.argsCount(count, count)) return false;
     for (const localValueDescription* v : c.args)
-        if (!isString(v)) return fail(c, localReturnStateArgType);
+        if (!isString(v)) return c.fail(localReturnStateArgType);
     return true;
 }
 
@@ -96,7 +76,7 @@ void subObjectResult(v77Call& c, localAxObject* sub)
 
 bool toStringMethod(v77Call& c)
 {
-    if (!argCount(c, 0, 0)) return false;
+    if (!c.argsCount(0, 0)) return false;
     c.result->setValString(u"объект класса [V77] ");
     return true;
 }
@@ -105,13 +85,13 @@ bool toStringMethod(v77Call& c)
 // and cleared when the probe object does not come back; the answer is the outcome.
 bool connectMethod(v77Call& c)
 {
-    if (!argCount(c, 1, 4)) return false;
+    if (!c.argsCount(1, 4)) return false;
     const argsType& a = c.args;
-    if (!isString(a[0])) return fail(c, localReturnStateArgType);
+    if (!isString(a[0])) return c.fail(localReturnStateArgType);
     if (a.size() > 1 && !isNumber(a[1]) && a[1]->type != localValueDescription::typeBoolean)
-        return fail(c, localReturnStateArgType);
+        return c.fail(localReturnStateArgType);
     for (std::size_t i = 2; i < a.size(); ++i)
-        if (!isString(a[i])) return fail(c, localReturnStateArgType);
+        if (!isString(a[i])) return c.fail(localReturnStateArgType);
     const bool exclusive = a.size() > 1 && a[1]->num > 0;
     const std::u16string user = a.size() > 2 ? a[2]->wStr : u"";
     const std::u16string password = a.size() > 3 ? a[3]->wStr : u"";
@@ -151,7 +131,7 @@ bool connectedNow(const localClassV77& self) { return self.connected && !self.co
 
 bool isConnectedMethod(v77Call& c)
 {
-    if (!argCount(c, 0, 0)) return false;
+    if (!c.argsCount(0, 0)) return false;
     c.result->setValBool(connectedNow(c.self));
     return true;
 }
@@ -160,7 +140,7 @@ bool createObjectMethod(v77Call& c)
 {
     if (!stringsOnly(c, 1)) return false;
     localAxObject* sub = serverSubObject(c.self, "CreateObject(const QVariant&)", {text(c.args[0])});
-    if (!sub) return fail(c, localReturnStateObjectCreate);
+    if (!sub) return c.fail(localReturnStateObjectCreate);
     subObjectResult(c, sub);
     return true;
 }
@@ -192,7 +172,7 @@ bool getAttribAsObjectMethod(v77Call& c)
 {
     if (!getAttribMethod(c)) return false;
     localAxObject* sub = serverSubObject(c.self, cp1251(c.args[0]->wStr));
-    if (!sub) return fail(c, localReturnStateObjectCreate);
+    if (!sub) return c.fail(localReturnStateObjectCreate);
     subObjectResult(c, sub);
     return true;
 }
@@ -200,8 +180,8 @@ bool getAttribAsObjectMethod(v77Call& c)
 // GETITEM and SELECTITEMS ([number]): "0" for the number 0, else "1"; the answer as an integer.
 bool itemsCall(v77Call& c, const std::u16string& member)
 {
-    if (!argCount(c, 0, 1)) return false;
-    if (c.args.size() == 1 && !isNumber(c.args[0])) return fail(c, localReturnStateArgType);
+    if (!c.argsCount(0, 1)) return false;
+    if (c.args.size() == 1 && !isNumber(c.args[0])) return c.fail(localReturnStateArgType);
     const bool zero = c.args.size() == 1 && c.args[0]->num == 0;
     c.result->setVal(serverCall(c.self, cp1251(member), {QString(zero ? "0" : "1")}).toInt());
     return true;
@@ -234,8 +214,8 @@ QVariant methodCallArgument(const localValueDescription* v)
 
 bool methodCallMethod(v77Call& c)
 {
-    if (!argCount(c, 1, 2)) return false;
-    if (!isString(c.args[0])) return fail(c, localReturnStateArgType);
+    if (!c.argsCount(1, 2)) return false;
+    if (!isString(c.args[0])) return c.fail(localReturnStateArgType);
     if (c.args.size() == 1) {
         textResult(c, serverCall(c.self, cp1251(c.args[0]->wStr + u"()")));
         return true;
@@ -250,7 +230,7 @@ bool methodCallMethod(v77Call& c)
 bool quitMethod(v77Call& c)
 {
     traceLine(u8(c.name), __LINE__);
-    if (!argCount(c, 0, 0)) return false;
+    if (!c.argsCount(0, 0)) return false;
     if (connectedNow(c.self)) {
         bool ok = false;
         const int answer =
@@ -293,7 +273,7 @@ bool bookkeepingQueryMethod(v77Call& c)
     if (date2.empty()) date2 = u"31.01.20";
     if (account.empty()) {
         traceLine("Расчет по группе счетов пока не реализован!! ", __LINE__);
-        return fail(c, localReturnStateCodeError);
+        return c.fail(localReturnStateCodeError);
     }
     traceLine("Счет [" + u8(account) + "] для функции BOOKKEEPINGTOTALSDOQUERY215 ", __LINE__);
     textResult(c, serverCall(c.self, cp1251(u"ВыполнитьЗапрос(/const QString&/,/const QString&/,/const QString&/,,2)"),
@@ -304,19 +284,19 @@ bool bookkeepingQueryMethod(v77Call& c)
 
 // "~" (and the empty name on an object): releases the automation object; the V77 object
 // itself stays with its process-lifetime owner.
-bool comObjectRelease(localClassV77& self, localValueDescription* result)
+bool comObjectRelease(v77Call& c)
 {
     std::cout << localStd::tracePos("classImplementationMethodFunction", component, __LINE__).substr(1) << std::endl;
     std::cout << localStd::tracePos("~localClassV77", component, __LINE__).substr(1) << std::endl;
-    serverRelease(self);
-    result->setValBool(true);
+    serverRelease(c.self);
+    c.result->setValBool(true);
     return true;
 }
 
-using v77Method_t = bool (*)(v77Call&);
+using v77Method_t = localScriptClassBase<localClassV77>::method_t;
 
 // The methods in declaration order; the declaration and the dispatch both read this table.
-const localClassMethodTable<v77Method_t>& methods()
+const localClassMethodTable<v77Method_t>& v77Methods()
 {
     static const localClassMethodTable<v77Method_t> table{
         {u"TOSTRING", u"СТРОКА", toStringMethod},
@@ -337,6 +317,27 @@ const localClassMethodTable<v77Method_t>& methods()
     return table;
 }
 
+// V77 values count no references; "" and "~" on an object release its server object.
+struct v77Class : localScriptClassBase<localClassV77> {
+    static constexpr const char16_t* nameLat = u"V77";
+    static constexpr const char16_t* nameRus = u"V77";
+    static constexpr const char16_t* description = u"класс доступа к базам данных 1C версии 7.7";
+    static constexpr const char16_t* slotOwner = u"localClassV77::classImplementationMethodFunction";
+    static constexpr bool destructorMember = false;
+    static const table_t& methods() { return v77Methods(); }
+    static bool releasedBy(const std::u16string& name) { return name.empty() || name == u"~"; }
+    static bool release(call_t& call) { return comObjectRelease(call); }
+    static void membersBefore(localClassDeclaration* d, classImplementationMethodFunction_t)
+    {
+        d->memberAdd(u"SELF", nullptr, nullptr, localClassV77::classImplementationAttribGetFunction);
+    }
+    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription* result)
+    {
+        result->setVal(v77Keep(new localClassV77()), localClassV77::getClassDeclaration());
+        return true;
+    }
+};
+
 } // namespace
 
 localClassV77::localClassV77(localAxObject* object, localAxObject* parentObject)
@@ -354,49 +355,10 @@ localClassV77::localClassV77(localAxObject* object, localAxObject* parentObject)
 
 localClassV77::~localClassV77() { delete comObject.data(); }
 
-localClassDeclaration* localClassV77::getClassDeclaration()
-{
-    if (classDeclaration) return classDeclaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"V77";
-    d->nameRus = u"V77";
-    d->namePresentation = u"";
-    d->description = u"класс доступа к базам данных 1C версии 7.7";
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"SELF", nullptr, nullptr, classImplementationAttribGetFunction);
-    methods().membersAdd(d, classImplementationMethodFunction);
-    classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
-    return classDeclaration;
-}
+localClassDeclaration* localClassV77::getClassDeclaration() { return localScriptClass<v77Class>::declaration(); }
 
-bool localClassV77::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*, void*& object,
-                                                      std::u16string name, std::vector<localValueDescription*>* args,
-                                                      localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localClassV77::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (!object) {
-        if (!name.empty()) {
-            state = localReturnStateStaticCall;
-            return false;
-        }
-        result->setVal(v77Keep(new localClassV77()), getClassDeclaration());
-        return true;
-    }
-    localClassV77& self = *static_cast<localClassV77*>(object);
-    if (name.empty() || name == u"~") return comObjectRelease(self, result);
-    if (!args) {
-        state = localReturnStateCodeError;
-        return false;
-    }
-    const v77Method_t run = methods().find(name);
-    if (run == nullptr) {
-        state = localReturnStateMethodUnknown;
-        return false;
-    }
-    v77Call call{state, self, name, *args, result};
-    return run(call);
-}
+const classImplementationMethodFunction_t localClassV77::classImplementationMethodFunction =
+    localScriptClass<v77Class>::methodFunction;
 
 bool localClassV77::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*, void const*&,
                                                          std::u16string, localValueDescription*& result)

@@ -9,8 +9,8 @@
 
 #include "base/localReturnStateType.h"
 #include "platform/localAxObject.h"
+#include "values/localClassDeclaration.h"
 
-class localClassDeclaration;
 class localContextUTF8;
 class localValueDescription;
 
@@ -32,15 +32,12 @@ public:
     ~localClassV77();
 
     // The V77 declaration, built on the first call and kept for the process.
-    static localClassDeclaration* classDeclaration;
     static localClassDeclaration* getClassDeclaration();
 
     // Constructor (""), and the methods of the class by Latin or Russian name.
     // States: 29 a static call, 16 no argument vector, 27 unknown name, 31 argument count,
     // 33 argument type, 28 no object from the server, 16 empty account of the accounting query.
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
     // SELF: state 27.
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
                                                      void const*& object, std::u16string name,
