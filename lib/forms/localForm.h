@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "base/localReturnStateType.h"
-
 #include "forms/localFormMetadata.h"
+#include "values/localClassDeclaration.h"
 
 class QAction;
 class QDomDocument;
-class localClassDeclaration;
 class localContextUTF8;
 class localValueDescription;
 class localValueList;
@@ -59,14 +58,11 @@ public:
     // FORM (localFormClass.cpp): never registered; its members become functions of the
     // module context.
     static localClassDeclaration* getClassDeclaration();
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                  void*& object, std::u16string name,
-                                                  std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
                                                      void const*& object, std::u16string name,
                                                      localValueDescription*& result);
-    static int classImplementationLinkCounterFunction(void*& object, int delta);
+    static const classImplementationLinkCounterFunction_t classImplementationLinkCounterFunction;
     // The live form that created the context or its nearest parent with a creator, or null.
     static localForm* fromContext(localContextUTF8* context);
 

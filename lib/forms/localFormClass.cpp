@@ -10,46 +10,38 @@
 #include "forms/localFormLayoutDesignerElementWidget.h"
 #include "forms/localFormTrace.h"
 #include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
+#include "values/localScriptClass.h"
 #include "values/localValueDescription.h"
 
 namespace {
 
-typedef std::vector<localValueDescription*> args_t;
-typedef bool (*method_t)(localReturnStateType& state, localForm& form, const args_t& args,
-                         localValueDescription* result);
-
-bool noArguments(localReturnStateType& state, const args_t& args)
-{
-    if (args.empty()) return true;
-    state = localReturnStateArgCount;
-    return false;
-}
+using call_t = localScriptClassBase<localForm>::call_t;
+using method_t = localScriptClassBase<localForm>::method_t;
 
 // "Форма adr [0x...]".
-bool toString(localReturnStateType& state, localForm& form, const args_t& args, localValueDescription* result)
+bool toString(call_t& c)
 {
-    if (!noArguments(state, args)) return false;
+    if (!c.argsCount(0, 0)) return false;
     std::ostringstream address;
-    address << static_cast<const void*>(&form);
-    result->setValString(u"Форма adr [" + localString::stdStringMultibyteToStdWstring(address.str()) + u"]");
+    address << static_cast<const void*>(&c.self);
+    c.result->setValString(u"Форма adr [" + localString::stdStringMultibyteToStdWstring(address.str()) + u"]");
     return true;
 }
 
 // Re-reads the fields and schedules repaints; made while an element evaluates its formula
 // for painting it only answers 0 (painting must not schedule painting again).
-bool refresh(localReturnStateType& state, localForm& form, const args_t& args, localValueDescription* result)
+bool refresh(call_t& c)
 {
-    if (!noArguments(state, args)) return false;
-    if (!localFormLayoutDesignerElementWidget::paintEvaluating()) form.varsRefresh();
-    result->setVal(0.0);
+    if (!c.argsCount(0, 0)) return false;
+    if (!localFormLayoutDesignerElementWidget::paintEvaluating()) c.self.varsRefresh();
+    c.result->setVal(0.0);
     return true;
 }
 
 // The members in the declaration's order; СТРОКА is reached by name only: as a member it
 // would hide the built-in СТРОКА in every form module.
-const localClassMethodTable<method_t>& methods()
+const localClassMethodTable<method_t>& formMethods()
 {
     static const localClassMethodTable<method_t> table{
         {u"TOSTRING", u"СТРОКА", toString, false},
@@ -83,58 +75,49 @@ localForm* localForm::fromContext(localContextUTF8* context)
     return nullptr;
 }
 
-localClassDeclaration* localForm::getClassDeclaration()
-{
-    static localClassDeclaration* declaration = nullptr;
-    if (declaration != nullptr) return declaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"FORM";
-    d->nameRus = u"ФОРМА";
-    d->description = u"класс Форма";
-    d->linkCounterFunction = classImplementationLinkCounterFunction;
-    d->methodFunction = classImplementationMethodFunction;
-    d->attribGetFunction = classImplementationAttribGetFunction;
-    d->guiThreadOnly = true; // forms are widgets
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"~", classImplementationMethodFunction);
-    methods().membersAdd(d, classImplementationMethodFunction);
-    declaration = localClassDeclaration::keepForProcess(d, &declaration);
-    return declaration;
-}
+namespace {
 
-bool localForm::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                  void*& object, std::u16string name, args_t* args,
-                                                  localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localForm::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (object == nullptr) {
-        if (!name.empty()) {
-            state = localReturnStateStaticCall;
-            return false;
+// Forms count their links; a call finds its form through the calling context.
+struct formClass : localScriptClassBase<localForm> {
+    static constexpr const char16_t* nameLat = u"FORM";
+    static constexpr const char16_t* nameRus = u"ФОРМА";
+    static constexpr const char16_t* description = u"класс Форма";
+    static constexpr const char16_t* slotOwner = u"localForm::classImplementationMethodFunction";
+    static constexpr bool counted = true;
+    static constexpr bool catchAll = true;
+    static constexpr bool guiThreadOnly = true; // forms are widgets
+    static constexpr classImplementationAttribGetFunction_t attribGet = localForm::classImplementationAttribGetFunction;
+    static const table_t& methods() { return formMethods(); }
+    static localForm* resolve(localReturnStateType& state, localContextUTF8* context, void*)
+    {
+        localForm* form = localForm::fromContext(context);
+        if (form == nullptr) {
+            localFormTrace("Can not determine the FORM object!", "classImplementationMethodFunction", __LINE__);
+            state = localReturnStateCodeError;
         }
+        return form;
+    }
+    static bool release(call_t& call)
+    {
+        call.self.deleteLater(); // the call may come from one of its own buttons
+        return true;
+    }
+    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription*)
+    {
         localFormTrace(" localForm::classImplementationMethodFunction() CONSTRUNCTOR not AVAILABLE!",
                        "classImplementationMethodFunction", __LINE__);
         return false;
     }
-    localForm* form = args != nullptr ? fromContext(context) : nullptr;
-    if (form == nullptr) {
-        if (args != nullptr)
-            localFormTrace("Can not determine the FORM object!", "classImplementationMethodFunction", __LINE__);
-        state = localReturnStateCodeError;
-        return false;
-    }
-    if (name == u"~") {
-        form->deleteLater(); // the call may come from one of its own buttons
-        return true;
-    }
-    const method_t method = methods().find(name);
-    if (method == nullptr) {
-        state = localReturnStateMethodUnknown;
-        return false;
-    }
-    return method(state, *form, *args, result);
-}
+};
+
+} // namespace
+
+localClassDeclaration* localForm::getClassDeclaration() { return localScriptClass<formClass>::declaration(); }
+
+const classImplementationMethodFunction_t localForm::classImplementationMethodFunction =
+    localScriptClass<formClass>::methodFunction;
+const classImplementationLinkCounterFunction_t localForm::classImplementationLinkCounterFunction =
+    localScriptClass<formClass>::linkCounter;
 
 bool localForm::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
                                                      void const*& object, std::u16string name,
@@ -151,11 +134,4 @@ bool localForm::classImplementationAttribGetFunction(localReturnStateType& state
     }
     result->setVal(variable->value);
     return true;
-}
-
-int localForm::classImplementationLinkCounterFunction(void*& object, int delta)
-{
-    localForm* form = static_cast<localForm*>(object);
-    form->linkCounter += static_cast<std::uint32_t>(delta);
-    return static_cast<int>(form->linkCounter);
 }
