@@ -4,9 +4,11 @@
 #include "support/shellTestSupport.h"
 
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 #include "base/localInterrupt.h"
 #include "values/localMemoryManager.h"
@@ -34,10 +36,14 @@ std::unique_ptr<localContextUTF8> contextWithStopNow()
     return context;
 }
 
+// Every test process writes the same files at start: each writes its own copy and renames
+// it into place, so a process reading the file never sees another one's half-written copy.
 std::string fileWrite(const std::string& name, const std::string& text)
 {
     const std::string path = testing::TempDir() + name;
-    std::ofstream(path) << text;
+    const std::string own = path + "." + std::to_string(getpid());
+    std::ofstream(own) << text;
+    std::rename(own.c_str(), path.c_str());
     return path;
 }
 
