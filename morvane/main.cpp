@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     localLayersInstall();
     localQtTranslationsInstall();
+    localTranslationsInstall();
     localProgramRun::signalsInstall();
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), QApplication::font().pointSize() + 1));
     mainWindow* window = new mainWindow(); // reads "properties.ini"; lives until the process ends

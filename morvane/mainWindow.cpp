@@ -162,7 +162,10 @@ void mainWindow::menuFileActionOpenSlot()
     for (const openMode& mode : openModes) filter += std::u16string(mode.filter) + u";;";
     std::u16string file;
     std::u16string selected = u"*.jpg";
-    if (!localDialogSeam::fileNameGet(false, u"Open file:", fileLastFolder, filter, file, selected)) return;
+    if (!localDialogSeam::fileNameGet(false,
+                                      QString(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть файл")).toStdU16String(),
+                                      fileLastFolder, filter, file, selected))
+        return;
     for (const openMode& mode : openModes) {
         if (selected != mode.filter) continue;
         if (fileOpenByRegim(file, mode.regim)) fileHistoryAdd(file, mode.regim);

@@ -51,7 +51,7 @@ void localConsole::startUp(localCoutBuffer* buffer)
     const QPoint at(storedNumber(list, u"x", -coordinateLimit, coordinateLimit, 0),
                     storedNumber(list, u"y", -coordinateLimit, coordinateLimit, 0));
     console->resize(windowGeometryPlace(QRect(at, console->size()), screenAreasGet()).size());
-    QWidget* window = localVCL::showWidgetTitled(console, u"console()", false);
+    QWidget* window = localVCL::showWidgetTitled(console, localConsole::tr("Консоль tarvik").toStdU16String(), false);
     if (stored)
         windowPlace(window, storedNumber(list, u"x", -coordinateLimit, coordinateLimit, window->x()),
                     storedNumber(list, u"y", -coordinateLimit, coordinateLimit, window->y()));

@@ -48,6 +48,7 @@ int qMain(int argc, char** argv)
     QApplication application(argc, argv); // takes Qt's own options out of argc and argv
     localLayersInstall();
     localQtTranslationsInstall();
+    localTranslationsInstall();
     localProgramRun::signalsInstall();
     const QFont font(QStringLiteral("MS Sans Serif"), 10);
     std::cout << QApplication::font().pointSize() << " qMain file: main line: " << __LINE__ << std::endl;

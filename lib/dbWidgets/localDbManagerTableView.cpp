@@ -70,5 +70,6 @@ void localDbManagerTableView::keyPressEvent(QKeyEvent* event)
 void dbManage(const std::u16string& fileName)
 {
     localDb::testDbInit(fileName);
-    localVCL::showWidgetTitled(new localDbManagerTableView(u"dbMain", localVCL::mdiAreaGet()), u"dbManage()", false);
+    localVCL::showWidgetTitled(new localDbManagerTableView(u"dbMain", localVCL::mdiAreaGet()),
+                               localDbManagerTableView::tr("Таблицы базы данных").toStdU16String(), false);
 }

@@ -77,6 +77,10 @@ bool localDbTreeShow(localReturnStateType&, localDataBase* database)
     if (database->tablesGet(&tables))
         for (unsigned i = 1; i <= tables.size(); ++i)
             tableAdd(tree, root, database, tables.valueGetAsPointer(i)->toString());
-    localVCL::showWidgetTitled(tree, u"tree", false);
+    localVCL::showWidgetTitled(tree,
+                               localDbTree::tr("База данных %1")
+                                   .arg(QString::fromStdU16String(database->connectionNameGet()))
+                                   .toStdU16String(),
+                               false);
     return true;
 }

@@ -2,6 +2,7 @@
 // FORMEDIT / ФОРМАРЕДАКТИРОВАТЬ: a form file opened in the form constructor window.
 #include "forms/builtinsForms.h"
 
+#include <QFileInfo>
 #include <iostream>
 #include <memory>
 
@@ -54,7 +55,8 @@ std::unique_ptr<localFormMetadata> formFileRead(localReturnStateType& state, con
 }
 
 // FORMOPEN (path, [parameters]): the form read (23, 28); the parameters count only as a
-// value list. The form is shown, not modal; the number 1.
+// value list. The form is shown, not modal, titled with its Name (the file's name without
+// folder and extension when it has none); the number 1.
 bool formOpen(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
               localValueDescription*& result)
 {
@@ -63,13 +65,16 @@ bool formOpen(localReturnStateType& state, localContextUTF8*, void*&, std::u16st
     const std::unique_ptr<localFormMetadata> form = formFileRead(state, args, path);
     if (!form) return false;
     localValueList* parameters = args->size() == 2 ? (*args)[1]->valueListGet() : nullptr;
-    localVCL::showWidgetTitled(new localForm(form.get(), parameters), u"classImplementationMethodFunction", false);
+    const std::u16string title = form->name.empty()
+                                     ? QFileInfo(QString::fromStdU16String(path)).completeBaseName().toStdU16String()
+                                     : form->name;
+    localVCL::showWidgetTitled(new localForm(form.get(), parameters), title, false);
     result->setVal(1);
     return true;
 }
 
 // FORMEDIT (path): exactly one string; the form read (23, 28) before any window is made,
-// then shown in a new constructor window, not modal; the number 1.
+// then shown in a new constructor window titled with the file's name, not modal; the number 1.
 bool formEdit(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
               localValueDescription*& result)
 {
@@ -79,7 +84,7 @@ bool formEdit(localReturnStateType& state, localContextUTF8*, void*&, std::u16st
     if (!form) return false;
     localFormConstructor* constructor = new localFormConstructor();
     constructor->formModelShow(form.get(), path);
-    localVCL::showWidgetTitled(constructor, u"classImplementationMethodFunction", false);
+    localVCL::showWidgetTitled(constructor, constructor->titleGet().toStdU16String(), false);
     result->setVal(1);
     return true;
 }

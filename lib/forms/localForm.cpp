@@ -74,11 +74,14 @@ void localForm::init(localValueList* parameters)
     for (const localClassMember* member : getClassDeclaration()->members)
         if (member->exec != nullptr) moduleContext->funcAddAsMethod(member->name, member->exec);
     initParameters(parameters);
-    settingsSaveAct = new QAction(QIcon(), QStringLiteral("&userSettingsSave"), this);
-    settingsSaveAct->setStatusTip(QStringLiteral("userSettingsSavegrid"));
+    // The window's tool bar finds the two actions by their object names.
+    settingsSaveAct = new QAction(QIcon(), tr("&Сохранить настройки"), this);
+    settingsSaveAct->setObjectName(QStringLiteral("userSettingsSave"));
+    settingsSaveAct->setStatusTip(tr("Сохранить настройки таблиц формы"));
     connect(settingsSaveAct, &QAction::triggered, this, &localForm::userSettingsSaveSlot);
-    settingsReadAct = new QAction(QIcon(), QStringLiteral("&userSettingsReadAct"), this);
-    settingsReadAct->setStatusTip(QStringLiteral("userSettingsReadActgrid"));
+    settingsReadAct = new QAction(QIcon(), tr("&Прочитать настройки"), this);
+    settingsReadAct->setObjectName(QStringLiteral("userSettingsReadAct"));
+    settingsReadAct->setStatusTip(tr("Прочитать сохранённые настройки таблиц формы"));
     connect(settingsReadAct, &QAction::triggered, this, &localForm::userSettingsReadSlot);
     resize(200, 200);
     modified = false;
@@ -232,7 +235,7 @@ void localForm::userSettingsSaveSlot()
 {
     localFormTrace("", "userSettingsSaveSlot", __LINE__);
     localDialogFormSettingsSave* dialog = new localDialogFormSettingsSave(this);
-    localDialogSeam::exec(dialog, dialog->windowTitle().toStdU16String());
+    localDialogSeam::exec(dialog, u16(QT_TRANSLATE_NOOP("localDialogSeam", "Настройки формы")));
     delete dialog;
 }
 

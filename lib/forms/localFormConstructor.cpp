@@ -2,6 +2,7 @@
 // window's keys and close refusal.
 #include "forms/localFormConstructor.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -54,11 +55,11 @@ localFormConstructor::localFormConstructor() : QTabWidget(nullptr)
     scrollArea = new QScrollArea(this);
     scrollArea->setBackgroundRole(QPalette::Light);
     scrollArea->installEventFilter(this);
-    addTab(scrollArea, QStringLiteral("Диалог"));
+    addTab(scrollArea, tr("Диалог"));
     moduleEditor = new localVclWidgetEditor();
     moduleEditor->installEventFilter(this); // after the editor's own filter, so seen first
-    addTab(moduleEditor, QStringLiteral("Модуль"));
-    addTab(new QWidget(), QStringLiteral("Таблица"));
+    addTab(moduleEditor, tr("Модуль"));
+    addTab(new QWidget(), tr("Таблица"));
     localFormMetadata empty;
     designerCreate(&empty);
     subWindow->resize(static_cast<int>(w * 0.6), static_cast<int>(h * 0.6));
@@ -89,15 +90,18 @@ void localFormConstructor::designerCreate(localFormMetadata* form)
     setCurrentIndex(0);
 }
 
-// The open dialog starts in the forms folder; the model is read before anything changes.
+// The open dialog starts in the folder of the window's file, else in the one last used; the
+// model is read before anything changes.
 void localFormConstructor::formOpen(const std::u16string& path)
 {
     std::u16string name = path;
-    if (!localStd::fileExist(name) &&
-        !localDialogSeam::fileNameGet(false, u"Open formFile ", localFormLayoutDesigner::formsFolderGet(),
-                                      u"*.xml *.xml", name))
-        return;
-    if (name.empty()) return;
+    if (!localStd::fileExist(name)) {
+        if (!localDialogSeam::fileNameGet(false, u16(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть форму")),
+                                          localFormLayoutDesigner::dialogFolderGet(fileName), u"*.xml *.xml", name) ||
+            name.empty())
+            return;
+        localFormLayoutDesigner::dialogFolderRemember(name);
+    }
     const std::unique_ptr<localFormMetadata> form(new localFormMetadata(name));
     if (!form->failure.empty()) {
         localDialogSeam::warning(u"formOpen", name + u": " + form->failure);
@@ -110,11 +114,24 @@ void localFormConstructor::formModelShow(localFormMetadata* form, const std::u16
 {
     designerCreate(form);
     fileName = path;
+    titleShow();
+}
+
+QString localFormConstructor::titleGet() const
+{
+    if (fileName.empty()) return tr("Новая форма");
+    return QFileInfo(QString::fromStdU16String(fileName)).fileName();
+}
+
+void localFormConstructor::titleShow()
+{
+    QWidget* shown = localVCL::shownWindowGet(this);
+    if (shown != nullptr && shown != this) shown->setWindowTitle(titleGet());
 }
 
 bool localFormConstructor::formSave()
 {
-    if (fileName.empty()) return formSaveAs(localFormLayoutDesigner::formsFolderGet());
+    if (fileName.empty()) return formSaveAs(localFormLayoutDesigner::dialogFolderGet());
     const std::u16string text = formToXml();
     return textReadable(text, fileName) && localString::save(0, localString::possibleCodePageUtf8, text, fileName);
 }
@@ -125,9 +142,12 @@ bool localFormConstructor::formSaveAs(const std::u16string& folder)
     if (!textReadable(text, u"")) return false;
     localDialogSeam::about(u"XML", text);
     const std::u16string name =
-        localVCL::saveFileNameGet(localString::possibleCodePageUtf8, text, u"Save form as ...", folder, u"*.xml");
+        localVCL::saveFileNameGet(localString::possibleCodePageUtf8, text,
+                                  u16(QT_TRANSLATE_NOOP("localDialogSeam", "Сохранить форму как")), folder, u"*.xml");
     if (name.empty()) return false;
+    localFormLayoutDesigner::dialogFolderRemember(name);
     fileName = name;
+    titleShow();
     return true;
 }
 
@@ -169,7 +189,7 @@ bool localFormConstructor::keyCommand(QKeyEvent* key, bool withOpen)
         return true;
     }
     if (altS(key)) {
-        formSaveAs(localFormLayoutDesigner::formsFolderGet());
+        formSaveAs(localFormLayoutDesigner::dialogFolderGet(fileName));
         return true;
     }
     if (withOpen && key->key() == Qt::Key_O && controlOnly(key)) {

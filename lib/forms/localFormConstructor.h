@@ -32,18 +32,23 @@ public:
     // frame and title bar, so the form keeps its size. The module editor gets the model's
     // module text; the page "Диалог" becomes current.
     void designerCreate(localFormMetadata* form);
-    // Opens a form file, asking for one ("Open formFile ") when no file is at the path. A
+    // Opens a form file, asking for one ("Открыть форму") when no file is at the path. A
     // cancelled dialog changes nothing; a file that is no readable form is shown with the
     // reason in a warning box and changes nothing either.
     void formOpen(const std::u16string& path);
-    // The model read from path shown: designerCreate, then fileName is path.
+    // The model read from path shown: designerCreate, then fileName is path and the window
+    // titled so.
     void formModelShow(localFormMetadata* form, const std::u16string& path);
+    // The window's title: the file's name without its folder, "Новая форма" without a file.
+    QString titleGet() const;
+    // Titles the window that shows the constructor (when shown) with titleGet().
+    void titleShow();
     // Writes the form with its module to fileName (UTF-8); without a name, formSaveAs in the
     // forms folder. Every save key of the window, the designer's included, comes here. True
     // when the file was written.
     bool formSave();
     // Shows the document in the box "XML", then asks for a name in folder and writes the file
-    // there; fileName becomes that name. True when written. Neither save writes a document
+    // there; fileName becomes that name, which titles the window. True when written. Neither save writes a document
     // that the reader would refuse.
     bool formSaveAs(const std::u16string& folder);
     // The form document with Module holding the module editor's text.

@@ -221,6 +221,33 @@ std::u16string localFormLayoutDesigner::formsFolderGet()
 
 namespace {
 
+std::u16string& dialogFolderLast()
+{
+    static std::u16string folder; // GUI thread only
+    return folder;
+}
+
+std::u16string folderOf(const std::u16string& fileName)
+{
+    return QFileInfo(QString::fromStdU16String(fileName)).absolutePath().toStdU16String();
+}
+
+} // namespace
+
+std::u16string localFormLayoutDesigner::dialogFolderGet(const std::u16string& fileName)
+{
+    if (!fileName.empty()) return folderOf(fileName);
+    if (!dialogFolderLast().empty()) return dialogFolderLast();
+    return formsFolderGet();
+}
+
+void localFormLayoutDesigner::dialogFolderRemember(const std::u16string& fileName)
+{
+    dialogFolderLast() = fileName.empty() ? std::u16string() : folderOf(fileName);
+}
+
+namespace {
+
 // The "formSave" box text: where it comes from, then what happened to the file.
 std::u16string formSaveReport(int line, const std::u16string& outcome, const std::u16string& fileName)
 {
@@ -241,9 +268,11 @@ bool localFormLayoutDesigner::formSave()
 {
     const std::string bytes = formToXml();
     std::u16string fileName;
-    if (!localDialogSeam::fileNameGet(true, u"Save Md-form ", formsFolderGet(), u"*.xml *.xml", fileName) ||
+    if (!localDialogSeam::fileNameGet(true, u16(QT_TRANSLATE_NOOP("localDialogSeam", "Сохранить макет формы")),
+                                      dialogFolderGet(), u"*.xml *.xml", fileName) ||
         fileName.empty())
         return false;
+    dialogFolderRemember(fileName);
     const std::u16string refused =
         localFormMetadata::bytesRefused(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!refused.empty()) {

@@ -77,6 +77,11 @@ public:
     // Where form files are looked for and saved: "prgTest/forms" beside the program when it
     // exists, else the working directory.
     static std::u16string formsFolderGet();
+    // The folder a form file dialog starts in: the file's own when one is named, else the
+    // folder of the form file last chosen in a dialog, else formsFolderGet().
+    static std::u16string dialogFolderGet(const std::u16string& fileName = std::u16string());
+    // Remembers the folder of a form file chosen in a dialog; an empty name forgets it.
+    static void dialogFolderRemember(const std::u16string& fileName);
 
     // The context menu for a selection of count elements (parent: this designer).
     QMenu* contextMenuBuild(std::size_t count);

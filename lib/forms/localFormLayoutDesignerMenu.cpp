@@ -28,35 +28,66 @@ struct menuEntry_t {
     enabled_t enabled;
 };
 
+// Texts and status tips as written; the menu shows them through the translations.
 const menuEntry_t menuEntries[] = {
-    {menuEntry_t::submenu, "Новый", nullptr, nullptr, menuEntry_t::always},
-    {menuEntry_t::subAction, "Label", "actNewLabel", "NewLabel", menuEntry_t::always},
-    {menuEntry_t::subAction, "Button", "actNewButton", "NewButton", menuEntry_t::always},
-    {menuEntry_t::subAction, "Frame", "actNewFrame", "NewFrame", menuEntry_t::always},
-    {menuEntry_t::subAction, "Table", "actNewTable", "NewTable", menuEntry_t::always},
-    {menuEntry_t::subAction, "Image", "actNewImage", "NewImage", menuEntry_t::always},
-    {menuEntry_t::action, "Новый реквизит", "new sth", "NewEdit", menuEntry_t::always},
+    {menuEntry_t::submenu, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Новый"), nullptr, nullptr,
+     menuEntry_t::always},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Надпись"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Новая надпись в месте щелчка"), "NewLabel", menuEntry_t::always},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Кнопка"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Новая кнопка в месте щелчка"), "NewButton", menuEntry_t::always},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Рамка"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Новая рамка в месте щелчка"), "NewFrame", menuEntry_t::always},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Таблица"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Новая таблица в месте щелчка"), "NewTable", menuEntry_t::always},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Картинка"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Новая картинка в месте щелчка"), "NewImage", menuEntry_t::always},
+    {menuEntry_t::action, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Новый реквизит"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Новое поле ввода в месте щелчка"), "NewEdit", menuEntry_t::always},
     {menuEntry_t::separator, nullptr, nullptr, nullptr, menuEntry_t::always},
-    {menuEntry_t::action, "Редактировать описание", "new sth", nullptr, menuEntry_t::always},
-    {menuEntry_t::action, "Удалить", "new sth", "Delete", menuEntry_t::always},
+    {menuEntry_t::action, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Редактировать описание"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Пока недоступно"), nullptr, menuEntry_t::always},
+    {menuEntry_t::action, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Удалить"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Удалить выделенные элементы"), "Delete", menuEntry_t::always},
     {menuEntry_t::separator, nullptr, nullptr, nullptr, menuEntry_t::always},
-    {menuEntry_t::submenu, "Выровнять", nullptr, nullptr, menuEntry_t::several},
-    {menuEntry_t::subAction, "По левому краю", "actAlignLeft", "AlignLeft", menuEntry_t::several},
-    {menuEntry_t::subAction, "По правому краю", "actAlignRight", "AlignRight", menuEntry_t::several},
-    {menuEntry_t::subAction, "По верхнему краю", "actAlignTop", "AlignTop", menuEntry_t::several},
-    {menuEntry_t::subAction, "По нижнему краю", "actAlignBottom", "AlignBottom", menuEntry_t::several},
-    {menuEntry_t::submenu, "ОдинаковыйРазмер", nullptr, nullptr, menuEntry_t::several},
-    {menuEntry_t::subAction, "По ширине", "actSizeEqualWidth", "SizeEqualWidth", menuEntry_t::several},
-    {menuEntry_t::subAction, "По высоте", "actSizeEqualHeight", "SizeEqualHeight", menuEntry_t::several},
-    {menuEntry_t::subAction, "Один размер", "actSizeEqualSize", "SizeEqualSize", menuEntry_t::several},
+    {menuEntry_t::submenu, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Выровнять"), nullptr, nullptr,
+     menuEntry_t::several},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "По левому краю"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Выровнять выделенные элементы по левому краю"), "AlignLeft",
+     menuEntry_t::several},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "По правому краю"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Выровнять выделенные элементы по правому краю"), "AlignRight",
+     menuEntry_t::several},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "По верхнему краю"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Выровнять выделенные элементы по верхнему краю"), "AlignTop",
+     menuEntry_t::several},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "По нижнему краю"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Выровнять выделенные элементы по нижнему краю"), "AlignBottom",
+     menuEntry_t::several},
+    {menuEntry_t::submenu, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Одинаковый размер"), nullptr, nullptr,
+     menuEntry_t::several},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "По ширине"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Сделать выделенные элементы одной ширины"), "SizeEqualWidth",
+     menuEntry_t::several},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "По высоте"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Сделать выделенные элементы одной высоты"), "SizeEqualHeight",
+     menuEntry_t::several},
+    {menuEntry_t::subAction, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Один размер"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Сделать выделенные элементы одного размера"), "SizeEqualSize",
+     menuEntry_t::several},
     {menuEntry_t::separator, nullptr, nullptr, nullptr, menuEntry_t::always},
-    {menuEntry_t::action, "Переместить вверх", "new sth", nullptr, menuEntry_t::always},
-    {menuEntry_t::action, "Переместить вниз", "new sth", nullptr, menuEntry_t::always},
-    {menuEntry_t::action, "Упорядочить", "new sth", nullptr, menuEntry_t::always},
+    {menuEntry_t::action, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Переместить вверх"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Пока недоступно"), nullptr, menuEntry_t::always},
+    {menuEntry_t::action, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Переместить вниз"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Пока недоступно"), nullptr, menuEntry_t::always},
+    {menuEntry_t::action, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Упорядочить"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Пока недоступно"), nullptr, menuEntry_t::always},
     {menuEntry_t::separator, nullptr, nullptr, nullptr, menuEntry_t::always},
-    {menuEntry_t::action, "Поиск ссылок на объект", "new sth", nullptr, menuEntry_t::always},
+    {menuEntry_t::action, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Поиск ссылок на объект"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Пока недоступно"), nullptr, menuEntry_t::always},
     {menuEntry_t::separator, nullptr, nullptr, nullptr, menuEntry_t::always},
-    {menuEntry_t::action, "Свойства", "new sth", "Properties", menuEntry_t::fewest},
+    {menuEntry_t::action, QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Свойства"),
+     QT_TRANSLATE_NOOP("localFormLayoutDesigner", "Свойства выделенного элемента"), "Properties", menuEntry_t::fewest},
 };
 
 bool entryEnabled(const menuEntry_t& entry, std::size_t count)
@@ -119,13 +150,13 @@ QMenu* localFormLayoutDesigner::contextMenuBuild(std::size_t count)
         switch (entry.kind) {
         case menuEntry_t::separator: menu->addSeparator(); break;
         case menuEntry_t::submenu:
-            submenu = menu->addMenu(QString::fromUtf8(entry.text));
+            submenu = menu->addMenu(tr(entry.text));
             submenu->menuAction()->setEnabled(enabled);
             break;
         case menuEntry_t::action:
         case menuEntry_t::subAction: {
             QMenu* into = entry.kind == menuEntry_t::subAction ? submenu : menu;
-            QAction* action = into->addAction(QString::fromUtf8(entry.text));
+            QAction* action = into->addAction(tr(entry.text));
             action->setStatusTip(tr(entry.statusTip));
             if (entry.mnemonic != nullptr) action->setProperty("Mnemonic", QString::fromLatin1(entry.mnemonic));
             action->setEnabled(enabled);

@@ -165,6 +165,7 @@ void localFormMetadata::reset()
     for (widget_t* w : widgets) delete w;
     widgets.clear();
     moduleText.clear();
+    name.clear();
 }
 
 // document := FormMd { Form { Widgets { Widget* }* }* | Module }*; other nodes are passed over.
@@ -177,6 +178,7 @@ void localFormMetadata::readFromDom(QDomDocument document)
         if (child.tagName() == QLatin1String("Form")) {
             width = std::clamp(attributeInt(child, "w"), 0, bound.width());
             height = std::clamp(attributeInt(child, "h"), 0, bound.height());
+            name = attributeText(child, "Name");
             for (QDomElement list = child.firstChildElement(QStringLiteral("Widgets")); !list.isNull();
                  list = list.nextSiblingElement(QStringLiteral("Widgets")))
                 for (QDomElement one = list.firstChildElement(); !one.isNull(); one = one.nextSiblingElement())

@@ -43,6 +43,7 @@ public:
 
     int width = 100;
     int height = 100;
+    std::u16string name;            // the Form's "Name": a running form's title
     std::vector<widget_t*> widgets; // owned, in file order
     std::u16string moduleText;
     // What a form file may be: its size in bytes, the nesting depth and the count of its XML
@@ -76,10 +77,10 @@ public:
     localFormMetadata(const localFormMetadata&) = delete;
     localFormMetadata& operator=(const localFormMetadata&) = delete;
 
-    // Back to the empty model (the failure stays).
+    // Back to the empty model, without a name (the failure stays).
     void reset();
     // Resets the model and fills it from the document (see the form file's rules): the last
-    // Form sets the size, every Widgets list adds elements, the last Module sets the text;
+    // Form sets the size and the name, every Widgets list adds elements, the last Module sets the text;
     // sizes and positions within sizeBound.
     void readFromDom(QDomDocument document);
     // The property flags of a type code: 0x123 Button and Label, 0x21 Edit, 0x3 Frame,

@@ -222,8 +222,8 @@ void localVclWidgetEdit::choose()
     dialog->setDoubleDecimals(dialogDecimals);
     dialog->setDoubleMaximum(dialogMaximum);
     dialog->setDoubleValue(value->num);
-    dialog->setWindowTitle(QStringLiteral("Проба QInputDialog"));
-    dialog->setLabelText(QStringLiteral("Ввести число:"));
+    dialog->setWindowTitle(tr("Число"));
+    dialog->setLabelText(tr("Ввести число:"));
     selectForm = dialog;
     connect(dialog, &QDialog::accepted, this, &localVclWidgetEdit::SelectFormSignalAppliedSlot);
     connect(dialog, &QObject::destroyed, this, &localVclWidgetEdit::SelectFormSignalDestroyedSlot);

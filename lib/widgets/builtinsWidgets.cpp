@@ -3,6 +3,7 @@
 // ___TEST__TEXTBROWSER; registered over the engine's defaults by localWidgetsInstall.
 #include "widgets/builtinsWidgets.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -52,7 +53,7 @@ bool messageBox(localReturnStateType& state, localContextUTF8*, void*&, std::u16
     return true;
 }
 
-// STRINGSHOW (v): the value's text in a plain-text window titled "TE"; the number 1.
+// STRINGSHOW (v): the value's text in a plain-text window titled "Текст"; the number 1.
 bool stringShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                 localValueDescription*& result)
 {
@@ -60,7 +61,7 @@ bool stringShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16
     QTextEdit* edit = new QTextEdit();
     edit->setAcceptRichText(false);
     edit->setPlainText(QString::fromStdU16String((*args)[0]->toString()));
-    localVCL::showWidgetTitled(edit, u"TE", false);
+    localVCL::showWidgetTitled(edit, QCoreApplication::translate("builtinsWidgets", "Текст").toStdU16String(), false);
     result->setVal(1);
     return true;
 }
@@ -145,14 +146,15 @@ bool pixmapPartGet(localReturnStateType& state, localContextUTF8*, void*&, std::
     return true;
 }
 
-// PIXMAPASBASE64SHOW (picture): the picture in an untitled window; the number 1.
+// PIXMAPASBASE64SHOW (picture): the picture in a window titled "Картинка"; the number 1.
 bool pixmapShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                 localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 1)) return false;
     QLabel* label = new QLabel();
     label->setPixmap(localVCL::pixmapFromBase64((*args)[0]->wStr));
-    localVCL::showWidgetTitled(label, u"", false);
+    localVCL::showWidgetTitled(label, QCoreApplication::translate("builtinsWidgets", "Картинка").toStdU16String(),
+                               false);
     result->setVal(1);
     return true;
 }
@@ -167,7 +169,7 @@ bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, 
     return true;
 }
 
-// ___TEST (v): the value's text, as plain text, in a text browser titled "textBrowser".
+// ___TEST (v): the value's text, as plain text, in a text browser titled "Текст".
 bool test(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
           localValueDescription*& result)
 {
@@ -177,14 +179,15 @@ bool test(localReturnStateType& state, localContextUTF8*, void*&, std::u16string
     if (!argCountIs(state, args, 1, 1)) return false;
     localVclTextBrowser* browser = new localVclTextBrowser();
     browser->setPlainText(QString::fromStdU16String((*args)[0]->toString()));
-    localVCL::showWidgetTitled(browser, u"textBrowser", false);
+    localVCL::showWidgetTitled(browser, QCoreApplication::translate("builtinsWidgets", "Текст").toStdU16String(),
+                               false);
     result->setVal(1);
     return true;
 }
 
 // ___TEST__TEXTBROWSER (list): a help browser over the list's elements (page name the
 // presentation, HTML the value's text), opened on "main.htm", three quarters of the
-// available screen, titled "HELP"; state 33 unless the argument holds a value list.
+// available screen, titled "Справка"; state 33 unless the argument holds a value list.
 bool testTextBrowser(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
                      localValueDescription*& result)
 {
@@ -207,7 +210,7 @@ bool testTextBrowser(localReturnStateType& state, localContextUTF8*, void*&, std
                         static_cast<int>((area.bottom() - area.top() + 1) * 0.75));
     }
     localValueList parameters;
-    parameters.valueAdd(u"HELP", u"title");
+    parameters.valueAdd(QCoreApplication::translate("builtinsWidgets", "Справка").toStdU16String(), u"title");
     parameters.valueAdd(localVCL::pictureAsBase64, u"iconAsBase64");
     localVCL::showWidget(browser, &parameters);
     result->setVal(1);

@@ -2,6 +2,7 @@
 #include "widgets/localDialogsQt.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -17,6 +18,14 @@
 namespace {
 
 QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+// A request's title or label as the user reads it: its translation in the context
+// "localDialogSeam", else as written. Requests carry the source text, which the headless
+// handler prints whatever the locale.
+QString shown(const std::u16string& s)
+{
+    return QCoreApplication::translate("localDialogSeam", QString::fromStdU16String(s).toUtf8().constData());
+}
 
 // Runs the box modally, under the arrow cursor when asked; the button pressed.
 int boxExec(QMessageBox& box, bool arrowCursor)
@@ -38,7 +47,7 @@ localDialogAnswer answerOf(int button)
 
 localDialogAnswer criticalShow(const localDialogRequest& request)
 {
-    QMessageBox box(QMessageBox::Critical, qs(request.title), qs(request.text), QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Critical, shown(request.title), qs(request.text), QMessageBox::NoButton);
     const int button = boxExec(box, request.arrowCursor);
     return answerOf(button != localDialogSeam::answerNone ? button : localDialogSeam::answerOk);
 }
@@ -47,7 +56,7 @@ localDialogAnswer criticalShow(const localDialogRequest& request)
 // detail text the size grip; seconds above 0 accept it at the first time-out.
 localDialogAnswer informationShow(const localDialogRequest& request)
 {
-    QMessageBox box(QMessageBox::Information, qs(request.title), qs(request.text), QMessageBox::NoButton, nullptr,
+    QMessageBox box(QMessageBox::Information, shown(request.title), qs(request.text), QMessageBox::NoButton, nullptr,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (!request.detail.empty()) {
         box.setDetailedText(qs(request.detail));
@@ -64,20 +73,20 @@ localDialogAnswer informationShow(const localDialogRequest& request)
 
 localDialogAnswer plainBoxShow(const localDialogRequest& request, QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, qs(request.title), qs(request.text), QMessageBox::Ok);
+    QMessageBox box(icon, shown(request.title), qs(request.text), QMessageBox::Ok);
     boxExec(box, request.arrowCursor);
     return answerOf(localDialogSeam::answerOk);
 }
 
 localDialogAnswer aboutShow(const localDialogRequest& request)
 {
-    QMessageBox::about(nullptr, qs(request.title), qs(request.text));
+    QMessageBox::about(nullptr, shown(request.title), qs(request.text));
     return answerOf(localDialogSeam::answerOk);
 }
 
 localDialogAnswer questionShow(const localDialogRequest& request)
 {
-    QMessageBox box(QMessageBox::Question, qs(request.title), qs(request.text),
+    QMessageBox box(QMessageBox::Question, shown(request.title), qs(request.text),
                     QMessageBox::StandardButtons(request.buttons));
     if (request.defaultButton != 0)
         box.setDefaultButton(static_cast<QMessageBox::StandardButton>(request.defaultButton));
@@ -89,9 +98,9 @@ localDialogAnswer fileNameShow(const localDialogRequest& request)
 {
     QString selected = qs(request.selectedFilter);
     const QString name = request.kind == localDialogRequest::kindFileSave
-                             ? QFileDialog::getSaveFileName(nullptr, qs(request.title), qs(request.directory),
+                             ? QFileDialog::getSaveFileName(nullptr, shown(request.title), qs(request.directory),
                                                             qs(request.filter), &selected)
-                             : QFileDialog::getOpenFileName(nullptr, qs(request.title), qs(request.directory),
+                             : QFileDialog::getOpenFileName(nullptr, shown(request.title), qs(request.directory),
                                                             qs(request.filter), &selected);
     localDialogAnswer answer;
     answer.shown = true;
@@ -104,7 +113,7 @@ localDialogAnswer fileNameShow(const localDialogRequest& request)
 localDialogAnswer integerShow(const localDialogRequest& request)
 {
     bool ok = false;
-    const int value = QInputDialog::getInt(nullptr, qs(request.title), qs(request.text), request.number,
+    const int value = QInputDialog::getInt(nullptr, shown(request.title), shown(request.text), request.number,
                                            request.minimum, request.maximum, request.step, &ok);
     localDialogAnswer answer;
     answer.shown = true;
@@ -116,7 +125,9 @@ localDialogAnswer integerShow(const localDialogRequest& request)
 localDialogAnswer execShow(const localDialogRequest& request)
 {
     if (request.dialog == nullptr) return localDialogSeam::answerDefault(request);
-    const int code = static_cast<QDialog*>(request.dialog)->exec();
+    QDialog* dialog = static_cast<QDialog*>(request.dialog);
+    if (!request.title.empty()) dialog->setWindowTitle(shown(request.title));
+    const int code = dialog->exec();
     localDialogAnswer answer;
     answer.shown = true;
     answer.button = code;

@@ -57,6 +57,9 @@ public:
     // list). Returns the window; widget and window are deleted when it closes.
     static QWidget* showWidget(QWidget* widget, localValueList* parameters);
     static QWidget* showWidgetTitled(QWidget* widget, const std::u16string& title, bool modal);
+    // The window that showWidget made for the widget: the nearest MDI sub-window holding it,
+    // else its top-level window.
+    static QWidget* shownWindowGet(QWidget* widget);
 
     // ---- colours (localVclColours.cpp) ----
     struct colorTableRow_t {

@@ -88,8 +88,8 @@ QString localVCL::applicationGetDataFullFileName()
     std::u16string name = dataFileDefault;
     if (!localStd::fileExist(name)) {
         std::u16string chosen;
-        if (localDialogSeam::fileNameGet(false, u"Open file database ", QDir::currentPath().toStdU16String(),
-                                         u"*.sqlite *.sqlite", chosen))
+        if (localDialogSeam::fileNameGet(false, u16(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть базу данных")),
+                                         QDir::currentPath().toStdU16String(), u"*.sqlite *.sqlite", chosen))
             name = chosen;
     }
     const QString result = QString::fromStdU16String(name);

@@ -1,6 +1,7 @@
 // localVclForm_Type1: an MDI sub-window with absolutely placed labels and frames.
 #include "widgets/localVclForm_Type1.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -17,7 +18,7 @@ localVclForm_Type1::localVclForm_Type1(QMdiArea* area)
     scrollArea->setAttribute(Qt::WA_DeleteOnClose);
     scrollArea->setWidget(content);
     subWindow = area->addSubWindow(scrollArea);
-    subWindow->setWindowTitle(QStringLiteral("WindowTitle"));
+    subWindow->setWindowTitle(QCoreApplication::translate("localVclForm_Type1", "Форма"));
     subWindow->setWindowIcon(QIcon(QStringLiteral(":/icons/logoMarn.png")));
     subWindow->resize(content->width() + 40, content->height() + 40);
 }

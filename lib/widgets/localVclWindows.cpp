@@ -3,6 +3,7 @@
 #include "widgets/localVCL.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -36,19 +37,17 @@ showParameters parametersRead(localValueList* list)
     return p;
 }
 
-// The toolbar "form": a running form's settings-read and settings-save actions, found by
-// their texts; empty for any other widget.
+// The tool bar "Форма": a running form's settings-read and settings-save actions, found by
+// their object names; empty for any other widget.
 QToolBar* formToolBar(QWidget* widget)
 {
-    QToolBar* bar = new QToolBar(QStringLiteral("form"));
+    QToolBar* bar = new QToolBar(QCoreApplication::translate("localVCL", "Форма"));
+    bar->setObjectName(QStringLiteral("form"));
     bar->setIconSize(QSize(16, 16));
     if (widget->inherits("localForm")) {
-        for (const char* text : {"&userSettingsReadAct", "&userSettingsSave"})
-            for (QAction* action : widget->findChildren<QAction*>())
-                if (action->text() == QLatin1String(text)) {
-                    bar->addAction(action);
-                    break;
-                }
+        for (const char* name : {"userSettingsReadAct", "userSettingsSave"})
+            if (QAction* action = widget->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+                bar->addAction(action);
     }
     bar->resize(bar->width(), 16);
     return bar;
@@ -128,4 +127,11 @@ QWidget* localVCL::showWidgetTitled(QWidget* widget, const std::u16string& title
     parameters.valueAdd(title, u"title");
     parameters.valueAdd(modal ? 1.0 : 0.0, u"modal");
     return showWidget(widget, &parameters);
+}
+
+QWidget* localVCL::shownWindowGet(QWidget* widget)
+{
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w) != nullptr || w->isWindow()) return w;
+    return nullptr;
 }

@@ -219,7 +219,7 @@ TEST(localDbManagerTableView, activationOpensATableAtTheCellInThePublishedArea)
         dbManage(QString::fromStdString(db.path).toStdU16String());
     }
     ASSERT_EQ(area.area.subWindowList().size(), 1);
-    EXPECT_EQ(area.area.subWindowList()[0]->windowTitle(), QStringLiteral("dbManage()"));
+    EXPECT_EQ(area.area.subWindowList()[0]->windowTitle(), QStringLiteral("Таблицы базы данных"));
     auto* view = area.area.subWindowList()[0]->findChild<localDbManagerTableView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->mdiArea, &area.area);
@@ -259,7 +259,7 @@ TEST(localDbManagerTableView, withoutAreaATableOpensInAnUntitledWindow)
         dbManage(QString::fromStdString(db.path).toStdU16String());
     }
     ASSERT_EQ(windows.windows().size(), 1u);
-    EXPECT_EQ(windows.windows()[0]->windowTitle(), QStringLiteral("dbManage()"));
+    EXPECT_EQ(windows.windows()[0]->windowTitle(), QStringLiteral("Таблицы базы данных"));
     localDbManagerTableView* view = managerIn(windows.windows());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->mdiArea, nullptr);

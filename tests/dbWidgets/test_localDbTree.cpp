@@ -57,12 +57,12 @@ void pictureExpect(QTreeWidgetItem* item, const std::u16string& picture, const s
     EXPECT_TRUE(imageOf(item->icon(0)) == imageOf(picture)) << item->text(0).toStdString() << " " << when;
 }
 
-// The tree that TREESHOW showed in its window titled "tree"; null when there is none.
+// The tree that TREESHOW showed in its window, titled with the database; null when there is none.
 localDbTree* shownTree()
 {
     const std::vector<localDbTree*> trees = widgetsFind<localDbTree>();
     if (trees.size() != 1) return nullptr;
-    EXPECT_EQ(trees[0]->window()->windowTitle(), QStringLiteral("tree"));
+    EXPECT_EQ(trees[0]->window()->windowTitle().left(12), QStringLiteral("База данных "));
     return trees[0];
 }
 

@@ -85,8 +85,7 @@ TEST(builtinsFormEdit, statesAndWindows)
         EXPECT_EQ(u8(window->fileName), path);
         EXPECT_EQ(window->designer->findChildren<localFormLayoutDesignerElementWidget*>().size(), c.elements);
         EXPECT_EQ(window->moduleEditor->toPlainText().toStdString(), c.module);
-        EXPECT_EQ(window->window()->windowTitle().toStdString().rfind("classImplementationMethodFunction", 0), 0u)
-            << window->window()->windowTitle().toStdString();
+        EXPECT_EQ(window->window()->windowTitle(), QStringLiteral("f.xml")); // the file's name, no folder
         EXPECT_TRUE(window->window()->isVisible());
         EXPECT_FALSE(window->window()->isModal());
         delete window->window();

@@ -220,22 +220,26 @@ struct formOpenCase {
     const char* file; // written as f.xml when not null
     const char* shown;
     bool windowOpened;
+    const char* title; // of the window opened: the form's Name, else the file's base name
 };
 
-// FORMOPEN from a statement: its result or state, and whether a form window opened.
+// FORMOPEN from a statement: its result or state, and whether a form window opened, titled
+// with the form's Name.
 TEST(localFormFormOpen, statesAndWindows)
 {
     formTest::formFolder folder;
     const std::string path = QString::fromStdU16String(folder.path("f.xml")).toStdString();
     const formOpenCase cases[] = {
-        {"missing", "FORMOPEN('%')", nullptr, "state 23", false},
-        {"bad XML", "FORMOPEN('%')", "<FormMd><Form></FormMd>", "state 28", false},
-        {"foreign root", "ФОРМАОТКРЫТЬ('%')", "<Other/>", "state 28", false},
-        {"not a string", "FORMOPEN(5)", nullptr, "state 33", false},
-        {"too many", "FORMOPEN('%', 1, 2)", nullptr, "state 31", false},
-        {"blank file opens", "FORMOPEN('  %')", "\n", "1", true},
+        {"missing", "FORMOPEN('%')", nullptr, "state 23", false, ""},
+        {"bad XML", "FORMOPEN('%')", "<FormMd><Form></FormMd>", "state 28", false, ""},
+        {"foreign root", "ФОРМАОТКРЫТЬ('%')", "<Other/>", "state 28", false, ""},
+        {"not a string", "FORMOPEN(5)", nullptr, "state 33", false, ""},
+        {"too many", "FORMOPEN('%', 1, 2)", nullptr, "state 31", false, ""},
+        {"blank file opens", "FORMOPEN('  %')", "\n", "1", true, "f"},
         {"a number as parameters is ignored", "FORMOPEN('%', 5)", "<FormMd><Module>FP = 1;</Module></FormMd>", "1",
-         true},
+         true, "f"},
+        {"the form's own Name", "FORMOPEN('%')", "<FormMd><Form Name=\"Склад\" w=\"90\" h=\"60\"/></FormMd>", "1",
+         true, "Склад"},
     };
     for (const formOpenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,8 +258,7 @@ TEST(localFormFormOpen, statesAndWindows)
             EXPECT_NE(o.printed.find(path + ": "), std::string::npos) << o.printed;
         }
         if (opened != nullptr) {
-            EXPECT_EQ(opened->window()->windowTitle().toStdString().find("classImplementationMethodFunction"), 0u)
-                << opened->window()->windowTitle().toStdString();
+            EXPECT_EQ(opened->window()->windowTitle().toStdString(), c.title);
             delete opened->window();
         }
     }

@@ -51,6 +51,8 @@ struct constructorFixture : testing::Test {
     shellTest::coutCapture printed;
     localFormConstructor window;
 
+    constructorFixture() { localFormLayoutDesigner::dialogFolderRemember(u""); } // no folder used yet
+
     std::string bytes(const std::u16string& path) const { return textTest::fileBytesGet(u8(path)); }
     // The elements of the current designer in child order.
     QList<localFormLayoutDesignerElementWidget*> elements() const
@@ -113,11 +115,20 @@ TEST_F(constructorFixture, ctrlSWithoutANameAsksThenWritesWithoutDialogs)
         EXPECT_EQ(dialogs.shown[0].title, u"XML");
         EXPECT_EQ(dialogs.shown[0].text, window.formToXml());
         EXPECT_EQ(dialogs.shown[1].kind, localDialogRequest::kindFileSave);
-        EXPECT_EQ(dialogs.shown[1].title, u"Save form as ...");
+        EXPECT_EQ(dialogs.shown[1].title, u"Сохранить форму как");
         EXPECT_EQ(dialogs.shown[1].directory, localFormLayoutDesigner::formsFolderGet());
         EXPECT_EQ(dialogs.shown[1].filter, u"*.xml");
     }
     EXPECT_EQ(window.fileName, saved);
+    {
+        // The next window without a file asks in the folder used last.
+        localFormConstructor next;
+        scriptedRecorder dialogs({aboutAnswer(), localDialogScripted::cancel()});
+        EXPECT_FALSE(next.formSave());
+        ASSERT_EQ(dialogs.shown.size(), 2u);
+        EXPECT_EQ(dialogs.shown[1].directory, folder.dir.path().toStdU16String());
+        EXPECT_NE(folder.dir.path().toStdU16String(), localFormLayoutDesigner::formsFolderGet());
+    }
     EXPECT_EQ(bytes(saved), u8(window.formToXml()));
 
     const std::unique_ptr<localFormMetadata> back = modelOf(saved);
@@ -218,8 +229,8 @@ TEST_F(constructorFixture, ctrlOOnTheDesignerOpensAnotherForm)
         QTest::keyClick(window.designer, Qt::Key_O, Qt::ControlModifier);
         ASSERT_EQ(dialog.shown.size(), 1u);
         EXPECT_EQ(dialog.shown[0].kind, localDialogRequest::kindFileOpen);
-        EXPECT_EQ(dialog.shown[0].title, u"Open formFile ");
-        EXPECT_EQ(dialog.shown[0].directory, localFormLayoutDesigner::formsFolderGet());
+        EXPECT_EQ(dialog.shown[0].title, u"Открыть форму");
+        EXPECT_EQ(dialog.shown[0].directory, folder.dir.path().toStdU16String()); // the folder of the window's file
         EXPECT_EQ(dialog.shown[0].filter, u"*.xml *.xml");
     }
     EXPECT_TRUE(oldDesigner.isNull());
@@ -368,7 +379,7 @@ TEST_F(constructorFixture, ctrlSOnAControlWithoutANameAsksForOne)
     scriptedRecorder dialogs({aboutAnswer(), localDialogScripted::name(saved)});
     QTest::keyClick(elements()[2]->innerWidget, Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[1].title, u"Save form as ...");
+    EXPECT_EQ(dialogs.shown[1].title, u"Сохранить форму как");
     EXPECT_EQ(window.fileName, saved);
     EXPECT_EQ(u8(modelOf(saved)->moduleText), "TOTAL = 0;\nQTY = \"Ж\"; // <&>\n");
 }

@@ -66,33 +66,33 @@ std::vector<std::string> entriesExpected(bool several)
 {
     const std::string many = several ? "on" : "off", few = several ? "off" : "on";
     return {"Новый|||on",
-            "· Label|actNewLabel|NewLabel|on",
-            "· Button|actNewButton|NewButton|on",
-            "· Frame|actNewFrame|NewFrame|on",
-            "· Table|actNewTable|NewTable|on",
-            "· Image|actNewImage|NewImage|on",
-            "Новый реквизит|new sth|NewEdit|on",
+            "· Надпись|Новая надпись в месте щелчка|NewLabel|on",
+            "· Кнопка|Новая кнопка в месте щелчка|NewButton|on",
+            "· Рамка|Новая рамка в месте щелчка|NewFrame|on",
+            "· Таблица|Новая таблица в месте щелчка|NewTable|on",
+            "· Картинка|Новая картинка в месте щелчка|NewImage|on",
+            "Новый реквизит|Новое поле ввода в месте щелчка|NewEdit|on",
             "-",
-            "Редактировать описание|new sth||on",
-            "Удалить|new sth|Delete|on",
+            "Редактировать описание|Пока недоступно||on",
+            "Удалить|Удалить выделенные элементы|Delete|on",
             "-",
             "Выровнять|||" + many,
-            "· По левому краю|actAlignLeft|AlignLeft|" + many,
-            "· По правому краю|actAlignRight|AlignRight|" + many,
-            "· По верхнему краю|actAlignTop|AlignTop|" + many,
-            "· По нижнему краю|actAlignBottom|AlignBottom|" + many,
-            "ОдинаковыйРазмер|||" + many,
-            "· По ширине|actSizeEqualWidth|SizeEqualWidth|" + many,
-            "· По высоте|actSizeEqualHeight|SizeEqualHeight|" + many,
-            "· Один размер|actSizeEqualSize|SizeEqualSize|" + many,
+            "· По левому краю|Выровнять выделенные элементы по левому краю|AlignLeft|" + many,
+            "· По правому краю|Выровнять выделенные элементы по правому краю|AlignRight|" + many,
+            "· По верхнему краю|Выровнять выделенные элементы по верхнему краю|AlignTop|" + many,
+            "· По нижнему краю|Выровнять выделенные элементы по нижнему краю|AlignBottom|" + many,
+            "Одинаковый размер|||" + many,
+            "· По ширине|Сделать выделенные элементы одной ширины|SizeEqualWidth|" + many,
+            "· По высоте|Сделать выделенные элементы одной высоты|SizeEqualHeight|" + many,
+            "· Один размер|Сделать выделенные элементы одного размера|SizeEqualSize|" + many,
             "-",
-            "Переместить вверх|new sth||on",
-            "Переместить вниз|new sth||on",
-            "Упорядочить|new sth||on",
+            "Переместить вверх|Пока недоступно||on",
+            "Переместить вниз|Пока недоступно||on",
+            "Упорядочить|Пока недоступно||on",
             "-",
-            "Поиск ссылок на объект|new sth||on",
+            "Поиск ссылок на объект|Пока недоступно||on",
             "-",
-            "Свойства|new sth|Properties|" + few};
+            "Свойства|Свойства выделенного элемента|Properties|" + few};
 }
 
 TEST(localFormLayoutDesignerMenu, entriesInOrderEnabledByTheSelectionsSize)
@@ -186,7 +186,7 @@ TEST(localFormLayoutDesignerMenu, propertiesOfALoneTableEditItsGridLayout)
     canvas.designer.widgetSelect(canvas.table);
     const std::u16string layout = twoColumnLayout();
     widgetTest::scriptedRecorder recorder{localDialogScripted::run([&](const localDialogRequest& request) {
-        EXPECT_EQ(u8(request.title), "Grid Layout");
+        EXPECT_EQ(u8(request.title), "Раскладка таблицы");
         auto* dialog = static_cast<QDialog*>(request.dialog);
         QPlainTextEdit* editor = dialog->findChild<QPlainTextEdit*>();
         EXPECT_NE(editor, nullptr);

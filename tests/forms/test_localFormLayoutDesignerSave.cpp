@@ -51,13 +51,15 @@ TEST(localFormLayoutDesignerSave, theFileHoldsTheDocumentWithoutModule)
     textTest::fileBytesPut(path, std::string(20000, 'x')); // longer than the new text
     shellTest::coutCapture quiet;
     const std::unique_ptr<localFormLayoutDesigner> designer = designerFilled();
+    localFormLayoutDesigner::dialogFolderRemember(u""); // no folder used yet
     widgetTest::scriptedRecorder recorder{localDialogScripted::name(u16(path)),
-                                          localDialogScripted::button(localDialogSeam::answerOk)};
+                                          localDialogScripted::button(localDialogSeam::answerOk),
+                                          localDialogScripted::cancel()};
     EXPECT_TRUE(designer->formSave());
     ASSERT_EQ(recorder.shown.size(), 2u);
     const localDialogRequest& ask = recorder.shown[0];
     EXPECT_EQ(ask.kind, localDialogRequest::kindFileSave);
-    EXPECT_EQ(u8(ask.title), "Save Md-form ");
+    EXPECT_EQ(u8(ask.title), "Сохранить макет формы");
     EXPECT_EQ(u8(ask.filter), "*.xml *.xml");
     EXPECT_EQ(ask.directory, localFormLayoutDesigner::formsFolderGet());
     reportExpect(recorder.shown[1], localDialogRequest::kindAbout, "Успешно записан файла " + path + "\n\n");
@@ -66,6 +68,9 @@ TEST(localFormLayoutDesignerSave, theFileHoldsTheDocumentWithoutModule)
     EXPECT_GT(written.size(), 2000u);
     EXPECT_EQ(written.find("<Module"), std::string::npos);
     EXPECT_NE(written.find("Caption=\"Метка 29\""), std::string::npos);
+    EXPECT_FALSE(designer->formSave()); // the next save asks in the folder used last
+    ASSERT_EQ(recorder.shown.size(), 3u);
+    EXPECT_EQ(u8(recorder.shown[2].directory), folder.path);
 }
 
 TEST(localFormLayoutDesignerSave, aCancelledDialogWritesAndShowsNothing)

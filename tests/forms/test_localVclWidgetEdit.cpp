@@ -18,6 +18,7 @@
 #include "support/formTestSupport.h"
 #include "support/shellTestSupport.h"
 #include "support/test_expressionsSupport.h"
+#include "support/translationTestSupport.h"
 #include "support/widgetTestSupport.h"
 #include "tableDocument/localSxl.h"
 #include "widgets/localVclEditWidgetNumeric.h"
@@ -136,6 +137,28 @@ TEST(localVclWidgetEdit, otherValuesShowTheirPresentation)
                                                        *w.context->varGetPointerOrNULL(u"EFB")->value));
 }
 
+// The number dialog speaks the interface's language: Russian, or English under its translation.
+TEST(localVclWidgetEdit, F4sDialogIsTitledInTheInterfacesLanguage)
+{
+    fieldWindow w(u"EFN", "5");
+    struct language {
+        bool english;
+        const char* title;
+        const char* label;
+    };
+    for (const language& l : {language{false, "Число", "Ввести число:"}, language{true, "Number", "Enter a number:"}}) {
+        const std::unique_ptr<translationTest::english> english(l.english ? new translationTest::english() : nullptr);
+        shellTest::coutCapture quiet;
+        QTest::keyClick(w.field, Qt::Key_F4);
+        const QList<QInputDialog*> dialogs = numberDialogs();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_EQ(dialogs[0]->windowTitle().toStdString(), l.title);
+        EXPECT_EQ(dialogs[0]->labelText().toStdString(), l.label);
+        dialogs[0]->reject();
+        widgetTest::deferredDeletesRun();
+    }
+}
+
 TEST(localVclWidgetEdit, F4sDialogHandsOnTwoDecimals)
 {
     fieldWindow w(u"EFN", "5");
@@ -146,7 +169,7 @@ TEST(localVclWidgetEdit, F4sDialogHandsOnTwoDecimals)
         const QList<QInputDialog*> dialogs = numberDialogs();
         ASSERT_EQ(dialogs.size(), 1);
         QInputDialog* dialog = dialogs[0];
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Проба QInputDialog"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Число"));
         EXPECT_EQ(dialog->labelText(), QStringLiteral("Ввести число:"));
         EXPECT_EQ(dialog->doubleDecimals(), 2);
         EXPECT_EQ(dialog->doubleMaximum(), 1999999999.0);

@@ -137,12 +137,12 @@ TEST_F(MainWindowOpen, theFormModeOpensAFormAndTheDesignerModeTheConstructor)
     ASSERT_TRUE(open(form, u"FormOpen"));
     std::vector<QMdiSubWindow*> open = subWindows();
     ASSERT_EQ(open.size(), 1u);
-    EXPECT_EQ(open[0]->windowTitle().toStdString().rfind("classImplementationMethodFunction", 0), 0u);
+    EXPECT_EQ(open[0]->windowTitle(), QStringLiteral("f")); // a form without Name: the file's base name
     EXPECT_NE(open[0]->findChild<localForm*>(), nullptr);
     ASSERT_TRUE(this->open(form, u"FormEdit"));
     open = subWindows();
     ASSERT_EQ(open.size(), 2u);
-    EXPECT_EQ(open[1]->windowTitle().toStdString().rfind("classImplementationMethodFunction", 0), 0u);
+    EXPECT_EQ(open[1]->windowTitle(), QStringLiteral("f.xml"));
     const localFormConstructor* constructor = open[1]->findChild<localFormConstructor*>();
     ASSERT_NE(constructor, nullptr);
     EXPECT_EQ(u8(constructor->fileName), form);
@@ -236,7 +236,7 @@ TEST_F(MainWindowOpen, eachFilterChosenThroughTheSeamOpensItsMode)
         ASSERT_EQ(dialog.shown.size(), 1u);
         const localDialogRequest& request = dialog.shown[0];
         EXPECT_EQ(request.kind, localDialogRequest::kindFileOpen);
-        EXPECT_EQ(request.title, u"Open file:");
+        EXPECT_EQ(request.title, u"Открыть файл");
         EXPECT_EQ(request.filter, filterTexts[0] + u";;" + filterTexts[1] + u";;" + filterTexts[2] + u";;" +
                                       filterTexts[3] + u";;");
         EXPECT_EQ(request.selectedFilter, u"*.jpg");

@@ -7,7 +7,7 @@
 #                  the process's peak memory stays under 400 MB
 
 smoke_formSaveKey() {
-    formTyped formedit constructorShown
+    formTyped formedit constructorShown 'f\.xml'
     xdotool windowfocus --sync "$window"
     # The designer's sub-window sits at the page's top-left under its title bar: the field
     # (20, 50, 300 x 80 in the form) is hit at its middle.
@@ -34,7 +34,7 @@ FORM
     see drawn window
     typeLine 'formopen("big.xml")'
     see window formShown typed
-    xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' >/dev/null
+    xdotool search --sync --onlyvisible --name 'big$' >/dev/null
     peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
     [ -n "$peak" ] || fail "no peak memory read for process $pid"
     [ "$peak" -lt 409600 ] || fail "the process's peak memory is ${peak} kB for the huge form"

@@ -116,9 +116,9 @@ typeLine() {
     xdotool key Return
 }
 
-# formTyped BUILTIN STEP: a form file f.xml (a field and a button that writes it to
-# written.txt) in tarvik's folder, BUILTIN("f.xml") typed, its window seen at STEP; window
-# holds its id.
+# formTyped BUILTIN STEP TITLE: a form file f.xml named "smoke" (a field and a button that
+# writes it to written.txt) in tarvik's folder, BUILTIN("f.xml") typed, its window seen at
+# STEP by its title (the regular expression TITLE); window holds its id.
 formTyped() {
     cat >"$work/f.xml" <<'FORM'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -136,7 +136,7 @@ FORM
     see drawn window
     typeLine "$1(\"f.xml\")"
     see window "$2" typed
-    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
+    window=$(xdotool search --sync --onlyvisible --name "$3" | head -1)
     [ -n "$window" ] || fail "no window for $1"
 }
 
@@ -228,7 +228,7 @@ sizeKept)
     for n in 1 2 3; do
         start
         see drawn "start$n"
-        eval "$(xdotool search --sync --onlyvisible --name '^console\(\)$' getwindowgeometry --shell | grep -E '^(WIDTH|HEIGHT)=')"
+        eval "$(xdotool search --sync --onlyvisible --name ' tarvik$' getwindowgeometry --shell | grep -E '^(WIDTH|HEIGHT)=')"
         sizes="$sizes ${WIDTH}x${HEIGHT}"
         rm -f "$work/localConsole.ini" # read at the start; written again when the box takes the focus
         typeLine 'messagebox("x", 1)'
@@ -257,7 +257,7 @@ typedWhileBusy)
 formOpen)
     # The form window's toolbar pushes the form down by some 30 px: the field and the
     # button are tall enough to be hit wherever it ends.
-    formTyped formopen formShown
+    formTyped formopen formShown 'smoke$'
     xdotool windowfocus --sync "$window"
     xdotool mousemove --sync --window "$window" 150 120 click 1
     xdotool type --delay 50 'smoke'
@@ -273,7 +273,7 @@ stopRunaway)
     see drawn window
     typeLine 'do spin.prg'
     waitFor "$work/started.txt" "the runaway program did not start"
-    window=$(xdotool search --onlyvisible --name '^console\(\)$' | head -1)
+    window=$(xdotool search --onlyvisible --name ' tarvik$' | head -1)
     [ -n "$window" ] || fail "no console window"
     "$grab" drawn "$images/$name-running.png" 5
     xdotool windowsize --sync "$window" 1000 740
@@ -310,7 +310,7 @@ FORM
     see drawn window
     typeLine 'formopen("f.xml")'
     see window formShown typed
-    window=$(xdotool search --sync --onlyvisible --name '^classImplementationMethodFunction' | head -1)
+    window=$(xdotool search --sync --onlyvisible --name 'smoke$' | head -1)
     [ -n "$window" ] || fail "no window for the form"
     xdotool windowfocus --sync "$window"
     xdotool mousemove --sync --window "$window" 150 240 click 1
@@ -335,7 +335,7 @@ closeWhileBusy)
     see drawn window
     typeLine 'do long.prg'
     waitFor "$work/started.txt" "the long command did not start"
-    window=$(xdotool search --onlyvisible --name '^console\(\)$' | head -1)
+    window=$(xdotool search --onlyvisible --name ' tarvik$' | head -1)
     [ -n "$window" ] || fail "no console window"
     "$close" "$window" || fail "the close could not be asked for"
     answer "Выполняется программа" alt+n # no: the command goes on
@@ -352,7 +352,7 @@ closeWhileBusy)
     [ -e "$work/done.txt" ] && fail "the command was not stopped"
     ;;
 formEdit)
-    formTyped formedit constructorShown
+    formTyped formedit constructorShown 'f\.xml'
     "$grab" drawn "$images/$name.png" 5
     eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
     [ "${WIDTH}x${HEIGHT}" = 768x576 ] || fail "the window is ${WIDTH}x${HEIGHT}, not three quarters of 1024x768"

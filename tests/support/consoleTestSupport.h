@@ -133,7 +133,7 @@ protected:
     {
         console = new localConsole();
         QObject::connect(&buffer, &localCoutBuffer::COUT, console, &localConsole::COUT);
-        window = localVCL::showWidgetTitled(console, u"console()", false);
+        window = localVCL::showWidgetTitled(console, u"Консоль tarvik", false);
         console->setFocus(Qt::OtherFocusReason);
     }
 };

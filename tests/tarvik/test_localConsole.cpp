@@ -66,7 +66,7 @@ TEST_F(Console, startsAsAGreenPromptOnBlackAtItsDefaultSize)
     EXPECT_EQ(console->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::black));
     EXPECT_EQ(console->palette().color(QPalette::Inactive, QPalette::Text), QColor(Qt::green));
     EXPECT_EQ(console->font().pointSize(), 12);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("console()"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Консоль tarvik"));
 
     std::cout << "output line" << std::endl;
     const QImage image = console->viewport()->grab().toImage();

@@ -1,5 +1,5 @@
 // Tests of the console's start-up: the banner above the prompt in a console shown as
-// "console()", standard output routed into it, the window placed where "localConsole.ini"
+// "Консоль tarvik", standard output routed into it, the window placed where "localConsole.ini"
 // saw it and kept on the screen, and the switch into the program folder's "prgTest".
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
         const QWidgetList before = QApplication::topLevelWidgets();
         localConsole::startUp(&buffer);
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->windowTitle() == QStringLiteral("console()")) return w;
+            if (!before.contains(w) && w->windowTitle() == QStringLiteral("Консоль tarvik")) return w;
         return nullptr;
     }
 

@@ -1,11 +1,14 @@
 // Tests of the built tarvik through QProcess on the offscreen platform: more than 1000
 // arguments run the first as a program file (a Cyrillic name, ">" running nothing, a
-// failure ending with 1); at 1000 (argc) the console starts, and is then ended.
+// failure ending with 1, the same standard output under every locale); at 1000 (argc) the
+// console starts, and is then ended.
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
+#include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
 
 using textTest::fileBytesPut;
@@ -25,10 +28,17 @@ QStringList argumentsWith(const QString& first, int argc)
     return arguments;
 }
 
-// Runs tarvik in the folder with the arguments; the exit code and standard output.
-runResult tarvikRun(const std::string& folder, const QStringList& arguments)
+// Runs tarvik in the folder with the arguments; the exit code and standard output. A
+// language, when given, is the only locale setting tarvik sees (LANG).
+runResult tarvikRun(const std::string& folder, const QStringList& arguments, const char* language = nullptr)
 {
     QProcess process;
+    if (language != nullptr) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("LANG"), QLatin1String(language));
+        process.setProcessEnvironment(environment);
+    }
     process.setWorkingDirectory(QString::fromStdString(folder));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QStringLiteral(LOCAL_TARVIK_PATH), arguments);
@@ -57,6 +67,27 @@ TEST(TarvikProgram, argcAboveAThousandRunsTheFirstArgumentAsAProgram)
     EXPECT_TRUE(has(run.output, "command: [do " + name + "]")) << run.output;
     EXPECT_TRUE(has(run.output, "итог 42\n")) << run.output;
     EXPECT_TRUE(has(run.output, "без окна")) << run.output; // the headless box, which waits for nobody
+}
+
+// What tarvik prints does not change with the locale: the headless boxes of a program keep
+// the texts as written (the data-file dialog's title among them, which an English
+// interface shows translated), so scripts and pipelines read the same lines everywhere.
+TEST(TarvikProgram, standardOutputIsTheSameInEveryLocale)
+{
+    textTest::tempFolder folder;
+    const std::string name = folder / "boxes.prg";
+    // CONNECT without a data file asks for one, then fails the run: it comes last.
+    fileBytesPut(name, "MESSAGEBOX(\"без окна\");\n? 'итог ' + STRING(1.5 * 2);\nCLASSLOAD(\"DATABASE\");\n"
+                       "D = CREATEOBJECT(\"DATABASE\");\nD.CONNECT();\n");
+    std::string russian;
+    for (const char* language : {"ru_RU.UTF-8", "en_US.UTF-8", "C"}) {
+        const runResult run = tarvikRun(folder.path, argumentsWith(QString::fromStdString(name), 1001), language);
+        const std::string output = shellTest::masked(run.output);
+        EXPECT_TRUE(has(output, "Открыть базу данных\n")) << language << "\n" << output;
+        EXPECT_TRUE(has(output, "без окна\n")) << language << "\n" << output;
+        if (russian.empty()) russian = output;
+        EXPECT_EQ(output, russian) << language;
+    }
 }
 
 TEST(TarvikProgram, aFirstArgumentBeginningWithGreaterThanRunsNothing)

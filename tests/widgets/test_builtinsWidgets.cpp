@@ -194,7 +194,7 @@ TEST_F(BuiltinsWidgets, filesListsTheFolder)
 TEST_F(BuiltinsWidgets, stringShowOpensATextWindow)
 {
     expectAll({{"STRINGSHOW(12.5)", "1"}});
-    localMainWindow* window = mainWindowTitled(QStringLiteral("TE"));
+    localMainWindow* window = mainWindowTitled(QStringLiteral("Текст"));
     ASSERT_NE(window, nullptr);
     auto* edit = qobject_cast<QTextEdit*>(window->centralWidget());
     ASSERT_NE(edit, nullptr);
@@ -210,11 +210,11 @@ TEST_F(BuiltinsWidgets, inAnAreaStringShowAndPictureShowOpenSubWindows)
     expectAll({{"СТРОКАПОКАЗАТЬ(\"<b>x</b>\")", "1"}, {"PIXMAPASBASE64SHOW(P)", "1"}});
     const QList<QMdiSubWindow*> subs = published.area.subWindowList();
     ASSERT_EQ(subs.size(), 2);
-    EXPECT_EQ(subs[0]->windowTitle(), QStringLiteral("TE"));
+    EXPECT_EQ(subs[0]->windowTitle(), QStringLiteral("Текст"));
     QTextEdit* edit = subs[0]->findChild<QTextEdit*>();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("<b>x</b>"));
-    EXPECT_EQ(subs[1]->windowTitle(), QString());
+    EXPECT_EQ(subs[1]->windowTitle(), QStringLiteral("Картинка"));
     QLabel* label = subs[1]->findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->pixmap().size(), QSize(10, 10));
@@ -252,7 +252,7 @@ TEST_F(BuiltinsWidgets, testShowsTheTextInATextBrowser)
     EXPECT_EQ(o.shown, "1");
     EXPECT_EQ(o.printed.rfind(" метод ___test() func: classImplementationMethodFunction file: ../lib/", 0), 0u)
         << o.printed;
-    localMainWindow* window = mainWindowTitled(QStringLiteral("textBrowser"));
+    localMainWindow* window = mainWindowTitled(QStringLiteral("Текст"));
     ASSERT_NE(window, nullptr);
     auto* browser = qobject_cast<localVclTextBrowser*>(window->centralWidget());
     ASSERT_NE(browser, nullptr);
@@ -271,7 +271,7 @@ TEST_F(BuiltinsWidgets, testTextBrowserOpensTheListAsHelp)
     list.valueListGet()->valueAdd(u"<p>Синтаксис</p>", u"syntax");
     context->varSetValue(u"L", &list);
     expectAll({{"___TEST__TEXTBROWSER(L)", "1"}});
-    localMainWindow* window = mainWindowTitled(QStringLiteral("HELP"));
+    localMainWindow* window = mainWindowTitled(QStringLiteral("Справка"));
     ASSERT_NE(window, nullptr);
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(window->size(), QSize(available.width() * 3 / 4, available.height() * 3 / 4));

@@ -119,7 +119,7 @@ TEST(localVclDataFile, dialogAnsweredOrCancelled)
         ASSERT_EQ(recorder.shown.size(), 1u);
         const localDialogRequest& r = recorder.shown[0];
         EXPECT_EQ(r.kind, localDialogRequest::kindFileOpen);
-        EXPECT_EQ(r.title, u"Open file database ");
+        EXPECT_EQ(r.title, u"Открыть базу данных");
         EXPECT_EQ(r.filter, u"*.sqlite *.sqlite");
         EXPECT_EQ(r.directory, QDir::currentPath().toStdU16String());
     }

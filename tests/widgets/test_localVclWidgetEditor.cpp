@@ -353,7 +353,7 @@ TEST(localVclWidgetEditor, openDialogAndUnreadableFile)
         QTest::keyClick(editor.get(), Qt::Key_O, Qt::ControlModifier);
         ASSERT_EQ(recorder.shown.size(), 1u);
         EXPECT_EQ(recorder.shown[0].kind, localDialogRequest::kindFileOpen);
-        EXPECT_EQ(recorder.shown[0].title, u"Open formFile ");
+        EXPECT_EQ(recorder.shown[0].title, u"Открыть программу");
         EXPECT_EQ(recorder.shown[0].filter, u"*.prg *.prg");
     }
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("kept"));

@@ -66,7 +66,7 @@ TEST(localVclShowWidget, ownMainWindowOfTheWidgetsSize)
     EXPECT_TRUE(widget->testAttribute(Qt::WA_DeleteOnClose));
     QToolBar* bar = main->findChild<QToolBar*>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->windowTitle(), QStringLiteral("form"));
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("Форма"));
     EXPECT_EQ(bar->iconSize(), QSize(16, 16));
     EXPECT_TRUE(bar->actions().isEmpty());
     delete window;
@@ -279,7 +279,7 @@ TEST(localVclForm_Type1, contentGrowsWithWhatIsPlaced)
 {
     publishedArea published;
     localVclForm_Type1 builder(&published.area);
-    EXPECT_EQ(builder.subWindow->windowTitle(), QStringLiteral("WindowTitle"));
+    EXPECT_EQ(builder.subWindow->windowTitle(), QStringLiteral("Форма"));
     EXPECT_FALSE(builder.subWindow->windowIcon().isNull());
     EXPECT_EQ(builder.scrollArea->widget(), builder.content);
     builder.labelAdd(10, 10, 100, 20, "Метка", localVCL::fontGet(0), Qt::AlignRight);

@@ -381,7 +381,9 @@ void localVclWidgetEditor::gotoProcedureSlot()
 void localVclWidgetEditor::load(std::u16string name, const localString::possibleCodePage& codePage)
 {
     if (!localStd::fileExist(name) &&
-        !localDialogSeam::fileNameGet(false, u"Open formFile ", openFolder(), u"*.prg *.prg", name))
+        !localDialogSeam::fileNameGet(
+            false, QString(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть программу")).toStdU16String(), openFolder(),
+            u"*.prg *.prg", name))
         return;
     name = localString::trimL(localString::trimR(name));
     if (name.empty()) return;

@@ -142,7 +142,7 @@ void localVclGrid200123::columnsFromValueList(localValueList* list)
     }
 }
 
-// The text in a code editor inside the dialog "Grid Layout", run through the seam until the
+// The text in a code editor inside the dialog "Раскладка таблицы", run through the seam until the
 // trimmed text is empty or parses; "Error!" with the parser's state between the runs.
 bool localVclGrid200123::layoutEditDialog(std::u16string& text)
 {
@@ -152,12 +152,12 @@ bool localVclGrid200123::layoutEditDialog(std::u16string& text)
     editor->setReadOnly(false);
     QHBoxLayout* box = new QHBoxLayout(&dialog);
     box->addWidget(editor);
-    dialog.setWindowTitle(QStringLiteral("Grid Layout"));
+    dialog.setWindowTitle(QStringLiteral("Раскладка таблицы")); // shown translated by the seam
     dialog.setGeometry(window()->geometry());
     for (;;) {
         localDialogRequest request;
         request.kind = localDialogRequest::kindExec;
-        request.title = u"Grid Layout";
+        request.title = u16(QT_TRANSLATE_NOOP("localDialogSeam", "Раскладка таблицы"));
         request.dialog = &dialog;
         if (!localDialogSeam::ask(request).shown) return true; // nobody to edit it: unchanged
         const std::u16string edited = localString::trimL(localString::trimR(editor->toPlainText().toStdU16String()));

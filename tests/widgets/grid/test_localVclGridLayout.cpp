@@ -1,5 +1,5 @@
 // Tests of grid layouts: the exact text, reading columns back (defaults, description and
-// flags, brackets in texts), stored texts that do not parse, and the "Grid Layout" editor
+// flags, brackets in texts), stored texts that do not parse, and the "Раскладка таблицы" editor
 // answered through the dialog seam.
 #include <gtest/gtest.h>
 
@@ -42,14 +42,14 @@ void expectColumn(const localVclGrid200123::column_t* c, const columnSeen& e, co
     EXPECT_EQ(c->headButton->width(), e.width + 4) << name;
 }
 
-// An editor answer: the code editor in the dialog "Grid Layout" gets the text typed in
+// An editor answer: the code editor in the dialog "Раскладка таблицы" gets the text typed in
 // and the dialog is closed.
 localDialogScripted editorAnswer(const char* typed)
 {
     const QString text = QString::fromUtf8(typed);
     return localDialogScripted::run([text](const localDialogRequest& r) {
         EXPECT_EQ(r.kind, localDialogRequest::kindExec);
-        EXPECT_EQ(r.title, u"Grid Layout");
+        EXPECT_EQ(r.title, u"Раскладка таблицы");
         auto* dialog = static_cast<QDialog*>(r.dialog);
         localVclWidgetEditor* editor = dialog->findChild<localVclWidgetEditor*>();
         EXPECT_NE(editor, nullptr);
@@ -184,7 +184,7 @@ TEST(localVclGridLayout, editorReopensOnAnErrorAndTakesTheFix)
     EXPECT_TRUE(grid.layoutEditDialog(text));
     EXPECT_EQ(u8(text), "{\"grid\":{\"columns\":[{\"caption\":\"x\"}]}}");
     ASSERT_EQ(recorder.shown.size(), 3u);
-    EXPECT_EQ(recorder.shown[0].title, u"Grid Layout");
+    EXPECT_EQ(recorder.shown[0].title, u"Раскладка таблицы");
     EXPECT_EQ(recorder.shown[1].kind, localDialogRequest::kindInformation);
     EXPECT_EQ(recorder.shown[1].title, u"Error!");
     EXPECT_EQ(u8(recorder.shown[1].text), "Ошибка разбора формата JSON!");
@@ -212,7 +212,7 @@ TEST(localVclGridLayout, f12EditsTheLayoutOfTheGrid)
     QString offered;
     scriptedRecorder recorder{localDialogScripted::run([&offered](const localDialogRequest& r) {
         auto* dialog = static_cast<QDialog*>(r.dialog);
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Grid Layout"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Раскладка таблицы"));
         QPlainTextEdit* editor = dialog->findChild<localVclWidgetEditor*>();
         offered = editor->toPlainText();
         editor->clear();

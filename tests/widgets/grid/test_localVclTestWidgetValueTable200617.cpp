@@ -268,7 +268,7 @@ TEST_F(ValueTableGrid, leftClickReportsTheRowRightClickEditsTheLayout)
     QString offered;
     scriptedRecorder recorder{localDialogScripted::run([&offered](const localDialogRequest& r) {
         auto* dialog = static_cast<QDialog*>(r.dialog);
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Grid Layout"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Раскладка таблицы"));
         offered = dialog->findChild<QPlainTextEdit*>()->toPlainText();
         return 0;
     })};
