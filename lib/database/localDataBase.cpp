@@ -28,18 +28,28 @@ QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 void linePrint(const QString& text) { localDbMessage::linePrint(text); }
 
+// The data source "localDb.ini" names, else the data file.
+QString defaultSourceGet()
+{
+    const QString source = localDbConnection::defaultSourceGet();
+    return source.isEmpty() ? localVCL::applicationGetDataFullFileName() : source;
+}
+
 // "dbMain" opened on fileName, or on the data file when there is no such file; func names
 // the caller in its lines and as its box's title.
 bool dbMainOpen(QSqlDatabase& db, const std::u16string& fileName, const char* func)
 {
     db = localDbConnection::mainGet();
-    const QString name = localStd::fileExist(fileName) ? qs(fileName) : localVCL::applicationGetDataFullFileName();
-    linePrint(QStringLiteral("fileNameForOpenQString=[") + name + QStringLiteral("]") +
+    const QString name = localStd::fileExist(fileName) || localDbConnection::serverTextIs(qs(fileName))
+                             ? qs(fileName)
+                             : defaultSourceGet();
+    const QString shown = localDbConnection::sourceShown(name);
+    linePrint(QStringLiteral("fileNameForOpenQString=[") + shown + QStringLiteral("]") +
               localDbMessage::location(func, __LINE__));
-    localVCL::qStringCout(QStringLiteral("localDb::testDbInit выбран файл [") + name + QStringLiteral("]"));
-    if (!localDbConnection::fileOpen(db, name, QString::fromUtf8(func))) return false;
+    localVCL::qStringCout(QStringLiteral("localDb::testDbInit выбран файл [") + shown + QStringLiteral("]"));
+    if (!localDbConnection::sourceOpen(db, name, QString::fromUtf8(func))) return false;
     localDbMessage::locationLinePrint(func, __LINE__);
-    linePrint(QStringLiteral("база данных по адресу [") + name + QStringLiteral("] открыта успешно."));
+    linePrint(QStringLiteral("база данных по адресу [") + shown + QStringLiteral("] открыта успешно."));
     linePrint(QString());
     return true;
 }
@@ -78,20 +88,21 @@ std::u16string localDataBase::toString() const
 
 bool localDataBase::connectionOpen() { return localDbConnection::open(connection); }
 
-bool localDataBase::connect(localReturnStateType& state, bool& opened)
+bool localDataBase::connect(localReturnStateType& state, bool& opened, const std::u16string* source)
 {
-    const QString name = localVCL::applicationGetDataFullFileName();
-    if (!localStd::fileExist(name.toStdU16String())) {
-        linePrint(QStringLiteral("CONNECT() file ") + name + QStringLiteral("not found!") +
+    const QString name = source != nullptr ? qs(*source) : defaultSourceGet();
+    const QString shown = localDbConnection::sourceShown(name);
+    if (!localDbConnection::serverTextIs(name) && !localStd::fileExist(name.toStdU16String())) {
+        linePrint(QStringLiteral("CONNECT() file ") + shown + QStringLiteral("not found!") +
                   localDbMessage::traceSuffix(methodFunction, __LINE__));
         state = localReturnStateFileNotFound;
         return false;
     }
-    linePrint(QStringLiteral("CONNECT() try to connect fileNameForOpenQString=[") + name + QStringLiteral("]") +
+    linePrint(QStringLiteral("CONNECT() try to connect fileNameForOpenQString=[") + shown + QStringLiteral("]") +
               localDbMessage::location(methodFunction, __LINE__));
-    opened = localDbConnection::fileOpen(connection, name, QString::fromUtf8(methodFunction));
+    opened = localDbConnection::sourceOpen(connection, name, QString::fromUtf8(methodFunction));
     if (!opened) return true;
-    linePrint(QStringLiteral("база данных по адресу [") + name + QStringLiteral("] открыта успешно.") +
+    linePrint(QStringLiteral("база данных по адресу [") + shown + QStringLiteral("] открыта успешно.") +
               localDbMessage::location(methodFunction, __LINE__));
     contextRenew(); // CONNECT again replaces the table variables
     for (const QString& table : localDb::userTableNamesGet(connection)) {

@@ -51,10 +51,11 @@ public:
     // "База данных [connection] adr [address]".
     std::u16string toString() const;
 
-    // CONNECT: false with state 23 when the data file does not exist; else true, opened
+    // CONNECT: source is a file or a server text (null: the data source of "localDb.ini",
+    // else the data file). False with state 23 when a file does not exist; else true, opened
     // telling whether it opened (after the box when not); once open, the table variables
     // are made anew.
-    bool connect(localReturnStateType& state, bool& opened);
+    bool connect(localReturnStateType& state, bool& opened, const std::u16string* source = nullptr);
     // The user table names as elements (presentation and string value); false when the
     // connection does not open.
     bool tablesGet(localValueList* list);
@@ -63,8 +64,9 @@ public:
     // The table's fields into the value table (emptied first: FIELDS' columns and rows) and
     // into the list (cleared first: one element per field name); either may be null.
     bool tableFieldsGet(const std::u16string& table, localValueList* list, localValueTable* valueTable);
-    // __TESTDBOPEN: this object's connection becomes "dbMain", opened on the file (the data
-    // file when no such file exists); false after the box when it does not open.
+    // __TESTDBOPEN: this object's connection becomes "dbMain", opened on the file or server
+    // text (when no such file exists, the data source of "localDb.ini", else the data file);
+    // false after the box when it does not open.
     bool testDbSqliteInit(const std::u16string& fileName);
     // QUERYTOVALUETABLE: runs sql and fills the value table with at most 100 rows of texts;
     // false with the error table after the box when the statement fails or is not run (the

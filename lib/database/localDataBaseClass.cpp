@@ -7,6 +7,7 @@
 #include "database/localDataBase.h"
 #include "database/localDataBaseRecord.h"
 #include "database/localDataBaseTable.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "database/localDbWidgetsHooks.h"
 #include "engine/localContextUTF8.h"
@@ -56,11 +57,13 @@ bool dbClear(localReturnStateType& state, localDataBase*, argsType& args, localV
     return fail(state, args.empty() ? localReturnStateCodeError : localReturnStateArgCount);
 }
 
+// CONNECT([source]): a file path or a server text; without it the default data source.
 bool dbConnect(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
 {
-    if (!noArgs(state, args)) return false;
+    if (args.size() > 1) return fail(state, localReturnStateArgCount);
+    if (args.size() == 1 && !isString(args[0])) return fail(state, localReturnStateArgType);
     bool opened = false;
-    if (!db->connect(state, opened)) return false;
+    if (!db->connect(state, opened, args.empty() ? nullptr : &args[0]->wStr)) return false;
     result->setValBool(opened);
     return true;
 }
@@ -251,6 +254,7 @@ bool localDataBase::classImplementationMethodFunction(localReturnStateType& stat
     }
     const dbMethod_t run = dbMethods().find(name);
     if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
+    const localDbDialectScope quoting(db->connection); // names quoted for the object's engine
     return run(state, db, *args, result);
 }
 

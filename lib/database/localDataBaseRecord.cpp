@@ -10,6 +10,7 @@
 #include "database/localDataBaseTable.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbSql.h"
 #include "database/localDbWidgetsHooks.h"
 #include "engine/localContextUTF8.h"
@@ -182,6 +183,7 @@ bool localDataBaseRecord::classImplementationMethodFunction(localReturnStateType
     }
     const recordMethod_t run = recordMethods().find(name);
     if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
+    const localDbDialectScope quoting(record->table->connectionName); // names quoted for the object's engine
     return run(state, record, *args, result);
 }
 

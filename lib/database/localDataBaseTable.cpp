@@ -10,6 +10,7 @@
 #include "database/localDataBase.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbWidgetsHooks.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
@@ -85,7 +86,7 @@ std::u16string localDataBaseTable::toString() const
            connectionName.toStdU16String() + u"] adr [" + ownerText + u"]";
 }
 
-// With QSQLITE one row per column description (name, declared type, length, decimals);
+// With QSQLITE or QPSQL one row per column description (name, declared type, length, decimals);
 // with another driver one per field of the table's record (name, type code, length,
 // precision).
 localValueTable* localDataBaseTable::fieldsAsValueTableGet() const
@@ -98,7 +99,7 @@ localValueTable* localDataBaseTable::fieldsAsValueTableGet() const
     const unsigned typeColumn = fields->getColumnParameters(u"Type") - 1;
     const unsigned lengthColumn = fields->getColumnParameters(u"Length") - 1;
     const unsigned precisionColumn = fields->getColumnParameters(u"Precision") - 1;
-    if (db.driverName() == QLatin1String("QSQLITE")) {
+    if (db.driverName() == QLatin1String("QSQLITE") || db.driverName() == QLatin1String("QPSQL")) {
         for (const localDbFieldDescription& d :
              localDb::dbtFieldsDescriptionsGet(connectionName.toStdU16String(), name)) {
             const unsigned row = fields->rowNew(0) - 1;
@@ -167,5 +168,6 @@ bool localDataBaseTable::classImplementationMethodFunction(localReturnStateType&
     }
     const tableMethod_t run = tableMethods().find(name);
     if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
+    const localDbDialectScope quoting(table->connectionName); // names quoted for the object's engine
     return run(state, table, *args, result);
 }

@@ -3,11 +3,13 @@
 #include "database/localDbConnection.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 
 #include "base/localStd.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "values/localValueList.h"
 
@@ -32,13 +34,16 @@ void failureShow(const QString& title, const QString& fileName, const QSqlError&
                                     QStringLiteral("\n"));
 }
 
-// True when the open file reads as an SQLite database (SQLite opens any file lazily).
-bool sqliteFileIs(const QSqlDatabase& db, QSqlError& error)
+// Opens db and checks that it is a database of its driver's engine; false, db closed, with
+// the error that tells why.
+bool sessionOpen(QSqlDatabase& db, QSqlError& error)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && query.next()) return true;
-    error = query.lastError();
+    if (!db.open()) {
+        error = db.lastError();
+        return false;
+    }
+    if (localDbDialect::of(db).sessionStart(db, error)) return true;
+    db.close();
     return false;
 }
 
@@ -46,8 +51,18 @@ bool sqliteFileIs(const QSqlDatabase& db, QSqlError& error)
 
 login_t loginRead(const std::u16string& folder)
 {
+    const QStringList texts = iniTextsRead(folder, {u"host", u"user", u"password"});
+    return {texts[0], texts[1], texts[2]};
+}
+
+QStringList iniTextsRead(const std::u16string& folder, const std::vector<std::u16string>& keys)
+{
+    QStringList texts;
     const std::u16string path = folder + u"/localDb.ini";
-    if (!localStd::fileExist(path)) return login_t();
+    if (!localStd::fileExist(path)) {
+        for (std::size_t i = 0; i < keys.size(); ++i) texts.append(QString());
+        return texts;
+    }
     localValueList* list = localValueList::getFromFile(path);
     localValueDescription holder; // lets the list go at the end, however getFromFile counted it
     holder.setVal(list, localValueList::getClassDeclaration());
@@ -55,18 +70,23 @@ login_t loginRead(const std::u16string& folder)
         void* object = list;
         localValueList::classImplementationLinkCounterFunction(object, -1);
     }
-    return {elementText(*list, u"host"), elementText(*list, u"user"), elementText(*list, u"password")};
+    for (const std::u16string& key : keys) texts.append(elementText(*list, key));
+    return texts;
 }
 
 // "localDb.ini" beside the program (or in the user's settings folder where it keeps its
 // files), else the installed template.
-login_t login()
+std::u16string iniFolder()
 {
     const std::u16string own =
         localStd::userFilePathGet(localStd::binaryPathAsStdWString(), u"localDb.ini", localStd::userFileKind::settings);
-    if (localStd::fileExist(own)) return loginRead(own.substr(0, own.rfind(u'/')));
-    return loginRead(localStd::runtimeFolderGet());
+    if (localStd::fileExist(own)) return own.substr(0, own.rfind(u'/'));
+    return localStd::runtimeFolderGet();
 }
+
+login_t login() { return loginRead(iniFolder()); }
+
+QString defaultSourceGet() { return iniTextsRead(iniFolder(), {u"dataSource"})[0]; }
 
 QString uriOf(const QString& fileName)
 {
@@ -74,8 +94,148 @@ QString uriOf(const QString& fileName)
            QStringLiteral("?mode=rw");
 }
 
+void driverSet(QSqlDatabase& db, const QString& driver)
+{
+    if (db.driverName() == driver) return;
+    const QString name = db.connectionName();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    db = QSqlDatabase::addDatabase(driver, name);
+}
+
+bool serverTextIs(const QString& text)
+{
+    return text.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
+           text.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+QString sourceShown(const QString& text)
+{
+    if (!serverTextIs(text)) return text;
+    static const QRegularExpression userPassword(QStringLiteral("^([^:/]+://[^/@?]*?):[^/@?]*@"));
+    static const QRegularExpression passwordItem(QStringLiteral("([?&])password=[^&]*"));
+    QString shown = text;
+    shown.replace(userPassword, QStringLiteral("\\1@"));
+    return shown.replace(passwordItem, QStringLiteral("\\1password=***"));
+}
+
+bool serverParse(const QString& text, server_t& server, QString& reason)
+{
+    server = server_t();
+    const QString rest = text.mid(text.indexOf(QStringLiteral("://")) + 3);
+    const qsizetype question = rest.indexOf(u'?');
+    const QString main = question < 0 ? rest : rest.left(question);
+    const QString query = question < 0 ? QString() : rest.mid(question + 1);
+    const qsizetype slash = main.indexOf(u'/');
+    QString authority = slash < 0 ? main : main.left(slash);
+    server.database = QUrl::fromPercentEncoding((slash < 0 ? QString() : main.mid(slash + 1)).toUtf8());
+    const qsizetype at = authority.lastIndexOf(u'@');
+    if (at >= 0) {
+        const QString user = authority.left(at);
+        if (user.contains(u':')) {
+            reason = QStringLiteral("A password in the connection text is refused: it belongs in localDb.ini, "
+                                    "PGPASSWORD or ~/.pgpass");
+            return false;
+        }
+        server.user = QUrl::fromPercentEncoding(user.toUtf8());
+        authority = authority.mid(at + 1);
+    }
+    const qsizetype colon = authority.lastIndexOf(u':');
+    if (colon >= 0 && !authority.endsWith(u']')) {
+        bool ok = false;
+        server.port = authority.mid(colon + 1).toInt(&ok);
+        if (!ok || server.port <= 0 || server.port > 65535) {
+            reason = QStringLiteral("The port is no number from 1 to 65535");
+            return false;
+        }
+        authority = authority.left(colon);
+    }
+    server.host = QUrl::fromPercentEncoding(authority.toUtf8());
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    for (const QString& item : query.split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype equals = item.indexOf(u'=');
+        const QString key = item.left(equals);
+        const QString value = equals < 0 ? QString() : QUrl::fromPercentEncoding(item.mid(equals + 1).toUtf8());
+        if (key == QLatin1String("host")) {
+            server.host = value;
+        } else if (key == QLatin1String("port") && digits.match(value).hasMatch()) {
+            server.port = value.toInt();
+        } else if (key == QLatin1String("sslmode") && word.match(value).hasMatch()) {
+            server.sslmode = value;
+        } else if (key == QLatin1String("connect_timeout") && digits.match(value).hasMatch()) {
+            server.connectTimeout = value.toInt();
+        } else if (key == QLatin1String("lock_timeout") && digits.match(value).hasMatch()) {
+            server.lockTimeout = value.toInt();
+        } else if (key == QLatin1String("statement_timeout") && digits.match(value).hasMatch()) {
+            server.statementTimeout = value.toInt();
+        } else {
+            reason = key == QLatin1String("password") ? QStringLiteral("A password in the connection text is refused")
+                                                      : QStringLiteral("Unknown or malformed parameter ") + key;
+            return false;
+        }
+    }
+    if (server.database.isEmpty()) {
+        reason = QStringLiteral("No database named after the host");
+        return false;
+    }
+    if (server.host.isEmpty()) server.host = QStringLiteral("localhost");
+    return true;
+}
+
+QString serverPasswordGet(const QString& host)
+{
+    const std::u16string folder = iniFolder();
+    const QFileInfo ini(QString::fromStdU16String(folder + u"/localDb.ini"));
+    if (!ini.exists()) return QString();
+    if ((ini.permissions() & (QFile::ReadGroup | QFile::ReadOther)) != 0) {
+        localDbMessage::linePrint(QStringLiteral("localDb.ini may be read by others: its server passwords are not used"));
+        return QString();
+    }
+    return iniTextsRead(folder, {u"password:" + host.toStdU16String()})[0];
+}
+
+bool serverOpen(QSqlDatabase& db, const QString& text, const QString& title)
+{
+    server_t server;
+    QString reason;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        reason = QStringLiteral("The PostgreSQL driver QPSQL is not installed (libqt6sql6-psql)");
+    else
+        serverParse(text, server, reason);
+    if (!reason.isEmpty()) {
+        failureShow(title, sourceShown(text), QSqlError(reason, QString()));
+        return false;
+    }
+    driverSet(db, QStringLiteral("QPSQL"));
+    db.close();
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    db.setUserName(server.user);
+    db.setPassword(serverPasswordGet(server.host)); // empty: libpq's PGPASSWORD or ~/.pgpass
+    QString options = QStringLiteral("connect_timeout=") + QString::number(server.connectTimeout);
+    if (!server.sslmode.isEmpty()) options += QStringLiteral(";sslmode=") + server.sslmode;
+    options += QStringLiteral(";options='-c lock_timeout=") + QString::number(server.lockTimeout) +
+               QStringLiteral(" -c statement_timeout=") + QString::number(server.statementTimeout) + QStringLiteral("'");
+    db.setConnectOptions(options);
+    QSqlError error;
+    if (sessionOpen(db, error)) return true;
+    db.setDatabaseName(QString()); // a failed server open is never retried on its own
+    db.setPassword(QString());
+    failureShow(title, sourceShown(text), error);
+    return false;
+}
+
+bool sourceOpen(QSqlDatabase& db, const QString& text, const QString& title)
+{
+    return serverTextIs(text) ? serverOpen(db, text, title) : fileOpen(db, text, title);
+}
+
 bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title)
 {
+    driverSet(db, QStringLiteral("QSQLITE"));
     const QString uri = uriOf(fileName);
     if (db.isOpen() && db.databaseName() == uri) return true;
     const QFileInfo file(fileName);
@@ -93,12 +253,7 @@ bool fileOpen(QSqlDatabase& db, const QString& fileName, const QString& title)
     db.setUserName(l.user);
     db.setPassword(l.password);
     QSqlError error;
-    if (db.open()) {
-        if (sqliteFileIs(db, error)) return true;
-        db.close();
-    } else {
-        error = db.lastError();
-    }
+    if (sessionOpen(db, error)) return true;
     db.setDatabaseName(QString()); // open() leaves a connection without a file closed
     failureShow(title, fileName, error);
     return false;
@@ -120,9 +275,7 @@ QSqlDatabase database(const QString& name)
 
 void schemaRefresh(const QSqlDatabase& db)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")); // checks the schema cookie
+    localDbDialect::of(db).schemaRefresh(db);
 }
 
 QSqlDatabase mainGet()

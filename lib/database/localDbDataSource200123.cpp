@@ -11,6 +11,7 @@
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbKeys.h"
 #include "database/localDbMessages.h"
 
@@ -18,29 +19,12 @@ namespace {
 
 QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-struct indexShape_t {
-    bool unique = false;
-    bool onExpression = false;
-};
-
 // UNIQUE and expression flags of the table's indexes, read without boxes.
-std::map<std::u16string, indexShape_t> indexShapesGet(const std::u16string& connection, const std::u16string& table)
+std::map<std::u16string, localDbDialect::indexShape_t> indexShapesGet(const std::u16string& connection,
+                                                                      const std::u16string& table)
 {
-    std::map<std::u16string, indexShape_t> shapes;
     const QSqlDatabase db = localDbConnection::database(qs(connection));
-    QSqlQuery list(db);
-    list.exec(QStringLiteral("PRAGMA index_list(") + localDb::sqlName(table) + QStringLiteral(")"));
-    while (list.next())
-        shapes[list.value(QStringLiteral("name")).toString().toStdU16String()].unique =
-            list.value(QStringLiteral("unique")).toInt() != 0;
-    for (auto& [name, shape] : shapes) {
-        QSqlQuery info(db);
-        info.exec(QStringLiteral("PRAGMA index_xinfo(") + localDb::sqlName(name) + QStringLiteral(")"));
-        while (info.next())
-            if (info.value(QStringLiteral("key")).toInt() != 0 && info.value(QStringLiteral("cid")).toInt() == -2)
-                shape.onExpression = true;
-    }
-    return shapes;
+    return localDbDialect::of(db).indexShapesGet(db, table);
 }
 
 localDbFieldDescription* descriptionFind(std::vector<localDbFieldDescription>& fds, const std::u16string& name)
@@ -61,6 +45,7 @@ localDbDataSource200123::localDbDataSource200123(std::u16string dbName_, std::ve
       keyValuesFixed(std::move(keyValuesFixed_)), sqlExpressions(std::move(sqlExpressions_)),
       aliases(std::move(aliases_)), whereConditions(std::move(whereConditions_))
 {
+    const localDbDialectScope quoting(dbName);
     const QString title = QStringLiteral("localDbDataSource200123");
     if (aliases.empty() || sqlExpressions.empty()) {
         localDbBox::critical(title, localDbMessage::headBr("localDbDataSource200123", __LINE__) +
@@ -100,6 +85,7 @@ localDbDataSource200123::~localDbDataSource200123() = default;
 // first; a non-unique index of a table without row identity is refused.
 bool localDbDataSource200123::idxInit(const std::u16string& idxName)
 {
+    const localDbDialectScope quoting(dbName);
     idxList.clear();
     idxCurrent = nullptr;
     idxInitWarned = false;
@@ -111,7 +97,7 @@ bool localDbDataSource200123::idxInit(const std::u16string& idxName)
     dbtFieldsDescriptions = localDb::dbtFieldsDescriptionsGet(dbName, table);
     const std::vector<std::u16string> names = localDb::dbtGetIdxNames(dbName, table);
     if (names.empty()) return false;
-    const std::map<std::u16string, indexShape_t> shapes = indexShapesGet(dbName, table);
+    const std::map<std::u16string, localDbDialect::indexShape_t> shapes = indexShapesGet(dbName, table);
     const std::vector<std::u16string> identityNames = localDb::dbtRowIdentityGet(dbName, table);
     rowIdentityFields.clear();
     rowIdentityFields.reserve(identityNames.size());
@@ -172,6 +158,7 @@ bool localDbDataSource200123::idxInit(const std::u16string& idxName)
 
 std::u16string localDbDataSource200123::sqlFromGet() const
 {
+    const localDbDialectScope quoting(dbName);
     QString from;
     for (std::size_t i = 0; i < aliases.size(); ++i) {
         const alias_t& a = aliases[i];
@@ -225,7 +212,11 @@ QString localDbDataSource200123::selectListSql() const
     return list;
 }
 
-std::u16string localDbDataSource200123::selectListGet() const { return selectListSql().toStdU16String(); }
+std::u16string localDbDataSource200123::selectListGet() const
+{
+    const localDbDialectScope quoting(dbName);
+    return selectListSql().toStdU16String();
+}
 
 QString localDbDataSource200123::mainIdSql() const
 {
@@ -248,6 +239,7 @@ std::vector<localDbKeyColumn> localDbDataSource200123::keyColumns() const
 // appends at most what still fits, ascending in index order.
 void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& keyValues)
 {
+    const localDbDialectScope quoting(dbName);
     localDialogSeam::beep();
     const std::size_t keyCount = idxCurrent != nullptr ? idxCurrent->keyFields.size() : 0;
     if (keyCount == 0) {
@@ -262,7 +254,15 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
     const QString keyList = keyListSql();
     const QString head = QStringLiteral("select ") + keyList + QStringLiteral(",") + selectListSql() +
                          QStringLiteral(" from ") + qs(sqlFromGet());
-    const QString tail = QStringLiteral(" order by  ") + keyList + QStringLiteral(" limit ") +
+    const QString nullsFirst = localDbDialect::of(QSqlDatabase::database(qs(dbName), false)).ascendingSuffix();
+    QString order = keyList;
+    if (!nullsFirst.isEmpty()) {
+        order.clear();
+        for (const localDbFieldDescription* fd : idxCurrent->keyFields)
+            order += (order.isEmpty() ? QString() : QStringLiteral(", ")) +
+                     localDb::sqlNameQualified(aliases[0].aliasName, fd->name) + nullsFirst;
+    }
+    const QString tail = QStringLiteral(" order by  ") + order + QStringLiteral(" limit ") +
                          QString::number(dataBuferLimit) + QStringLiteral(";");
     dataBufer->clear();
     if (n < static_cast<int>(keyValuesFixed.size()) || dataBuferLimit == 0) return;
@@ -292,6 +292,7 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
 std::vector<std::u16string> localDbDataSource200123::rowsGetRelativelyByKey(std::vector<std::u16string> keyValues,
                                                                             std::int32_t offset, bool strict)
 {
+    const localDbDialectScope quoting(dbName);
     if (idxCurrent == nullptr) return {};
     localDbKeySearch search;
     search.connection = dbName;
@@ -337,6 +338,7 @@ std::int64_t localDbDataSource200123::getId(std::int32_t row) const
 
 localDbDataSource200123::row_t localDbDataSource200123::getTmpRowById(std::int64_t id) const
 {
+    const localDbDialectScope quoting(dbName);
     if (idxCurrent == nullptr) return {};
     localDbValue idValue;
     idValue.bound = static_cast<qlonglong>(id);

@@ -3,12 +3,14 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstring>
 
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 #include "widgets/localVCL.h"
@@ -73,11 +75,69 @@ void rowsFill(const QSqlRecord& record, std::vector<localDb::fieldEditRow_t>& ro
     }
 }
 
+const QString editTitle = QStringLiteral("dbtRecordEditById");
+
+// The update of the editor on a server, where another desk may have changed the row since it
+// was shown: the row is read again and locked (FOR UPDATE; a lock held elsewhere is waited
+// for no longer than the session's lock_timeout), and only when the changed fields still
+// hold what the dialog showed is the update sent, all in one transaction. A row changed or
+// deleted meanwhile, or still locked, writes nothing and says so in its box.
+bool serverRecordUpdate(const QString& connection, const QString& table, const std::u16string& key, std::int64_t id,
+                        const std::vector<localDb::fieldValue_t>& changed,
+                        const std::vector<localDb::fieldValue_t>& shown)
+{
+    const QSqlDatabase db = localDbConnection::database(connection);
+    localDbTransaction transaction(db);
+    if (!transaction.begun()) {
+        transaction.failureShow(editTitle);
+        return false;
+    }
+    localDbStatement read;
+    read << QStringLiteral("select * from ");
+    read.name(table.toStdU16String()) << QStringLiteral(" where ");
+    read.name(key) << QStringLiteral("=");
+    read.value(localDbValue::ofField({key, u"NUME", 255, 0, QString::number(id)})) << QStringLiteral(" for update");
+    QSqlQuery query(db);
+    if (!read.run(query)) {
+        const localDbErrors errors = localDbErrors::of(db, query);
+        transaction.rollback(); // before the query lets its statement go, which an aborted transaction refuses
+        localDbBox::critical(editTitle, localDbMessage::headLf("dbtRecordEditById", __LINE__) +
+                                            QObject::tr(" Unable to UPDATE a table \n") +
+                                            localDbMessage::errorBlockWithSql(errors, read.shown()));
+        return false;
+    }
+    QString why;
+    if (!query.next()) {
+        why = QStringLiteral("The row was deleted by another connection: nothing is written.");
+    } else {
+        std::vector<localDb::fieldEditRow_t> rows;
+        std::vector<localDb::fieldValue_t> now;
+        rowsFill(query.record(), rows, now);
+        for (const localDb::fieldValue_t& field : changed)
+            for (std::size_t i = 0; i < now.size() && i < shown.size() && why.isEmpty(); ++i)
+                if (now[i].name == field.name &&
+                    (now[i].value != shown[i].value || now[i].value.isNull() != shown[i].value.isNull()))
+                    why = QStringLiteral("The row was changed by another connection since it was shown (field ") +
+                          QString::fromStdU16String(field.name) + QStringLiteral("): nothing is written.");
+    }
+    query = QSqlQuery();
+    if (!why.isEmpty()) {
+        transaction.rollback();
+        localDbBox::critical(editTitle, localDbMessage::headLf("dbtRecordEditById", __LINE__) + why);
+        return false;
+    }
+    std::vector<localDb::fieldValue_t> update = changed;
+    update.push_back({key, u"NUME", 255, 0, QString::number(id)});
+    if (!localDb::d1btRecordUpdate(connection, table, update, key)) return false; // rolled back
+    return transaction.commit(editTitle);
+}
+
 } // namespace
 
 // The chosen row's table; the chooser preselects the first.
 std::u16string localDb::dbtChooseFromList(const std::u16string& connection)
 {
+    const localDbDialectScope quoting(connection);
     const QString name = QString::fromStdU16String(connection);
     const QSqlDatabase db = localDbConnection::database(name);
     const QStringList tables = db.isOpen() ? userTableNamesGet(db) : QStringList();
@@ -91,6 +151,7 @@ std::u16string localDb::dbtChooseFromList(const std::u16string& connection)
 // nothing: the update's box, false. A table without record ids: its box, false.
 bool localDb::dbtRecordEditById(const QString& connection, const QString& table, std::int64_t id)
 {
+    const localDbDialectScope quoting(connection);
     const std::u16string key = dbtRecordKeyGet(connection, table);
     if (key.empty()) {
         localDbBox::warning(QStringLiteral("dbtRecordEditById"),
@@ -114,11 +175,14 @@ bool localDb::dbtRecordEditById(const QString& connection, const QString& table,
         changed.push_back(field);
     }
     if (changed.empty()) return false;
+    if (localDbDialect::of(localDbConnection::database(connection)).server())
+        return serverRecordUpdate(connection, table, key, id, changed, fields);
     changed.push_back({key, u"NUME", 255, 0, QString::number(id)});
     return d1btRecordUpdate(connection, table, changed, key);
 }
 
 bool localDb::dbtRecordEditById(const std::u16string& connection, const std::u16string& table, std::int64_t id)
 {
+    const localDbDialectScope quoting(connection);
     return dbtRecordEditById(QString::fromStdU16String(connection), QString::fromStdU16String(table), id);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 
 const std::u16string localDb::nullMark(1, u'\0');
@@ -292,10 +293,12 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
     for (std::size_t i = 0; i < selectFields.size(); ++i)
         prefix += (i == 0 ? QString() : QStringLiteral(", ")) + selectFields[i] + QStringLiteral(" ");
     prefix += QStringLiteral(" from ") + from;
+    const localDbDialect& dialect =
+        localDbDialect::of(QSqlDatabase::database(QString::fromStdU16String(connection), false));
     QString order;
     for (std::size_t i = 0; i < keys.size(); ++i)
         order += (i == 0 ? QString() : QStringLiteral(", ")) + keys[i].sql + QStringLiteral(" ") +
-                 (forward ? QStringLiteral(" asc ") : QStringLiteral(" desc "));
+                 dialect.orderDirection(forward);
     localDbPreparedStatements fresh;
     localDbPreparedStatements& statements = prepared != nullptr ? *prepared : fresh;
     std::int64_t collected = 0;

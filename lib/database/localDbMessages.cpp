@@ -10,12 +10,14 @@
 #include <iostream>
 
 #include "base/localDialogSeam.h"
+#include "database/localDbDialect.h"
 
 localDbErrors localDbErrors::of(const QSqlDatabase& db, const QSqlQuery& query)
 {
     const QSqlError dbError = db.lastError();
     const QSqlError queryError = query.lastError();
-    return {dbError.databaseText(), dbError.driverText(), queryError.databaseText(), queryError.driverText()};
+    return {dbError.databaseText(), dbError.driverText(),
+            localDbDialect::of(db).errorExplain(queryError) + queryError.databaseText(), queryError.driverText()};
 }
 
 localDbErrors localDbErrors::refused(const QSqlDatabase& db, const QString& reason)

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 
 #include "database/localDb.h"
+#include "database/localDbDialect.h"
 #include "database/localDbKeys.h"
 
 namespace {
@@ -89,6 +90,7 @@ std::vector<std::u16string> localDb::dbtRecordGetRelativelyByKeyAsVectorOfValues
     const std::vector<std::u16string>& keyFields, std::uint32_t fixedCount,
     const std::vector<std::u16string>& keyValues, std::int32_t offset, bool strict)
 {
+    const localDbDialectScope quoting(connection);
     localDbKeySearch search;
     search.connection = connection;
     search.from = QString::fromStdU16String(from);
@@ -102,6 +104,7 @@ std::vector<std::u16string> localDb::dbtRecordGetRelativelyByKeyAsVectorOfValues
     const std::u16string& connection, const std::u16string& from, const std::vector<std::u16string>& fields,
     std::uint32_t fixedCount, const std::vector<std::u16string>& keyValues, std::int32_t offset, bool strict)
 {
+    const localDbDialectScope quoting(connection);
     return dbtRecordGetRelativelyByKeyAsVectorOfValues(connection, from, fields, fields, fixedCount, keyValues, offset,
                                                        strict);
 }
@@ -118,6 +121,7 @@ std::vector<std::u16string> localDb::dbtRecordGetRelativelyByKeyAsVectorOfValues
     const std::u16string& connection, const std::u16string& from, const std::vector<std::u16string>& keyValues,
     const std::vector<std::u16string>& keyFields, const std::vector<std::u16string>& selectFields)
 {
+    const localDbDialectScope quoting(connection);
     std::vector<std::u16string> fields = selectFields;
     fields.insert(fields.end(), keyFields.begin(), keyFields.end());
     std::vector<std::u16string> row =

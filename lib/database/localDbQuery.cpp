@@ -1,12 +1,14 @@
 // Query execution on named connections: dbQueryExec with its boxes, the user-table test and
 // the list of user tables.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
 #include <QStringList>
 
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -17,9 +19,6 @@ std::function<void(const QString&)>& statementObserver()
     static std::function<void(const QString&)> observer;
     return observer;
 }
-
-// sqlite_ tables belong to SQLite (sequence, statistics), in any letter case.
-bool systemTableIs(const QString& name) { return name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive); }
 
 } // namespace
 
@@ -70,6 +69,7 @@ bool localDbStatementExec(const std::u16string& connection, const localDbStateme
     observe(statement);
     if (statement.run(query)) return true;
     failureShow(db, query, statement);
+    localDbConnectionLostCheck(db, query.lastError());
     return false;
 }
 
@@ -112,7 +112,10 @@ localDbRows* localDbPreparedStatements::exec(const std::u16string& connection, c
     const bool ran = prepared && ((directRead && k.rows.directStart(statement)) || k.rows.qtRun(statement));
     if (ran) return &k.rows;
     failureShow(db, k.query, statement);
+    const QSqlError error = k.query.lastError();
     kept.pop_front(); // a failed statement is prepared afresh next time
+    if (localDbDialect::of(db).connectionLost(error)) kept.clear(); // prepared on the lost session
+    localDbConnectionLostCheck(db, error);
     return nullptr;
 }
 
@@ -130,14 +133,7 @@ bool localDb::dbTableExist(const std::u16string& connection, const std::u16strin
         return false;
     }
     const QString wanted = QString::fromStdU16String(table);
-    if (systemTableIs(wanted)) return false;
-    return localDbConnection::database(name).tables(QSql::Tables).contains(wanted, Qt::CaseSensitive);
+    return userTableNamesGet(localDbConnection::database(name)).contains(wanted, Qt::CaseSensitive);
 }
 
-QStringList localDb::userTableNamesGet(const QSqlDatabase& db)
-{
-    QStringList names;
-    for (const QString& name : db.tables(QSql::Tables))
-        if (!systemTableIs(name)) names.append(name);
-    return names;
-}
+QStringList localDb::userTableNamesGet(const QSqlDatabase& db) { return localDbDialect::of(db).userTableNamesGet(db); }

@@ -8,6 +8,7 @@
 
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -132,9 +133,11 @@ bool recordUpdate(const char* shortName, const QString& connection, const QStrin
 
 std::u16string localDb::dbtRecordKeyGet(const QString& connection, const QString& table)
 {
+    const localDbDialectScope quoting(connection);
     const std::vector<std::u16string> identity = dbtRowIdentityGet(connection.toStdU16String(), table.toStdU16String());
-    QSqlQuery info(localDbConnection::database(connection));
-    info.exec(QStringLiteral("PRAGMA table_info(") + sqlName(table.toStdU16String()) + QStringLiteral(")"));
+    const QSqlDatabase db = localDbConnection::database(connection);
+    QSqlQuery info(db);
+    localDbDialect::of(db).columnsStatement(table.toStdU16String()).run(info);
     bool wholeNumbers = identity.size() == 1; // a rowid unless a column of that name says otherwise
     while (info.next()) {
         const QString name = info.value(QStringLiteral("name")).toString();
@@ -147,6 +150,7 @@ std::u16string localDb::dbtRecordKeyGet(const QString& connection, const QString
 
 bool localDb::dbtRecordGetById(const QString& connection, const QString& table, std::int64_t id, QSqlRecord& record)
 {
+    const localDbDialectScope quoting(connection);
     if (!QSqlDatabase::contains(connection)) {
         localDbBox::warning(QStringLiteral("localDb::dbTableRecordGetById"), connection + QStringLiteral("not found!"));
         return false;
@@ -168,6 +172,7 @@ bool localDb::dbtRecordGetById(const QString& connection, const QString& table, 
 
 bool localDb::dbtRecordDelete(const QString& connection, const QString& table, std::int64_t id)
 {
+    const localDbDialectScope quoting(connection);
     if (!QSqlDatabase::contains(connection)) {
         localDbBox::warning(QStringLiteral("localDb::dbTableRecordDelete() "),
                             connection + QStringLiteral(" not found!"));
@@ -192,6 +197,7 @@ bool localDb::dbtRecordDelete(const QString& connection, const QString& table, s
 
 std::int64_t localDb::dbtRecordCount(const QString& connection, const QString& table)
 {
+    const localDbDialectScope quoting(connection);
     const QString title = QStringLiteral("localDb::dbtRecordCount");
     if (!QSqlDatabase::contains(connection)) {
         localDbBox::warning(title, connection + QStringLiteral("not found!"));
@@ -217,6 +223,7 @@ std::int64_t localDb::dbtRecordCount(const QString& connection, const QString& t
 std::u16string localDb::dbtFieldGetMaxVal(const std::u16string& connection, const std::u16string& table,
                                           const std::u16string& column)
 {
+    const localDbDialectScope quoting(connection);
     const QString name = qs(connection);
     if (!QSqlDatabase::contains(name)) {
         localDbBox::warning(QStringLiteral("localDb::dbtFieldGetMaxVal"), name + QStringLiteral("not found!"));
@@ -238,12 +245,14 @@ std::u16string localDb::dbtFieldGetMaxVal(const std::u16string& connection, cons
 
 bool localDb::dbtRecordAppend(const QString& connection, const QString& table, const std::vector<fieldValue_t>& values)
 {
+    const localDbDialectScope quoting(connection);
     return recordAppend(connection, table, values, false);
 }
 
 bool localDb::dbtRecordAppend(const std::u16string& connection, const std::u16string& table,
                               const std::vector<localDbFieldDescription>& values)
 {
+    const localDbDialectScope quoting(connection);
     return recordAppend(qs(connection), qs(table), values, true);
 }
 
@@ -264,11 +273,13 @@ QString localDb::fieldDescriptionSqlLiteralGet(const localDbFieldDescription& fi
 bool localDb::d1btRecordUpdate(const QString& connection, const QString& table, const std::vector<fieldValue_t>& fields,
                                const std::u16string& keyField)
 {
+    const localDbDialectScope quoting(connection);
     return recordUpdate("d1btRecordUpdate", connection, table, fields, keyField);
 }
 
 bool localDb::dbtRecordUpdate(const std::u16string& connection, const std::u16string& table,
                               const std::vector<localDbFieldDescription>& fields, const std::u16string& keyField)
 {
+    const localDbDialectScope quoting(connection);
     return recordUpdate("dbtRecordUpdate", qs(connection), qs(table), fields, keyField);
 }

@@ -1,65 +1,20 @@
-// SQL text of the database layer: name quoting, SQLite's keywords, values checked and
+// SQL text of the database layer: name quoting (by the current dialect), values checked and
 // bound with their shown literals, statement running and the layer's savepoint.
 #include "database/localDbSql.h"
 
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <algorithm>
 #include <cmath>
-#include <iterator>
+
+#include "database/localDbDialect.h"
 
 namespace {
-
-// SQLite's keywords (sqlite3_keyword_name), upper case, sorted.
-// clang-format off
-const char* const sqliteKeywords[] = {
-    "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS", "ASC", "ATTACH",
-    "AUTOINCREMENT", "BEFORE", "BEGIN", "BETWEEN", "BY", "CASCADE", "CASE", "CAST", "CHECK", "COLLATE",
-    "COLUMN", "COMMIT", "CONFLICT", "CONSTRAINT", "CREATE", "CROSS", "CURRENT", "CURRENT_DATE",
-    "CURRENT_TIME", "CURRENT_TIMESTAMP", "DATABASE", "DEFAULT", "DEFERRABLE", "DEFERRED", "DELETE", "DESC",
-    "DETACH", "DISTINCT", "DO", "DROP", "EACH", "ELSE", "END", "ESCAPE", "EXCEPT", "EXCLUDE", "EXCLUSIVE",
-    "EXISTS", "EXPLAIN", "FAIL", "FILTER", "FIRST", "FOLLOWING", "FOR", "FOREIGN", "FROM", "FULL",
-    "GENERATED", "GLOB", "GROUP", "GROUPS", "HAVING", "IF", "IGNORE", "IMMEDIATE", "IN", "INDEX", "INDEXED",
-    "INITIALLY", "INNER", "INSERT", "INSTEAD", "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "KEY", "LAST",
-    "LEFT", "LIKE", "LIMIT", "MATCH", "MATERIALIZED", "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL",
-    "NULLS", "OF", "OFFSET", "ON", "OR", "ORDER", "OTHERS", "OUTER", "OVER", "PARTITION", "PLAN", "PRAGMA",
-    "PRECEDING", "PRIMARY", "QUERY", "RAISE", "RANGE", "RECURSIVE", "REFERENCES", "REGEXP", "REINDEX",
-    "RELEASE", "RENAME", "REPLACE", "RESTRICT", "RETURNING", "RIGHT", "ROLLBACK", "ROW", "ROWS", "SAVEPOINT",
-    "SELECT", "SET", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO", "TRANSACTION", "TRIGGER",
-    "UNBOUNDED", "UNION", "UNIQUE", "UPDATE", "USING", "VACUUM", "VALUES", "VIEW", "VIRTUAL", "WHEN", "WHERE",
-    "WINDOW", "WITH", "WITHOUT",
-};
-// clang-format on
-
-bool keywordIs(const std::u16string& word)
-{
-    std::string upper;
-    for (char16_t c : word) {
-        if (c >= 0x80) return false; // keywords are ASCII
-        upper += static_cast<char>(c >= u'a' && c <= u'z' ? c - 32 : c);
-    }
-    return std::binary_search(std::begin(sqliteKeywords), std::end(sqliteKeywords), upper,
-                              [](const std::string& a, const std::string& b) { return a < b; });
-}
-
-// letter-or-"_" { letter | digit | "_" }, digits ASCII.
-bool plainWordIs(const std::u16string& word)
-{
-    if (word.empty()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const char16_t c = word[i];
-        const bool letter = c == u'_' || QChar::isLetter(c);
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!letter && !(digit && i > 0)) return false;
-    }
-    return !keywordIs(word);
-}
 
 QString partQuote(const std::u16string& part)
 {
     QString text = QString::fromStdU16String(part);
-    if (plainWordIs(part)) return text;
+    if (localDbDialect::current().plainNameIs(part)) return text;
     return QStringLiteral("\"") + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QStringLiteral("\"");
 }
 
@@ -148,7 +103,7 @@ QString localDb::sqlNameQualified(const std::u16string& qualifier, const std::u1
 
 QString localDb::sqlColumnRef(const std::u16string& table, const std::u16string& column)
 {
-    if (plainWordIs(column)) return QString::fromStdU16String(column);
+    if (localDbDialect::current().plainNameIs(column)) return QString::fromStdU16String(column);
     return sqlNameQualified(table, column);
 }
 
@@ -244,8 +199,14 @@ bool localDbQuietExec(const QSqlDatabase& db, const QString& sql)
 localDbTransaction::localDbTransaction(const QSqlDatabase& db_) : db(db_)
 {
     QSqlQuery query(db);
-    outermost = query.exec(QStringLiteral("BEGIN")); // refused inside a caller's transaction: a savepoint then
-    open = outermost || query.exec(QStringLiteral("SAVEPOINT localDb"));
+    if (localDbDialect::of(db).savepointFirst()) { // refused outside a transaction: BEGIN then
+        open = query.exec(QStringLiteral("SAVEPOINT localDb"));
+        outermost = !open && query.exec(QStringLiteral("BEGIN"));
+        open = open || outermost;
+    } else {
+        outermost = query.exec(QStringLiteral("BEGIN")); // refused inside a caller's transaction: a savepoint then
+        open = outermost || query.exec(QStringLiteral("SAVEPOINT localDb"));
+    }
     if (!open) errors = localDbErrors::of(db, query);
 }
 

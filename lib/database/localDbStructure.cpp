@@ -1,5 +1,5 @@
-// Table structure through SQLite's PRAGMA statements: column descriptions, the key
-// columns of an index, the index names of a table.
+// Table structure through the dialect's reads: column descriptions, the key columns of an
+// index, the index names of a table, the row identity.
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -21,12 +22,9 @@ QString columnText(const QSqlQuery& query, const QString& name)
     return query.value(i).toString();
 }
 
-// "<head><object as sqlName><tail>", a PRAGMA on one table or index.
-localDbStatement pragmaStatement(const QString& head, const std::u16string& object, const QString& tail)
+const localDbDialect& dialectOf(const std::u16string& connection)
 {
-    localDbStatement statement;
-    statement << head << localDb::sqlName(object) << tail;
-    return statement;
+    return localDbDialect::of(QSqlDatabase::database(QString::fromStdU16String(connection), false));
 }
 
 // Runs the PRAGMA into query; false after dbQueryExec's box and the warning of func.
@@ -54,9 +52,9 @@ std::vector<std::u16string> pragmaNamesGet(const std::u16string& connection, con
 std::vector<localDbFieldDescription> localDb::dbtFieldsDescriptionsGet(const std::u16string& connection,
                                                                        const std::u16string& table)
 {
+    const localDbDialectScope quoting(connection);
     std::vector<localDbFieldDescription> fds;
-    const localDbStatement statement =
-        pragmaStatement(QStringLiteral("PRAGMA  table_info("), table, QStringLiteral(");"));
+    const localDbStatement statement = dialectOf(connection).columnsStatement(table);
     QSqlQuery query;
     if (!pragmaExec(connection, statement, "dbtFieldsDescriptionsGet", __LINE__, query)) return fds;
     while (query.next()) {
@@ -71,57 +69,30 @@ std::vector<localDbFieldDescription> localDb::dbtFieldsDescriptionsGet(const std
 
 std::vector<std::u16string> localDb::idxKeyFieldNamesGet(const std::u16string& connection, const std::u16string& index)
 {
-    return pragmaNamesGet(connection, pragmaStatement(QStringLiteral("PRAGMA index_info("), index, QStringLiteral(")")),
+    const localDbDialectScope quoting(connection);
+    return pragmaNamesGet(connection, dialectOf(connection).indexColumnsStatement(index),
                           "idxKeyFieldNamesGet", __LINE__);
 }
 
 std::vector<std::u16string> localDb::dbtGetIdxNames(const std::u16string& connection, const std::u16string& table)
 {
+    const localDbDialectScope quoting(connection);
     std::vector<std::u16string> names =
-        pragmaNamesGet(connection, pragmaStatement(QStringLiteral("PRAGMA index_list("), table, QStringLiteral(")")),
-                       "dbtGetIdxNames", __LINE__);
+        pragmaNamesGet(connection, dialectOf(connection).indexNamesStatement(table), "dbtGetIdxNames", __LINE__);
     std::sort(names.begin(), names.end()); // by UTF-16 code unit
     return names;
 }
 
 bool localDb::dbtIdxExist(const std::u16string& connection, const std::u16string& table, const std::u16string& index)
 {
+    const localDbDialectScope quoting(connection);
     const std::vector<std::u16string> names = dbtGetIdxNames(connection, table);
     return std::find(names.begin(), names.end(), index) != names.end();
 }
 
-// SQLite's own: PRAGMA table_list tells a WITHOUT ROWID table, table_info the primary key.
 std::vector<std::u16string> localDb::dbtRowIdentityGet(const std::u16string& connection, const std::u16string& table)
 {
+    const localDbDialectScope quoting(connection);
     const QSqlDatabase db = localDbConnection::database(QString::fromStdU16String(connection));
-    const QString name = sqlName(table);
-    QSqlQuery list(db);
-    if (!list.exec(QStringLiteral("PRAGMA table_list(") + name + QStringLiteral(")")) || !list.next() ||
-        list.value(QStringLiteral("type")).toString() != QStringLiteral("table"))
-        return {};
-    const bool withoutRowid = list.value(QStringLiteral("wr")).toInt() != 0;
-    list.finish();
-    QSqlQuery info(db);
-    if (!info.exec(QStringLiteral("PRAGMA table_info(") + name + QStringLiteral(")"))) return {};
-    std::map<int, std::u16string> primaryKey;
-    QString primaryType;
-    QStringList columns;
-    while (info.next()) {
-        const QString column = info.value(QStringLiteral("name")).toString();
-        columns.append(column);
-        const int position = info.value(QStringLiteral("pk")).toInt();
-        if (position <= 0) continue;
-        primaryKey[position] = column.toStdU16String();
-        primaryType = info.value(QStringLiteral("type")).toString();
-    }
-    std::vector<std::u16string> identity;
-    if (withoutRowid) {
-        for (const auto& [position, column] : primaryKey) identity.push_back(column);
-        return identity;
-    }
-    if (primaryKey.size() == 1 && primaryType.compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0)
-        return {primaryKey.begin()->second};
-    for (const char16_t* rowid : {u"rowid", u"oid", u"_rowid_"})
-        if (!columns.contains(QString::fromUtf16(rowid), Qt::CaseInsensitive)) return {rowid};
-    return identity;
+    return localDbDialect::of(db).rowIdentityGet(db, table);
 }

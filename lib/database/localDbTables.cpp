@@ -7,6 +7,7 @@
 #include "base/localString.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 
@@ -17,18 +18,6 @@ QString qs(const std::u16string& s) { return QString::fromStdU16String(s); }
 bool connectionKnown(const std::u16string& connection) { return QSqlDatabase::contains(qs(connection)); }
 
 QSqlDatabase connectionOpen(const std::u16string& connection) { return localDbConnection::database(qs(connection)); }
-
-// A name that no table, view, index or trigger holds in any letter case (SQLite's
-// names are case-blind), main or temporary schema.
-bool nameFree(const QSqlDatabase& db, const QString& name)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"
-                                 " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE name = ? COLLATE NOCASE"));
-    query.addBindValue(name);
-    query.addBindValue(name);
-    return query.exec() && !query.next();
-}
 
 // The type a new column is declared with: the declared text while the description is what
 // the parser made of it, else own type(len[,dec]); no type for an empty own type.
@@ -48,24 +37,26 @@ bool typeNameIs(const QString& type)
     return type.isEmpty() || word.match(type).hasMatch();
 }
 
-// CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT , c1 t1, ...); the refusal when a
-// type is no type name.
-localDbStatement createStatement(const std::u16string& table, const std::vector<localDbFieldDescription>& fds,
-                                 QString& refusal)
+// CREATE TABLE T (id INTEGER PRIMARY KEY AUTOINCREMENT , c1 t1, ...) in the dialect's words;
+// the refusal when a type is no type name; the declared (column, type) pairs into declared.
+localDbStatement createStatement(const localDbDialect& dialect, const std::u16string& table,
+                                 const std::vector<localDbFieldDescription>& fds, QString& refusal,
+                                 std::vector<std::pair<std::u16string, QString>>& declared)
 {
     localDbStatement statement;
     statement << QStringLiteral("CREATE TABLE ");
     statement.name(table) << QStringLiteral(" (") << qs(localDbFieldDescription::PrimaryKeyName) << QStringLiteral(" ")
-                          << qs(localDbFieldDescription::PrimaryKeyType)
-                          << QStringLiteral(" PRIMARY KEY AUTOINCREMENT ");
+                          << dialect.keyColumnDeclaration();
     for (const localDbFieldDescription& fd : fds) {
         if (fd.name == localDbFieldDescription::PrimaryKeyName) continue;
         const QString type = columnTypeText(fd);
         if (!typeNameIs(type) && refusal.isEmpty())
             refusal =
                 QStringLiteral("Field ") + qs(fd.name) + QStringLiteral(": '") + type + QStringLiteral("' is no type");
+        const QString sent = dialect.columnTypeDeclaration(type);
         statement << QStringLiteral(", ");
-        statement.name(fd.name) << (type.isEmpty() ? QString() : QStringLiteral(" ") + type);
+        statement.name(fd.name) << (sent.isEmpty() ? QString() : QStringLiteral(" ") + sent);
+        declared.emplace_back(fd.name, type);
     }
     statement << QStringLiteral(");");
     return statement;
@@ -77,6 +68,7 @@ void sqlCommandPrint(const QString& sql) { localDbMessage::linePrint(QStringLite
 
 std::u16string localDb::dbtTmpNameGet(const std::u16string& connection, const std::u16string& prefix)
 {
+    const localDbDialectScope quoting(connection);
     const std::u16string stem = prefix.empty() ? std::u16string(u"tmp") : prefix;
     if (!connectionKnown(connection)) {
         dbTableExist(connection, stem + u"1"); // its warning
@@ -85,13 +77,14 @@ std::u16string localDb::dbtTmpNameGet(const std::u16string& connection, const st
     const QSqlDatabase db = connectionOpen(connection);
     for (std::uint64_t n = 1;; ++n) {
         const std::u16string candidate = stem + u16(std::to_string(n));
-        if (nameFree(db, qs(candidate))) return candidate;
+        if (localDbDialect::of(db).nameFree(db, qs(candidate))) return candidate;
     }
 }
 
 bool localDb::dbtCreate(const std::u16string& connection, const std::u16string& table,
                         const std::vector<localDbFieldDescription>& fds)
 {
+    const localDbDialectScope quoting(connection);
     if (!connectionKnown(connection)) {
         localDbBox::warning(QStringLiteral("dbtCreate"), localDbMessage::headBr("dbtCreate", __LINE__) +
                                                              QStringLiteral("БД ") + qs(connection) +
@@ -106,11 +99,17 @@ bool localDb::dbtCreate(const std::u16string& connection, const std::u16string& 
         return false;
     }
     QString refusal;
-    const localDbStatement statement = createStatement(table, fds, refusal);
+    const localDbDialect& dialect = localDbDialect::of(db);
+    std::vector<std::pair<std::u16string, QString>> declared;
+    const localDbStatement statement = createStatement(dialect, table, fds, refusal, declared);
     localDbMessage::locationLinePrint("dbtCreate", __LINE__);
     sqlCommandPrint(statement.shown());
     QSqlQuery query(db);
-    if (refusal.isEmpty() && statement.run(query)) return true;
+    if (refusal.isEmpty() && statement.run(query)) {
+        bool described = true;
+        for (const localDbStatement& after : dialect.afterCreate(table, declared)) described = described && after.run(query);
+        if (described) return true;
+    }
     localDbMessage::locationLinePrint("dbtCreate", __LINE__);
     const localDbErrors errors = refusal.isEmpty() ? localDbErrors::of(db, query) : localDbErrors::refused(db, refusal);
     localDbMessage::errorTracePrint(errors);
@@ -123,6 +122,7 @@ bool localDb::dbtCreate(const std::u16string& connection, const std::u16string& 
 // failure leaves no target.
 bool localDb::dbtCopy(const std::u16string& connection, const std::u16string& source, const std::u16string& target)
 {
+    const localDbDialectScope quoting(connection);
     const QString where = qs(connection);
     if (!connectionKnown(connection)) {
         localDbBox::warning(QStringLiteral("dbtCopy"), localDbMessage::headBr("dbtCopy", __LINE__) +
@@ -168,6 +168,7 @@ bool localDb::dbtCopy(const std::u16string& connection, const std::u16string& so
 bool localDb::dbtAppendFromDbt(const std::u16string& connection, const std::u16string& target,
                                const std::u16string& source, const std::u16string& columns)
 {
+    const localDbDialectScope quoting(connection);
     const QString where = qs(connection);
     if (!connectionKnown(connection)) {
         localDbBox::warning(QStringLiteral("dbtAppendFromDbt"), localDbMessage::headBr("dbtAppendFromDbt", __LINE__) +
@@ -191,7 +192,10 @@ bool localDb::dbtAppendFromDbt(const std::u16string& connection, const std::u16s
     localDbMessage::locationLinePrint("dbtAppendFromDbt", __LINE__);
     sqlCommandPrint(statement.shown());
     QSqlQuery query(db);
-    if (statement.run(query)) return true;
+    if (statement.run(query)) {
+        localDbDialect::of(db).keySequenceCatchUp(db, target);
+        return true;
+    }
     localDbMessage::locationLinePrint("dbtAppendFromDbt", __LINE__);
     const localDbErrors errors = localDbErrors::of(db, query);
     localDbMessage::errorTracePrint(errors);
@@ -202,6 +206,7 @@ bool localDb::dbtAppendFromDbt(const std::u16string& connection, const std::u16s
 
 bool localDb::dbtDelete(const std::u16string& connection, const std::u16string& table)
 {
+    const localDbDialectScope quoting(connection);
     const QString where = qs(connection);
     const QString title = QStringLiteral("dbtDelete");
     if (!connectionKnown(connection)) {
@@ -233,6 +238,7 @@ bool localDb::dbtDelete(const std::u16string& connection, const std::u16string& 
 
 bool localDb::dbtDeleteAfterAnswer(const std::u16string& connection, const std::u16string& table)
 {
+    const localDbDialectScope quoting(connection);
     if (!localDbBox::questionOkCancel(QStringLiteral("localDb::dbtDeleteAfterAnswer"),
                                       QStringLiteral("Table \"") + qs(table) +
                                           QStringLiteral("\" will be deleted. <BR/> Are you sure? ")))
@@ -242,6 +248,7 @@ bool localDb::dbtDeleteAfterAnswer(const std::u16string& connection, const std::
 
 bool localDb::idxDelete(const std::u16string& connection, const std::u16string& index)
 {
+    const localDbDialectScope quoting(connection);
     const QString title = QStringLiteral("idxDelete");
     if (!connectionKnown(connection)) {
         localDbBox::warning(title, localDbMessage::headBr("idxDelete", __LINE__) + QStringLiteral("database ") +
@@ -263,6 +270,7 @@ bool localDb::idxDelete(const std::u16string& connection, const std::u16string& 
 
 bool localDb::idxDeleteAfterAnswer(const std::u16string& connection, const std::u16string& index)
 {
+    const localDbDialectScope quoting(connection);
     if (!localDbBox::questionOkCancel(QStringLiteral("localDb::dbtDeleteAfterAnswer"),
                                       QStringLiteral("Index \"") + qs(index) +
                                           QStringLiteral("\" will be deleted. <BR/> Are you sure? ")))
@@ -272,6 +280,7 @@ bool localDb::idxDeleteAfterAnswer(const std::u16string& connection, const std::
 
 bool localDb::dbtRename(const std::u16string& connection, const std::u16string& from, const std::u16string& to)
 {
+    const localDbDialectScope quoting(connection);
     const QString where = qs(connection);
     const QString title = QStringLiteral("dbtRename");
     if (!connectionKnown(connection)) {

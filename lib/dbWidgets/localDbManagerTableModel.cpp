@@ -4,21 +4,16 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <iterator>
 
-#include "database/localDbConnection.h"
 #include "database/localDb.h"
+#include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 
 namespace {
 
 const char* const headers[] = {"objType", "objName", "rowCount", "tabComment"};
-
-QString columnText(const QSqlQuery& query, const char* column)
-{
-    return query.value(query.record().indexOf(QString::fromUtf8(column))).toString();
-}
 
 } // namespace
 
@@ -31,10 +26,9 @@ localDbManagerTableModel::localDbManagerTableModel(const std::u16string& connect
         return;
     }
     dbName = name;
-    QSqlQuery query(localDbConnection::database(name));
-    if (!query.exec(QStringLiteral("select * from sqlite_master ;"))) return;
-    while (query.next())
-        rows.append({columnText(query, "type"), columnText(query, "name"), columnText(query, "sql"), 0});
+    const QSqlDatabase db = localDbConnection::database(name);
+    for (const localDbDialect::schemaObject_t& object : localDbDialect::of(db).schemaObjectsGet(db))
+        rows.append({object.type, object.name, object.sql, 0});
 }
 
 localDbManagerTableModel::~localDbManagerTableModel() = default;

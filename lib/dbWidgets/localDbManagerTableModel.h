@@ -1,4 +1,4 @@
-// Database manager model: the objects of a connection's catalogue (sqlite_master) in four
+// Database manager model: the objects of a connection's catalogue (the dialect's list) in four
 // columns, read once; deleting a table or an index after a question. GUI thread.
 #pragma once
 #include <QAbstractTableModel>

@@ -8,6 +8,7 @@
 
 #include "base/localString.h"
 #include "database/localDb.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "values/localValueList.h"
 #include "widgets/localVCL.h"
@@ -155,6 +156,7 @@ std::u16string localDbtBrowseWidget200123::fromMainGet() const
 {
     if (!dataSource || dataSource->aliases.empty()) return std::u16string();
     const localDbDataSource200123::alias_t& main = dataSource->aliases[0];
+    const localDbDialectScope quoting(dataSource->dbName);
     return (localDb::sqlName(main.dbtName) + QStringLiteral(" ") +
             (main.aliasName.empty() ? QString() : localDb::sqlName(main.aliasName)))
         .toStdU16String();

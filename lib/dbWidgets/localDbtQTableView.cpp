@@ -11,6 +11,7 @@
 
 #include "database/localDbConnection.h"
 #include "database/localDb.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
 #include "dbWidgets/localDbWidgetsMessages.h"
@@ -21,6 +22,7 @@ namespace {
 // shows the database's and the driver's texts.
 void modelQuerySet(QSqlQueryModel* model, const QString& connection, const QString& table)
 {
+    const localDbDialectScope quoting(connection);
     model->setQuery(QStringLiteral("select * from ") + localDb::sqlName(table.toStdU16String()) + QStringLiteral(";"),
                     localDbConnection::database(connection));
     const QSqlError error = model->lastError();

@@ -9,6 +9,7 @@
 #include "database/localDb.h"
 #include "database/localDbDataSource200123.h"
 #include "support/dialogRecorder.h"
+#include "support/rowSourceSupport.h"
 #include "support/shellTestSupport.h"
 #include "support/sqliteFixture.h"
 
@@ -17,8 +18,12 @@ using shellTest::masked;
 
 namespace {
 
-typedef std::vector<std::u16string> texts;
-typedef localDbDataSource200123 source_t;
+using rowSourceTest::bufferIds;
+using rowSourceTest::idsOf;
+using rowSourceTest::pagedDown;
+using rowSourceTest::pagedUp;
+using rowSourceTest::source_t;
+using rowSourceTest::texts;
 
 const char* const bigSchema =
     "CREATE TABLE t (id INTEGER PRIMARY KEY, code TEXT, parentid INTEGER, grp INTEGER, opt TEXT, num INTEGER,"
@@ -31,55 +36,6 @@ const char* const bigSchema =
     "CREATE INDEX byGrp ON t (grp);"
     "CREATE INDEX byOpt ON t (opt);"
     "CREATE INDEX byNum ON t (num);";
-
-std::vector<QString> idsOf(const sqliteFixture& db, const std::string& sql)
-{
-    std::vector<QString> ids;
-    std::istringstream lines(db.cli(sql));
-    for (std::string line; std::getline(lines, line);) ids.push_back(QString::fromStdString(line));
-    return ids;
-}
-
-std::vector<QString> bufferIds(const source_t& source, std::size_t from, std::size_t to)
-{
-    std::vector<QString> ids;
-    for (std::size_t r = from; r < to; ++r) ids.push_back(source.cellGet(static_cast<unsigned>(r), 0));
-    return ids;
-}
-
-// Pages to the end as the grid does: search 128 rows back from the last buffered key, refill
-// from the key found, take the rows after the old last one. Returns every row seen, in order.
-std::vector<QString> pagedDown(source_t& source, int& fills)
-{
-    std::vector<QString> seen = bufferIds(source, 0, source.dataBufer->size());
-    for (;;) {
-        const texts last = source.rowAsStdWStringsGet(static_cast<unsigned>(source.dataBufer->size() - 1));
-        source.fillFromKeyVal(source.rowsGetRelativelyByKey(last, -128, false));
-        ++fills;
-        const std::int32_t at = source.rowNumberGetByKey(last);
-        EXPECT_GE(at, 0);
-        if (at < 0 || source.cellGet(static_cast<unsigned>(at), 0) != seen.back()) return seen;
-        if (static_cast<std::size_t>(at) + 1 == source.dataBufer->size()) return seen;
-        const std::vector<QString> more = bufferIds(source, static_cast<std::size_t>(at) + 1, source.dataBufer->size());
-        seen.insert(seen.end(), more.begin(), more.end());
-    }
-}
-
-// From where the buffer stands back to the start, as PageUp does.
-std::vector<QString> pagedUp(source_t& source, int& fills)
-{
-    std::vector<QString> seen = bufferIds(source, 0, source.dataBufer->size());
-    for (;;) {
-        const texts first = source.rowAsStdWStringsGet(0);
-        source.fillFromKeyVal(source.rowsGetRelativelyByKey(first, -128, false));
-        ++fills;
-        const std::int32_t at = source.rowNumberGetByKey(first);
-        EXPECT_GE(at, 0);
-        if (at <= 0 || source.cellGet(static_cast<unsigned>(at), 0) != seen.front()) return seen;
-        const std::vector<QString> more = bufferIds(source, 0, static_cast<std::size_t>(at));
-        seen.insert(seen.begin(), more.begin(), more.end());
-    }
-}
 
 } // namespace
 
@@ -137,7 +93,7 @@ TEST(localDbDataSource200123, pagingReachesEveryRowOnceInOrder)
         db.cli("BEGIN EXCLUSIVE; ROLLBACK;");                   // and leaves no read open on the file
         source.fillFromKeyVal({});
         int fills = 3;
-        const std::vector<QString> expected = idsOf(db, c.oracle);
+        const std::vector<QString> expected = idsOf(db.cli(c.oracle));
         EXPECT_EQ(pagedDown(source, fills), expected);
         EXPECT_EQ(pagedUp(source, fills), expected);
         EXPECT_EQ(boxes.beeps, fills);

@@ -101,3 +101,47 @@ TEST(localDbConnection, fileNamesThatNeedEscapingOpenAndMissingOnesAreNotCreated
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()),
               3);
 }
+
+TEST(localDbConnection, serverTextsParseOrSayWhyNot)
+{
+    const struct {
+        const char* text;
+        const char* host; // null: refused
+        int port;
+        const char* user;
+        const char* database;
+        const char* sslmode;
+        int lockTimeout;
+        const char* reasonPart;
+    } cases[] = {
+        {"postgresql://db.example.org/shop", "db.example.org", -1, "", "shop", "", 5000, ""},
+        {"postgres://ann@10.0.0.7:6543/shop?sslmode=require", "10.0.0.7", 6543, "ann", "shop", "require", 5000, ""},
+        {"postgresql://ann@%2Ftmp%2Fsock/d%C3%BC", "/tmp/sock", -1, "ann", "dü", "", 5000, ""},
+        {"postgresql:///shop?host=/run/pg&port=5433&lock_timeout=250", "/run/pg", 5433, "", "shop", "", 250, ""},
+        {"postgresql://ann:s3cret@host/shop", nullptr, 0, "", "", "", 0, "password"},
+        {"postgresql://host/shop?password=s3cret", nullptr, 0, "", "", "", 0, "password"},
+        {"postgresql://host/shop?sslmode=a%20b", nullptr, 0, "", "", "", 0, "sslmode"},
+        {"postgresql://host/shop?options=-c%20x", nullptr, 0, "", "", "", 0, "options"},
+        {"postgresql://host:99999/shop", nullptr, 0, "", "", "", 0, "port"},
+        {"postgresql://host", nullptr, 0, "", "", "", 0, "database"},
+    };
+    for (const auto& c : cases) {
+        localDbConnection::server_t server;
+        QString reason;
+        const bool parsed = localDbConnection::serverParse(QString::fromUtf8(c.text), server, reason);
+        EXPECT_EQ(parsed, c.host != nullptr) << c.text;
+        EXPECT_FALSE(reason.contains(QStringLiteral("s3cret"))) << c.text;
+        if (c.host == nullptr) {
+            EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reasonPart))) << c.text << ": " << reason.toStdString();
+            continue;
+        }
+        EXPECT_EQ(server.host.toStdString(), c.host) << c.text;
+        EXPECT_EQ(server.port, c.port) << c.text;
+        EXPECT_EQ(server.user.toStdString(), c.user) << c.text;
+        EXPECT_EQ(server.database.toStdString(), c.database) << c.text;
+        EXPECT_EQ(server.sslmode.toStdString(), c.sslmode) << c.text;
+        EXPECT_EQ(server.lockTimeout, c.lockTimeout) << c.text;
+    }
+    EXPECT_TRUE(localDbConnection::serverTextIs(QStringLiteral("PostgreSQL://h/d")));
+    EXPECT_FALSE(localDbConnection::serverTextIs(QStringLiteral("/tmp/postgresql://x")));
+}

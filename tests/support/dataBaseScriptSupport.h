@@ -82,9 +82,9 @@ struct scriptOutcome {
     std::string output; // masked, the data file's path as PATH
 };
 
-// Runs a program in a fresh child of the global context. The data file's path becomes PATH
-// before anything else is masked (a temporary folder's name may hold "0x").
-inline scriptOutcome programRun(const std::string& program, const dataFile& data)
+// Runs a program in a fresh child of the global context. The path becomes PATH before
+// anything else is masked (a temporary folder's name may hold "0x").
+inline scriptOutcome programRunMasking(const std::string& program, const std::string& path)
 {
     std::unique_ptr<localContextUTF8> context = shellTest::contextNew();
     localReturnStateType state = localReturnStateOk;
@@ -95,9 +95,15 @@ inline scriptOutcome programRun(const std::string& program, const dataFile& data
         ok = localInterpretatorUTF8::textExec(state, shellTest::w(program), context.get());
         output = capture.str();
     }
-    for (std::size_t at = output.find(data.file.path); at != std::string::npos; at = output.find(data.file.path))
-        output.replace(at, data.file.path.size(), "PATH");
+    for (std::size_t at = output.find(path); at != std::string::npos; at = output.find(path))
+        output.replace(at, path.size(), "PATH");
     return {ok, state, masked(shellTest::masked(output))};
+}
+
+// programRunMasking of the data file's path.
+inline scriptOutcome programRun(const std::string& program, const dataFile& data)
+{
+    return programRunMasking(program, data.file.path);
 }
 
 // A program, and its exact output on a fresh data file (no box may be shown).
