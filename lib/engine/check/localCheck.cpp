@@ -136,68 +136,76 @@ struct operatorChain {
     std::vector<std::u16string> spellings;                // as written
 };
 
-// The chain grouped as a tree: leaves are operand indices, inner nodes operator indices.
-struct groupNode {
-    int leaf = -1;
-    size_t operation = 0;
-    int left = -1, right = -1;
+// The chain grouped: for each operator (by index) the operands it joins, first to last, and
+// the operator it is an operand of (0: none) with the side. Kept flat: chains may be long.
+struct grouping {
+    std::vector<size_t> first, last, parent;
+    std::vector<bool> right;
+    bool sameAs(const grouping& other) const { return first == other.first && last == other.last; }
 };
 
 // Groups the chain by the precedence, operators of equal precedence left to right (the
-// reduction the evaluator does). Returns the root's index in nodes.
-int chainGroup(const operatorChain& chain, int (*precedence)(localPossibleBinaryOperation),
-               std::vector<groupNode>& nodes)
+// reduction the evaluator does).
+grouping chainGroup(const operatorChain& chain, int (*precedence)(localPossibleBinaryOperation))
 {
-    std::vector<int> values;
+    const size_t count = chain.operands.size();
+    grouping grouped{std::vector<size_t>(count), std::vector<size_t>(count), std::vector<size_t>(count, 0),
+                     std::vector<bool>(count, false)};
+    struct value {
+        size_t first, last, operation; // operation 0: an operand alone
+    };
+    std::vector<value> values{{0, 0, 0}};
     std::vector<size_t> pending;
     auto reduce = [&] {
-        groupNode node;
-        node.operation = pending.back();
+        const size_t operation = pending.back();
         pending.pop_back();
-        node.right = values.back();
+        const value right = values.back();
         values.pop_back();
-        node.left = values.back();
-        values.back() = static_cast<int>(nodes.size());
-        nodes.push_back(node);
+        const value left = values.back();
+        grouped.first[operation] = left.first;
+        grouped.last[operation] = right.last;
+        if (left.operation != 0) grouped.parent[left.operation] = operation;
+        if (right.operation != 0) {
+            grouped.parent[right.operation] = operation;
+            grouped.right[right.operation] = true;
+        }
+        values.back() = {left.first, right.last, operation};
     };
-    nodes.push_back(groupNode{0});
-    values.push_back(0);
-    for (size_t i = 1; i < chain.operands.size(); ++i) {
+    for (size_t i = 1; i < count; ++i) {
         while (!pending.empty() && precedence(chain.operations[i]) <= precedence(chain.operations[pending.back()]))
             reduce();
         pending.push_back(i);
-        nodes.push_back(groupNode{static_cast<int>(i)});
-        values.push_back(static_cast<int>(nodes.size() - 1));
+        values.push_back({i, i, 0});
     }
     while (!pending.empty()) reduce();
-    return values.back();
+    return grouped;
 }
 
-std::string groupShape(const std::vector<groupNode>& nodes, int index)
+// The grouping as text, with parentheses wherever either precedence would group it otherwise.
+std::u16string groupText(const operatorChain& chain, const grouping& grouped)
 {
-    const groupNode& node = nodes[index];
-    if (node.leaf >= 0) return std::to_string(node.leaf);
-    return "(" + groupShape(nodes, node.left) + " " + std::to_string(node.operation) + " " +
-           groupShape(nodes, node.right) + ")";
-}
-
-// The tree as text, with parentheses wherever either precedence would group it otherwise.
-std::u16string groupText(const operatorChain& chain, const std::vector<groupNode>& nodes, int index, size_t parent,
-                         bool right)
-{
-    const groupNode& node = nodes[index];
-    if (node.leaf >= 0) return chain.operands[node.leaf];
-    const std::u16string inside = groupText(chain, nodes, node.left, node.operation, false) + u" " +
-                                  chain.spellings[node.operation] + u" " +
-                                  groupText(chain, nodes, node.right, node.operation, true);
-    if (parent == 0) return inside;
-    const localPossibleBinaryOperation mine = chain.operations[node.operation];
-    const localPossibleBinaryOperation theirs = chain.operations[parent];
-    auto bare = [&](int (*precedence)(localPossibleBinaryOperation)) {
-        return right ? precedence(mine) > precedence(theirs) : precedence(mine) >= precedence(theirs);
-    };
-    if (bare(languagePrecedence) && bare(usualPrecedence)) return inside;
-    return u"(" + inside + u")";
+    const size_t count = chain.operands.size();
+    std::vector<unsigned int> opening(count, 0), closing(count, 0);
+    for (size_t operation = 1; operation < count; ++operation) {
+        const size_t parent = grouped.parent[operation];
+        if (parent == 0) continue;
+        const localPossibleBinaryOperation mine = chain.operations[operation], theirs = chain.operations[parent];
+        auto bare = [&](int (*precedence)(localPossibleBinaryOperation)) {
+            return grouped.right[operation] ? precedence(mine) > precedence(theirs)
+                                            : precedence(mine) >= precedence(theirs);
+        };
+        if (bare(languagePrecedence) && bare(usualPrecedence)) continue;
+        ++opening[grouped.first[operation]];
+        ++closing[grouped.last[operation]];
+    }
+    std::u16string text;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) text += u" " + chain.spellings[i] + u" ";
+        text.append(opening[i], u'(');
+        text += chain.operands[i];
+        text.append(closing[i], u')');
+    }
+    return text;
 }
 
 std::u16string quoted(const std::u16string& text) { return u"\"" + text + u"\""; }
@@ -633,13 +641,12 @@ void programWalk::groupingCheck(const localExpressionParsed& parsed)
     }
 
     if (chain.operands.size() > 2) {
-        std::vector<groupNode> language, usual;
-        const int languageRoot = chainGroup(chain, languagePrecedence, language);
-        const int usualRoot = chainGroup(chain, usualPrecedence, usual);
-        if (groupShape(language, languageRoot) != groupShape(usual, usualRoot))
+        const grouping language = chainGroup(chain, languagePrecedence);
+        const grouping usual = chainGroup(chain, usualPrecedence);
+        if (!language.sameAs(usual))
             add(start, "grouping",
-                quoted(written) + u" is read as " + quoted(groupText(chain, language, languageRoot, 0, false)) +
-                    u"; write that to keep this meaning, or " + quoted(groupText(chain, usual, usualRoot, 0, false)) +
+                quoted(written) + u" is read as " + quoted(groupText(chain, language)) +
+                    u"; write that to keep this meaning, or " + quoted(groupText(chain, usual)) +
                     u" for the usual one");
     }
 

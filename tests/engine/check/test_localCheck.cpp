@@ -84,6 +84,20 @@ TEST(Check, Grouping)
     });
 }
 
+// A chain of a hundred thousand operators is grouped without recursion.
+TEST(Check, LongChains)
+{
+    std::string mixed = "x = ", plain = "x = ";
+    for (int i = 0; i < 100000; ++i) {
+        mixed += "1 - 1 + ";
+        plain += "1 + ";
+    }
+    const localCheckReport report = localCheck::programCheck(localString::stdStringMultibyteToStdWstring(mixed + "1;"), "");
+    ASSERT_EQ(report.findings.size(), 1u);
+    EXPECT_EQ(report.findings[0].name, "grouping");
+    EXPECT_TRUE(findingsOf(plain + "1;").empty());
+}
+
 TEST(Check, CallerVariable)
 {
     snippetsRun({
