@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "base/localString.h"
+#include "engine/check/localCheck.h"
 #include "engine/localConsoleReader.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
@@ -56,6 +57,7 @@ int selkorRun(const selkorOptions& options)
     switch (options.what) {
     case selkorOptions::mode::program: return programRun(options, context);
     case selkorOptions::mode::statement: return statementRun(options, context);
+    case selkorOptions::mode::check: return localCheck::filesCheck(options.arguments, std::cout);
     default: return consoleRun(context);
     }
 }

@@ -32,5 +32,5 @@ bool networkRequestExecSync(localReturnStateType& state, localContextUTF8*, void
 
 void builtinsRegisterNetwork(localBuiltinTable& table)
 {
-    table.add(u"NETWORKREQUESTEXECSYNC", u"СЕТЬЗАПРОСВЫПОЛНИТЬСИНХРОННО", networkRequestExecSync);
+    table.add(u"NETWORKREQUESTEXECSYNC", u"СЕТЬЗАПРОСВЫПОЛНИТЬСИНХРОННО", networkRequestExecSync, 2, 3);
 }

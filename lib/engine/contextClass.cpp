@@ -251,17 +251,29 @@ bool localContextUTF8::classImplementationMethodFunction(localReturnStateType& s
 std::uint64_t localBuiltinTable::generation = 1;
 
 void localBuiltinTable::add(const std::u16string& name, const std::u16string& russianName,
-                            localBuiltinFunction function)
+                            localBuiltinFunction function, std::size_t least, std::size_t most)
 {
     ++generation;
-    byName[name] = function;
-    if (!russianName.empty()) byName[russianName] = function;
+    for (const std::u16string* each : {&name, &russianName}) {
+        if (each->empty()) continue;
+        byName[*each] = function;
+        arityByName[*each] = localBuiltinArity{least, most};
+    }
 }
 
 localBuiltinFunction localBuiltinTable::find(const std::u16string& nameUpper) const
 {
     const auto found = byName.find(nameUpper);
     return found == byName.end() ? nullptr : found->second;
+}
+
+bool localBuiltinTable::arityFind(const std::u16string& nameUpper, localBuiltinArity& arity) const
+{
+    if (find(nameUpper) == nullptr) return false;
+    const auto found = arityByName.find(nameUpper);
+    if (found == arityByName.end()) return false;
+    arity = found->second;
+    return true;
 }
 
 std::vector<std::u16string> localBuiltinTable::names() const
@@ -336,6 +348,8 @@ void localBuiltinTable::topicAdd(void (*topic)(localBuiltinTable& table))
     for (const auto& entry : added.byName) {
         builtinsFromAbove().byName[entry.first] = entry.second;
         builtinTable().byName[entry.first] = entry.second ? aboveRun : nullptr;
+        const auto arity = added.arityByName.find(entry.first);
+        if (arity != added.arityByName.end()) builtinTable().arityByName[entry.first] = arity->second;
     }
 }
 
@@ -367,6 +381,6 @@ bool contextValueToString(localReturnStateType& state, localContextUTF8*, void*&
 
 void builtinsRegisterContext(localBuiltinTable& table)
 {
-    table.add(u"CONTEXTGET", u"КОНТЕКСТПОЛУЧИТЬ", contextGet);
-    table.add(u"V1ALUETOSTRING", u"З1НАЧЕНИЕВСТРОКУ", contextValueToString);
+    table.add(u"CONTEXTGET", u"КОНТЕКСТПОЛУЧИТЬ", contextGet, 0, 0);
+    table.add(u"V1ALUETOSTRING", u"З1НАЧЕНИЕВСТРОКУ", contextValueToString, 0, 0);
 }

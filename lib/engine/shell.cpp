@@ -4,6 +4,7 @@
 #include <fstream>
 #include <new>
 
+#include "engine/check/localCheck.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localInterpretatorLines.h"
@@ -87,6 +88,7 @@ private:
     bool modifyCommand(bool edit);
     bool load();
     bool runCommand();
+    bool checkCommand();
 };
 
 // Deletes the context's variables whose names match the mask, from the last to the first.
@@ -282,6 +284,26 @@ bool shellStatement::runCommand()
     return true;
 }
 
+// CHECK file | ПРОВЕРИТЬ file: the program check of the file, one line per finding (or a line
+// saying there is none); nothing of the file runs. A file that cannot be read fails as DO's does.
+bool shellStatement::checkCommand()
+{
+    bool named = false;
+    const std::u16string name = fileName(named);
+    if (!named) return false;
+    if (onlyCheck) return true;
+    std::u16string program;
+    if (!localInterpretatorUTF8::programFileRead(state, name, program)) return false;
+    const std::string nameBytes = localString::wstringToStdStringMultibyte(name);
+    const localCheckReport report = localCheck::programCheck(program, nameBytes);
+    if (!report.compiled) std::cout << localCheck::findingLine(nameBytes, report.error, true) << '\n';
+    for (const localCheckFinding& finding : report.findings)
+        std::cout << localCheck::findingLine(nameBytes, finding, false) << '\n';
+    if (report.compiled && report.findings.empty()) std::cout << nameBytes << ": no warnings\n";
+    std::cout.flush();
+    return true;
+}
+
 bool shellStatement::run()
 {
     if (!onlyCheck && context == nullptr)
@@ -317,6 +339,9 @@ bool shellStatement::run()
         return true;
     }
     if (first == u"RUN") return runCommand();
+    // CHECK file; a name CHECK assigned or read through "." stays a name
+    if ((is(first, u"CHECK") || is(first, u"ПРОВЕРИТЬ")) && current() != u'=' && current() != u'.')
+        return checkCommand();
 
     if (onlyCheck) {
         position = entry;
@@ -371,10 +396,9 @@ bool localInterpretatorUTF8::programTextRun(localReturnStateType& state, const s
 
 const std::vector<std::u16string>& localInterpretatorUTF8::shellWords()
 {
-    static const std::vector<std::u16string> words = {u"CLASS",   u"CLEAR", u"COMMAND",   u"CONTEXT", u"DIRECTORY",
-                                                      u"DISPLAY", u"DO",    u"EDIT",      u"EXIT",    u"FUNCTION",
-                                                      u"HELP",    u"LOAD",  u"MEMORY",    u"MODIFY",  u"QUIT",
-                                                      u"RUN"};
+    static const std::vector<std::u16string> words = {
+        u"CHECK", u"CLASS",    u"CLEAR", u"COMMAND", u"CONTEXT", u"DIRECTORY", u"DISPLAY", u"DO", u"EDIT",
+        u"EXIT",  u"FUNCTION", u"HELP",  u"LOAD",    u"MEMORY",  u"MODIFY",    u"QUIT",    u"RUN"};
     return words;
 }
 

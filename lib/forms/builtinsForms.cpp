@@ -93,6 +93,6 @@ bool formEdit(localReturnStateType& state, localContextUTF8*, void*&, std::u16st
 
 void builtinsRegisterForms(localBuiltinTable& table)
 {
-    table.add(u"FORMOPEN", u"ФОРМАОТКРЫТЬ", formOpen);
-    table.add(u"FORMEDIT", u"ФОРМАРЕДАКТИРОВАТЬ", formEdit);
+    table.add(u"FORMOPEN", u"ФОРМАОТКРЫТЬ", formOpen, 1, 2);
+    table.add(u"FORMEDIT", u"ФОРМАРЕДАКТИРОВАТЬ", formEdit, 1, 1);
 }

@@ -234,14 +234,14 @@ void filesListGet(std::vector<std::u16string>& names, const std::u16string& mask
 
 void builtinsRegisterWidgets(localBuiltinTable& table)
 {
-    table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", messageBox);
-    table.add(u"STRINGSHOW", u"СТРОКАПОКАЗАТЬ", stringShow);
-    table.add(u"COLOR", u"ЦВЕТ", color);
-    table.add(u"FILES", u"ФАЙЛЫ", files);
-    table.add(u"PIXMAPASBASE64FROMFILEGET", u"", pixmapFromFileGet);
-    table.add(u"PIXMAPASBASE64PARTGET", u"", pixmapPartGet);
-    table.add(u"PIXMAPASBASE64SHOW", u"", pixmapShow);
-    table.add(u"DATECHOOSEASSTRING", u"ДАТАВЫБРАТЬКАКСТРОКА", dateChooseAsString);
-    table.add(u"___TEST", u"", test);
-    table.add(u"___TEST__TEXTBROWSER", u"", testTextBrowser);
+    table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", messageBox, 1, 2);
+    table.add(u"STRINGSHOW", u"СТРОКАПОКАЗАТЬ", stringShow, 1, 1);
+    table.add(u"COLOR", u"ЦВЕТ", color, 1, 1);
+    table.add(u"FILES", u"ФАЙЛЫ", files, 1, 2);
+    table.add(u"PIXMAPASBASE64FROMFILEGET", u"", pixmapFromFileGet, 1, 1);
+    table.add(u"PIXMAPASBASE64PARTGET", u"", pixmapPartGet, 3, 5);
+    table.add(u"PIXMAPASBASE64SHOW", u"", pixmapShow, 1, 1);
+    table.add(u"DATECHOOSEASSTRING", u"ДАТАВЫБРАТЬКАКСТРОКА", dateChooseAsString, 0, 1);
+    table.add(u"___TEST", u"", test, 1, 1);
+    table.add(u"___TEST__TEXTBROWSER", u"", testTextBrowser, 1, 1);
 }

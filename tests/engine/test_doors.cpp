@@ -26,8 +26,8 @@ bool doorProbe(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
     return true;
 }
 
-void doorTopic(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", doorProbe); }
-void doorTopicUndo(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", nullptr); }
+void doorTopic(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", doorProbe, 1, 2); }
+void doorTopicUndo(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", nullptr, 0, 0); }
 
 // A class declaration kept for the process, made once per name.
 localClassDeclaration* declarationMake(const std::u16string& nameLat, const std::u16string& nameRus)

@@ -189,8 +189,8 @@ bool memoryOut(localReturnStateType&, localContextUTF8*, void*&, std::u16string,
 {
     throw std::bad_alloc();
 }
-void memoryOutTopic(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", memoryOut); }
-void memoryOutTopicUndo(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", nullptr); }
+void memoryOutTopic(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", memoryOut, 1, 2); }
+void memoryOutTopicUndo(localBuiltinTable& table) { table.add(u"MESSAGEBOX", u"ПРЕДУПРЕЖДЕНИЕ", nullptr, 0, 0); }
 
 } // namespace
 

@@ -408,3 +408,27 @@ TEST_F(Shell, DoFailures)
     EXPECT_FALSE(closed.ok);
     EXPECT_EQ(closed.state, localReturnStateFileNotFound);
 }
+
+// CHECK file (ПРОВЕРИТЬ): the program check's lines, or a line saying there is none; nothing
+// of the file runs. A name CHECK stays a name; an unreadable file fails as DO's does.
+TEST_F(Shell, CheckWritesTheFindingsAndRunsNothing)
+{
+    const std::string warned = fileWrite("warned.prg", "side = 1;\n? 5 - 2 + 1;\n");
+    const std::string clean = fileWrite("clean.prg", "side = 2;\n");
+    runOutcome outcome = statementRun("CHECK \"" + warned + "\"", context.get());
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.output, warned + ":2:3: warning: \"5 - 2 + 1\" is read as \"5 - (2 + 1)\"; write that to keep "
+                                       "this meaning, or \"(5 - 2) + 1\" for the usual one [grouping]\n");
+    outcome = statementRun("ПРОВЕРИТЬ " + clean, context.get());
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.output, clean + ": no warnings\n");
+    EXPECT_EQ(context->varGetPointerOrNULL(u"SIDE"), nullptr);
+
+    EXPECT_TRUE(statementRun("check = 3", context.get()).ok);
+    EXPECT_EQ(number(u"CHECK"), 3);
+    EXPECT_TRUE(programRun("chec = 4; ? chec;", context.get()).ok); // compiled as an assignment, not the word
+
+    outcome = statementRun("CHECK \"" + folder + "/missing.prg\"", context.get());
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.state, localReturnStateFileNotFound);
+}

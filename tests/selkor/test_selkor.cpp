@@ -241,6 +241,7 @@ TEST_F(Selkor, CommandLineRuns)
 {
     std::ofstream(folder + "/fine.prg") << "x = 2;\n? 'x is ' + STRING(x);\n";
     std::ofstream(folder + "/broken.prg") << "? 1 +;\n";
+    std::ofstream(folder + "/warn.prg") << "? 5 - 2 + 1;\n";
     struct row {
         std::string arguments;
         int exitCode;
@@ -252,7 +253,8 @@ TEST_F(Selkor, CommandLineRuns)
         {"fine.prg one two", 0, "x is 2\n"},
         {"'" + prgTest + "quitInside.prg'", 0, "stopping\n"},
         {"broken.prg", 1, "", "ERROR!!! func: textCompile"},
-        {"missing.prg", 1, "Error! \n" + stateText(localReturnStateFileNotFound) + trace("scanStringGetOperatorAndExec") + "\n"},
+        {"missing.prg", 1,
+         "Error! \n" + stateText(localReturnStateFileNotFound) + trace("scanStringGetOperatorAndExec") + "\n"},
         {"-c '? 2+2'", 0, "4\n"},
         {"-c 'i = 0; WHILE i < 3 DO i = i + 1; ENDDO; ? i'", 0, "3\n"},
         {"-c 'x = 1 +'", 1, "", "Синтаксическая ошибка"},
@@ -260,6 +262,12 @@ TEST_F(Selkor, CommandLineRuns)
         {"--version", 0, "selkor (Lumra) 0.1.0\n"},
         {"--help", 0, "", "Usage: selkor "},
         {"--frobnicate", 2, ""},
+        {"--check fine.prg", 0, ""},
+        {"--check fine.prg warn.prg", 1,
+         "warn.prg:1:3: warning: \"5 - 2 + 1\" is read as \"5 - (2 + 1)\"; write that to keep this meaning, or "
+         "\"(5 - 2) + 1\" for the usual one [grouping]\n"},
+        {"--check broken.prg fine.prg", 2, "", "broken.prg:1:3: error: "},
+        {"--check", 2, ""},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.arguments);

@@ -56,14 +56,14 @@ inline bool formRecord(localReturnStateType& state, localContextUTF8*, void*&, s
 
 inline void formRecordersTopic(localBuiltinTable& table)
 {
-    table.add(u"FORMOPEN", u"ФОРМАОТКРЫТЬ", formRecord);
-    table.add(u"FORMEDIT", u"ФОРМАРЕДАКТИРОВАТЬ", formRecord);
+    table.add(u"FORMOPEN", u"ФОРМАОТКРЫТЬ", formRecord, 1, 2);
+    table.add(u"FORMEDIT", u"ФОРМАРЕДАКТИРОВАТЬ", formRecord, 1, 1);
 }
 
 inline void formsAbsentTopic(localBuiltinTable& table)
 {
-    table.add(u"FORMOPEN", u"ФОРМАОТКРЫТЬ", nullptr);
-    table.add(u"FORMEDIT", u"ФОРМАРЕДАКТИРОВАТЬ", nullptr);
+    table.add(u"FORMOPEN", u"ФОРМАОТКРЫТЬ", nullptr, 0, 0);
+    table.add(u"FORMEDIT", u"ФОРМАРЕДАКТИРОВАТЬ", nullptr, 0, 0);
 }
 
 // While it lives FORMOPEN and FORMEDIT record their calls (or, absent, are missing as in a

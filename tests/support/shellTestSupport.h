@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/localString.h"
+#include "engine/check/localCheck.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
 
@@ -54,6 +55,14 @@ struct runOutcome {
     std::string output; // masked
 };
 
+// With LOCAL_CHECK_FIRST set, every program is checked (localCheck.h) before it runs, what the
+// check writes counted as the run's output: the suite run so shows that a check changes nothing.
+inline void checkFirstWhenAsked(const std::string& program)
+{
+    static const bool asked = std::getenv("LOCAL_CHECK_FIRST") != nullptr;
+    if (asked) localCheck::programCheck(w(program), "");
+}
+
 // Runs a program with textExec (or textLoad) in the context, capturing what it prints.
 inline runOutcome programRun(const std::string& program, localContextUTF8* context, bool load = false)
 {
@@ -62,6 +71,7 @@ inline runOutcome programRun(const std::string& program, localContextUTF8* conte
     std::string output;
     {
         coutCapture capture;
+        checkFirstWhenAsked(program);
         ok = load ? localInterpretatorUTF8::textLoad(state, w(program), context)
                   : localInterpretatorUTF8::textExec(state, w(program), context);
         output = capture.str();

@@ -13,12 +13,15 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <sys/stat.h>
 #include <thread>
 
 #include "base/localStd.h"
+#include "engine/localEngineToken.h"
 #include "platform/launcher.h"
 #include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
@@ -602,4 +605,76 @@ TEST(localVclWidgetEditor, controlShiftZGoesToTheWindowsFiltersAltF10Maximizes)
     EXPECT_TRUE(top.isMaximized());
     QTest::keyClick(editor, Qt::Key_F10, Qt::AltModifier);
     EXPECT_FALSE(top.isMaximized());
+}
+
+// The program check in the editor: F7 marks the lines of the findings and the status line
+// shows the finding of the cursor's line, else the count; an edit clears both.
+TEST(localVclWidgetEditor, checkMarksFindingLinesAndShowsThemInTheStatusLine)
+{
+    auto editor = editorWith("x = 1;\n? 10 - 5 + 1;\n? x;\nFUNCTION f(a) t = a; RETURN t; ENDFUNCTION;\n? f(1);\n");
+    editor->resize(600, 300);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    EXPECT_FALSE(editor->statusLine->isVisible());
+    cursorPut(*editor, 0, 0);
+    QTest::keyClick(editor.get(), Qt::Key_F7);
+    EXPECT_EQ(editor->checkMarkedLines(), (std::vector<int>{2, 4}));
+    EXPECT_TRUE(editor->statusLine->isVisible());
+    EXPECT_EQ(editor->statusLine->text(), QStringLiteral("Check: 2 warning(s), the lines marked (F7 checks again)"));
+    const QRect contents = editor->contentsRect(), viewport = editor->viewport()->geometry();
+    EXPECT_EQ(contents.bottom() - viewport.bottom(), 5 + editor->statusLine->sizeHint().height());
+
+    const QTextBlock marked = editor->document()->findBlockByNumber(1); // line 2, the cursor elsewhere
+    const int y = editor->cursorRect(QTextCursor(marked)).center().y();
+    const QImage image = editor->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(image.width() - 3, y)), QColor(255, 215, 170));
+
+    cursorPut(*editor, marked.position(), marked.position());
+    EXPECT_EQ(editor->statusLine->text(),
+              QStringLiteral("Line 2:3: warning: \"10 - 5 + 1\" is read as \"10 - (5 + 1)\"; write that to keep this "
+                             "meaning, or \"(10 - 5) + 1\" for the usual one [grouping]"));
+
+    QTest::keyClick(editor.get(), Qt::Key_Space);
+    EXPECT_TRUE(editor->checkMarkedLines().empty());
+    EXPECT_FALSE(editor->statusLine->isVisible());
+    EXPECT_EQ(editor->viewport()->geometry().bottom(), contents.bottom() - 5);
+}
+
+TEST(localVclWidgetEditor, checkShowsTheCompileErrorAndWaitsForARunningProgram)
+{
+    auto editor = editorWith("x = 1;\nIF x THEN\n  x = 2;\n");
+    editor->checkRun();
+    EXPECT_EQ(editor->checkMarkedLines(), std::vector<int>{4});
+    EXPECT_TRUE(editor->statusLine->text().startsWith(QStringLiteral("Check: does not compile: Line 4:1: error: ")))
+        << editor->statusLine->text().toStdString();
+
+    std::atomic<bool> holding{false}, done{false};
+    std::thread program([&] { // a program running owns the engine
+        localEngineToken::holder engine;
+        holding = true;
+        while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    editor->checkRun();
+    done = true;
+    program.join();
+    EXPECT_TRUE(editor->checkMarkedLines().empty());
+    EXPECT_EQ(editor->statusLine->text(), QStringLiteral("Check: not done, a program is running"));
+}
+
+// Saving a program file checks it; saving other text does not.
+TEST(localVclWidgetEditor, saveOfAProgramFileChecksIt)
+{
+    textTest::tempFolder folder;
+    for (const char* name : {"saved.prg", "saved.txt"}) {
+        const std::string path = folder / name;
+        textTest::fileBytesPut(path, "? 8 / 2 * 2;\n");
+        QPointer<localVclWidgetEditor> editor = new localVclWidgetEditor(u16(path), localString::possibleCodePageUtf8);
+        QPointer<QWidget> window = editor->window();
+        QTest::keyClick(editor.data(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(editor->checkMarkedLines(),
+                  std::string(name) == "saved.prg" ? std::vector<int>{1} : std::vector<int>{})
+            << name;
+        delete window;
+    }
 }

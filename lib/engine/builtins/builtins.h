@@ -3,8 +3,11 @@
 // and the argument rules they share.
 //
 // Adding built-ins: a topic file (builtinsFiles.cpp, ...) defines
-//   void builtinsRegisterFiles(localBuiltinTable& table) { table.add(u"FILEEXIST", u"ФАЙЛСУЩЕСТВУЕТ", fileExist); }
-// and names its topic once in LOCAL_BUILTIN_TOPICS below; that list is what links the file in.
+//   void builtinsRegisterFiles(localBuiltinTable& table)
+//   { table.add(u"FILEEXIST", u"ФАЙЛСУЩЕСТВУЕТ", fileExist, 1, 1); }
+// with the fewest and most arguments the function takes (what its argCountIs allows; the
+// program check warns of calls outside them), and names its topic once in LOCAL_BUILTIN_TOPICS
+// below; that list is what links the file in.
 // A layer above the engine (widgets, forms, connectors) passes its own topic function to
 // localBuiltinTable::topicAdd at start-up; its names replace the engine's defaults, and its
 // built-ins run on the GUI thread (localGuiThread) whichever thread calls them.
@@ -28,13 +31,23 @@ class localContextUTF8;
 // for it to fill; on failure it sets the state and returns false, leaving the value there.
 using localBuiltinFunction = classImplementationMethodFunction_t;
 
+// The numbers of arguments a built-in takes, as its registration declares them.
+struct localBuiltinArity {
+    static constexpr std::size_t any = static_cast<std::size_t>(-1); // no upper bound
+    std::size_t least = 0;
+    std::size_t most = any;
+};
+
 class localBuiltinTable {
 public:
     // Registers the function under the Latin name and, when given, the Russian name,
-    // replacing what those names had.
-    void add(const std::u16string& name, const std::u16string& russianName, localBuiltinFunction function);
+    // replacing what those names had; it takes from least to most arguments.
+    void add(const std::u16string& name, const std::u16string& russianName, localBuiltinFunction function,
+             std::size_t least, std::size_t most);
     // The implementation of an upper-case name, or null.
     localBuiltinFunction find(const std::u16string& nameUpper) const;
+    // The argument counts declared for an upper-case name that has a function; false for others.
+    bool arityFind(const std::u16string& nameUpper, localBuiltinArity& arity) const;
     // Every name that has a function, Latin and Russian, sorted.
     std::vector<std::u16string> names() const;
 
@@ -52,6 +65,7 @@ public:
 
 private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;
+    std::unordered_map<std::u16string, localBuiltinArity> arityByName;
 };
 
 #define LOCAL_BUILTIN_TOPICS(X)                                                                                        \

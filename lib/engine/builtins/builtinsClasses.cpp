@@ -95,9 +95,9 @@ bool classesDisplay(localReturnStateType& state, localContextUTF8*, void*& objec
 
 void builtinsRegisterClasses(localBuiltinTable& table)
 {
-    table.add(u"CLASSLOADED", u"КЛАССЗАГРУЖЕН", classLoadedBuiltin);
-    table.add(u"CLASSLOAD", u"КЛАССЗАГРУЗИТЬ", classLoad);
-    table.add(u"CREATEOBJECT", u"СОЗДАТЬОБЪЕКТ", createObject);
-    table.add(u"CLASSDISPLAY", u"КЛАССПОКАЗАТЬ", classDisplay);
-    table.add(u"CLASSESDISPLAY", u"КЛАССЫПОКАЗАТЬ", classesDisplay);
+    table.add(u"CLASSLOADED", u"КЛАССЗАГРУЖЕН", classLoadedBuiltin, 1, 1);
+    table.add(u"CLASSLOAD", u"КЛАССЗАГРУЗИТЬ", classLoad, 1, 1);
+    table.add(u"CREATEOBJECT", u"СОЗДАТЬОБЪЕКТ", createObject, 1, 1);
+    table.add(u"CLASSDISPLAY", u"КЛАССПОКАЗАТЬ", classDisplay, 1, 1);
+    table.add(u"CLASSESDISPLAY", u"КЛАССЫПОКАЗАТЬ", classesDisplay, 0, 1);
 }

@@ -105,10 +105,10 @@ bool test00001(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
 
 void builtinsRegisterDiagnostics(localBuiltinTable& table)
 {
-    table.add(u"LOGWRITE", u"", logWrite);
-    table.add(u"FUNCTIONSDISPLAY", u"ФУНКЦИИПОКАЗАТЬ", functionsDisplay);
-    table.add(u"MEMORYDISPLAYVARS", u"ПАМЯТЬПОКАЗАТЬПЕРЕМЕННЫЕ", memoryDisplayVars);
-    table.add(u"MEMORYDISPLAYDATA", u"ПАМЯТЬПОКАЗАТЬДАННЫЕ", memoryDisplayData);
-    table.add(u"MEMORYDISPLAY", u"ПАМЯТЬПОКАЗАТЬ", memoryDisplay);
-    table.add(u"___TEST00001", u"", test00001);
+    table.add(u"LOGWRITE", u"", logWrite, 1, 1);
+    table.add(u"FUNCTIONSDISPLAY", u"ФУНКЦИИПОКАЗАТЬ", functionsDisplay, 0, 1);
+    table.add(u"MEMORYDISPLAYVARS", u"ПАМЯТЬПОКАЗАТЬПЕРЕМЕННЫЕ", memoryDisplayVars, 0, 2);
+    table.add(u"MEMORYDISPLAYDATA", u"ПАМЯТЬПОКАЗАТЬДАННЫЕ", memoryDisplayData, 0, 1);
+    table.add(u"MEMORYDISPLAY", u"ПАМЯТЬПОКАЗАТЬ", memoryDisplay, 0, 0);
+    table.add(u"___TEST00001", u"", test00001, 1, 1);
 }

@@ -121,13 +121,13 @@ bool base64AppendToFile(localReturnStateType& state, localContextUTF8*, void*&, 
 
 void builtinsRegisterFiles(localBuiltinTable& table)
 {
-    table.add(u"BINARYPATH", u"ПРОГРАММАПУТЬ", binaryPath);
-    table.add(u"CWD", u"КАТАЛОГРАБОЧИЙ", cwd);
-    table.add(u"FILEEXIST", u"ФАЙЛСУЩЕСТВУЕТ", fileTest<localStd::fileExist>);
-    table.add(u"FILEDELETE", u"ФАЙЛУДАЛИТЬ", fileTest<localStd::fileDelete>);
-    table.add(u"PATHEXIST", u"ПУТЬСУЩЕСТВУЕТ", fileTest<pathExistNotEmpty>);
-    table.add(u"STRINGFROMFILE", u"СТРОКАИЗФАЙЛА", stringFromFile);
-    table.add(u"STRINGAPPENDTOFILE", u"СТРОКАДОБАВИТЬВФАЙЛ", stringAppendToFile);
-    table.add(u"BASE64FROMFILE", u"", base64FromFile);
-    table.add(u"BASE64APPENDTOFILE", u"", base64AppendToFile);
+    table.add(u"BINARYPATH", u"ПРОГРАММАПУТЬ", binaryPath, 0, 0);
+    table.add(u"CWD", u"КАТАЛОГРАБОЧИЙ", cwd, 0, 1);
+    table.add(u"FILEEXIST", u"ФАЙЛСУЩЕСТВУЕТ", fileTest<localStd::fileExist>, 1, 1);
+    table.add(u"FILEDELETE", u"ФАЙЛУДАЛИТЬ", fileTest<localStd::fileDelete>, 1, 1);
+    table.add(u"PATHEXIST", u"ПУТЬСУЩЕСТВУЕТ", fileTest<pathExistNotEmpty>, 1, 1);
+    table.add(u"STRINGFROMFILE", u"СТРОКАИЗФАЙЛА", stringFromFile, 1, 1);
+    table.add(u"STRINGAPPENDTOFILE", u"СТРОКАДОБАВИТЬВФАЙЛ", stringAppendToFile, 2, 3);
+    table.add(u"BASE64FROMFILE", u"", base64FromFile, 1, 1);
+    table.add(u"BASE64APPENDTOFILE", u"", base64AppendToFile, 2, 2);
 }

@@ -39,6 +39,7 @@ bool networkRequestExecSync(localReturnStateType& state, localContextUTF8*, void
 
 void builtinsRegisterGuiOnly(localBuiltinTable& table)
 {
-    table.add(u"DATECHOOSEASSTRING", u"ДАТАВЫБРАТЬКАКСТРОКА", dateChooseAsString);
-    table.add(u"NETWORKREQUESTEXECSYNC", u"СЕТЬЗАПРОСВЫПОЛНИТЬСИНХРОННО", networkRequestExecSync);
+    table.add(u"DATECHOOSEASSTRING", u"ДАТАВЫБРАТЬКАКСТРОКА", dateChooseAsString, 0, 1);
+    table.add(u"NETWORKREQUESTEXECSYNC", u"СЕТЬЗАПРОСВЫПОЛНИТЬСИНХРОННО", networkRequestExecSync, 0,
+              localBuiltinArity::any);
 }

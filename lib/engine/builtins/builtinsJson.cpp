@@ -77,9 +77,9 @@ bool valueFromJson(localReturnStateType& state, localContextUTF8* context, void*
 
 void builtinsRegisterJson(localBuiltinTable& table)
 {
-    table.add(u"VALUETOJSON", u"ЗНАЧЕНИЕВJSON", valueToJson);
-    table.add(u"PARSEJSON", u"РАЗОБРАТЬJSON", parseJson);
-    table.add(u"VALUEFROMJSON", u"ЗНАЧЕНИЕИЗJSON", valueFromJson);
+    table.add(u"VALUETOJSON", u"ЗНАЧЕНИЕВJSON", valueToJson, 1, 1);
+    table.add(u"PARSEJSON", u"РАЗОБРАТЬJSON", parseJson, 1, 1);
+    table.add(u"VALUEFROMJSON", u"ЗНАЧЕНИЕИЗJSON", valueFromJson, 1, 1);
     // Both read the text before anything that could run script code (a class's constructor).
     localBuiltinTable::argumentsLentTo(parseJson);
     localBuiltinTable::argumentsLentTo(valueFromJson);

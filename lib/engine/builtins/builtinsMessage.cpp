@@ -18,4 +18,4 @@ bool message(localReturnStateType& state, localContextUTF8*, void*&, std::u16str
 
 } // namespace
 
-void builtinsRegisterMessage(localBuiltinTable& table) { table.add(u"MESSAGE", u"СООБЩИТЬ", message); }
+void builtinsRegisterMessage(localBuiltinTable& table) { table.add(u"MESSAGE", u"СООБЩИТЬ", message, 1, 1); }

@@ -49,4 +49,7 @@ bool moduleLoad(localReturnStateType& state, localContextUTF8* context, void*& o
 
 } // namespace
 
-void builtinsRegisterModules(localBuiltinTable& table) { table.add(u"MODULELOAD", u"МОДУЛЬЗАГРУЗИТЬ", moduleLoad); }
+void builtinsRegisterModules(localBuiltinTable& table)
+{
+    table.add(u"MODULELOAD", u"МОДУЛЬЗАГРУЗИТЬ", moduleLoad, 1, 1);
+}

@@ -161,14 +161,14 @@ bool number(localReturnStateType& state, localContextUTF8*, void*&, std::u16stri
 
 void builtinsRegisterNumbers(localBuiltinTable& table)
 {
-    table.add(u"ABS", u"", abs);
-    table.add(u"INT", u"ЦЕЛ", integer);
-    table.add(u"ROUND", u"ОКР", round);
-    table.add(u"SQRT", u"КОРЕНЬКВАДРАТНЫЙ", squareRoot);
-    table.add(u"RAND", u"СЛУЧАЙНОЕЧИСЛО", random);
-    table.add(u"PI", u"", pi);
-    table.add(u"MAX", u"МАКС", max);
-    table.add(u"MIN", u"МИН", min);
-    table.add(u"IIF", u"", iif);
-    table.add(u"NUMBER", u"ЧИСЛО", number);
+    table.add(u"ABS", u"", abs, 1, 1);
+    table.add(u"INT", u"ЦЕЛ", integer, 1, 1);
+    table.add(u"ROUND", u"ОКР", round, 1, 3);
+    table.add(u"SQRT", u"КОРЕНЬКВАДРАТНЫЙ", squareRoot, 1, 1);
+    table.add(u"RAND", u"СЛУЧАЙНОЕЧИСЛО", random, 0, 0);
+    table.add(u"PI", u"", pi, 0, 0);
+    table.add(u"MAX", u"МАКС", max, 1, localBuiltinArity::any);
+    table.add(u"MIN", u"МИН", min, 1, localBuiltinArity::any);
+    table.add(u"IIF", u"", iif, 3, 3);
+    table.add(u"NUMBER", u"ЧИСЛО", number, 1, 1);
 }

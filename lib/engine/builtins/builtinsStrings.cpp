@@ -194,20 +194,20 @@ bool stringLen(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
 
 void builtinsRegisterStrings(localBuiltinTable& table)
 {
-    table.add(u"STRING", u"СТРОКА", string);
-    table.add(u"STRINGLEN", u"СТРОКАДЛИНА", stringLen);
-    table.add(u"CHR", u"СИМВОЛ", chr);
-    table.add(u"STRINGTOUPPER", u"СТРОКАВВЕРХНИЙРЕГИСТР", stringMap<upper>);
-    table.add(u"UPPER", u"ВРЕГ", stringMap<upper>);
-    table.add(u"STRINGTRIMALL", u"СТРОКАСОКРЛП", stringMap<trimAll>);
-    table.add(u"STRINGTRIML", u"СТРОКАСОКРЛ", stringMap<localString::trimL>);
-    table.add(u"STRINGTRIMR", u"СТРОКАСОКРП", stringMap<localString::trimR>);
-    table.add(u"STRINGPARTLEFT", u"СТРОКАЧАСТЬЛЕВАЯ", stringPart<true>);
-    table.add(u"STRINGPARTRIGHT", u"СТРОКАЧАСТЬПРАВАЯ", stringPart<false>);
-    table.add(u"FIND", u"НАЙТИ", find);
-    table.add(u"STRINGPARTFIND", u"СТРОКАЧАСТЬНАЙТИ", stringPartFind);
-    table.add(u"STRINGPARTREPLACE", u"СТРОКАЧАСТЬЗАМЕНИТЬ", stringPartReplace);
-    table.add(u"FORMAT", u"ФОРМАТ", format);
+    table.add(u"STRING", u"СТРОКА", string, 1, 1);
+    table.add(u"STRINGLEN", u"СТРОКАДЛИНА", stringLen, 1, 1);
+    table.add(u"CHR", u"СИМВОЛ", chr, 1, 1);
+    table.add(u"STRINGTOUPPER", u"СТРОКАВВЕРХНИЙРЕГИСТР", stringMap<upper>, 1, 1);
+    table.add(u"UPPER", u"ВРЕГ", stringMap<upper>, 1, 1);
+    table.add(u"STRINGTRIMALL", u"СТРОКАСОКРЛП", stringMap<trimAll>, 1, 1);
+    table.add(u"STRINGTRIML", u"СТРОКАСОКРЛ", stringMap<localString::trimL>, 1, 1);
+    table.add(u"STRINGTRIMR", u"СТРОКАСОКРП", stringMap<localString::trimR>, 1, 1);
+    table.add(u"STRINGPARTLEFT", u"СТРОКАЧАСТЬЛЕВАЯ", stringPart<true>, 2, 2);
+    table.add(u"STRINGPARTRIGHT", u"СТРОКАЧАСТЬПРАВАЯ", stringPart<false>, 2, 2);
+    table.add(u"FIND", u"НАЙТИ", find, 2, 3);
+    table.add(u"STRINGPARTFIND", u"СТРОКАЧАСТЬНАЙТИ", stringPartFind, 2, 3);
+    table.add(u"STRINGPARTREPLACE", u"СТРОКАЧАСТЬЗАМЕНИТЬ", stringPartReplace, 3, 4);
+    table.add(u"FORMAT", u"ФОРМАТ", format, 2, 2);
     // These read their texts and numbers only (no script code runs), so a long text that is a
     // call's last argument comes as the variable's own value, not a copy.
     for (localBuiltinFunction reader :

@@ -55,8 +55,8 @@ bool isWindows(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
 
 void builtinsRegisterTime(localBuiltinTable& table)
 {
-    table.add(u"DATETIMESYSTEMGETASSTRING", u"ДАТАВРЕМЯСИСТЕМНАЯПОЛУЧИТЬКАКСТРОКА", dateTimeSystemGetAsString);
-    table.add(u"SECONDS20000101", u"", seconds20000101);
-    table.add(u"SECONDSTHISPROCESS", u"", secondsThisProcess);
-    table.add(u"ISWINDOWS", u"", isWindows);
+    table.add(u"DATETIMESYSTEMGETASSTRING", u"ДАТАВРЕМЯСИСТЕМНАЯПОЛУЧИТЬКАКСТРОКА", dateTimeSystemGetAsString, 0, 0);
+    table.add(u"SECONDS20000101", u"", seconds20000101, 0, 0);
+    table.add(u"SECONDSTHISPROCESS", u"", secondsThisProcess, 0, 0);
+    table.add(u"ISWINDOWS", u"", isWindows, 0, 0);
 }

@@ -63,9 +63,9 @@ bool valueTypeAsString(localReturnStateType& state, localContextUTF8*, void*&, s
 
 void builtinsRegisterValues(localBuiltinTable& table)
 {
-    table.add(u"ISEMPTYVALUE", u"ЭТОПУСТОЕЗНАЧЕНИЕ", isEmptyValue);
-    table.add(u"VALUEISEMPTY", u"ЗНАЧЕНИЕПУСТОЕ", valueIsEmpty);
-    table.add(u"ISVALUELIST", u"ЭТОСПИСОКЗНАЧЕНИЙ", kindTest<&localValueDescription::isValueList>);
-    table.add(u"ISVALUETABLE", u"ЭТОТАБЛИЦАЗНАЧЕНИЙ", kindTest<&localValueDescription::isValueTable>);
-    table.add(u"VALUETYPEASSTRING", u"ЗНАЧЕНИЕТИППОЛУЧИТЬКАКСТРОКА", valueTypeAsString);
+    table.add(u"ISEMPTYVALUE", u"ЭТОПУСТОЕЗНАЧЕНИЕ", isEmptyValue, 1, 1);
+    table.add(u"VALUEISEMPTY", u"ЗНАЧЕНИЕПУСТОЕ", valueIsEmpty, 1, 1);
+    table.add(u"ISVALUELIST", u"ЭТОСПИСОКЗНАЧЕНИЙ", kindTest<&localValueDescription::isValueList>, 1, 1);
+    table.add(u"ISVALUETABLE", u"ЭТОТАБЛИЦАЗНАЧЕНИЙ", kindTest<&localValueDescription::isValueTable>, 1, 1);
+    table.add(u"VALUETYPEASSTRING", u"ЗНАЧЕНИЕТИППОЛУЧИТЬКАКСТРОКА", valueTypeAsString, 1, 1);
 }

@@ -18,6 +18,8 @@
 
 #include "base/localDialogSeam.h"
 #include "base/localStd.h"
+#include "engine/check/localCheck.h"
+#include "engine/localEngineToken.h"
 #include "engine/localInterpretatorUTF8.h"
 #include "values/localValueTable.h"
 #include "widgets/editor/localDialogFindString.h"
@@ -108,6 +110,10 @@ void localVclWidgetEditor::connectionsMake()
 void localVclWidgetEditor::setup()
 {
     lineNumberArea = new localVclWidgetEditorLineNumberArea(this);
+    statusLine = new QLabel(this);
+    statusLine->setAutoFillBackground(true);
+    statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLine->hide();
     setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' '))); // the application font's blank
     fileName.clear();
     window()->setWindowTitle(QString());
@@ -131,7 +137,11 @@ int localVclWidgetEditor::lineNumberAreaWidth() const
     return digitsOf(document()->blockCount()) * fontMetrics().horizontalAdvance(QLatin1Char('9')) + 3;
 }
 
-void localVclWidgetEditor::updateLineNumberAreaWidth(int) { setViewportMargins(lineNumberAreaWidth() + 20, 5, 5, 5); }
+void localVclWidgetEditor::updateLineNumberAreaWidth(int)
+{
+    const int status = statusLine != nullptr && statusLine->isVisibleTo(this) ? statusLine->sizeHint().height() : 0;
+    setViewportMargins(lineNumberAreaWidth() + 20, 5, 5, 5 + status);
+}
 
 void localVclWidgetEditor::updateLineNumberArea(QRect rect, int dy)
 {
@@ -147,6 +157,15 @@ void localVclWidgetEditor::resizeEvent(QResizeEvent* event)
     QPlainTextEdit::resizeEvent(event);
     const QRect contents = contentsRect();
     lineNumberArea->setGeometry(QRect(contents.left(), contents.top(), lineNumberAreaWidth(), contents.height()));
+    statusLinePlace();
+}
+
+// The status line along the bottom of the frame, under the text.
+void localVclWidgetEditor::statusLinePlace()
+{
+    const QRect contents = contentsRect();
+    const int height = statusLine->sizeHint().height();
+    statusLine->setGeometry(contents.left(), contents.bottom() - height + 1, contents.width(), height);
 }
 
 void localVclWidgetEditor::lineNumberAreaPaintEvent(QPaintEvent* event)
@@ -180,10 +199,88 @@ void localVclWidgetEditor::highlightCurrentLine()
         line.cursor.clearSelection();
         selections.append(line);
     }
+    for (const checkMark& mark : checkMarks) { // after the current line: a marked line stays marked
+        const QTextBlock block = document()->findBlockByNumber(mark.line - 1);
+        if (!block.isValid()) continue;
+        QTextEdit::ExtraSelection marked;
+        marked.format.setBackground(mark.error ? QColor(255, 170, 170) : QColor(255, 215, 170));
+        marked.format.setProperty(QTextFormat::FullWidthSelection, true);
+        marked.cursor = QTextCursor(block);
+        selections.append(marked);
+    }
     setExtraSelections(selections);
+    statusLineShow();
 }
 
-void localVclWidgetEditor::textChangedSlot() { window()->setWindowTitle(QStringLiteral("[!] ") + qs(fileName)); }
+void localVclWidgetEditor::textChangedSlot()
+{
+    window()->setWindowTitle(QStringLiteral("[!] ") + qs(fileName));
+    checkClear();
+}
+
+// ---- the program check ----
+
+void localVclWidgetEditor::checkRun()
+{
+    checkMarks.clear();
+    localEngineToken::tryHolder engine; // a program running meanwhile owns the engine
+    if (!engine.taken) {
+        checkSummary = QStringLiteral("Check: not done, a program is running");
+    } else {
+        const std::string name = localString::wstringToStdStringMultibyte(fileName);
+        const localCheckReport report = localCheck::programCheck(toPlainText().toStdU16String(), name);
+        auto text = [](const localCheckFinding& finding, bool error) {
+            // ":line:column: ..." without a file name
+            return QStringLiteral("Line ") + QString::fromStdString(localCheck::findingLine("", finding, error)).mid(1);
+        };
+        if (!report.compiled)
+            checkMarks.push_back({static_cast<int>(report.error.line), text(report.error, true), true});
+        for (const localCheckFinding& finding : report.findings)
+            checkMarks.push_back({static_cast<int>(finding.line), text(finding, false), false});
+        if (!report.compiled)
+            checkSummary = QStringLiteral("Check: does not compile: ") + checkMarks.front().text;
+        else if (report.findings.empty())
+            checkSummary = QStringLiteral("Check: no warnings");
+        else
+            checkSummary =
+                QStringLiteral("Check: %1 warning(s), the lines marked (F7 checks again)").arg(report.findings.size());
+    }
+    highlightCurrentLine();
+}
+
+std::vector<int> localVclWidgetEditor::checkMarkedLines() const
+{
+    std::vector<int> lines;
+    for (const checkMark& mark : checkMarks) lines.push_back(mark.line);
+    return lines;
+}
+
+void localVclWidgetEditor::checkClear()
+{
+    if (checkSummary.isEmpty()) return;
+    checkMarks.clear();
+    checkSummary.clear();
+    highlightCurrentLine();
+}
+
+// The status line: the first finding of the cursor's line, else the check's summary.
+void localVclWidgetEditor::statusLineShow()
+{
+    if (statusLine == nullptr) return;
+    QString shown = checkSummary;
+    const int line = textCursor().blockNumber() + 1;
+    for (const checkMark& mark : checkMarks)
+        if (mark.line == line) {
+            shown = mark.text;
+            break;
+        }
+    const bool visible = !shown.isEmpty();
+    statusLine->setText(shown);
+    if (visible == statusLine->isVisibleTo(this)) return;
+    statusLine->setVisible(visible);
+    updateLineNumberAreaWidth(0);
+    statusLinePlace();
+}
 
 // ---- keyboard commands and the close refusal ----
 
@@ -222,6 +319,8 @@ bool localVclWidgetEditor::keyCommand(QKeyEvent* event)
         findTextNextSlot();
     } else if (key == Qt::Key_F3 && control && !shift && !alt) {
         findTextSlot();
+    } else if (key == Qt::Key_F7 && !control && !shift && !alt) {
+        checkRun();
     } else if (key == Qt::Key_F10 && alt) {
         QWidget* top = window();
         if (top->isMaximized())
@@ -411,6 +510,7 @@ void localVclWidgetEditor::saveSlot()
     }
     window()->setWindowTitle(qs(fileName));
     focusTake();
+    checkAfterSave();
 }
 
 void localVclWidgetEditor::saveAsSlot()
@@ -424,4 +524,11 @@ void localVclWidgetEditor::saveAsSlot()
     fileName = name;
     window()->setWindowTitle(qs(name));
     focusTake();
+    checkAfterSave();
+}
+
+// A saved program file is checked.
+void localVclWidgetEditor::checkAfterSave()
+{
+    if (QString::fromStdU16String(fileName).endsWith(QStringLiteral(".prg"), Qt::CaseInsensitive)) checkRun();
 }

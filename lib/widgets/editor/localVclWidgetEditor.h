@@ -1,7 +1,9 @@
 // localVclWidgetEditor: the code editor for Lumra program text and other plain text, with
 // a line-number column, the current line marked, the syntax highlighter, search, go to line
-// or procedure, comment lines, open and save. GUI thread only.
+// or procedure, comment lines, open and save, and the program check's findings marked with a
+// status line under the text. GUI thread only.
 #pragma once
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <string>
@@ -46,9 +48,17 @@ public:
     void lineGoto(int line);
     // Comments out every line from the selection start's to the selection end's ("//").
     void linesComment();
+    // The program check (localCheck.h) of the text: the lines of its findings (or of the compile
+    // error) are marked, and the status line under the text shows the finding of the cursor's
+    // line, or else how many there are. Done on saving a ".prg" file and on F7; an edit clears it.
+    // While a program holds the engine the check is not done and the status line says so.
+    void checkRun();
+    // The lines (from 1) the last check marked, in order.
+    std::vector<int> checkMarkedLines() const;
 
     localVclWidgetEditorLineNumberArea* lineNumberArea = nullptr;
     localVclPrgTextHighlighter* highlighter = nullptr;
+    QLabel* statusLine = nullptr; // hidden until a check is shown
     std::u16string fileName;
     QTextDocument::FindFlags findFlags;
     std::vector<std::u16string> findHistory; // oldest first
@@ -71,7 +81,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct checkMark {
+        int line;     // from 1
+        QString text; // as the status line shows it
+        bool error;   // the compile error, not a warning
+    };
+    std::vector<checkMark> checkMarks;
+    QString checkSummary; // the status line off the marked lines; empty: no check shown
+
     void connectionsMake();
+    void checkClear();
+    void checkAfterSave();
+    void statusLineShow();
+    void statusLinePlace();
     bool keyCommand(QKeyEvent* key);
     void lineGotoAsk();
     void focusTake();

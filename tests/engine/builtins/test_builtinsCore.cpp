@@ -1,4 +1,6 @@
 // Built-in dispatch and the core built-ins: numbers, STRING, STRINGLEN, MESSAGE, CONTEXTGET.
+#include "base/localStd.h"
+#include "engine/builtins/builtins.h"
 #include "support/test_expressionsSupport.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -155,3 +157,44 @@ TEST_F(BuiltinsCore, ContextGetAndItsHiddenText)
 }
 
 } // namespace
+
+// The argument counts each registration declares (which the program check warns by) are the
+// ones the built-in keeps: one argument fewer or more than declared is state 31, the fewest and
+// the most declared are not (number arguments: built-ins taking texts stop at the type check).
+TEST_F(BuiltinsCore, DeclaredArgumentCountsAreKept)
+{
+    const localBuiltinTable& table = localBuiltinTable::get();
+    const std::string keptLog = localStd::logFileNameFull; // LOGWRITE(0) writes a line
+    localStd::logFileNameFull = "/dev/null";
+    size_t declared = 0;
+    for (const std::u16string& name : table.names()) {
+        localBuiltinArity arity;
+        ASSERT_TRUE(table.arityFind(name, arity)) << u8(name);
+        ASSERT_LE(arity.least, arity.most) << u8(name);
+        auto call = [&](size_t count) {               // straight to the function: some names no plain call reaches
+            std::vector<localValueDescription*> args; // pool values holding the number 0, as calls pass them
+            for (size_t i = 0; i < count; ++i) args.push_back(localMemoryManager::getUnusedValueValueDescription());
+            localValueDescription* result = localMemoryManager::getUnusedValueValueDescription();
+            localReturnStateType state = localReturnStateOk;
+            void* object = context;
+            testing::internal::CaptureStdout();
+            const bool ok = table.find(name)(state, context, object, name, &args, result);
+            testing::internal::GetCapturedStdout();
+            for (localValueDescription* value : args) value->linkCounterDec();
+            result->linkCounterDec();
+            return ok ? localReturnStateOk : state;
+        };
+        if (arity.least > 0) {
+            EXPECT_EQ(call(arity.least - 1), localReturnStateArgCount) << u8(name);
+        }
+        if (arity.most != localBuiltinArity::any) {
+            EXPECT_EQ(call(arity.most + 1), localReturnStateArgCount) << u8(name);
+        }
+        EXPECT_NE(call(arity.least), localReturnStateArgCount) << u8(name);
+        EXPECT_NE(call(arity.most == localBuiltinArity::any ? arity.least + 2 : arity.most), localReturnStateArgCount)
+            << u8(name);
+        ++declared;
+    }
+    localStd::logFileNameFull = keptLog;
+    EXPECT_GT(declared, 50u);
+}
