@@ -12,6 +12,7 @@
 
 #include "values/localValueList.h"
 #include "widgets/localMainWindow.h"
+#include "widgets/localUnsavedWork.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ QWidget* localVCL::showWidget(QWidget* widget, localValueList* parameters)
     QMdiArea* area = mdiAreaGet();
     QWidget* window = area == nullptr ? mainWindowShow(widget, p) : subWindowShow(area, widget, p);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* document = dynamic_cast<localUnsavedDocument*>(widget)) localUnsavedWork::get()->documentAdd(document);
     return window;
 }
 

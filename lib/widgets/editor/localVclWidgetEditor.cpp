@@ -99,8 +99,34 @@ localVclWidgetEditor::localVclWidgetEditor(const std::u16string& name, const loc
 
 localVclWidgetEditor::~localVclWidgetEditor() = default;
 
+localVclWidgetEditor* localVclWidgetEditor::documentShow(const std::u16string& name, const std::u16string& title,
+                                                         const std::u16string& text, bool modified)
+{
+    localVclWidgetEditor* editor = new localVclWidgetEditor();
+    editor->fileName = name;
+    editor->setPlainText(qs(text));
+    editor->document()->setModified(modified);
+    localVCL::showWidgetTitled(editor, name.empty() ? title : name, false);
+    return editor;
+}
+
+bool localVclWidgetEditor::documentModified() const { return document()->isModified(); }
+
+// A new text is saved as: its name asked for.
+bool localVclWidgetEditor::documentSave()
+{
+    if (!fileName.empty()) return fileSave();
+    saveAsSlot();
+    return !fileName.empty() && !document()->isModified();
+}
+
+void localVclWidgetEditor::documentDiscard() { document()->setModified(false); }
+
+std::u16string localVclWidgetEditor::documentText() const { return toPlainText().toStdU16String(); }
+
 void localVclWidgetEditor::connectionsMake()
 {
+    connect(document(), &QTextDocument::modificationChanged, this, &localVclWidgetEditor::textChangedSlot);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &localVclWidgetEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &localVclWidgetEditor::updateLineNumberArea);
 }
@@ -183,7 +209,8 @@ void localVclWidgetEditor::highlightCurrentLine()
     setExtraSelections(selections);
 }
 
-void localVclWidgetEditor::textChangedSlot() { window()->setWindowTitle(QStringLiteral("[!] ") + qs(fileName)); }
+// A guarded editor's frame shows "*" while the text differs from the file's; a copy is due.
+void localVclWidgetEditor::textChangedSlot() { localUnsavedWork::get()->documentChanged(this); }
 
 // ---- keyboard commands and the close refusal ----
 
@@ -261,6 +288,8 @@ void localVclWidgetEditor::lineGoto(int line)
     setTextCursor(cursor);
     centerCursor();
 }
+
+void localVclWidgetEditor::gotoLineSlot() { lineGotoAsk(); }
 
 void localVclWidgetEditor::lineGotoAsk()
 {
@@ -378,8 +407,10 @@ void localVclWidgetEditor::gotoProcedureSlot()
 
 // ---- files ----
 
+// A guarded editor holding changes asks first: Cancel keeps everything.
 void localVclWidgetEditor::load(std::u16string name, const localString::possibleCodePage& codePage)
 {
+    if (localUnsavedWork::get()->holds(this) && !localUnsavedWork::closeAsk(this)) return;
     if (!localStd::fileExist(name) &&
         !localDialogSeam::fileNameGet(false, u"Open formFile ", openFolder(), u"*.prg *.prg", name))
         return;
@@ -397,18 +428,25 @@ void localVclWidgetEditor::load(std::u16string name, const localString::possible
     }
     if (finalLineFeedHas(name)) text += u'\n'; // the reader drops it; saving must not
     fileName = name;
-    window()->setWindowTitle(qs(name));
     setPlainText(qs(text));
+    document()->setModified(false);
+    textChangedSlot();
 }
 
 void localVclWidgetEditor::saveSlot()
 {
+    if (fileSave()) focusTake();
+}
+
+bool localVclWidgetEditor::fileSave()
+{
     if (!localString::save(0, localString::possibleCodePageUtf8, toPlainText().toStdU16String(), fileName)) {
         std::cout << "Файл не сохранён!" << localStd::tracePos("saveSlot", component, __LINE__) << std::endl;
-        return;
+        return false;
     }
-    window()->setWindowTitle(qs(fileName));
-    focusTake();
+    document()->setModified(false);
+    textChangedSlot();
+    return true;
 }
 
 void localVclWidgetEditor::saveAsSlot()
@@ -420,6 +458,7 @@ void localVclWidgetEditor::saveAsSlot()
         return;
     }
     fileName = name;
-    window()->setWindowTitle(qs(name));
+    document()->setModified(false);
+    textChangedSlot();
     focusTake();
 }
