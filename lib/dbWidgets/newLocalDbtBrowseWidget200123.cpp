@@ -55,6 +55,8 @@ bool localDbtBrowseTableShow(const std::u16string& connection, const std::u16str
         delete grid;
         return false;
     }
+    // Never sized, the grid would be shrunk to nothing by the scroll area that shows it.
+    if (!grid->testAttribute(Qt::WA_Resized)) grid->resize(640, 400);
     localVCL::showWidgetTitled(grid, windowTitle.empty() ? QString::fromUtf8(caller).toStdU16String() : windowTitle,
                                false);
     return true;

@@ -117,6 +117,7 @@ TEST_F(MainWindowMenus, theDatabaseMenuWorksOnTheOpenedFile)
     auto* grid = qobject_cast<localDbtBrowseWidget200123*>(newestShown());
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(subWindows().back()->windowTitle(), QStringLiteral("Таблица goods"));
+    EXPECT_FALSE(grid->size().isEmpty()); // the scroll area shrank a grid never sized to nothing
     {
         scriptedRecorder recorder{tablePick(QStringLiteral("goods")), localDialogScripted::cancel()};
         window->dbStructureAct->trigger();

@@ -43,7 +43,7 @@ smoke_workbench() {
     cp "$images/$name-browse.png" "$images/morvane-workbenchBrowse.png"
     xdotool windowfocus --sync "$window"
     xdotool key ctrl+shift+e
-    see window sqlWindow browse
+    see changed sqlWindow browse
     xdotool type --delay 20 'select count(*) from goods'
     xdotool key ctrl+Return
     see changed sqlResult sqlWindow
