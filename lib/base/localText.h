@@ -144,7 +144,10 @@ public:
         if (held == nullptr) {
             held = new buffer;
         } else if (shared()) {
-            buffer* copy = new buffer{{1}, held->text};
+            buffer* copy = new buffer;
+            const std::u16string& text = held->text;
+            copy->text.reserve(text.size() + text.size() / 2 + 16); // a detached text is about to grow
+            copy->text.assign(text);
             drop(held);
             held = copy;
         }
