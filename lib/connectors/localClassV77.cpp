@@ -93,8 +93,8 @@ bool connectMethod(v77Call& c)
     for (std::size_t i = 2; i < a.size(); ++i)
         if (!isString(a[i])) return c.fail(localReturnStateArgType);
     const bool exclusive = a.size() > 1 && a[1]->num > 0;
-    const std::u16string user = a.size() > 2 ? a[2]->wStr : u"";
-    const std::u16string password = a.size() > 3 ? a[3]->wStr : u"";
+    const std::u16string user = a.size() > 2 ? a[2]->wStr.str() : u"";
+    const std::u16string password = a.size() > 3 ? a[3]->wStr.str() : u"";
 
     const std::string mode = exclusive ? "в МОНОПОЛЬНОМ режиме" : "";
     const std::string where = " к БД по адресу :[" + u8(a[0]->wStr) + "]";

@@ -71,7 +71,7 @@ bool recordSelect(localReturnStateType& state, localDataBaseRecord* record, args
 {
     if (args.size() > 1) return fail(state, localReturnStateArgCount);
     if (args.size() == 1 && !isString(args[0])) return fail(state, localReturnStateArgType);
-    result->setValBool(record->select(args.empty() ? nullptr : &args[0]->wStr));
+    result->setValBool(record->select(args.empty() ? nullptr : &args[0]->wStr.str()));
     return true;
 }
 

@@ -210,7 +210,7 @@ public:
     {
         localValueTemporary& value = *place[--used];
         if (value.type == localValueDescription::typeObject) referenceLetGo(value);
-        if (value.wStr.capacity() > keptTextCapacity) std::u16string().swap(value.wStr);
+        if (value.wStr.capacity() > keptTextCapacity || value.wStr.shared()) value.wStr.reset();
     }
 
 private:

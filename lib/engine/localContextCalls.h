@@ -54,7 +54,7 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::parametersLetGo(std::size_t count)
         } else {
             variableLetGo(value);
         }
-        if (value->wStr.capacity() > 1024) std::u16string().swap(value->wStr); // a long text is not kept
+        if (value->wStr.capacity() > 1024 || value->wStr.shared()) value->wStr.reset(); // a long or shared text is not kept
     }
 }
 

@@ -12,6 +12,7 @@
 #include <new>
 
 std::uint64_t localValueDescription::counterStaticTotal = 0;
+static_assert(sizeof(localValueDescription) == 40, "a value is 40 bytes: its text is one pointer");
 
 namespace {
 
@@ -92,8 +93,7 @@ localValueDescription& localValueDescription::moveReferenced(localValueDescripti
     localClassDeclaration* const takenClass = other.objectClass;
     const double takenNum = other.num;
     void* const takenObject = other.object;
-    std::u16string takenText;
-    if (!other.wStr.empty()) takenText = std::move(other.wStr);
+    localText takenText = std::move(other.wStr);
     other.type = typeNumber;
     other.num = 0;
     linkToObjClearAndSetToNum();
@@ -101,10 +101,7 @@ localValueDescription& localValueDescription::moveReferenced(localValueDescripti
     objectClass = takenClass;
     num = takenNum;
     object = takenObject;
-    if (takenText.empty())
-        wStr.clear();
-    else
-        wStr = std::move(takenText);
+    wStr = std::move(takenText);
     return *this;
 }
 
@@ -162,6 +159,14 @@ void localValueDescription::setValString(std::u16string&& text)
     }
     type = typeString;
     wStr = std::move(text);
+}
+
+void localValueDescription::setValString(const localText& text)
+{
+    localText kept = text; // text may live inside the object released below
+    linkToObjClearAndSetToNum();
+    type = typeString;
+    wStr = std::move(kept);
 }
 
 void localValueDescription::setValString(const std::u16string& text)

@@ -3,6 +3,7 @@
 // forwarding of method calls and attribute access to the object's class.
 #pragma once
 #include "base/localReturnStateType.h"
+#include "base/localText.h"
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -25,7 +26,7 @@ public:
     localClassDeclaration* objectClass = nullptr; // read only while type is typeObject
     double num = 0;                               // booleans hold 1 or 0
     void* object = nullptr;                       // read only while type is typeObject
-    std::u16string wStr;
+    localText wStr;                               // shared: a copy costs one count
 
     static std::uint64_t counterStaticTotal; // live instances
     // JSON objects and arrays open at once, as the writers write them and the readers read them.
@@ -49,15 +50,12 @@ public:
         objectClass = other.objectClass;
         num = other.num;
         object = other.object;
-        if (other.wStr.empty())
-            wStr.clear();
-        else
-            wStr = std::move(other.wStr); // a short text copied, a long one's storage taken
+        wStr = std::move(other.wStr);
         other.type = typeNumber;
         other.num = 0;
         return *this;
     }
-    // Not virtual: a value is never deleted through a pointer to a base (it stays 64 bytes).
+    // Not virtual: a value is never deleted through a pointer to a base (it stays 40 bytes).
     ~localValueDescription()
     {
         --counterStaticTotal;
@@ -73,10 +71,7 @@ public:
         objectClass = source->objectClass;
         num = source->num;
         object = source->object;
-        if (source->wStr.empty())
-            wStr.clear();
-        else
-            wStr = source->wStr;
+        wStr = source->wStr;
     }
     // Makes this value the object obj of class cls; the same object only changes the class.
     void setVal(void* obj, localClassDeclaration* cls);
@@ -95,6 +90,7 @@ public:
     // Convenience setters: the string and boolean kinds.
     void setValString(const std::u16string& text);
     void setValString(std::u16string&& text); // the text's storage taken
+    void setValString(const localText& text); // shared, not copied
     void setValBool(bool b)
     {
         if (type == typeObject) linkToObjClearAndSetToNum();

@@ -24,7 +24,7 @@ localValueList::listElemtnt_t::listElemtnt_t(const localValueDescription* value,
 }
 
 localValueList::listElemtnt_t::listElemtnt_t(std::u16string text)
-    : word(tagged(tagText, new std::u16string(std::move(text))))
+    : word(tagged(tagText, localText(std::move(text)).released()))
 {
     ++localValueDescription::counterStaticTotal;
 }
@@ -56,14 +56,12 @@ bool localValueList::listElemtnt_t::compactFits(const localValueDescription& val
 void localValueList::listElemtnt_t::compactSet(const localValueDescription& value)
 {
     if (value.type == localValueDescription::typeString) {
-        if (kind() == form::text) {
-            *text() = value.wStr;
-            return;
-        }
-        word = tagged(tagText, new std::u16string(value.wStr));
+        localText shared = value.wStr;
+        if (kind() == form::text) localText::releasedDrop(text());
+        word = tagged(tagText, shared.released());
         return;
     }
-    if (kind() == form::text) delete text();
+    if (kind() == form::text) localText::releasedDrop(text());
     word = value.type == localValueDescription::typeNumber ? bitsOf(value.num)
                                                            : tagBoolean << 48 | (value.num == 1 ? 1 : 0);
 }
@@ -74,8 +72,7 @@ localValueList::listElemtnt_t::full_t* localValueList::listElemtnt_t::fullMake()
     made->value.type = valueType();
     made->value.num = valueNum();
     if (kind() == form::text) {
-        made->value.wStr = std::move(*text());
-        delete text();
+        made->value.wStr = localText::adopted(text());
     }
     --localValueDescription::counterStaticTotal; // the record's value counts now
     word = tagged(tagFull, made);
@@ -86,7 +83,7 @@ void localValueList::listElemtnt_t::release() noexcept
 {
     switch (kind()) {
     case form::full: delete full(); return;
-    case form::text: delete text(); break;
+    case form::text: localText::releasedDrop(text()); break;
     default: break;
     }
     --localValueDescription::counterStaticTotal;
@@ -94,7 +91,7 @@ void localValueList::listElemtnt_t::release() noexcept
 
 std::u16string localValueList::listElemtnt_t::valueToString() const
 {
-    if (kind() == form::text) return *text();
+    if (kind() == form::text) return localText::textOf(text());
     localValueDescription scratch;
     return valueRead(scratch).toString();
 }

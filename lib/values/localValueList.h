@@ -43,7 +43,7 @@ public:
         listElemtnt_t& operator=(const listElemtnt_t&) = delete;
         ~listElemtnt_t() { release(); }
 
-        const std::u16string& presentation() const { return kind() == form::full ? full()->presentation : noText(); }
+        const std::u16string& presentation() const { return kind() == form::full ? full()->presentation.str() : noText(); }
         void presentationSet(std::u16string presentation);
         // The value itself: the element becomes a full record when it was compact.
         localValueDescription& value() { return kind() == form::full ? full()->value : fullMake()->value; }
@@ -70,7 +70,7 @@ public:
         }
         const std::u16string& valueText() const
         {
-            return kind() == form::full ? full()->value.wStr : kind() == form::text ? *text() : noText();
+            return kind() == form::full ? full()->value.wStr.str() : kind() == form::text ? localText::textOf(text()) : noText();
         }
         localValueList* valueListGet() const { return kind() == form::full ? full()->value.valueListGet() : nullptr; }
         // The value to read: itself when full, else a copy made in scratch (no reference is taken).
@@ -91,7 +91,7 @@ public:
             target.object = nullptr;
             target.num = valueNum();
             if (kind() == form::text)
-                target.wStr = *text();
+                target.wStr = localText::sharedFrom(text());
             else
                 target.wStr.clear();
         }
@@ -105,7 +105,7 @@ public:
 
     private:
         struct full_t {
-            std::u16string presentation;
+            localText presentation;
             localValueDescription value; // linkCounter stays 0
         };
         enum class form : std::uint8_t { number, boolean, text, full };
@@ -140,10 +140,8 @@ public:
             }
         }
         full_t* full() const { return reinterpret_cast<full_t*>(static_cast<std::uintptr_t>(word & payloadMask)); }
-        std::u16string* text() const
-        {
-            return reinterpret_cast<std::u16string*>(static_cast<std::uintptr_t>(word & payloadMask));
-        }
+        // A text element's buffer (localText::released), null for the empty text.
+        void* text() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(word & payloadMask)); }
         static const std::u16string& noText() { return noTextKept; }
         static const std::u16string noTextKept; // the presentation and text of compact elements that have none
         full_t* fullMake();

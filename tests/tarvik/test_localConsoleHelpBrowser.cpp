@@ -84,7 +84,10 @@ protected:
             all.push_back(cell(r, 0) + "|" + cell(r, 2) + "|" + cell(r, 3));
         return all;
     }
-    std::string cell(unsigned row, unsigned column) { return u8(browser.pages->valueGetAsPointer(row, column)->wStr); }
+    std::string cell(unsigned row, unsigned column)
+    {
+        return u8(browser.pages->valueGetAsPointer(row, column)->wStr.str());
+    }
     std::string html(const char16_t* key) { return u8(browser.pageHtmlGet(key)); }
     std::vector<std::string> history()
     {

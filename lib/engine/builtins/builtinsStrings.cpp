@@ -50,9 +50,9 @@ bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, std::u16
         return false;
     std::int64_t n = 0;
     if (!integerGet(state, (*args)[1]->num, n)) return false;
-    const std::u16string& s = (*args)[0]->wStr;
+    const localText& s = (*args)[0]->wStr;
     if (n < 0 || static_cast<std::uint64_t>(n) >= s.size()) {
-        result->setValString(s);
+        result->setValString(s); // the whole text shared
         return true;
     }
     const size_t count = static_cast<size_t>(n);
@@ -74,8 +74,8 @@ bool find(localReturnStateType& state, localContextUTF8*, void*&, std::u16string
         if (start < 0) start = 0;
     }
     const std::u16string& s = (*args)[0]->wStr;
-    std::u16string part = (*args)[1]->wStr;
-    part = part.substr(0, part.find(u'\0'));
+    const std::u16string& whole = (*args)[1]->wStr;
+    const std::u16string part = whole.substr(0, whole.find(u'\0'));
     if (static_cast<std::uint64_t>(start) >= s.size()) {
         result->setVal(0.0);
         return true;
@@ -157,8 +157,10 @@ bool format(localReturnStateType& state, localContextUTF8*, void*&, std::u16stri
     const std::u16string& picture = (*args)[1]->wStr;
     if (v->type == localValueDescription::typeNumber)
         result->setValString(localString::doubleToStdWStringByFormat(v->num, picture));
+    else if (v->type == localValueDescription::typeString && picture == u"JSON")
+        result->setValString(localString::wstringToJson(v->wStr));
     else if (v->type == localValueDescription::typeString)
-        result->setValString(picture == u"JSON" ? localString::wstringToJson(v->wStr) : v->wStr);
+        result->setValString(v->wStr); // shared
     else
         result->setValString(v->toString());
     return true;
@@ -177,7 +179,10 @@ bool string(localReturnStateType& state, localContextUTF8*, void*&, std::u16stri
         result->wStr.assign(text, length);
         return true;
     }
-    result->setValString(value.toString());
+    if (value.type == localValueDescription::typeString)
+        result->setValString(value.wStr); // shared
+    else
+        result->setValString(value.toString());
     return true;
 }
 
