@@ -25,12 +25,17 @@ public:
     explicit localText(const std::u16string& text) : held(text.empty() ? nullptr : new buffer{{1}, text}) {}
     explicit localText(std::u16string&& text) : held(text.empty() ? nullptr : new buffer{{1}, std::move(text)}) {}
     localText(const char16_t* text, size_type length) : localText(std::u16string(text, length)) {}
-    localText(const localText& other) noexcept : held(other.held) { take(held); }
+    // An empty text is never shared: its buffer is room kept by its owner.
+    localText(const localText& other) noexcept : held(other.empty() ? nullptr : other.held) { take(held); }
     localText(localText&& other) noexcept : held(other.held) { other.held = nullptr; }
     ~localText() { drop(held); }
 
     localText& operator=(const localText& other) noexcept
     {
+        if (other.empty()) {
+            clear();
+            return *this;
+        }
         take(other.held); // first: other may be this
         drop(held);
         held = other.held;

@@ -73,6 +73,21 @@ TEST(localText, theEmptyTextHoldsNothing)
     EXPECT_EQ(localText::textOf(nullptr), u"");
 }
 
+// An emptied text keeps its room for its owner alone: a copy of it holds nothing (a list
+// element copied from a reused cell would otherwise keep the cell's empty buffer alive).
+TEST(localText, anEmptiedTextIsNotShared)
+{
+    localText kept(std::u16string(u"room for later"));
+    kept.clear();
+    ASSERT_GT(kept.capacity(), 0u);
+    const localText copy = kept;
+    EXPECT_EQ(copy.capacity(), 0u);
+    localText assigned(std::u16string(u"x"));
+    assigned = kept;
+    EXPECT_TRUE(assigned.empty());
+    EXPECT_FALSE(kept.shared());
+}
+
 // A buffer handed over as a word and taken back keeps its count: nothing leaks, nothing is freed early.
 TEST(localText, aReleasedBufferComesBack)
 {
