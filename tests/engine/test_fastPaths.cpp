@@ -1765,68 +1765,39 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
 // calls under the call-depth limit to two past it (a body that only computes, one with a
 // local and a loop, one that the general way alone runs), and nested IFs that land the
 // deepest node around the execute-depth limit.
-namespace {
-
-// A call nested deepest levels deep from the program (through 0) or from a body (through 1)
-// gives its value within the limit and the call-depth line one past it, the same both ways.
-void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepest, int through, bool bothWays)
-{
-    const unsigned int n = deepest - static_cast<unsigned int>(through);
-    const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
-    const std::string program =
-        std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call + ";|x = " + call + ";|? x;";
-    SCOPED_TRACE(program);
-    const runOutcome fast = partsRunWith(true, program);
-    if (bothWays) {
-        const runOutcome general = partsRunWith(false, program);
-        EXPECT_EQ(fast.output, general.output);
-        EXPECT_EQ(fast.state, general.state);
-    }
-    const bool within = deepest <= limit;
-    const std::string value = std::to_string(n) + "\n";
-    EXPECT_EQ(fast.output.compare(0, value.size(), value) == 0, within) << fast.output;
-    EXPECT_EQ(fast.output.find("Превышен предел глубины вызова функций: " + std::to_string(limit)) != std::string::npos,
-              !within)
-        << fast.output;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
-
-} // namespace
-
-// Calls under the call-depth limit to two past it (a body that only computes, one with a
-// local and a loop, one that the general way alone runs), from the program and from a body,
-// at a limit the tests set; then the engine's own limit, just under and just over it (the
-// general way too, but in the sanitizer build, where one run that deep takes a minute).
 TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
 {
     const depthLimits engine = depthLimitsOfEngine();
     ASSERT_GE(engine.calls, 10000u);
     const depthLimits before = depthLimitsForRuns();
+    depthLimitsForRuns() = engine; // the engine's own limits, for every build
+    const unsigned int limit = engine.calls;
     const char* const bodies[] = {
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION;",
         "FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
         " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;",
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + STRINGLEN('x'); ENDFUNCTION;",
     };
-    const unsigned int limit = before.calls;
     for (const char* body : bodies)
         for (unsigned int deepest = limit - 5; deepest <= limit + 2; ++deepest)
-            for (int through = 0; through <= 1; ++through) callDepthEdgeCheck(body, limit, deepest, through, true);
-
-    depthLimitsForRuns() = engine; // the engine's own limits, for every build
-    for (unsigned int deepest = engine.calls; deepest <= engine.calls + 1; ++deepest)
-        callDepthEdgeCheck(bodies[1], engine.calls, deepest, 0, !sanitized);
+            for (int through = 0; through <= 1; ++through) { // called from the program, or from a body
+                const unsigned int n = deepest - static_cast<unsigned int>(through);
+                const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
+                const std::string program = std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call +
+                                            ";|x = " + call + ";|? x;";
+                SCOPED_TRACE(program);
+                const runOutcome general = partsRunWith(false, program);
+                const runOutcome fast = partsRunWith(true, program);
+                EXPECT_EQ(fast.output, general.output);
+                EXPECT_EQ(fast.state, general.state);
+                const bool within = deepest <= limit;
+                const std::string value = std::to_string(n) + "\n";
+                EXPECT_EQ(fast.output.compare(0, value.size(), value) == 0, within) << fast.output;
+                EXPECT_EQ(fast.output.find("Превышен предел глубины вызова функций: " + std::to_string(limit)) !=
+                              std::string::npos,
+                          !within)
+                    << fast.output;
+            }
     depthLimitsForRuns() = before;
 }
 
