@@ -3,7 +3,6 @@
 #include "engine/evaluatorPrivate.h"
 
 #include "base/localStackBudget.h"
-#include "base/localStackSegment.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "values/localValueDescription.h"
@@ -155,8 +154,7 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
         operand.kind = localOperandParsed::kindParenthesis;
         operand.inner = std::make_unique<localExpressionParsed>();
         ++position;
-        // deep nesting goes on on a fresh stack segment rather than meet the stack budget
-        if (!localStackSegment::onRoom([&] { return expressionRead(text, position, *operand.inner); })) return false;
+        if (!expressionRead(text, position, *operand.inner)) return false;
         readerInterp::scanStringSkipVoidChars(text, position);
         if (position >= text.size() || text[position] != u')') {
             operand.error = errorMake(localReturnStateExpectClose, position);
