@@ -25,7 +25,6 @@
 #include "widgets/grid/localVclGrid200123.h"
 #include "widgets/localDialogFormSettingsSave.h"
 #include "widgets/localProgramRun.h"
-#include "widgets/localUnsavedWork.h"
 
 localForm::localForm(const std::u16string& fileName, localValueList* parameters) : QWidget(nullptr)
 {
@@ -123,6 +122,7 @@ void localForm::formBuild(localFormMetadata* form)
             elementBuild(*record);
     }
     resize(form->formSizeGet());
+    modifiedMark();
     varsRefresh();
     update();
 }
@@ -207,8 +207,8 @@ void localForm::modifiedMark()
 {
     if (modified) return;
     modified = true;
-    QWidget* shown = localUnsavedWork::frameOf(this); // the sub-window, not the MDI program's window
-    shown->setWindowTitle(QStringLiteral("[!]") + shown->windowTitle());
+    QWidget* own = window();
+    own->setWindowTitle(QStringLiteral("[!]") + own->windowTitle());
 }
 
 void localForm::varsRefresh()

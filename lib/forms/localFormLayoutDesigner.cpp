@@ -43,17 +43,15 @@ void localFormLayoutDesigner::init()
     setAcceptDrops(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusPolicy(Qt::StrongFocus);
-    undoStackMake();
 }
 
 void localFormLayoutDesigner::formBuild(localFormMetadata* form)
 {
     for (const localFormMetadata::widget_t* record : form->widgets) elementBuild(*record);
     resize(form->formSizeGet());
-    xmlKnown = xmlCompared();
 }
 
-localFormLayoutDesignerElementWidget* localFormLayoutDesigner::elementBuild(const localFormMetadata::widget_t& given)
+void localFormLayoutDesigner::elementBuild(const localFormMetadata::widget_t& given)
 {
     const localFormMetadata::widget_t* record = &given;
     auto* element = new localFormLayoutDesignerElementWidget(this, record->widgetType, record->x, record->y,
@@ -71,7 +69,6 @@ localFormLayoutDesignerElementWidget* localFormLayoutDesigner::elementBuild(cons
         element->unlimited = record->unlimited;
         element->multiline = record->multiline;
     }
-    return element;
 }
 
 localFormLayoutDesignerElementWidget* localFormLayoutDesigner::addButton(const std::u16string& caption, int x, int y,
@@ -173,12 +170,6 @@ QDomElement localFormLayoutDesigner::widgetToDomElement(localFormLayoutDesignerE
 
 QDomElement localFormLayoutDesigner::formToDomElement(QDomDocument& document) const
 {
-    return formToDomElement(document, nullptr);
-}
-
-QDomElement localFormLayoutDesigner::formToDomElement(QDomDocument& document,
-                                                      const std::function<bool(QWidget*)>& which) const
-{
     QDomElement form = document.createElement(QStringLiteral("Form"));
     form.setAttribute(QStringLiteral("Name"), QStringLiteral("Проба"));
     form.setAttribute(QStringLiteral("w"), QString::number(width()));
@@ -190,21 +181,19 @@ QDomElement localFormLayoutDesigner::formToDomElement(QDomDocument& document,
     const QList<localFormLayoutDesignerElementWidget*> elements =
         findChildren<localFormLayoutDesignerElementWidget*>();
     for (auto element = elements.rbegin(); element != elements.rend(); ++element)
-        if ((*element)->widgetType == localFormMetadata::typeFrame && (!which || which(*element)))
+        if ((*element)->widgetType == localFormMetadata::typeFrame)
             list.appendChild(widgetToDomElement(*element, document));
     for (localFormLayoutDesignerElementWidget* element : elements)
-        if (element->widgetType != localFormMetadata::typeFrame && (!which || which(element)))
-            list.appendChild(widgetToDomElement(element, document));
+        if (element->widgetType != localFormMetadata::typeFrame) list.appendChild(widgetToDomElement(element, document));
     return form;
 }
 
-QString localFormLayoutDesigner::formDocumentText(const std::u16string* moduleText,
-                                                  const std::function<bool(QWidget*)>& which) const
+QString localFormLayoutDesigner::formDocumentText(const std::u16string* moduleText) const
 {
     QDomDocument document(QStringLiteral("localForm"));
     QDomElement root = document.createElement(QStringLiteral("FormMd"));
     document.appendChild(root);
-    root.appendChild(formToDomElement(document, which));
+    root.appendChild(formToDomElement(document));
     if (moduleText != nullptr) {
         QDomElement module = document.createElement(QStringLiteral("Module"));
         root.appendChild(module);

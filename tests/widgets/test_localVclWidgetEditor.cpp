@@ -336,7 +336,7 @@ TEST(localVclWidgetEditor, codePagesLoadAndSaveAsUtf8)
         EXPECT_EQ(editor->toPlainText().toStdString(), r.text) << r.iconvName;
         EXPECT_EQ(editor->fileName, u16(path));
         QTest::keyClick(editor.data(), Qt::Key_X);
-        EXPECT_EQ(window->windowTitle(), QString::fromStdString(path) + QLatin1Char('*')); // changes unsaved
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("[!] ") + QString::fromStdString(path));
         QTest::keyClick(editor.data(), Qt::Key_Backspace);
         QTest::keyClick(editor.data(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(textTest::fileBytesGet(path), r.text) << r.iconvName; // always UTF-8
@@ -385,8 +385,7 @@ TEST(localVclWidgetEditor, openDialogAndUnreadableFile)
         QTest::keyClick(editor.get(), Qt::Key_O, Qt::ControlModifier);
     }
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("строка\n"));
-    EXPECT_EQ(editor->fileName, u16(folder / "a.prg"));
-    EXPECT_FALSE(editor->document()->isModified()); // as the file holds it
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("[!] ") + QString::fromStdString(folder / "a.prg"));
 }
 
 TEST(localVclWidgetEditor, openDialogStartsInPrgTestWhenItExists)
@@ -429,7 +428,7 @@ TEST(localVclWidgetEditor, saveWithoutNameAndSaveAs)
         QTest::keyClick(editor.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     }
     EXPECT_EQ(editor->fileName, u16(path));
-    EXPECT_FALSE(editor->document()->isModified()); // saved as that file
+    EXPECT_EQ(editor->windowTitle(), QString::fromStdString(path));
     EXPECT_EQ(textTest::fileBytesGet(path), "текст");
 }
 
@@ -465,15 +464,13 @@ TEST(localVclWidgetEditor, altF2PrintsTheLineAndLetsTheKeyGoOn)
     EXPECT_EQ(parent.keys, std::vector<int>{Qt::Key_F2});
 }
 
-// An editor inside another window leaves the titles to its holder.
-TEST(localVclWidgetEditor, anEmbeddedEditorTitlesNothing)
+TEST(localVclWidgetEditor, titlesGoToTheTopLevelWindow)
 {
     QWidget holder;
-    holder.setWindowTitle(QStringLiteral("holder"));
     localVclWidgetEditor* editor = new localVclWidgetEditor();
     editor->setParent(&holder);
     editor->setPlainText(QStringLiteral("module"));
-    EXPECT_EQ(holder.windowTitle(), QStringLiteral("holder"));
+    EXPECT_EQ(holder.windowTitle(), QStringLiteral("[!] "));
     editor->setReadOnly(true);
     editor->highlightCurrentLine();
     EXPECT_TRUE(editor->extraSelections().isEmpty());

@@ -101,34 +101,8 @@ localVclWidgetEditor::localVclWidgetEditor(const std::u16string& name, const loc
 
 localVclWidgetEditor::~localVclWidgetEditor() = default;
 
-localVclWidgetEditor* localVclWidgetEditor::documentShow(const std::u16string& name, const std::u16string& title,
-                                                         const std::u16string& text, bool modified)
-{
-    localVclWidgetEditor* editor = new localVclWidgetEditor();
-    editor->fileName = name;
-    editor->setPlainText(qs(text));
-    editor->document()->setModified(modified);
-    localVCL::showWidgetTitled(editor, name.empty() ? title : name, false);
-    return editor;
-}
-
-bool localVclWidgetEditor::documentModified() const { return document()->isModified(); }
-
-// A new text is saved as: its name asked for.
-bool localVclWidgetEditor::documentSave()
-{
-    if (!fileName.empty()) return fileSave();
-    saveAsSlot();
-    return !fileName.empty() && !document()->isModified();
-}
-
-void localVclWidgetEditor::documentDiscard() { document()->setModified(false); }
-
-std::u16string localVclWidgetEditor::documentText() const { return toPlainText().toStdU16String(); }
-
 void localVclWidgetEditor::connectionsMake()
 {
-    connect(document(), &QTextDocument::modificationChanged, this, &localVclWidgetEditor::textChangedSlot);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &localVclWidgetEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &localVclWidgetEditor::updateLineNumberArea);
 }
@@ -238,11 +212,9 @@ void localVclWidgetEditor::highlightCurrentLine()
     statusLineShow();
 }
 
-// A guarded editor's frame shows "*" while the text differs from the file's; a copy is due.
-// An edit clears the check's marks.
 void localVclWidgetEditor::textChangedSlot()
 {
-    localUnsavedWork::get()->documentChanged(this);
+    window()->setWindowTitle(QStringLiteral("[!] ") + qs(fileName));
     checkClear();
 }
 
@@ -389,8 +361,6 @@ void localVclWidgetEditor::lineGoto(int line)
     centerCursor();
 }
 
-void localVclWidgetEditor::gotoLineSlot() { lineGotoAsk(); }
-
 void localVclWidgetEditor::lineGotoAsk()
 {
     int line = 1;
@@ -507,10 +477,8 @@ void localVclWidgetEditor::gotoProcedureSlot()
 
 // ---- files ----
 
-// A guarded editor holding changes asks first: Cancel keeps everything.
 void localVclWidgetEditor::load(std::u16string name, const localString::possibleCodePage& codePage)
 {
-    if (localUnsavedWork::get()->holds(this) && !localUnsavedWork::closeAsk(this)) return;
     if (!localStd::fileExist(name) &&
         !localDialogSeam::fileNameGet(
             false, QString(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть программу")).toStdU16String(), openFolder(),
@@ -530,26 +498,19 @@ void localVclWidgetEditor::load(std::u16string name, const localString::possible
     }
     if (finalLineFeedHas(name)) text += u'\n'; // the reader drops it; saving must not
     fileName = name;
+    window()->setWindowTitle(qs(name));
     setPlainText(qs(text));
-    document()->setModified(false);
-    textChangedSlot();
 }
 
 void localVclWidgetEditor::saveSlot()
 {
-    if (fileSave()) focusTake();
-}
-
-bool localVclWidgetEditor::fileSave()
-{
     if (!localString::save(0, localString::possibleCodePageUtf8, toPlainText().toStdU16String(), fileName)) {
         std::cout << "Файл не сохранён!" << localStd::tracePos("saveSlot", component, __LINE__) << std::endl;
-        return false;
+        return;
     }
-    document()->setModified(false);
-    textChangedSlot();
+    window()->setWindowTitle(qs(fileName));
+    focusTake();
     checkAfterSave();
-    return true;
 }
 
 void localVclWidgetEditor::saveAsSlot()
@@ -561,8 +522,7 @@ void localVclWidgetEditor::saveAsSlot()
         return;
     }
     fileName = name;
-    document()->setModified(false);
-    textChangedSlot();
+    window()->setWindowTitle(qs(name));
     focusTake();
     checkAfterSave();
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/localString.h"
-#include "widgets/localUnsavedWork.h"
 
 class localVclPrgTextHighlighter;
 class localVclWidgetEditor;
@@ -28,9 +27,7 @@ private:
     localVclWidgetEditor* editor;
 };
 
-// Shown through localVCL::showWidget, an editor is a guarded document: "*" after its file
-// name while it holds changes, the save question on closing, recovery copies ("text").
-class localVclWidgetEditor : public QPlainTextEdit, public localUnsavedDocument {
+class localVclWidgetEditor : public QPlainTextEdit {
     Q_OBJECT
 public:
     // An editor without parent, not shown, empty.
@@ -39,22 +36,6 @@ public:
     // it (delete on close); the caller does not keep the pointer.
     localVclWidgetEditor(const std::u16string& fileName, const localString::possibleCodePage& codePage);
     ~localVclWidgetEditor() override;
-    // A new editor shown titled with the file name (or title when it has none) holding the
-    // text; modified marks it as holding changes (a restored copy). The caller does not keep it.
-    static localVclWidgetEditor* documentShow(const std::u16string& name, const std::u16string& title,
-                                              const std::u16string& text, bool modified);
-
-    // The guarded document (see localUnsavedWork).
-    QWidget* documentWidget() override { return this; }
-    std::u16string documentName() const override { return fileName; }
-    std::u16string documentTitle() const override { return fileName; }
-    bool documentModified() const override;
-    bool documentSave() override;
-    void documentDiscard() override;
-    std::u16string documentKind() const override { return u"text"; }
-    std::u16string documentText() const override;
-    // Writes the text to fileName in UTF-8; true when written (never without a name).
-    bool fileSave();
 
     // Number column, font, colours, highlighter, filter and size (both constructors).
     void setup();
@@ -88,7 +69,6 @@ public slots:
     void findTextSlot();
     void findTextNextSlot();
     void gotoProcedureSlot();
-    void gotoLineSlot(); // asks for a line number and goes there (Ctrl+G)
     void load(std::u16string name, const localString::possibleCodePage& codePage);
     void saveAsSlot();
     void saveSlot();
