@@ -63,7 +63,7 @@ bool dbConnect(localReturnStateType& state, localDataBase* db, argsType& args, l
     if (args.size() > 1) return fail(state, localReturnStateArgCount);
     if (args.size() == 1 && !isString(args[0])) return fail(state, localReturnStateArgType);
     bool opened = false;
-    if (!db->connect(state, opened, args.empty() ? nullptr : &args[0]->wStr)) return false;
+    if (!db->connect(state, opened, args.empty() ? nullptr : &args[0]->wStr.str())) return false;
     result->setValBool(opened);
     return true;
 }
