@@ -89,7 +89,7 @@ TEST_P(ScriptClasses, EveryClassAnswersAStaticCallAndAnUnknownNameAlike)
     args_t none;
     EXPECT_EQ(call(c, nullptr, u"NOSUCHMETHOD", &none), localReturnStateStaticCall);
     EXPECT_EQ(call(c, nullptr, u"NOSUCHMETHOD", nullptr), localReturnStateStaticCall);
-    if (!c.constructs) return;
+    if (!c.constructs) return; // the static answers above are all a class without a constructor gives
     localValueDescription held;
     bool made = false;
     call(c, nullptr, u"", nullptr, &made, &held);
@@ -108,7 +108,7 @@ TEST_P(ScriptClasses, EveryClassAnswersAStaticCallAndAnUnknownNameAlike)
 TEST_P(ScriptClasses, CountedObjectsAreReleasedOnceAtTheLastLink)
 {
     const scriptClass& c = GetParam();
-    if (!c.liveObjects) return;
+    if (!c.liveObjects) GTEST_SKIP() << c.title << " objects are kept until exit, not counted";
     const std::uint64_t before = c.liveObjects();
     {
         localValueDescription first, second;
