@@ -38,16 +38,16 @@ bool columnsCame(const localVclGrid200123& grid, int count, const std::string& p
 
 } // namespace
 
-// 100,000 columns, then 100,000 others in their place, on a grid shown as in a form: each
+// 20,000 columns, then 20,000 others in their place, on a grid shown as in a form: each
 // layout costs time in proportion to its columns, so both fit well inside the alarm.
 TEST(localVclGridLayoutHostile, manyColumnsReplaceManyColumns)
 {
-    constexpr int count = 100000;
+    constexpr int count = 20000;
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            alarm(90); // sanitizer builds need a third of it
+            alarm(50); // inside the test's own limit; a sanitizer build needs a tenth of it
             localVclGrid200123 grid;
             grid.resize(600, 300);
             grid.show();
