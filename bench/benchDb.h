@@ -1,9 +1,11 @@
-// What the database benchmarks share: a table of goods made by the sqlite3 CLI, wall times,
-// percentiles, resident memory, and replaying recorded statements through the CLI.
+// What the database benchmarks share: a table of goods made by the sqlite3 CLI or by a
+// private PostgreSQL server, wall times, percentiles, resident memory, and replaying recorded
+// statements through the engine's own CLI (sqlite3 or psql).
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "database/localDbConnection.h"
 #include "database/localDbSql.h"
 
 namespace benchDb {
@@ -53,27 +58,94 @@ inline bool tableMake(const std::string& path, long rows)
     return std::system(("sqlite3 -batch '" + path + "' \"" + sql + "\" >/dev/null").c_str()) == 0;
 }
 
-// The table of `rows` rows (at least `least`) in a temporary file, registered as the
-// connection "dbBench"; false after a message when the CLI could not make it.
+// The same table made by the server itself; psql is the server's CLI, run as the superuser
+// "lumra" on the cluster's socket in folder.
+inline std::string psqlOf(const std::string& folder, const std::string& database)
+{
+    return "psql -X -q -h '" + folder + "' -U lumra -d " + database;
+}
+
+inline bool serverTableMake(const std::string& folder, long rows)
+{
+    const std::string code = "'C' || lpad(i::text, greatest(7, length(i::text)), '0')"; // printf's %07d
+    const std::string sql = "CREATE TABLE goods (id bigint PRIMARY KEY, parentid bigint, code text, descr text);"
+                            " INSERT INTO goods SELECT i, i / 1000, " +
+                            code + ", 'item ' || i FROM generate_series(1, " + std::to_string(rows) +
+                            ") AS i; CREATE INDEX \\\"byParentCode\\\" ON goods (parentid, code); ANALYZE goods;";
+    return std::system((psqlOf(folder, "postgres") + " -v ON_ERROR_STOP=1 -c 'CREATE DATABASE bench' >/dev/null").c_str()) == 0 &&
+           std::system((psqlOf(folder, "bench") + " -v ON_ERROR_STOP=1 -c \"" + sql + "\" >/dev/null").c_str()) == 0;
+}
+
+// The table of `rows` rows (at least `least`) in a temporary SQLite file, or with server in a
+// private PostgreSQL cluster that lives as long as this, registered as the connection
+// "dbBench"; false after a message when it could not be made.
 struct benchTable {
     QTemporaryDir folder;
-    std::string path;
+    bool server = false;
+    std::string path;   // the SQLite file, or the cluster's folder
     std::string script; // where statements are recorded for the replay
+    std::string cli;    // the engine's CLI on the table, reading statements from its input
 
-    bool make(long rows, long least)
+    benchTable() = default;
+    benchTable(const benchTable&) = delete;
+    benchTable& operator=(const benchTable&) = delete;
+    ~benchTable()
     {
-        path = folder.filePath(QStringLiteral("bench.sqlite")).toStdString();
+        if (server) std::system(("bash '" + clusterScript() + "' stop '" + path + "' >/dev/null").c_str());
+    }
+
+    bool make(long rows, long least, bool onServer)
+    {
         script = folder.filePath(QStringLiteral("statements.sql")).toStdString();
+        if (rows < least) {
+            std::cerr << "at least " << least << " rows" << std::endl;
+            return false;
+        }
+        if (onServer) return serverMake(rows);
+        path = folder.filePath(QStringLiteral("bench.sqlite")).toStdString();
+        cli = "sqlite3 -batch '" + path + "'";
         std::cout << "making " << rows << " rows with the sqlite3 CLI..." << std::endl;
-        if (rows < least || !tableMake(path, rows)) {
-            std::cerr << "the sqlite3 CLI could not make the table (at least " << least << " rows)" << std::endl;
+        if (!tableMake(path, rows)) {
+            std::cerr << "the sqlite3 CLI could not make the table" << std::endl;
             return false;
         }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dbBench"));
         db.setDatabaseName(QString::fromStdString(path));
         return true;
     }
+
+private:
+    static std::string clusterScript() { return LOCAL_SOURCE_DIR "/tests/database/pgCluster.sh"; }
+
+    bool serverMake(long rows)
+    {
+        path = "/tmp/lumra-pgbench-" + std::to_string(getpid()); // a short socket path
+        server = true;
+        cli = psqlOf(path, "bench");
+        std::cout << "starting a private PostgreSQL cluster and making " << rows << " rows with generate_series..."
+                  << std::endl;
+        if (std::system(("bash '" + clusterScript() + "' start '" + path + "' >/dev/null").c_str()) != 0 ||
+            !serverTableMake(path, rows)) {
+            std::cerr << "the server could not make the table" << std::endl;
+            return false;
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("dbBench"));
+        const QString text = QStringLiteral("postgresql://lumra@") +
+                             QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(path))) +
+                             QStringLiteral("/bench");
+        return localDbConnection::serverOpen(db, text, QStringLiteral("bench"));
+    }
 };
+
+// The engine the arguments name ("pg" first: the server) and the rows (the argument after it,
+// else fallback).
+inline bool serverArgument(int& argc, char**& argv)
+{
+    if (argc < 2 || std::string(argv[1]) != "pg") return false;
+    --argc;
+    ++argv;
+    return true;
+}
 
 inline double percentile(std::vector<double> values, double p)
 {
@@ -105,15 +177,14 @@ struct replay_t {
     double startup = 0;
 };
 
-// The fastest of three CLI runs of the script on the file, its start-up subtracted.
-inline replay_t cliReplay(const std::string& path, const std::string& script)
+// The fastest of three CLI runs of the script, its start-up subtracted.
+inline replay_t cliReplay(const benchTable& table)
 {
-    const std::string cli = "sqlite3 -batch '" + path + "'";
     double startup = 1e9;
     double replay = 1e9;
     for (int round = 0; round < 3; ++round) {
-        startup = std::min(startup, commandTimed(cli + " </dev/null >/dev/null"));
-        replay = std::min(replay, commandTimed(cli + " <'" + script + "' >/dev/null"));
+        startup = std::min(startup, commandTimed(table.cli + " </dev/null >/dev/null"));
+        replay = std::min(replay, commandTimed(table.cli + " <'" + table.script + "' >/dev/null"));
     }
     return {replay - startup, startup};
 }

@@ -2,8 +2,9 @@
 // 1000 PageDowns, each of which must move the first row on by the same count of
 // consecutive rows. A hidden pass (keys and queries) and a shown one (painting too): p50
 // and p99 per page, refills apart; the hidden pass's statements replayed through the sqlite3
-// CLI; resident memory after the first page and at the end.
-//   benchDbBrowse [rows]   (default 1000000)
+// CLI (psql for the table on a private PostgreSQL server); resident memory after the first
+// page and at the end.
+//   benchDbBrowse [pg] [rows]   (default 1000000 rows; 10000000 on the server)
 #include <QApplication>
 #include <QKeyEvent>
 #include <cstdio>
@@ -85,9 +86,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
+    const bool server = serverArgument(argc, argv);
+    const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : server ? 10000000 : 1000000;
     benchTable table;
-    if (!table.make(rows, 40000)) return 2;
+    if (!table.make(rows, 40000, server)) return 2;
     std::cout.setstate(std::ios::failbit); // the grid's trace lines
     pass_t hidden;
     {
@@ -97,13 +99,13 @@ int main(int argc, char** argv)
     const pass_t shown = passRun(true);
     std::cout.clear();
 
-    const replay_t cli = cliReplay(table.path, table.script);
+    const replay_t cli = cliReplay(table);
     const double cliRefill = cli.seconds / static_cast<double>(std::max<std::size_t>(hidden.refills.size(), 1));
     std::printf("rows %ld, %d PageDowns a pass, 800 x 600\n", rows, pageCount);
     passPrint("hidden", hidden);
     passPrint("shown", shown);
-    std::printf("sqlite3 CLI: %.3f s for the hidden pass's statements (start-up %.3f s subtracted), %.3f ms a refill\n",
-                cli.seconds, cli.startup, cliRefill * 1e3);
+    std::printf("%s: %.3f s for the hidden pass's statements (start-up %.3f s subtracted), %.3f ms a refill\n",
+                server ? "psql" : "sqlite3 CLI", cli.seconds, cli.startup, cliRefill * 1e3);
     const double ratio = percentile(hidden.refills, 0.5) / cliRefill;
     std::printf("hidden refills to the CLI: p50 %.2f (goal <= 2)\n", ratio);
     const bool goal = ratio <= 2 && percentile(shown.pages, 0.99) < 0.016 &&

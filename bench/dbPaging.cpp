@@ -1,9 +1,10 @@
-// Paging benchmark of the keyed row source: a table made by the sqlite3 CLI is paged from
-// its first fill to the end and back to the start as the browse grid pages; every row must
-// come once and in order. The same statements, values written in, then run through one
-// sqlite3 process. Prints the total, per-page p50 and p99 against the CLI's per-page mean,
-// and the resident memory after the first page and at the end.
-//   benchDbPaging [rows]   (default 1000000)
+// Paging benchmark of the keyed row source: a table made by the sqlite3 CLI (or by a private
+// PostgreSQL server) is paged from its first fill to the end and back to the start as the
+// browse grid pages; every row must come once and in order. The same statements, values
+// written in, then run through one sqlite3 (psql) process. Prints the total, per-page p50 and
+// p99 against the CLI's per-page mean, and the resident memory after the first page and at
+// the end.
+//   benchDbPaging [pg] [rows]   (default 1000000 rows; 10000000 on the server)
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <algorithm>
@@ -80,10 +81,10 @@ round_t roundRun(localDbDataSource200123& source, long rows)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 1000000;
+    const bool server = serverArgument(argc, argv);
+    const long rows = argc > 1 ? std::strtol(argv[1], nullptr, 10) : server ? 10000000 : 1000000;
     benchTable table;
-    if (!table.make(rows, 1000)) return 2;
-    const std::string& path = table.path;
+    if (!table.make(rows, 1000, server)) return 2;
     // Three rounds on one row source: each page is timed as its fastest round (the same page
     // runs the same statements every round; a busy machine only adds).
     const std::string& script = table.script;
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
             best.pages[i] = std::min(best.pages[i], r.pages[i]);
     }
     const long memoryEnd = residentKb();
-    const replay_t cli = cliReplay(path, script);
+    const replay_t cli = cliReplay(table);
     const double cliPage = cli.seconds / static_cast<double>(best.pages.size());
     const double p50 = percentile(best.pages, 0.50);
     const double p99 = percentile(best.pages, 0.99);
@@ -118,12 +119,15 @@ int main(int argc, char** argv)
     std::printf("every row once and in order, down and up, in every round: %s\n", complete ? "yes" : "NO");
     std::printf("total %.3f s (fastest of 3 rounds); per page (fastest of 3) p50 %.3f ms, p99 %.3f ms\n", best.total,
                 p50 * 1e3, p99 * 1e3);
-    std::printf("sqlite3 CLI: %.3f s for the same statements (start-up %.3f s subtracted), %.3f ms a page\n",
-                cli.seconds, cli.startup, cliPage * 1e3);
+    std::printf("%s: %.3f s for the same statements (start-up %.3f s subtracted), %.3f ms a page\n",
+                server ? "psql" : "sqlite3 CLI", cli.seconds, cli.startup, cliPage * 1e3);
     std::printf("ratio to the CLI: p50 %.2f, p99 %.2f (goal <= 2)\n", p50 / cliPage, p99 / cliPage);
     std::printf("resident memory: %ld kB after the first page, %ld kB at the end (%+ld kB)\n", memoryFirst, memoryEnd,
                 memoryEnd - memoryFirst);
-    const bool goal = p50 <= 2 * cliPage && p99 <= 2 * cliPage && memoryEnd - memoryFirst <= 4096;
+    // A server's page waits on a socket round trip that the CLI shares: its p99 is held to a
+    // frame (16 ms) instead.
+    const bool goal = p50 <= 2 * cliPage && (server ? p99 < 0.016 : p99 <= 2 * cliPage) &&
+                      memoryEnd - memoryFirst <= 4096;
     std::printf("goal %s\n", goal ? "met" : "MISSED");
     return complete ? 0 : 1;
 }

@@ -255,26 +255,33 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
     const QString head = QStringLiteral("select ") + keyList + QStringLiteral(",") + selectListSql() +
                          QStringLiteral(" from ") + qs(sqlFromGet());
     const QString nullsFirst = localDbDialect::of(QSqlDatabase::database(qs(dbName), false)).ascendingSuffix();
-    QString order = keyList;
-    if (!nullsFirst.isEmpty()) {
-        order.clear();
-        for (const localDbFieldDescription* fd : idxCurrent->keyFields)
-            order += (order.isEmpty() ? QString() : QStringLiteral(", ")) +
-                     localDb::sqlNameQualified(aliases[0].aliasName, fd->name) + nullsFirst;
-    }
-    const QString tail = QStringLiteral(" order by  ") + order + QStringLiteral(" limit ") +
-                         QString::number(dataBuferLimit) + QStringLiteral(";");
+    // The first k keys are equal and key k (when k < count) compared in the rows read: no
+    // NULL comes among other values there, and their plain order is the index's.
+    auto tailFor = [&](int k, int count) {
+        QString order = keyList;
+        if (!nullsFirst.isEmpty()) {
+            order.clear();
+            int i = 0;
+            for (const localDbFieldDescription* fd : idxCurrent->keyFields) {
+                const bool nullsPossible = i > k || (i == k && k >= count);
+                order += (order.isEmpty() ? QString() : QStringLiteral(", ")) +
+                         localDb::sqlNameQualified(aliases[0].aliasName, fd->name) +
+                         (nullsPossible ? nullsFirst : QString());
+                ++i;
+            }
+        }
+        return QStringLiteral(" order by  ") + order + QStringLiteral(" limit ") + QString::number(dataBuferLimit) +
+               QStringLiteral(";");
+    };
     dataBufer->clear();
     if (n < static_cast<int>(keyValuesFixed.size()) || dataBuferLimit == 0) return;
     const std::vector<localDbKeyColumn> keys = keyColumns();
-    for (int k = n;; --k) {
-        localDbStatement condition =
-            localDbKeyCondition(keys, keyValues, k, QStringLiteral(">"), localDbKeyStyle::source);
+    auto read = [&](localDbStatement condition, int k, int compared) {
         localDbWhereConditionsAppend(condition, whereConditions);
         localDbStatement statement;
         statement << head;
         if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
-        statement << tail;
+        statement << tailFor(k, compared);
         if (localDbRows* rows = prepared->exec(dbName, statement)) {
             bufferFillFromRows(*rows, true);
             rows->finish();
@@ -283,6 +290,18 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
             localDbBox::warning(QStringLiteral("fillFromKeyVal"),
                                 localDbMessage::queryFailedText("fillFromKeyVal", __LINE__, statement.shown()));
         }
+    };
+    if (n == 0 && !nullsFirst.isEmpty()) {
+        // From the start on an engine that sorts NULL last: the first key's NULL rows, then
+        // the others, each in an index's order (one statement would sort the whole table).
+        const std::vector<std::u16string> none{localDbKeyText(QString())};
+        read(localDbKeyCondition(keys, none, 0, localDbKeyIsNull, localDbKeyStyle::source), 0, 1);
+        if (dataBufer->size() < dataBuferLimit)
+            read(localDbKeyCondition(keys, none, 0, QStringLiteral(">"), localDbKeyStyle::source), 0, 1);
+        return;
+    }
+    for (int k = n;; --k) {
+        read(localDbKeyCondition(keys, keyValues, k, QStringLiteral(">"), localDbKeyStyle::source), k, n);
         if (k <= static_cast<int>(keyValuesFixed.size()) || dataBufer->size() >= dataBuferLimit) break;
     }
 }

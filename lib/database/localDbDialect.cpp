@@ -34,7 +34,7 @@ localDbDialect::afterCreate(const std::u16string&, const std::vector<std::pair<s
 
 void localDbDialect::keySequenceCatchUp(const QSqlDatabase&, const std::u16string&) const {}
 
-QString localDbDialect::orderDirection(bool forward) const
+QString localDbDialect::orderDirection(bool forward, bool) const
 {
     return forward ? QStringLiteral(" asc ") : QStringLiteral(" desc ");
 }

@@ -105,10 +105,12 @@ public:
                                                       const std::vector<std::pair<std::u16string, QString>>& columns) const;
     // Makes the table's own numbering continue after the ids rows were copied in with.
     virtual void keySequenceCatchUp(const QSqlDatabase& db, const std::u16string& table) const;
-    // The sort direction of a key column in the row searches: NULL first going forward.
-    virtual QString orderDirection(bool forward) const;
+    // The sort direction of a key column in the row searches: NULL first going forward. A
+    // column that holds no NULL or a single value in the rows searched (the keys up to the
+    // compared one) takes the plain direction, which an index's order serves.
+    virtual QString orderDirection(bool forward, bool nullsPossible = true) const;
     // What follows a key column in an ascending ORDER BY so that NULL comes first (SQLite's
-    // order; PostgreSQL sorts NULL last unless told).
+    // order; PostgreSQL sorts NULL last unless told); as above, only where NULLs are possible.
     virtual QString ascendingSuffix() const { return QString(); }
     // True when the layer's transaction tries a savepoint before BEGIN (PostgreSQL accepts
     // BEGIN inside a transaction with a warning; SQLite refuses it).

@@ -220,8 +220,9 @@ public:
         query.exec();
     }
 
-    QString orderDirection(bool forward) const override
+    QString orderDirection(bool forward, bool nullsPossible) const override
     {
+        if (!nullsPossible) return localDbDialect::orderDirection(forward, false);
         return forward ? QStringLiteral(" asc nulls first ") : QStringLiteral(" desc nulls last ");
     }
 

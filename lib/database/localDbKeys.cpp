@@ -295,10 +295,15 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
     prefix += QStringLiteral(" from ") + from;
     const localDbDialect& dialect =
         localDbDialect::of(QSqlDatabase::database(QString::fromStdU16String(connection), false));
-    QString order;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        order += (i == 0 ? QString() : QStringLiteral(", ")) + keys[i].sql + QStringLiteral(" ") +
-                 dialect.orderDirection(forward);
+    // The first k keys are equal and key k (when k < count) compared or NULL in every row a
+    // pass reads: no NULL comes among other values there.
+    auto orderFor = [&](int k) {
+        QString order;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            order += (i == 0 ? QString() : QStringLiteral(", ")) + keys[i].sql + QStringLiteral(" ") +
+                     dialect.orderDirection(forward, static_cast<int>(i) > k || (static_cast<int>(i) == k && k >= count));
+        return order;
+    };
     localDbPreparedStatements fresh;
     localDbPreparedStatements& statements = prepared != nullptr ? *prepared : fresh;
     std::int64_t collected = 0;
@@ -313,7 +318,7 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
         localDbStatement statement;
         statement << prefix;
         if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
-        statement << QStringLiteral(" ") << QStringLiteral(" order by  ") << order << QStringLiteral(" limit ")
+        statement << QStringLiteral(" ") << QStringLiteral(" order by  ") << orderFor(k) << QStringLiteral(" limit ")
                   << QString::number(limit) << QStringLiteral(";");
         localDbRows* rows = statements.exec(connection, statement);
         if (rows == nullptr) {

@@ -15,6 +15,7 @@
 #include "database/localDataBase.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbSql.h"
 #include "dbWidgets/localDbManagerTableModel.h"
 #include "support/dataBaseScriptSupport.h"
 #include "support/engineFixture.h"
@@ -207,9 +208,26 @@ TEST_P(dbEngines, rowSourcePagingReachesEveryRowOnceInOrder)
         source.fillFromKeyVal({});
         int fills = 1;
         const std::vector<QString> expected = rowSourceTest::idsOf(data.cli(c.oracle));
+        std::vector<QString> sent;
+        localDbStatementObserverSet([&sent](const QString& sql) { sent.push_back(sql); });
+        source.fillFromKeyVal({});
         EXPECT_EQ(rowSourceTest::pagedDown(source, fills), expected);
         EXPECT_EQ(rowSourceTest::pagedUp(source, fills), expected);
+        localDbStatementObserverSet(nullptr);
         EXPECT_TRUE(boxes.shown.empty()) << boxesText(boxes);
+        // Each page follows an index: no statement sorts the rows it reads whole (a sort
+        // of every row past the key made each page cost the table's size on the server).
+        if (GetParam() != engine::postgresqlServer) continue;
+        std::string explained = "SET enable_sort = off;";
+        for (std::size_t i = 0; i < sent.size(); ++i)
+            explained += "SELECT 'statement " + std::to_string(i) + "'; EXPLAIN " + sent[i].toStdString();
+        const std::string plans = data.cli(explained);
+        const std::size_t sorted = plans.find("->  Sort  (");
+        if (sorted != std::string::npos) {
+            const std::size_t mark = plans.rfind("statement ", sorted);
+            const std::size_t i = std::stoul(plans.substr(mark + 10));
+            ADD_FAILURE() << sent[i].toStdString() << "\n" << plans.substr(mark, sorted + 200 - mark);
+        }
     }
 }
 
