@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "base/localInterrupt.h"
@@ -143,7 +144,7 @@ private:
         localValueDescription* holder; // the pool slot of the list (the result for the outermost)
         localValueList* list;
         bool object;
-        std::u16string key; // its key in the container around it
+        localText key; // its key in the container around it
     };
     struct positionFault {}; // a "Json" line at the position
     struct silentFault {};   // the line was written where the fault was found
@@ -152,12 +153,19 @@ private:
 
     void skip() { blanksSkip(text, pos); }
 
-    // The key of the member being read, handed over (empty in arrays).
-    std::u16string keyTake()
+    // The key of the member being read, handed over (empty in arrays). The objects of a
+    // document mostly repeat their keys: a key read before shares the text it was given then.
+    localText keyTake()
     {
         std::u16string taken;
         taken.swap(key);
-        return taken;
+        if (taken.empty() || taken.size() > keptKeyLength) return localText(std::move(taken));
+        auto found = keysKept.find(taken);
+        if (found != keysKept.end()) return found->second;
+        if (keysKept.size() >= keptKeysMax) return localText(std::move(taken));
+        localText made(taken);
+        keysKept.emplace(std::move(taken), made);
+        return made;
     }
 
     // At the top: a text that starts no value is refused with the position line.
@@ -299,6 +307,8 @@ private:
     const unsigned nestingLimit;
     std::vector<frame> frames;
     std::u16string key; // the key of the member being read
+    static constexpr std::size_t keptKeyLength = 64, keptKeysMax = 4096;
+    std::unordered_map<std::u16string, localText> keysKept; // keys read so far, each text once
 };
 
 // The value at pos into result (null on entry): an empty list until a value is read.

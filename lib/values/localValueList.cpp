@@ -10,11 +10,12 @@ std::uint64_t localValueList::counterStaticTotal = 0;
 
 static_assert(sizeof(localValueList::listElemtnt_t) == 8, "an element is one word");
 
-localValueList::listElemtnt_t::listElemtnt_t(const localValueDescription* value, std::u16string presentation)
+localValueList::listElemtnt_t::listElemtnt_t(const localValueDescription* value, localText presentation)
 {
-    if (presentation.empty() && compactFits(*value)) {
+    if (compactFits(*value)) {
         ++localValueDescription::counterStaticTotal;
         compactSet(*value);
+        if (!presentation.empty()) word = tagged(tagKeyed, new keyed_t{std::move(presentation), word});
         return;
     }
     full_t* made = new full_t;
@@ -55,24 +56,27 @@ bool localValueList::listElemtnt_t::compactFits(const localValueDescription& val
 
 void localValueList::listElemtnt_t::compactSet(const localValueDescription& value)
 {
+    std::uint64_t& w = compactWordRef();
     if (value.type == localValueDescription::typeString) {
         localText shared = value.wStr;
-        if (kind() == form::text) localText::releasedDrop(text());
-        word = tagged(tagText, shared.released());
+        if (kindOf(w) == form::text) localText::releasedDrop(textOf(w));
+        w = tagged(tagText, shared.released());
         return;
     }
-    if (kind() == form::text) localText::releasedDrop(text());
-    word = value.type == localValueDescription::typeNumber ? bitsOf(value.num)
-                                                           : tagBoolean << 48 | (value.num == 1 ? 1 : 0);
+    if (kindOf(w) == form::text) localText::releasedDrop(textOf(w));
+    w = value.type == localValueDescription::typeNumber ? bitsOf(value.num) : tagBoolean << 48 | (value.num == 1 ? 1 : 0);
 }
 
 localValueList::listElemtnt_t::full_t* localValueList::listElemtnt_t::fullMake()
 {
     full_t* made = new full_t;
+    const std::uint64_t w = compactWord();
     made->value.type = valueType();
     made->value.num = valueNum();
-    if (kind() == form::text) {
-        made->value.wStr = localText::adopted(text());
+    if (kindOf(w) == form::text) made->value.wStr = localText::adopted(textOf(w));
+    if (kind() == form::keyed) {
+        made->presentation = std::move(keyed()->presentation);
+        delete keyed();
     }
     --localValueDescription::counterStaticTotal; // the record's value counts now
     word = tagged(tagFull, made);
@@ -83,7 +87,11 @@ void localValueList::listElemtnt_t::release() noexcept
 {
     switch (kind()) {
     case form::full: delete full(); return;
-    case form::text: localText::releasedDrop(text()); break;
+    case form::keyed:
+        if (kindOf(keyed()->word) == form::text) localText::releasedDrop(textOf(keyed()->word));
+        delete keyed();
+        break;
+    case form::text: localText::releasedDrop(textOf(word)); break;
     default: break;
     }
     --localValueDescription::counterStaticTotal;
@@ -91,7 +99,7 @@ void localValueList::listElemtnt_t::release() noexcept
 
 std::u16string localValueList::listElemtnt_t::valueToString() const
 {
-    if (kind() == form::text) return localText::textOf(text());
+    if (kind() != form::full && kindOf(compactWord()) == form::text) return valueText();
     localValueDescription scratch;
     return valueRead(scratch).toString();
 }
@@ -112,8 +120,20 @@ void localValueList::listElemtnt_t::valueSet(const localValueDescription* source
 
 void localValueList::listElemtnt_t::presentationSet(std::u16string presentation)
 {
-    if (kind() != form::full && presentation.empty()) return;
-    (kind() == form::full ? full() : fullMake())->presentation = std::move(presentation);
+    switch (kind()) {
+    case form::full: full()->presentation = std::move(presentation); return;
+    case form::keyed:
+        if (presentation.empty()) { // compact on its own again
+            keyed_t* record = keyed();
+            word = record->word;
+            delete record;
+        } else {
+            keyed()->presentation = std::move(presentation);
+        }
+        return;
+    default:
+        if (!presentation.empty()) word = tagged(tagKeyed, new keyed_t{localText(std::move(presentation)), word});
+    }
 }
 
 static_assert(std::is_standard_layout<localValueList::listElemtnt_t>::value, "an element moves as its bytes");
@@ -225,6 +245,11 @@ void localValueList::clear()
 
 void localValueList::valueAdd(localValueDescription* value, std::u16string presentation)
 {
+    valueAdd(value, localText(std::move(presentation)));
+}
+
+void localValueList::valueAdd(localValueDescription* value, localText presentation)
+{
     elements.emplace_back(value, std::move(presentation)); // a value inside a full element does not move
 }
 
@@ -232,10 +257,15 @@ void localValueList::valueAdd(localValueList* list, std::u16string presentation)
 {
     localValueDescription v;
     v.setVal(list, getClassDeclaration());
-    elements.emplace_back(&v, std::move(presentation));
+    elements.emplace_back(&v, localText(std::move(presentation)));
 }
 
 void localValueList::valueAdd(const std::u16string& text, std::u16string presentation)
+{
+    valueAdd(text, localText(std::move(presentation)));
+}
+
+void localValueList::valueAdd(const std::u16string& text, localText presentation)
 {
     if (presentation.empty()) {
         elements.emplace_back(text);
@@ -248,6 +278,11 @@ void localValueList::valueAdd(const std::u16string& text, std::u16string present
 
 void localValueList::valueAdd(const double& number, std::u16string presentation)
 {
+    valueAdd(number, localText(std::move(presentation)));
+}
+
+void localValueList::valueAdd(const double& number, localText presentation)
+{
     if (presentation.empty() && listElemtnt_t::numberFits(number)) {
         elements.emplace_back(number);
         return;
@@ -259,7 +294,7 @@ void localValueList::valueAdd(const double& number, std::u16string presentation)
 
 void localValueList::valueInsert(unsigned position, localValueDescription* value, std::u16string presentation)
 {
-    listElemtnt_t added(value, std::move(presentation));
+    listElemtnt_t added(value, localText(std::move(presentation)));
     if (position == 0) position = 1;
     if (position > elements.size()) position = static_cast<unsigned>(elements.size()) + 1;
     elements.insert(position - 1, std::move(added));

@@ -17,10 +17,11 @@ class localContextUTF8;
 
 class localValueList {
 public:
-    // One element, one 64-bit word. A number, boolean or text without presentation whose other
-    // fields are clear is kept compact (a number as its own bits, no value object); anything
-    // else is a full record of presentation and value, whose value keeps its address while
-    // the element lives. Both read the same: each compact element counts as a live value.
+    // One element, one 64-bit word. A number, boolean or text whose other fields are clear is
+    // kept compact (a number as its own bits, no value object); with a presentation it sits in
+    // a small keyed record beside it. Anything else is a full record of presentation and value,
+    // whose value keeps its address while the element lives. All read the same: each compact
+    // element counts as a live value.
     class listElemtnt_t {
     public:
         listElemtnt_t() noexcept { ++localValueDescription::counterStaticTotal; } // the number 0
@@ -29,8 +30,8 @@ public:
         {
             ++localValueDescription::counterStaticTotal;
         }
-        // A copy of value (setVal) under presentation.
-        listElemtnt_t(const localValueDescription* value, std::u16string presentation);
+        // A copy of value (setVal) under presentation (shared, not copied).
+        listElemtnt_t(const localValueDescription* value, localText presentation);
         // A text without presentation.
         explicit listElemtnt_t(std::u16string text);
         listElemtnt_t(listElemtnt_t&& other) noexcept : word(other.word)
@@ -43,7 +44,14 @@ public:
         listElemtnt_t& operator=(const listElemtnt_t&) = delete;
         ~listElemtnt_t() { release(); }
 
-        const std::u16string& presentation() const { return kind() == form::full ? full()->presentation.str() : noText(); }
+        const std::u16string& presentation() const
+        {
+            switch (kind()) {
+            case form::full: return full()->presentation.str();
+            case form::keyed: return keyed()->presentation.str();
+            default: return noText();
+            }
+        }
         void presentationSet(std::u16string presentation);
         // The value itself: the element becomes a full record when it was compact.
         localValueDescription& value() { return kind() == form::full ? full()->value : fullMake()->value; }
@@ -52,25 +60,28 @@ public:
         // What the value reads, without making the element full.
         std::int32_t valueType() const
         {
-            switch (kind()) {
-            case form::number: return localValueDescription::typeNumber;
+            if (kind() == form::full) return full()->value.type;
+            switch (kindOf(compactWord())) {
             case form::boolean: return localValueDescription::typeBoolean;
             case form::text: return localValueDescription::typeString;
-            default: return full()->value.type;
+            default: return localValueDescription::typeNumber;
             }
         }
         double valueNum() const
         {
-            switch (kind()) {
-            case form::number: return numberOf(word);
-            case form::boolean: return (word & 1) != 0 ? 1 : 0;
+            if (kind() == form::full) return full()->value.num;
+            const std::uint64_t w = compactWord();
+            switch (kindOf(w)) {
+            case form::boolean: return (w & 1) != 0 ? 1 : 0;
             case form::text: return 0;
-            default: return full()->value.num;
+            default: return numberOf(w);
             }
         }
         const std::u16string& valueText() const
         {
-            return kind() == form::full ? full()->value.wStr.str() : kind() == form::text ? localText::textOf(text()) : noText();
+            if (kind() == form::full) return full()->value.wStr.str();
+            const std::uint64_t w = compactWord();
+            return kindOf(w) == form::text ? localText::textOf(textOf(w)) : noText();
         }
         localValueList* valueListGet() const { return kind() == form::full ? full()->value.valueListGet() : nullptr; }
         // The value to read: itself when full, else a copy made in scratch (no reference is taken).
@@ -90,8 +101,9 @@ public:
             target.objectClass = nullptr;
             target.object = nullptr;
             target.num = valueNum();
-            if (kind() == form::text)
-                target.wStr = localText::sharedFrom(text());
+            const std::uint64_t w = compactWord();
+            if (kindOf(w) == form::text)
+                target.wStr = localText::sharedFrom(textOf(w));
             else
                 target.wStr.clear();
         }
@@ -108,10 +120,14 @@ public:
             localText presentation;
             localValueDescription value; // linkCounter stays 0
         };
-        enum class form : std::uint8_t { number, boolean, text, full };
+        struct keyed_t {
+            localText presentation; // never empty
+            std::uint64_t word;     // the compact value: a number, boolean or text word
+        };
+        enum class form : std::uint8_t { number, boolean, text, full, keyed };
         // The top 16 bits of the word: a number's own bits below tagText; the tags are negative
         // NaNs with a payload (a computed NaN is 0xFFF8 with none). Pointers fit in 48 bits.
-        static constexpr std::uint64_t tagText = 0xFFF9, tagFull = 0xFFFA, tagBoolean = 0xFFFB;
+        static constexpr std::uint64_t tagText = 0xFFF9, tagFull = 0xFFFA, tagBoolean = 0xFFFB, tagKeyed = 0xFFFC;
         static constexpr std::uint64_t payloadMask = (std::uint64_t(1) << 48) - 1;
 
         static std::uint64_t bitsOf(double d)
@@ -130,22 +146,29 @@ public:
         {
             return tag << 48 | (reinterpret_cast<std::uintptr_t>(p) & payloadMask);
         }
-        form kind() const
+        static form kindOf(std::uint64_t w)
         {
-            switch (word >> 48) {
+            switch (w >> 48) {
             case tagText: return form::text;
             case tagFull: return form::full;
             case tagBoolean: return form::boolean;
+            case tagKeyed: return form::keyed;
             default: return form::number;
             }
         }
-        full_t* full() const { return reinterpret_cast<full_t*>(static_cast<std::uintptr_t>(word & payloadMask)); }
-        // A text element's buffer (localText::released), null for the empty text.
-        void* text() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(word & payloadMask)); }
+        form kind() const { return kindOf(word); }
+        static void* pointerOf(std::uint64_t w) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(w & payloadMask)); }
+        full_t* full() const { return static_cast<full_t*>(pointerOf(word)); }
+        keyed_t* keyed() const { return static_cast<keyed_t*>(pointerOf(word)); }
+        // The word of the compact value (not for a full record): its own, or its keyed record's.
+        std::uint64_t compactWord() const { return kind() == form::keyed ? keyed()->word : word; }
+        std::uint64_t& compactWordRef() { return kind() == form::keyed ? keyed()->word : word; }
+        // A text word's buffer (localText::released), null for the empty text.
+        static void* textOf(std::uint64_t w) { return pointerOf(w); }
         static const std::u16string& noText() { return noTextKept; }
         static const std::u16string noTextKept; // the presentation and text of compact elements that have none
         full_t* fullMake();
-        void compactSet(const localValueDescription& value); // compactFits(value), this compact
+        void compactSet(const localValueDescription& value); // compactFits(value), this not full
         void release() noexcept;
         void valueCopyToSlowly(localValueDescription& target) const;
 
@@ -213,10 +236,14 @@ public:
     // Drops every element's object reference, then the elements.
     void clear();
     // Append one element: a copy of a value, a VALUELIST object holding list, a string, a number.
+    // A presentation given as localText is shared, not copied.
     void valueAdd(localValueDescription* value, std::u16string presentation);
+    void valueAdd(localValueDescription* value, localText presentation);
     void valueAdd(localValueList* list, std::u16string presentation);
     void valueAdd(const std::u16string& text, std::u16string presentation);
+    void valueAdd(const std::u16string& text, localText presentation);
     void valueAdd(const double& number, std::u16string presentation);
+    void valueAdd(const double& number, localText presentation);
     // Inserts before position (0 counts as 1; beyond the end appends).
     void valueInsert(unsigned position, localValueDescription* value, std::u16string presentation);
     // Removes element n; false when n is outside 1..size.

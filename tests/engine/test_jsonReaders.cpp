@@ -586,3 +586,27 @@ TEST(jsonValueListFile, olderFilesReadUnchanged)
                            "description=\"{описание}\",width=n80,flags=n1],=[id=\"name\",caption=\"Наименование "
                            "\"полное\"\",formula=\"row.field/2\",description=\"{описание}\",width=n160,flags=n1]]]]");
 }
+
+// A document's repeated keys are one text each, shared by every member that has it; the
+// tree reads as before, long keys included.
+TEST(jsonParse, repeatedKeysShareOneText)
+{
+    const std::u16string longKey(70, u'k');
+    const std::u16string text = u"[{\"id\": 1, \"x\": \"a\"}, {\"id\": 2, \"x\": true, \"in\": {\"id\": [3]}}, {\"" +
+                                longKey + u"\": 4, \"" + longKey + u"\": 5}]";
+    localReturnStateType state = localReturnStateOk;
+    unsigned pos = 0;
+    localValueDescription* result = nullptr;
+    ASSERT_TRUE(localInterpretatorUTF8::scanStringParseJson(state, text, pos, result));
+    EXPECT_EQ(dump(*result), "[=[id=n1,x=\"a\"],=[id=n2,x=b1,in=[id=[=n3]]],=[" + u8(longKey) + "=n4," + u8(longKey) +
+                                 "=n5]]");
+    localValueList* top = result->valueListGet();
+    auto member = [&](unsigned record, unsigned n) -> const localValueList::listElemtnt_t& {
+        return top->elements[record].valueListGet()->elements[n];
+    };
+    const char16_t* id = member(0, 0).presentation().data();
+    EXPECT_EQ(member(1, 0).presentation().data(), id);
+    EXPECT_EQ(member(1, 2).valueListGet()->elements[0].presentation().data(), id);
+    EXPECT_EQ(member(1, 1).presentation().data(), member(0, 1).presentation().data());
+    result->linkCounterDec();
+}

@@ -69,19 +69,22 @@ std::vector<localValueDescription> kinds()
 
 } // namespace
 
+// Without and with a presentation (a compact value under a key).
 TEST(valueListElements, CompactElementsReadAsFullOnes)
 {
     const std::vector<localValueDescription> values = kinds();
-    localValueDescription compact = listNew(), full = listNew();
-    for (const localValueDescription& v : values) {
-        listOf(compact)->valueAdd(const_cast<localValueDescription*>(&v), u"");
-        listOf(full)->valueAdd(const_cast<localValueDescription*>(&v), u"");
+    for (const char16_t* presentation : {u"", u"key"}) {
+        localValueDescription compact = listNew(), full = listNew();
+        for (const localValueDescription& v : values) {
+            listOf(compact)->valueAdd(const_cast<localValueDescription*>(&v), presentation);
+            listOf(full)->valueAdd(const_cast<localValueDescription*>(&v), presentation);
+        }
+        allFull(listOf(full));
+        EXPECT_EQ(shown(compact), shown(full)) << u8s(presentation);
+        // Plain numbers, texts and booleans are held compact, values with other fields set are not.
+        for (std::size_t i = 0; i < values.size(); ++i)
+            EXPECT_EQ(listOf(compact)->elements[i].valueFull() == nullptr, i < 9) << i << u8s(presentation);
     }
-    allFull(listOf(full));
-    EXPECT_EQ(shown(compact), shown(full));
-    // Plain numbers, texts and booleans are held compact, values with other fields set are not.
-    for (std::size_t i = 0; i < values.size(); ++i)
-        EXPECT_EQ(listOf(compact)->elements[i].valueFull() == nullptr, i < 9) << i;
 }
 
 TEST(valueListElements, EachElementCountsAsOneLiveValue)
@@ -115,6 +118,8 @@ TEST(valueListElements, ChangesOfKindAndPresentationReadTheSame)
 {
     localValueDescription nested = listNew();
     listOf(nested)->valueAdd(1.0, u"in");
+    localValueDescription oddBoolean = boo(true);
+    oddBoolean.num = 5; // no compact form
     struct step {
         const char16_t* method;
         std::vector<localValueDescription> args;
@@ -132,6 +137,13 @@ TEST(valueListElements, ChangesOfKindAndPresentationReadTheSame)
         {u"VALUEINSERT", {num(2), num(11)}},
         {u"VALUEREMOVE", {num(1)}},
         {u"VALUEADD", {nested, str(u"")}},
+        // Compact values under a presentation: changed, made plain again, made full.
+        {u"VALUESETPRESENTATION", {num(1), str(u"k1")}},
+        {u"VALUESET", {num(1), str(u"keyed text")}},
+        {u"VALUESET", {num(1), boo(true)}},
+        {u"VALUESETPRESENTATION", {num(1), str(u"")}},
+        {u"VALUESETPRESENTATION", {num(2), str(u"k2")}},
+        {u"VALUESETBYPRESENTATION", {oddBoolean, str(u"k2")}},
     };
     localValueDescription compact = listNew(), full = listNew();
     for (int i = 1; i <= 7; ++i) {

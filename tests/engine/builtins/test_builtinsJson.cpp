@@ -150,7 +150,7 @@ TEST_F(Builtins, JsonRoundTripOfBigAndSpecialNumbers)
                 EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " fast " << fast << ": " << got;
             }
             EXPECT_EQ(e.presentation(), list->elements[n - 1].presentation()) << n;
-            EXPECT_EQ(e.valueFull() == nullptr, e.presentation().empty()) << n;
+            EXPECT_EQ(e.valueFull(), nullptr) << n; // a number is held compact, named or not
         }
     }
     localExpression::fastPathsSet(fastBefore);
