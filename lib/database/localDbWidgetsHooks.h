@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/localReturnStateType.h"
+#include "values/localScriptClass.h"
 
 class localDataBase;
 class localValueDescription;
@@ -36,4 +37,9 @@ bool localDbTestWindowMethod(localReturnStateType& state, object_t*, std::vector
                              localValueDescription* result)
 {
     return localDbTestWindowMethodRun(state, args, result);
+}
+template <class object_t>
+bool localDbTestWindowMethod(localMethodCall<object_t>& call)
+{
+    return localDbTestWindowMethodRun(call.state, call.args, call.result);
 }

@@ -71,6 +71,9 @@ struct localScriptClassBase {
     }
     // Names besides a member "~" that run release on a live object.
     static bool releasedBy(const std::u16string&) { return false; }
+    // Runs a method its row names ("~" is release's); a class wraps here what every one of
+    // its methods runs inside.
+    static bool methodRun(call_t& call, method_t method) { return method(call); }
     // "~" on a live object.
     static bool release(call_t& call)
     {
@@ -154,7 +157,7 @@ public:
             return classT::release(call);
         const method_t run = classT::methods().find(name);
         if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
-        return run(call);
+        return classT::methodRun(call, run);
     }
 
     static int linkCounter(void*& object, int delta)
@@ -175,7 +178,7 @@ private:
     {
         const entry_t* entry = entryOf(method);
         call_t call{state, context, *static_cast<objectT*>(object), entry->first, args, result};
-        return entry->second(call);
+        return classT::methodRun(call, entry->second);
     }
 
     static bool fail(localReturnStateType& state, localReturnStateType reason)
