@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "connectors/localClassV77.h"
 #include "database/localDataBase.h"
+#include "database/localDataBaseTable.h"
 #include "engine/builtins/localClassForTest.h"
 #include "forms/localForm.h"
 #include "tableDocument/localSxl.h"
@@ -32,6 +34,13 @@ struct scriptClass {
     std::function<void*()> make = nullptr;      // an object made without "" (null: only "" makes one)
 };
 
+// A table of a DATABASE that is gone at once: tables and records outlive their owner.
+void* dataBaseTableMake()
+{
+    const std::unique_ptr<localDataBase> owner(new localDataBase);
+    return new localDataBaseTable(owner.get(), u"goods");
+}
+
 const std::vector<scriptClass>& classes()
 {
     static const std::vector<scriptClass> all{
@@ -51,6 +60,8 @@ const std::vector<scriptClass>& classes()
          localReturnStateCodeError, nullptr},
         {"DATABASE", localDataBase::getClassDeclaration, localDataBase::classImplementationMethodFunction, true,
          localReturnStateCodeError, [] { return localDataBase::counterStaticTotal; }},
+        {"DATABASETABLE", localDataBaseTable::getClassDeclaration, localDataBaseTable::classImplementationMethodFunction,
+         false, localReturnStateCodeError, [] { return localDataBaseTable::counterStaticTotal; }, dataBaseTableMake},
     };
     return all;
 }
