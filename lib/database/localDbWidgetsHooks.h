@@ -33,12 +33,6 @@ bool localDbTestWindowMethodRun(localReturnStateType& state, const std::vector<l
                                 localValueDescription* result);
 // The same as a method of any of the three classes' method tables.
 template <class object_t>
-bool localDbTestWindowMethod(localReturnStateType& state, object_t*, std::vector<localValueDescription*>& args,
-                             localValueDescription* result)
-{
-    return localDbTestWindowMethodRun(state, args, result);
-}
-template <class object_t>
 bool localDbTestWindowMethod(localMethodCall<object_t>& call)
 {
     return localDbTestWindowMethodRun(call.state, call.args, call.result);

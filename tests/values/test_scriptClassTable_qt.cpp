@@ -9,6 +9,7 @@
 
 #include "connectors/localClassV77.h"
 #include "database/localDataBase.h"
+#include "database/localDataBaseRecord.h"
 #include "database/localDataBaseTable.h"
 #include "engine/builtins/localClassForTest.h"
 #include "forms/localForm.h"
@@ -62,6 +63,10 @@ const std::vector<scriptClass>& classes()
          localReturnStateCodeError, [] { return localDataBase::counterStaticTotal; }},
         {"DATABASETABLE", localDataBaseTable::getClassDeclaration, localDataBaseTable::classImplementationMethodFunction,
          false, localReturnStateCodeError, [] { return localDataBaseTable::counterStaticTotal; }, dataBaseTableMake},
+        {"DATABASERECORD", localDataBaseRecord::getClassDeclaration,
+         localDataBaseRecord::classImplementationMethodFunction, false, localReturnStateCodeError,
+         [] { return localDataBaseRecord::counterStaticTotal; },
+         [] { return static_cast<void*>(new localDataBaseRecord(static_cast<localDataBaseTable*>(dataBaseTableMake()))); }},
     };
     return all;
 }
