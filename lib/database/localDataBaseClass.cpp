@@ -197,15 +197,11 @@ struct dataBaseClass : localDbScriptClass<dataBaseClass, localDataBase> {
     static constexpr const char16_t* nameRus = u"БАЗАДАННЫХ";
     static constexpr const char16_t* description = u"класс БазаДанных";
     static constexpr const char16_t* slotOwner = u"localDataBase::classImplementationMethodFunction";
+    static constexpr bool constructsNew = true;
     static constexpr bool catchAll = true;
     static constexpr classImplementationAttribGetFunction_t attribGet = localDataBase::classImplementationAttribGetFunction;
     static const table_t& methods() { return dbMethods(); }
     static const QSqlDatabase& connectionOf(const localDataBase& db) { return db.connection; }
-    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription* result)
-    {
-        result->setVal(new localDataBase, localDataBase::getClassDeclaration());
-        return true;
-    }
 };
 
 } // namespace

@@ -1,8 +1,7 @@
 // localDbScriptClass: what DATABASE, DATABASETABLE and DATABASERECORD share on the
-// script-class template: counted objects, no constructor of their own, and every method run
-// with names quoted for the engine of the object's connection.
+// script-class template: counted objects, and every method run with names quoted for the
+// engine of the object's connection.
 #pragma once
-#include "base/localReturnStateType.h"
 #include "database/localDbDialect.h"
 #include "values/localScriptClass.h"
 
@@ -19,11 +18,5 @@ struct localDbScriptClass : localScriptClassBase<objectT> {
     {
         const localDbDialectScope quoting(classT::connectionOf(call.self));
         return method(call);
-    }
-    // Tables and records come from DATABASE's methods only: state 28, nothing made.
-    static bool construct(localReturnStateType& state, localContextUTF8*, localValueDescription*)
-    {
-        state = localReturnStateObjectCreate;
-        return false;
     }
 };

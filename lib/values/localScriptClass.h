@@ -13,9 +13,9 @@
 #include "values/localClassDeclaration.h"
 #include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
 
 class localContextUTF8;
-class localValueDescription;
 
 // One method call in hand: what every method of a class receives.
 template <typename objectT>
@@ -61,6 +61,8 @@ struct localScriptClassBase {
     static constexpr bool guiThreadOnly = false;
     // A call without an argument list runs as one with none (else state 16).
     static constexpr bool argsMissingAreNone = false;
+    // "" without an object makes the object with new (else construct says what it does).
+    static constexpr bool constructsNew = false;
     // The class's attribute reading (null: none), also its catch-all when catchAll.
     static constexpr classImplementationAttribGetFunction_t attribGet = nullptr;
 
@@ -68,6 +70,13 @@ struct localScriptClassBase {
     static objectT* resolve(localReturnStateType&, localContextUTF8*, void* object)
     {
         return static_cast<objectT*>(object);
+    }
+    // "" without an object when constructsNew is false: state 28, nothing made (objects
+    // that come only from other classes' methods).
+    static bool construct(localReturnStateType& state, localContextUTF8*, localValueDescription*)
+    {
+        state = localReturnStateObjectCreate;
+        return false;
     }
     // Names besides a member "~" that run release on a live object.
     static bool releasedBy(const std::u16string&) { return false; }
@@ -87,8 +96,8 @@ struct localScriptClassBase {
 };
 
 // classT: the class's description (see localScriptClassBase). Its static members:
-// nameLat, nameRus, description, slotOwner (the pool's name for a result slot), methods()
-// (the method table) and construct(state, context, result) (the "" call without an object).
+// nameLat, nameRus, description, slotOwner (the pool's name for a result slot) and methods()
+// (the method table).
 template <typename classT>
 class localScriptClass {
 public:
@@ -143,6 +152,10 @@ public:
         state = localReturnStateOk;
         if (object == nullptr) {
             if (!name.empty()) return fail(state, localReturnStateStaticCall);
+            if constexpr (classT::constructsNew) {
+                result->setVal(new objectT, declaration());
+                return true;
+            }
             return classT::construct(state, context, result);
         }
         argsType none;
