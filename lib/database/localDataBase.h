@@ -40,9 +40,7 @@ public:
     static const classImplementationMethodFunction_t classImplementationMethodFunction;
     // A copy of the variable of that name, found from the object's context (as written)
     // and then its parents (upper-cased); state 10 when there is none.
-    static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
-                                                     localValueDescription*& result);
+    static const classImplementationAttribGetFunction_t classImplementationAttribGetFunction;
 
     std::u16string connectionNameGet() const;
     // "База данных [connection] adr [address]".

@@ -29,13 +29,6 @@ const char* const methodFunction = "classImplementationMethodFunction";
 // Exactly one argument, a string.
 bool oneString(call_t& c) { return c.argsCount(1, 1) && (isString(c.args[0]) || c.fail(localReturnStateArgType)); }
 
-bool dbToString(call_t& c)
-{
-    if (!c.argsCount(0, 0)) return false;
-    c.result->setValString(c.self.toString());
-    return true;
-}
-
 // CLEAR never succeeds: 16 without arguments, 31 with.
 bool dbClear(call_t& c) { return c.fail(c.args.empty() ? localReturnStateCodeError : localReturnStateArgCount); }
 
@@ -169,12 +162,15 @@ bool dbTestBrowse(call_t& c)
     return true;
 }
 
+struct dataBaseClass;
+using dbClass = localDbScriptClass<dataBaseClass, localDataBase>;
+
 // The members after "" and "~", in their declared order; СТРОКА, ОЧИСТИТЬ and CONNECTED are reached
 // through the class-wide method function only.
 const localClassMethodTable<method_t>& dbMethods()
 {
     static const localClassMethodTable<method_t> table{
-        {u"TOSTRING", u"СТРОКА", dbToString, false},
+        {u"TOSTRING", u"СТРОКА", dbClass::toStringMethod, false},
         {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBase>},
         {u"__TEST__BROWSE", nullptr, dbTestBrowse},
         {u"__TESTDBOPEN", nullptr, dbTestDbOpen},
@@ -192,14 +188,14 @@ const localClassMethodTable<method_t>& dbMethods()
     return table;
 }
 
-struct dataBaseClass : localDbScriptClass<dataBaseClass, localDataBase> {
+struct dataBaseClass : dbClass {
     static constexpr const char16_t* nameLat = u"DATABASE";
     static constexpr const char16_t* nameRus = u"БАЗАДАННЫХ";
     static constexpr const char16_t* description = u"класс БазаДанных";
     static constexpr const char16_t* slotOwner = u"localDataBase::classImplementationMethodFunction";
     static constexpr bool constructsNew = true;
     static constexpr bool catchAll = true;
-    static constexpr classImplementationAttribGetFunction_t attribGet = localDataBase::classImplementationAttribGetFunction;
+    static constexpr classImplementationAttribGetFunction_t attribGet = contextAttribGet;
     static const table_t& methods() { return dbMethods(); }
     static const QSqlDatabase& connectionOf(const localDataBase& db) { return db.connection; }
 };
@@ -213,15 +209,5 @@ const classImplementationMethodFunction_t localDataBase::classImplementationMeth
 const classImplementationLinkCounterFunction_t localDataBase::classImplementationLinkCounterFunction =
     localScriptClass<dataBaseClass>::linkCounter;
 
-bool localDataBase::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
-                                                         void const*& object, std::u16string name,
-                                                         localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localDataBase::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    const localDataBase* db = static_cast<const localDataBase*>(object);
-    localVariableDescription* variable = db->context->varGetPointerOrNULL(name);
-    if (variable == nullptr) return fail(state, localReturnStateAttrUnknown);
-    result->setVal(variable->value);
-    return true;
-}
+const classImplementationAttribGetFunction_t localDataBase::classImplementationAttribGetFunction =
+    dataBaseClass::attribGet;

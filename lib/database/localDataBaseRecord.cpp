@@ -27,13 +27,6 @@ namespace {
 using call_t = localMethodCall<localDataBaseRecord>;
 using method_t = bool (*)(call_t&);
 
-bool recordToString(call_t& c)
-{
-    if (!c.argsCount(0, 0)) return false;
-    c.result->setValString(c.self.toString());
-    return true;
-}
-
 bool recordDisplay(call_t& c)
 {
     if (!c.argsCount(0, 0)) return false;
@@ -66,10 +59,13 @@ bool recordSelect(call_t& c)
     return true;
 }
 
+struct recordClass;
+using dbClass = localDbScriptClass<recordClass, localDataBaseRecord>;
+
 const localClassMethodTable<method_t>& recordMethods()
 {
     static const localClassMethodTable<method_t> table{
-        {u"TOSTRING", nullptr, recordToString},
+        {u"TOSTRING", nullptr, dbClass::toStringMethod},
         {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBaseRecord>},
         {u"DISPLAY", nullptr, recordDisplay},
         {u"FIELDS", nullptr, recordFields},
@@ -79,13 +75,12 @@ const localClassMethodTable<method_t>& recordMethods()
     return table;
 }
 
-struct recordClass : localDbScriptClass<recordClass, localDataBaseRecord> {
+struct recordClass : dbClass {
     static constexpr const char16_t* nameLat = u"DATABASERECORD";
     static constexpr const char16_t* nameRus = u"БАЗАДАННЫХЗАПИСЬ";
     static constexpr const char16_t* description = u"класс БазаДанныхЗапись";
     static constexpr const char16_t* slotOwner = u"localDataBaseRecord::classImplementationMethodFunction";
-    static constexpr classImplementationAttribGetFunction_t attribGet =
-        localDataBaseRecord::classImplementationAttribGetFunction;
+    static constexpr classImplementationAttribGetFunction_t attribGet = contextAttribGet;
     static const table_t& methods() { return recordMethods(); }
     static const QString& connectionOf(const localDataBaseRecord& record) { return record.table->connectionName; }
 };
@@ -158,15 +153,5 @@ const classImplementationMethodFunction_t localDataBaseRecord::classImplementati
 const classImplementationLinkCounterFunction_t localDataBaseRecord::classImplementationLinkCounterFunction =
     localScriptClass<recordClass>::linkCounter;
 
-bool localDataBaseRecord::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
-                                                               void const*& object, std::u16string name,
-                                                               localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localDataBaseRecord::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    const localDataBaseRecord* record = static_cast<const localDataBaseRecord*>(object);
-    localVariableDescription* variable = record->context->varGetPointerOrNULL(name);
-    if (variable == nullptr) return fail(state, localReturnStateAttrUnknown);
-    result->setVal(variable->value);
-    return true;
-}
+const classImplementationAttribGetFunction_t localDataBaseRecord::classImplementationAttribGetFunction =
+    recordClass::attribGet;

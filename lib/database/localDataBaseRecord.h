@@ -35,9 +35,7 @@ public:
     // "" without object: state 28, nothing made. States: 29, 16, 27, 31, 33 as DATABASE's.
     static const classImplementationMethodFunction_t classImplementationMethodFunction;
     // A copy of the column variable (or of a variable of the parents); state 10 when none.
-    static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
-                                                     localValueDescription*& result);
+    static const classImplementationAttribGetFunction_t classImplementationAttribGetFunction;
 
     // "Запись таблицы [table] adr [table address] ".
     std::u16string toString() const;

@@ -21,13 +21,6 @@ namespace {
 using call_t = localMethodCall<localDataBaseTable>;
 using method_t = bool (*)(call_t&);
 
-bool tableToString(call_t& c)
-{
-    if (!c.argsCount(0, 0)) return false;
-    c.result->setValString(c.self.toString());
-    return true;
-}
-
 bool tableFields(call_t& c)
 {
     if (!c.argsCount(0, 0)) return false;
@@ -35,17 +28,20 @@ bool tableFields(call_t& c)
     return true;
 }
 
+struct tableClass;
+using dbClass = localDbScriptClass<tableClass, localDataBaseTable>;
+
 const localClassMethodTable<method_t>& tableMethods()
 {
     static const localClassMethodTable<method_t> table{
-        {u"TOSTRING", nullptr, tableToString},
+        {u"TOSTRING", nullptr, dbClass::toStringMethod},
         {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBaseTable>},
         {u"FIELDS", nullptr, tableFields},
     };
     return table;
 }
 
-struct tableClass : localDbScriptClass<tableClass, localDataBaseTable> {
+struct tableClass : dbClass {
     static constexpr const char16_t* nameLat = u"DATABASETABLE";
     static constexpr const char16_t* nameRus = u"БАЗАДАННЫХТАБЛИЦА";
     static constexpr const char16_t* description = u"класс БазаДанныхТаблица";
