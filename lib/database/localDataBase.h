@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
 
-class localClassDeclaration;
 class localContextUTF8;
 class localValueDescription;
 class localValueList;
@@ -22,7 +22,6 @@ public:
     QSqlDatabase connection;
 
     static std::uint64_t counterStaticTotal; // live objects
-    static localClassDeclaration* classDeclaration;
 
     // Connection "db-" + the local time as YYYYMMDD:HH:MM:SS, taken when it exists (an
     // object made in the same second), else added for QSQLITE; a new context.
@@ -34,18 +33,14 @@ public:
 
     // The DATABASE declaration, built on the first call and kept for the process.
     static localClassDeclaration* getClassDeclaration();
-    static int classImplementationLinkCounterFunction(void*& object, int delta);
+    static const classImplementationLinkCounterFunction_t classImplementationLinkCounterFunction;
     // "" without object creates; every method by its upper-case name. States: 29 a method
     // without object, 16 no argument vector (and CLEAR), 27 unknown or not yet wired, 31
     // argument count, 33 argument type, 23 CONNECT of a missing data file.
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
     // A copy of the variable of that name, found from the object's context (as written)
     // and then its parents (upper-cased); state 10 when there is none.
-    static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
-                                                     localValueDescription*& result);
+    static const classImplementationAttribGetFunction_t classImplementationAttribGetFunction;
 
     std::u16string connectionNameGet() const;
     // "База данных [connection] adr [address]".

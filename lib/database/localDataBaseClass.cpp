@@ -7,100 +7,75 @@
 #include "database/localDataBase.h"
 #include "database/localDataBaseRecord.h"
 #include "database/localDataBaseTable.h"
-#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
+#include "database/localDbScriptClass.h"
 #include "database/localDbWidgetsHooks.h"
 #include "engine/localContextUTF8.h"
 #include "values/classMethodArgs.h"
 #include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
 
 using namespace localClassMethodArgs;
 
-localClassDeclaration* localDataBase::classDeclaration = nullptr;
-
 namespace {
 
-typedef std::vector<localValueDescription*> argsType;
-
-// A method on an existing object; result already holds a slot with the number 0.
-typedef bool (*dbMethod_t)(localReturnStateType& state, localDataBase* db, argsType& args,
-                           localValueDescription* result);
+using call_t = localMethodCall<localDataBase>;
+using method_t = bool (*)(call_t&);
 
 const char* const methodFunction = "classImplementationMethodFunction";
 
-bool noArgs(localReturnStateType& state, const argsType& args)
-{
-    return args.empty() || fail(state, localReturnStateArgCount);
-}
-
 // Exactly one argument, a string.
-bool oneString(localReturnStateType& state, const argsType& args)
-{
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    return isString(args[0]) || fail(state, localReturnStateArgType);
-}
-
-bool dbToString(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
-{
-    if (!noArgs(state, args)) return false;
-    result->setValString(db->toString());
-    return true;
-}
+bool oneString(call_t& c) { return c.argsCount(1, 1) && (isString(c.args[0]) || c.fail(localReturnStateArgType)); }
 
 // CLEAR never succeeds: 16 without arguments, 31 with.
-bool dbClear(localReturnStateType& state, localDataBase*, argsType& args, localValueDescription*)
-{
-    return fail(state, args.empty() ? localReturnStateCodeError : localReturnStateArgCount);
-}
+bool dbClear(call_t& c) { return c.fail(c.args.empty() ? localReturnStateCodeError : localReturnStateArgCount); }
 
 // CONNECT([source]): a file path or a server text; without it the default data source.
-bool dbConnect(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbConnect(call_t& c)
 {
-    if (args.size() > 1) return fail(state, localReturnStateArgCount);
-    if (args.size() == 1 && !isString(args[0])) return fail(state, localReturnStateArgType);
+    if (!c.argsCount(0, 1)) return false;
+    if (c.args.size() == 1 && !isString(c.args[0])) return c.fail(localReturnStateArgType);
     bool opened = false;
-    if (!db->connect(state, opened, args.empty() ? nullptr : &args[0]->wStr.str())) return false;
-    result->setValBool(opened);
+    if (!c.self.connect(c.state, opened, c.args.empty() ? nullptr : &c.args[0]->wStr.str())) return false;
+    c.result->setValBool(opened);
     return true;
 }
 
-bool dbConnected(localReturnStateType& state, localDataBase*, argsType& args, localValueDescription* result)
+bool dbConnected(call_t& c)
 {
-    if (!noArgs(state, args)) return false;
-    result->setValBool(true);
+    if (!c.argsCount(0, 0)) return false;
+    c.result->setValBool(true);
     return true;
 }
 
-bool dbDisplay(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbDisplay(call_t& c)
 {
-    if (!noArgs(state, args)) return false;
+    if (!c.argsCount(0, 0)) return false;
     localDbMessage::linePrint(QStringLiteral("Контекст:") + localDbMessage::traceSuffix(methodFunction, __LINE__));
-    db->context->dispMemo(u"");
-    result->setValBool(true);
+    c.self.context->dispMemo(u"");
+    c.result->setValBool(true);
     return true;
 }
 
-bool dbTables(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbTables(call_t& c)
 {
-    if (!noArgs(state, args)) return false;
+    if (!c.argsCount(0, 0)) return false;
     localValueList* list = new localValueList;
-    if (!db->tablesGet(list)) {
+    if (!c.self.tablesGet(list)) {
         delete list;
         return true; // the number 0
     }
-    result->setVal(list, localValueList::getClassDeclaration());
+    c.result->setVal(list, localValueList::getClassDeclaration());
     return true;
 }
 
-bool dbTableGet(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbTableGet(call_t& c)
 {
-    if (!oneString(state, args)) return false;
-    const std::u16string name = db->tableFind(args[0]->wStr);
-    if (!name.empty()) result->setVal(new localDataBaseTable(db, name), localDataBaseTable::getClassDeclaration());
+    if (!oneString(c)) return false;
+    const std::u16string name = c.self.tableFind(c.args[0]->wStr);
+    if (!name.empty()) c.result->setVal(new localDataBaseTable(&c.self, name), localDataBaseTable::getClassDeclaration());
     return true;
 }
 
@@ -110,12 +85,12 @@ QString recordTraceLine(const QString& text, int line)
     return text + localDbMessage::traceSuffix(methodFunction, line).mid(7);
 }
 
-bool dbRecordGet(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbRecordGet(call_t& c)
 {
-    if (!oneString(state, args)) return false;
-    const std::u16string name = db->tableFind(args[0]->wStr);
+    if (!oneString(c)) return false;
+    const std::u16string name = c.self.tableFind(c.args[0]->wStr);
     if (name.empty()) return true;
-    localDataBaseTable* table = new localDataBaseTable(db, name);
+    localDataBaseTable* table = new localDataBaseTable(&c.self, name);
     localDataBaseRecord* record = new localDataBaseRecord(table);
     localDbMessage::linePrint(recordTraceLine(
         QStringLiteral("Запись таблицы [") + QString::fromStdU16String(name) + QStringLiteral("] adr [") +
@@ -125,73 +100,77 @@ bool dbRecordGet(localReturnStateType& state, localDataBase* db, argsType& args,
         QStringLiteral("Запись [") + QString::fromStdU16String(record->toString()) + QStringLiteral("] adr [") +
             QString::fromStdU16String(localString::pointerToStdWString(record)) + QStringLiteral("] "),
         __LINE__));
-    result->setVal(record, localDataBaseRecord::getClassDeclaration());
+    c.result->setVal(record, localDataBaseRecord::getClassDeclaration());
     return true;
 }
 
 // TABLEFIELDS (name, VALUETABLE or VALUELIST): the second argument filled.
-bool dbTableFields(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbTableFields(call_t& c)
 {
-    if (args.size() != 2) return fail(state, localReturnStateArgCount);
-    if (!isString(args[0])) return fail(state, localReturnStateArgType);
+    if (!c.argsCount(2, 2)) return false;
+    if (!isString(c.args[0])) return c.fail(localReturnStateArgType);
     localValueTable* valueTable = nullptr;
     localValueList* list = nullptr;
-    if (args[1]->isValueTable())
-        valueTable = static_cast<localValueTable*>(args[1]->object);
-    else if (args[1]->isValueList())
-        list = args[1]->valueListGet();
+    if (c.args[1]->isValueTable())
+        valueTable = static_cast<localValueTable*>(c.args[1]->object);
+    else if (c.args[1]->isValueList())
+        list = c.args[1]->valueListGet();
     else
-        return fail(state, localReturnStateArgType);
-    result->setValBool(db->tableFieldsGet(args[0]->wStr, list, valueTable));
+        return c.fail(localReturnStateArgType);
+    c.result->setValBool(c.self.tableFieldsGet(c.args[0]->wStr, list, valueTable));
     return true;
 }
 
 // QUERYTOVALUETABLE (sql, VALUETABLE)
-bool dbQuery(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbQuery(call_t& c)
 {
-    if (args.size() != 2) return fail(state, localReturnStateArgCount);
-    if (!isString(args[0]) || !args[1]->isValueTable()) return fail(state, localReturnStateArgType);
-    result->setValBool(db->queryExecToValueTable(static_cast<localValueTable*>(args[1]->object), args[0]->wStr));
+    if (!c.argsCount(2, 2)) return false;
+    if (!isString(c.args[0]) || !c.args[1]->isValueTable()) return c.fail(localReturnStateArgType);
+    c.result->setValBool(
+        c.self.queryExecToValueTable(static_cast<localValueTable*>(c.args[1]->object), c.args[0]->wStr));
     return true;
 }
 
-bool dbTestDbOpen(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbTestDbOpen(call_t& c)
 {
-    if (!oneString(state, args)) return false;
-    result->setValBool(db->testDbSqliteInit(args[0]->wStr));
+    if (!oneString(c)) return false;
+    c.result->setValBool(c.self.testDbSqliteInit(c.args[0]->wStr));
     return true;
 }
 
 // TREESHOW: the tree window of the connection through the database widgets; the number 1.
-bool dbTreeShow(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbTreeShow(call_t& c)
 {
     const auto treeShow = localDbWidgetsHooksGet().treeShow;
-    if (treeShow == nullptr) return fail(state, localReturnStateMethodUnknown);
-    if (!noArgs(state, args) || !treeShow(state, db)) return false;
-    result->setVal(1.0);
+    if (treeShow == nullptr) return c.fail(localReturnStateMethodUnknown);
+    if (!c.argsCount(0, 0) || !treeShow(c.state, &c.self)) return false;
+    c.result->setVal(1.0);
     return true;
 }
 
 // __TEST__BROWSE (settings VALUELIST): the object's connection must open (22); a browse
 // window over "dbMain" built from the settings (28 when nothing was built).
-bool dbTestBrowse(localReturnStateType& state, localDataBase* db, argsType& args, localValueDescription* result)
+bool dbTestBrowse(call_t& c)
 {
     const localDbWidgetsHooks& hooks = localDbWidgetsHooksGet();
-    if (hooks.browseFromSettings == nullptr) return fail(state, localReturnStateMethodUnknown);
-    if (args.size() != 1) return fail(state, localReturnStateArgCount);
-    if (!args[0]->isValueList()) return fail(state, localReturnStateArgType);
-    if (!db->connectionOpen()) return fail(state, localReturnStateDbConnect);
-    if (!hooks.browseFromSettings(state, args[0]->valueListGet())) return false;
-    result->setValBool(true);
+    if (hooks.browseFromSettings == nullptr) return c.fail(localReturnStateMethodUnknown);
+    if (!c.argsCount(1, 1)) return false;
+    if (!c.args[0]->isValueList()) return c.fail(localReturnStateArgType);
+    if (!c.self.connectionOpen()) return c.fail(localReturnStateDbConnect);
+    if (!hooks.browseFromSettings(c.state, c.args[0]->valueListGet())) return false;
+    c.result->setValBool(true);
     return true;
 }
 
+struct dataBaseClass;
+using dbClass = localDbScriptClass<dataBaseClass, localDataBase>;
+
 // The members after "" and "~", in their declared order; СТРОКА, ОЧИСТИТЬ and CONNECTED are reached
 // through the class-wide method function only.
-const localClassMethodTable<dbMethod_t>& dbMethods()
+const localClassMethodTable<method_t>& dbMethods()
 {
-    static const localClassMethodTable<dbMethod_t> table{
-        {u"TOSTRING", u"СТРОКА", dbToString, false},
+    static const localClassMethodTable<method_t> table{
+        {u"TOSTRING", u"СТРОКА", dbClass::toStringMethod, false},
         {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBase>},
         {u"__TEST__BROWSE", nullptr, dbTestBrowse},
         {u"__TESTDBOPEN", nullptr, dbTestDbOpen},
@@ -209,64 +188,26 @@ const localClassMethodTable<dbMethod_t>& dbMethods()
     return table;
 }
 
+struct dataBaseClass : dbClass {
+    static constexpr const char16_t* nameLat = u"DATABASE";
+    static constexpr const char16_t* nameRus = u"БАЗАДАННЫХ";
+    static constexpr const char16_t* description = u"класс БазаДанных";
+    static constexpr const char16_t* slotOwner = u"localDataBase::classImplementationMethodFunction";
+    static constexpr bool constructsNew = true;
+    static constexpr bool catchAll = true;
+    static constexpr classImplementationAttribGetFunction_t attribGet = contextAttribGet;
+    static const table_t& methods() { return dbMethods(); }
+    static const QSqlDatabase& connectionOf(const localDataBase& db) { return db.connection; }
+};
+
 } // namespace
 
-localClassDeclaration* localDataBase::getClassDeclaration()
-{
-    if (classDeclaration) return classDeclaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"DATABASE";
-    d->nameRus = u"БАЗАДАННЫХ";
-    d->description = u"класс БазаДанных";
-    d->linkCounterFunction = classImplementationLinkCounterFunction;
-    d->methodFunction = classImplementationMethodFunction;
-    d->attribGetFunction = classImplementationAttribGetFunction;
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"~", classImplementationMethodFunction);
-    dbMethods().membersAdd(d, classImplementationMethodFunction);
-    classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
-    return classDeclaration;
-}
+localClassDeclaration* localDataBase::getClassDeclaration() { return localScriptClass<dataBaseClass>::declaration(); }
 
-int localDataBase::classImplementationLinkCounterFunction(void*& object, int delta)
-{
-    localDataBase* db = static_cast<localDataBase*>(object);
-    db->linkCounter += static_cast<std::uint32_t>(delta);
-    return static_cast<int>(db->linkCounter);
-}
+const classImplementationMethodFunction_t localDataBase::classImplementationMethodFunction =
+    localScriptClass<dataBaseClass>::methodFunction;
+const classImplementationLinkCounterFunction_t localDataBase::classImplementationLinkCounterFunction =
+    localScriptClass<dataBaseClass>::linkCounter;
 
-bool localDataBase::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*, void*& object,
-                                                      std::u16string name, argsType* args,
-                                                      localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localDataBase::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (!object) {
-        if (!name.empty()) return fail(state, localReturnStateStaticCall);
-        result->setVal(new localDataBase, getClassDeclaration());
-        return true;
-    }
-    if (!args) return fail(state, localReturnStateCodeError);
-    localDataBase* db = static_cast<localDataBase*>(object);
-    if (name == u"~") {
-        delete db;
-        return true;
-    }
-    const dbMethod_t run = dbMethods().find(name);
-    if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
-    const localDbDialectScope quoting(db->connection); // names quoted for the object's engine
-    return run(state, db, *args, result);
-}
-
-bool localDataBase::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
-                                                         void const*& object, std::u16string name,
-                                                         localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localDataBase::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    const localDataBase* db = static_cast<const localDataBase*>(object);
-    localVariableDescription* variable = db->context->varGetPointerOrNULL(name);
-    if (variable == nullptr) return fail(state, localReturnStateAttrUnknown);
-    result->setVal(variable->value);
-    return true;
-}
+const classImplementationAttribGetFunction_t localDataBase::classImplementationAttribGetFunction =
+    dataBaseClass::attribGet;

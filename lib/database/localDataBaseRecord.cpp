@@ -10,79 +10,80 @@
 #include "database/localDataBaseTable.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
-#include "database/localDbDialect.h"
+#include "database/localDbScriptClass.h"
 #include "database/localDbSql.h"
 #include "database/localDbWidgetsHooks.h"
 #include "engine/localContextUTF8.h"
 #include "values/classMethodArgs.h"
-#include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueTable.h"
 
 using namespace localClassMethodArgs;
 
 std::uint64_t localDataBaseRecord::counterStaticTotal = 0;
-localClassDeclaration* localDataBaseRecord::classDeclaration = nullptr;
 
 namespace {
 
-typedef std::vector<localValueDescription*> argsType;
+using call_t = localMethodCall<localDataBaseRecord>;
+using method_t = bool (*)(call_t&);
 
-typedef bool (*recordMethod_t)(localReturnStateType& state, localDataBaseRecord* record, argsType& args,
-                               localValueDescription* result);
-
-bool recordToString(localReturnStateType& state, localDataBaseRecord* record, argsType& args,
-                    localValueDescription* result)
+bool recordDisplay(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setValString(record->toString());
-    return true;
-}
-
-bool recordDisplay(localReturnStateType& state, localDataBaseRecord* record, argsType& args,
-                   localValueDescription* result)
-{
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    record->context->dispMemo(u"");
-    result->setValBool(true);
+    if (!c.argsCount(0, 0)) return false;
+    c.self.context->dispMemo(u"");
+    c.result->setValBool(true);
     return true;
 }
 
 // FIELDS: the FIELDS value table of the record's table.
-bool recordFields(localReturnStateType& state, localDataBaseRecord* record, argsType& args,
-                  localValueDescription* result)
+bool recordFields(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setVal(record->table->fieldsAsValueTableGet(), localValueTable::getClassDeclaration());
+    if (!c.argsCount(0, 0)) return false;
+    c.result->setVal(c.self.table->fieldsAsValueTableGet(), localValueTable::getClassDeclaration());
     return true;
 }
 
-bool recordNext(localReturnStateType& state, localDataBaseRecord* record, argsType& args, localValueDescription* result)
+bool recordNext(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setValBool(record->next());
+    if (!c.argsCount(0, 0)) return false;
+    c.result->setValBool(c.self.next());
     return true;
 }
 
 // SELECT([condition])
-bool recordSelect(localReturnStateType& state, localDataBaseRecord* record, argsType& args,
-                  localValueDescription* result)
+bool recordSelect(call_t& c)
 {
-    if (args.size() > 1) return fail(state, localReturnStateArgCount);
-    if (args.size() == 1 && !isString(args[0])) return fail(state, localReturnStateArgType);
-    result->setValBool(record->select(args.empty() ? nullptr : &args[0]->wStr.str()));
+    if (!c.argsCount(0, 1)) return false;
+    if (c.args.size() == 1 && !isString(c.args[0])) return c.fail(localReturnStateArgType);
+    c.result->setValBool(c.self.select(c.args.empty() ? nullptr : &c.args[0]->wStr.str()));
     return true;
 }
 
-const localClassMethodTable<recordMethod_t>& recordMethods()
+struct recordClass;
+using dbClass = localDbScriptClass<recordClass, localDataBaseRecord>;
+
+const localClassMethodTable<method_t>& recordMethods()
 {
-    static const localClassMethodTable<recordMethod_t> table{
-        {u"TOSTRING", nullptr, recordToString}, {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBaseRecord>}, {u"DISPLAY", nullptr, recordDisplay},
-        {u"FIELDS", nullptr, recordFields},     {u"NEXT", nullptr, recordNext},  {u"SELECT", nullptr, recordSelect},
+    static const localClassMethodTable<method_t> table{
+        {u"TOSTRING", nullptr, dbClass::toStringMethod},
+        {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBaseRecord>},
+        {u"DISPLAY", nullptr, recordDisplay},
+        {u"FIELDS", nullptr, recordFields},
+        {u"NEXT", nullptr, recordNext},
+        {u"SELECT", nullptr, recordSelect},
     };
     return table;
 }
+
+struct recordClass : dbClass {
+    static constexpr const char16_t* nameLat = u"DATABASERECORD";
+    static constexpr const char16_t* nameRus = u"БАЗАДАННЫХЗАПИСЬ";
+    static constexpr const char16_t* description = u"класс БазаДанныхЗапись";
+    static constexpr const char16_t* slotOwner = u"localDataBaseRecord::classImplementationMethodFunction";
+    static constexpr classImplementationAttribGetFunction_t attribGet = contextAttribGet;
+    static const table_t& methods() { return recordMethods(); }
+    static const QString& connectionOf(const localDataBaseRecord& record) { return record.table->connectionName; }
+};
 
 // The variable of exactly that name in the record's own context, made when missing; a
 // variable of the same name further up is never touched.
@@ -145,57 +146,12 @@ bool localDataBaseRecord::next()
     return true;
 }
 
-localClassDeclaration* localDataBaseRecord::getClassDeclaration()
-{
-    if (classDeclaration) return classDeclaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"DATABASERECORD";
-    d->nameRus = u"БАЗАДАННЫХЗАПИСЬ";
-    d->description = u"класс БазаДанныхЗапись";
-    d->linkCounterFunction = classImplementationLinkCounterFunction;
-    d->attribGetFunction = classImplementationAttribGetFunction;
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"~", classImplementationMethodFunction);
-    recordMethods().membersAdd(d, classImplementationMethodFunction);
-    classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
-    return classDeclaration;
-}
+localClassDeclaration* localDataBaseRecord::getClassDeclaration() { return localScriptClass<recordClass>::declaration(); }
 
-int localDataBaseRecord::classImplementationLinkCounterFunction(void*& object, int delta)
-{
-    localDataBaseRecord* record = static_cast<localDataBaseRecord*>(object);
-    record->linkCounter += static_cast<std::uint32_t>(delta);
-    return static_cast<int>(record->linkCounter);
-}
+const classImplementationMethodFunction_t localDataBaseRecord::classImplementationMethodFunction =
+    localScriptClass<recordClass>::methodFunction;
+const classImplementationLinkCounterFunction_t localDataBaseRecord::classImplementationLinkCounterFunction =
+    localScriptClass<recordClass>::linkCounter;
 
-bool localDataBaseRecord::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*,
-                                                            void*& object, std::u16string name, argsType* args,
-                                                            localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localDataBaseRecord::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (!object) return fail(state, name.empty() ? localReturnStateObjectCreate : localReturnStateStaticCall);
-    if (!args) return fail(state, localReturnStateCodeError);
-    localDataBaseRecord* record = static_cast<localDataBaseRecord*>(object);
-    if (name == u"~") {
-        delete record;
-        return true;
-    }
-    const recordMethod_t run = recordMethods().find(name);
-    if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
-    const localDbDialectScope quoting(record->table->connectionName); // names quoted for the object's engine
-    return run(state, record, *args, result);
-}
-
-bool localDataBaseRecord::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
-                                                               void const*& object, std::u16string name,
-                                                               localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localDataBaseRecord::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    const localDataBaseRecord* record = static_cast<const localDataBaseRecord*>(object);
-    localVariableDescription* variable = record->context->varGetPointerOrNULL(name);
-    if (variable == nullptr) return fail(state, localReturnStateAttrUnknown);
-    result->setVal(variable->value);
-    return true;
-}
+const classImplementationAttribGetFunction_t localDataBaseRecord::classImplementationAttribGetFunction =
+    recordClass::attribGet;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
 
-class localClassDeclaration;
 class localContextUTF8;
 class localDataBaseTable;
 class localValueDescription;
@@ -23,7 +23,6 @@ public:
     std::unique_ptr<QSqlQuery> query;    // null until the first SELECT
 
     static std::uint64_t counterStaticTotal; // live objects
-    static localClassDeclaration* classDeclaration;
 
     // Takes the table; one variable per column of its FIELDS, holding "value of [name]".
     explicit localDataBaseRecord(localDataBaseTable* ownTable);
@@ -32,15 +31,11 @@ public:
     virtual ~localDataBaseRecord();
 
     static localClassDeclaration* getClassDeclaration();
-    static int classImplementationLinkCounterFunction(void*& object, int delta);
+    static const classImplementationLinkCounterFunction_t classImplementationLinkCounterFunction;
     // "" without object: state 28, nothing made. States: 29, 16, 27, 31, 33 as DATABASE's.
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
     // A copy of the column variable (or of a variable of the parents); state 10 when none.
-    static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
-                                                     localValueDescription*& result);
+    static const classImplementationAttribGetFunction_t classImplementationAttribGetFunction;
 
     // "Запись таблицы [table] adr [table address] ".
     std::u16string toString() const;

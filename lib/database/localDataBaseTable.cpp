@@ -10,50 +10,45 @@
 #include "database/localDataBase.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
-#include "database/localDbDialect.h"
+#include "database/localDbScriptClass.h"
 #include "database/localDbWidgetsHooks.h"
-#include "values/classMethodArgs.h"
-#include "values/localClassDeclaration.h"
-#include "values/localClassMethodTable.h"
-#include "values/localMemoryManager.h"
 #include "values/localValueTable.h"
 
-using namespace localClassMethodArgs;
-
 std::uint64_t localDataBaseTable::counterStaticTotal = 0;
-localClassDeclaration* localDataBaseTable::classDeclaration = nullptr;
 
 namespace {
 
-typedef std::vector<localValueDescription*> argsType;
+using call_t = localMethodCall<localDataBaseTable>;
+using method_t = bool (*)(call_t&);
 
-typedef bool (*tableMethod_t)(localReturnStateType& state, localDataBaseTable* table, argsType& args,
-                              localValueDescription* result);
-
-bool tableToString(localReturnStateType& state, localDataBaseTable* table, argsType& args,
-                   localValueDescription* result)
+bool tableFields(call_t& c)
 {
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setValString(table->toString());
+    if (!c.argsCount(0, 0)) return false;
+    c.result->setVal(c.self.fieldsAsValueTableGet(), localValueTable::getClassDeclaration());
     return true;
 }
 
-bool tableFields(localReturnStateType& state, localDataBaseTable* table, argsType& args, localValueDescription* result)
-{
-    if (!args.empty()) return fail(state, localReturnStateArgCount);
-    result->setVal(table->fieldsAsValueTableGet(), localValueTable::getClassDeclaration());
-    return true;
-}
+struct tableClass;
+using dbClass = localDbScriptClass<tableClass, localDataBaseTable>;
 
-const localClassMethodTable<tableMethod_t>& tableMethods()
+const localClassMethodTable<method_t>& tableMethods()
 {
-    static const localClassMethodTable<tableMethod_t> table{
-        {u"TOSTRING", nullptr, tableToString},
+    static const localClassMethodTable<method_t> table{
+        {u"TOSTRING", nullptr, dbClass::toStringMethod},
         {u"__TEST", u"__ТЕСТ", localDbTestWindowMethod<localDataBaseTable>},
         {u"FIELDS", nullptr, tableFields},
     };
     return table;
 }
+
+struct tableClass : dbClass {
+    static constexpr const char16_t* nameLat = u"DATABASETABLE";
+    static constexpr const char16_t* nameRus = u"БАЗАДАННЫХТАБЛИЦА";
+    static constexpr const char16_t* description = u"класс БазаДанныхТаблица";
+    static constexpr const char16_t* slotOwner = u"localDataBaseTable::classImplementationMethodFunction";
+    static const table_t& methods() { return tableMethods(); }
+    static const QString& connectionOf(const localDataBaseTable& table) { return table.connectionName; }
+};
 
 void cellSet(localValueTable* table, unsigned row, unsigned column, const std::u16string& text)
 {
@@ -131,43 +126,9 @@ std::vector<std::u16string> localDataBaseTable::fieldNamesOf(localValueTable& fi
     return names;
 }
 
-localClassDeclaration* localDataBaseTable::getClassDeclaration()
-{
-    if (classDeclaration) return classDeclaration;
-    localClassDeclaration* d = new localClassDeclaration;
-    d->nameLat = u"DATABASETABLE";
-    d->nameRus = u"БАЗАДАННЫХТАБЛИЦА";
-    d->description = u"класс БазаДанныхТаблица";
-    d->linkCounterFunction = classImplementationLinkCounterFunction;
-    d->memberAdd(u"", classImplementationMethodFunction);
-    d->memberAdd(u"~", classImplementationMethodFunction);
-    tableMethods().membersAdd(d, classImplementationMethodFunction);
-    classDeclaration = localClassDeclaration::keepForProcess(d, &classDeclaration);
-    return classDeclaration;
-}
+localClassDeclaration* localDataBaseTable::getClassDeclaration() { return localScriptClass<tableClass>::declaration(); }
 
-int localDataBaseTable::classImplementationLinkCounterFunction(void*& object, int delta)
-{
-    localDataBaseTable* table = static_cast<localDataBaseTable*>(object);
-    table->linkCounter += static_cast<std::uint32_t>(delta);
-    return static_cast<int>(table->linkCounter);
-}
-
-bool localDataBaseTable::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8*,
-                                                           void*& object, std::u16string name, argsType* args,
-                                                           localValueDescription*& result)
-{
-    localMemoryManager::resultSlotTake(result, u"localDataBaseTable::classImplementationMethodFunction");
-    state = localReturnStateOk;
-    if (!object) return fail(state, name.empty() ? localReturnStateObjectCreate : localReturnStateStaticCall);
-    if (!args) return fail(state, localReturnStateCodeError);
-    localDataBaseTable* table = static_cast<localDataBaseTable*>(object);
-    if (name == u"~") {
-        delete table;
-        return true;
-    }
-    const tableMethod_t run = tableMethods().find(name);
-    if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
-    const localDbDialectScope quoting(table->connectionName); // names quoted for the object's engine
-    return run(state, table, *args, result);
-}
+const classImplementationMethodFunction_t localDataBaseTable::classImplementationMethodFunction =
+    localScriptClass<tableClass>::methodFunction;
+const classImplementationLinkCounterFunction_t localDataBaseTable::classImplementationLinkCounterFunction =
+    localScriptClass<tableClass>::linkCounter;

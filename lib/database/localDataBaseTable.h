@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/localReturnStateType.h"
+#include "values/localClassDeclaration.h"
 
-class localClassDeclaration;
 class localContextUTF8;
 class localDataBase;
 class localValueDescription;
@@ -24,7 +24,6 @@ public:
     std::u16string name;      // the same, as given
 
     static std::uint64_t counterStaticTotal; // live objects
-    static localClassDeclaration* classDeclaration;
 
     localDataBaseTable(const localDataBase* owner, const std::u16string& tableName);
     localDataBaseTable(const localDataBaseTable&) = delete;
@@ -32,12 +31,10 @@ public:
     virtual ~localDataBaseTable();
 
     static localClassDeclaration* getClassDeclaration();
-    static int classImplementationLinkCounterFunction(void*& object, int delta);
+    static const classImplementationLinkCounterFunction_t classImplementationLinkCounterFunction;
     // "" without object: state 28, nothing made (tables come from DATABASE methods only).
     // States: 29, 16, 27, 31 as DATABASE's.
-    static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
-                                                  localValueDescription*& result);
+    static const classImplementationMethodFunction_t classImplementationMethodFunction;
 
     // "Таблица базы данных [name] adr [address] in [connection] adr [owner address]".
     std::u16string toString() const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/localReturnStateType.h"
+#include "values/localScriptClass.h"
 
 class localDataBase;
 class localValueDescription;
@@ -32,8 +33,7 @@ bool localDbTestWindowMethodRun(localReturnStateType& state, const std::vector<l
                                 localValueDescription* result);
 // The same as a method of any of the three classes' method tables.
 template <class object_t>
-bool localDbTestWindowMethod(localReturnStateType& state, object_t*, std::vector<localValueDescription*>& args,
-                             localValueDescription* result)
+bool localDbTestWindowMethod(localMethodCall<object_t>& call)
 {
-    return localDbTestWindowMethodRun(state, args, result);
+    return localDbTestWindowMethodRun(call.state, call.args, call.result);
 }

@@ -13,9 +13,9 @@
 #include "values/localClassDeclaration.h"
 #include "values/localClassMethodTable.h"
 #include "values/localMemoryManager.h"
+#include "values/localValueDescription.h"
 
 class localContextUTF8;
-class localValueDescription;
 
 // One method call in hand: what every method of a class receives.
 template <typename objectT>
@@ -61,6 +61,8 @@ struct localScriptClassBase {
     static constexpr bool guiThreadOnly = false;
     // A call without an argument list runs as one with none (else state 16).
     static constexpr bool argsMissingAreNone = false;
+    // "" without an object makes the object with new (else construct says what it does).
+    static constexpr bool constructsNew = false;
     // The class's attribute reading (null: none), also its catch-all when catchAll.
     static constexpr classImplementationAttribGetFunction_t attribGet = nullptr;
 
@@ -69,8 +71,18 @@ struct localScriptClassBase {
     {
         return static_cast<objectT*>(object);
     }
+    // "" without an object when constructsNew is false: state 28, nothing made (objects
+    // that come only from other classes' methods).
+    static bool construct(localReturnStateType& state, localContextUTF8*, localValueDescription*)
+    {
+        state = localReturnStateObjectCreate;
+        return false;
+    }
     // Names besides a member "~" that run release on a live object.
     static bool releasedBy(const std::u16string&) { return false; }
+    // Runs a method its row names ("~" is release's); a class wraps here what every one of
+    // its methods runs inside.
+    static bool methodRun(call_t& call, method_t method) { return method(call); }
     // "~" on a live object.
     static bool release(call_t& call)
     {
@@ -84,8 +96,8 @@ struct localScriptClassBase {
 };
 
 // classT: the class's description (see localScriptClassBase). Its static members:
-// nameLat, nameRus, description, slotOwner (the pool's name for a result slot), methods()
-// (the method table) and construct(state, context, result) (the "" call without an object).
+// nameLat, nameRus, description, slotOwner (the pool's name for a result slot) and methods()
+// (the method table).
 template <typename classT>
 class localScriptClass {
 public:
@@ -140,6 +152,10 @@ public:
         state = localReturnStateOk;
         if (object == nullptr) {
             if (!name.empty()) return fail(state, localReturnStateStaticCall);
+            if constexpr (classT::constructsNew) {
+                result->setVal(new objectT, declaration());
+                return true;
+            }
             return classT::construct(state, context, result);
         }
         argsType none;
@@ -154,7 +170,7 @@ public:
             return classT::release(call);
         const method_t run = classT::methods().find(name);
         if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
-        return run(call);
+        return classT::methodRun(call, run);
     }
 
     static int linkCounter(void*& object, int delta)
@@ -175,7 +191,7 @@ private:
     {
         const entry_t* entry = entryOf(method);
         call_t call{state, context, *static_cast<objectT*>(object), entry->first, args, result};
-        return entry->second(call);
+        return classT::methodRun(call, entry->second);
     }
 
     static bool fail(localReturnStateType& state, localReturnStateType reason)

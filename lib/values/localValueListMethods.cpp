@@ -213,14 +213,10 @@ struct listClass : localScriptClassBase<localValueList> {
     static constexpr const char16_t* description = u"класс СписокЗначений";
     static constexpr const char16_t* slotOwner = u"localValueList::classImplementationMethodFunction";
     static constexpr bool counted = true;
+    static constexpr bool constructsNew = true;
     static constexpr bool directCalls = true;
     static const table_t& methods() { return listMethods(); }
     static bool readsOnly(method_t run) { return methodReadsOnly(run); }
-    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription* result)
-    {
-        result->setVal(new localValueList, localValueList::getClassDeclaration());
-        return true;
-    }
 };
 
 } // namespace

@@ -234,17 +234,13 @@ struct tableClass : localScriptClassBase<localValueTable> {
     static constexpr const char16_t* description = u"класс ТаблицаЗначений";
     static constexpr const char16_t* slotOwner = u"localValueTable::classImplementationMethodFunction";
     static constexpr bool counted = true;
+    static constexpr bool constructsNew = true;
     static constexpr bool catchAll = true;
     static constexpr bool directCalls = true;
     static constexpr classImplementationAttribGetFunction_t attribGet =
         localValueTable::classImplementationAttribGetFunction;
     static const table_t& methods() { return tableMethods(); }
     static bool readsOnly(method_t run) { return methodReadsOnly(run); }
-    static bool construct(localReturnStateType&, localContextUTF8*, localValueDescription* result)
-    {
-        result->setVal(new localValueTable, localValueTable::getClassDeclaration());
-        return true;
-    }
 };
 
 } // namespace

@@ -167,6 +167,28 @@ TEST_P(dbEngines, scriptsReadTheSameOnBothEngines)
     }
 }
 
+// A bare table name with capitals: every method of the database classes quotes names for the
+// engine of its own connection (PostgreSQL folds an unquoted name to lower case).
+TEST_P(dbEngines, methodsQuoteNamesForTheirConnectionsEngine)
+{
+    classesLoad();
+    engineData data(GetParam(), "CREATE TABLE \"Stock\" (id $KEY, qty INTEGER); INSERT INTO \"Stock\" (qty) VALUES (4);");
+    ASSERT_TRUE(data.ready());
+    testDialogRecorder boxes;
+    const scriptOutcome o =
+        sourceProgramRun(sourceConnected + "r = db.RECORDGET('Stock'); ? r.SELECT(); ? r.NEXT(); ? r.qty;", data);
+    EXPECT_TRUE(o.ok);
+    EXPECT_EQ(o.output,
+              connectLines +
+                  "Запись таблицы [Stock] adr [0xADDR] classImplementationMethodFunction file: ../lib/localDb line: N\n"
+                  "Запись [Запись таблицы [Stock] adr [0xADDR] ] adr [0xADDR] classImplementationMethodFunction file: "
+                  "../lib/localDb line: N\n"
+                  "ИСТИНА\n"
+                  "ИСТИНА\n"
+                  "4\n");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // Paging by key reaches every row once in order, down and up, on both engines: a unique
 // text key, two columns, 200 equal keys, NULL and empty text, numbers (9 before 10), and a
 // WHERE condition; the oracle is the engine's own CLI with NULL first.

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "connectors/localClassV77.h"
+#include "database/localDataBase.h"
+#include "database/localDataBaseRecord.h"
+#include "database/localDataBaseTable.h"
 #include "engine/builtins/localClassForTest.h"
 #include "forms/localForm.h"
 #include "tableDocument/localSxl.h"
@@ -28,7 +32,15 @@ struct scriptClass {
     bool constructs;                         // "" without an object gives an object
     localReturnStateType missingArgs;        // an object's method called without an argument list
     std::function<std::uint64_t()> liveObjects; // null: not counted here
+    std::function<void*()> make = nullptr;      // an object made without "" (null: only "" makes one)
 };
+
+// A table of a DATABASE that is gone at once: tables and records outlive their owner.
+void* dataBaseTableMake()
+{
+    const std::unique_ptr<localDataBase> owner(new localDataBase);
+    return new localDataBaseTable(owner.get(), u"goods");
+}
 
 const std::vector<scriptClass>& classes()
 {
@@ -47,6 +59,14 @@ const std::vector<scriptClass>& classes()
          localReturnStateCodeError, nullptr},
         {"FORM", localForm::getClassDeclaration, localForm::classImplementationMethodFunction, false,
          localReturnStateCodeError, nullptr},
+        {"DATABASE", localDataBase::getClassDeclaration, localDataBase::classImplementationMethodFunction, true,
+         localReturnStateCodeError, [] { return localDataBase::counterStaticTotal; }},
+        {"DATABASETABLE", localDataBaseTable::getClassDeclaration, localDataBaseTable::classImplementationMethodFunction,
+         false, localReturnStateCodeError, [] { return localDataBaseTable::counterStaticTotal; }, dataBaseTableMake},
+        {"DATABASERECORD", localDataBaseRecord::getClassDeclaration,
+         localDataBaseRecord::classImplementationMethodFunction, false, localReturnStateCodeError,
+         [] { return localDataBaseRecord::counterStaticTotal; },
+         [] { return static_cast<void*>(new localDataBaseRecord(static_cast<localDataBaseTable*>(dataBaseTableMake()))); }},
     };
     return all;
 }
@@ -64,6 +84,18 @@ localReturnStateType call(const scriptClass& c, void* object, const std::u16stri
     result->linkCounterDec();
     if (made != nullptr) *made = ok;
     return ok ? localReturnStateOk : state;
+}
+
+// A new object of the class, held: from "" when the class constructs, else made directly.
+bool objectNew(const scriptClass& c, localValueDescription& held)
+{
+    if (c.make) {
+        held.setVal(c.make(), c.declaration());
+        return true;
+    }
+    bool made = false;
+    call(c, nullptr, u"", nullptr, &made, &held);
+    return made;
 }
 
 void PrintTo(const scriptClass& c, std::ostream* out) { *out << c.title; }
@@ -89,11 +121,14 @@ TEST_P(ScriptClasses, EveryClassAnswersAStaticCallAndAnUnknownNameAlike)
     args_t none;
     EXPECT_EQ(call(c, nullptr, u"NOSUCHMETHOD", &none), localReturnStateStaticCall);
     EXPECT_EQ(call(c, nullptr, u"NOSUCHMETHOD", nullptr), localReturnStateStaticCall);
-    if (!c.constructs) return; // the static answers above are all a class without a constructor gives
+    if (c.make) { // its objects come from elsewhere: "" makes none
+        bool made = true;
+        EXPECT_EQ(call(c, nullptr, u"", &none, &made), localReturnStateObjectCreate);
+        EXPECT_FALSE(made);
+    }
+    if (!c.constructs && !c.make) return; // no object to ask
     localValueDescription held;
-    bool made = false;
-    call(c, nullptr, u"", nullptr, &made, &held);
-    ASSERT_TRUE(made);
+    ASSERT_TRUE(objectNew(c, held));
     ASSERT_EQ(held.type, localValueDescription::typeObject);
     EXPECT_EQ(held.objectClass, c.declaration()) << "every object of a class shares its declaration";
     EXPECT_EQ(call(c, held.object, u"NOSUCHMETHOD", &none), localReturnStateMethodUnknown);
@@ -112,9 +147,7 @@ TEST_P(ScriptClasses, CountedObjectsAreReleasedOnceAtTheLastLink)
     const std::uint64_t before = c.liveObjects();
     {
         localValueDescription first, second;
-        bool made = false;
-        call(c, nullptr, u"", nullptr, &made, &first);
-        ASSERT_TRUE(made);
+        ASSERT_TRUE(objectNew(c, first));
         second.setVal(&first);
         EXPECT_EQ(c.liveObjects(), before + 1);
         first.setVal(0);
@@ -122,14 +155,18 @@ TEST_P(ScriptClasses, CountedObjectsAreReleasedOnceAtTheLastLink)
     }
     EXPECT_EQ(c.liveObjects(), before);
 
-    localReturnStateType state = localReturnStateOk;
-    localValueDescription* result = nullptr;
-    void* none0 = nullptr;
-    ASSERT_TRUE(c.method(state, nullptr, none0, u"", nullptr, result));
-    void* object = result->object;
-    result->object = nullptr; // the value lets go of the object without counting
-    result->type = localValueDescription::typeNumber;
-    result->linkCounterDec();
+    void* object = c.make ? c.make() : nullptr;
+    if (object == nullptr) {
+        localReturnStateType state = localReturnStateOk;
+        localValueDescription* result = nullptr;
+        void* none0 = nullptr;
+        ASSERT_TRUE(c.method(state, nullptr, none0, u"", nullptr, result));
+        object = result->object;
+        result->object = nullptr; // the value lets go of the object without counting
+        result->type = localValueDescription::typeNumber;
+        result->linkCounterDec();
+    }
+    EXPECT_EQ(c.liveObjects(), before + 1);
     args_t none;
     EXPECT_EQ(call(c, object, u"~", &none), localReturnStateOk);
     EXPECT_EQ(c.liveObjects(), before);
