@@ -3,6 +3,7 @@
 #include "engine/evaluatorPrivate.h"
 
 #include "base/localStackBudget.h"
+#include "base/localStackSegment.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "values/localValueDescription.h"
@@ -154,7 +155,8 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
         operand.kind = localOperandParsed::kindParenthesis;
         operand.inner = std::make_unique<localExpressionParsed>();
         ++position;
-        if (!expressionRead(text, position, *operand.inner)) return false;
+        // deep nesting goes on on a fresh stack segment rather than meet the stack budget
+        if (!localStackSegment::onRoom([&] { return expressionRead(text, position, *operand.inner); })) return false;
         readerInterp::scanStringSkipVoidChars(text, position);
         if (position >= text.size() || text[position] != u')') {
             operand.error = errorMake(localReturnStateExpectClose, position);
