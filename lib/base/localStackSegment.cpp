@@ -10,14 +10,7 @@
 #include <exception>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LOCAL_STACK_SEGMENT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LOCAL_STACK_SEGMENT_ASAN 1
-#endif
-#endif
-#ifdef LOCAL_STACK_SEGMENT_ASAN
+#ifdef LOCAL_STACK_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -25,6 +18,9 @@ namespace {
 
 constexpr std::size_t segmentSize = std::size_t(8) << 20; // as a thread's stack, touched only as used
 constexpr std::size_t sparesKept = 2;
+// Kept free below the budget's floor on a segment, whatever the thread's own reserve: the work
+// up to the next check and the error report, as many times larger as the build's frames are.
+constexpr std::size_t reserve = std::size_t(4) * localStackSegment::callRoom;
 
 struct segment_t {
     char* mapping = nullptr; // the guard page, then the stack
@@ -84,7 +80,7 @@ struct switch_t {
     ucontext_t caller{};
     ucontext_t callee{};
     std::exception_ptr thrown;
-#ifdef LOCAL_STACK_SEGMENT_ASAN
+#ifdef LOCAL_STACK_ASAN
     void* fakeStack = nullptr;
     const void* callerBottom = nullptr;
     std::size_t callerSize = 0;
@@ -96,7 +92,7 @@ thread_local switch_t* starting = nullptr; // makecontext passes no pointer port
 void segmentEntry()
 {
     switch_t& s = *starting;
-#ifdef LOCAL_STACK_SEGMENT_ASAN
+#ifdef LOCAL_STACK_ASAN
     __sanitizer_finish_switch_fiber(nullptr, &s.callerBottom, &s.callerSize);
 #endif
     try {
@@ -104,7 +100,7 @@ void segmentEntry()
     } catch (...) {
         s.thrown = std::current_exception();
     }
-#ifdef LOCAL_STACK_SEGMENT_ASAN
+#ifdef LOCAL_STACK_ASAN
     __sanitizer_start_switch_fiber(nullptr, s.callerBottom, s.callerSize); // this segment's fake stack ends
 #endif
     setcontext(&s.caller);
@@ -131,15 +127,15 @@ void localStackSegment::run(void (*work)(void*), void* data)
     makecontext(&s.callee, segmentEntry, 0);
     std::uintptr_t& floor = localStackBudget::floorOf();
     const std::uintptr_t floorBefore = floor;
-    floor = reinterpret_cast<std::uintptr_t>(taken.low()) + localStackBudget::reserve();
+    floor = reinterpret_cast<std::uintptr_t>(taken.low()) + reserve;
     switch_t* const startingBefore = starting;
     starting = &s;
     ++spares().used;
-#ifdef LOCAL_STACK_SEGMENT_ASAN
+#ifdef LOCAL_STACK_ASAN
     __sanitizer_start_switch_fiber(&s.fakeStack, taken.low(), segmentSize);
 #endif
     swapcontext(&s.caller, &s.callee);
-#ifdef LOCAL_STACK_SEGMENT_ASAN
+#ifdef LOCAL_STACK_ASAN
     __sanitizer_finish_switch_fiber(s.fakeStack, nullptr, nullptr);
 #endif
     --spares().used;

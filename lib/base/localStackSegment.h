@@ -2,6 +2,7 @@
 // in use is nearly spent, so script calls nest far deeper than one thread's stack holds. While
 // work runs on a segment the stack budget measures against the segment.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -9,10 +10,14 @@
 
 namespace localStackSegment {
 
+// The most stack one script call's work takes up to the next call, several times a plain
+// build's under the address sanitizer.
+constexpr std::size_t callRoom = (std::size_t(64) << 10) * localStackBudget::frameScale;
+
 // The room a call needs before its next check: below it a call goes to a fresh segment.
 inline std::size_t margin()
 {
-    static thread_local const std::size_t room = localStackBudget::reserve() / 2;
+    static thread_local const std::size_t room = std::max(localStackBudget::reserve() / 2, callRoom);
     return room;
 }
 

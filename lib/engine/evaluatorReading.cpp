@@ -256,3 +256,33 @@ bool expressionRead(const std::u16string& text, unsigned int& position, localExp
 }
 
 } // namespace localEvaluator
+
+localExpressionParsed::~localExpressionParsed()
+{
+    std::vector<std::unique_ptr<localExpressionParsed>> forms;
+    std::vector<std::unique_ptr<localNameChainParsed>> chains;
+    const auto operandEmpty = [&](localOperandParsed& operand) {
+        if (operand.inner) forms.push_back(std::move(operand.inner));
+        if (operand.chain) chains.push_back(std::move(operand.chain));
+    };
+    const auto formEmpty = [&](localExpressionParsed& parsed) { // what it holds goes to the lists
+        operandEmpty(parsed.first);
+        for (tail_t& tail : parsed.tails) {
+            operandEmpty(tail.operand);
+            if (tail.whenTrue) forms.push_back(std::move(tail.whenTrue));
+            if (tail.whenFalse) forms.push_back(std::move(tail.whenFalse));
+        }
+    };
+    formEmpty(*this);
+    while (!forms.empty() || !chains.empty()) {
+        if (!chains.empty()) {
+            const std::unique_ptr<localNameChainParsed> chain = std::move(chains.back());
+            chains.pop_back();
+            for (localExpressionParsed& argument : chain->arguments) formEmpty(argument);
+        } else {
+            const std::unique_ptr<localExpressionParsed> form = std::move(forms.back());
+            forms.pop_back();
+            formEmpty(*form);
+        }
+    }
+}

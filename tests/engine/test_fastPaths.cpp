@@ -11,6 +11,7 @@
 #include "support/test_stringSupport.h"
 
 #include "base/localGuiThread.h"
+#include "base/localStackBudget.h"
 #include "engine/builtins/builtins.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
@@ -1761,10 +1762,6 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
     }
 }
 
-// Each run limit met at its edge, both ways: recursions whose deepest call lands from five
-// calls under the call-depth limit to two past it (a body that only computes, one with a
-// local and a loop, one that the general way alone runs), and nested IFs that land the
-// deepest node around the execute-depth limit.
 namespace {
 
 // A call nested deepest levels deep from the program (through 0) or from a body (through 1)
@@ -1790,17 +1787,7 @@ void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepe
         << fast.output;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-#else
-constexpr bool sanitized = false;
-#endif
+constexpr bool sanitized = localStackBudget::frameScale > 1;
 
 } // namespace
 

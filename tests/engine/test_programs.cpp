@@ -403,7 +403,8 @@ TEST(Executor, StackBudgetStopsRecursionThroughLoopsEitherWay)
 }
 
 // An expression nested deeper than a short stack holds is read and computed on stack segments,
-// and gives the same value again afterwards.
+// in a function's body and in the program itself, and gives the same value again afterwards
+// (what is done with the form once read runs on the thread's own stack, beside the read).
 TEST(Executor, ExpressionReadOnAShortStackIsNotKept)
 {
     auto context = contextNew();
@@ -414,6 +415,15 @@ TEST(Executor, ExpressionReadOnAShortStackIsNotKept)
     EXPECT_TRUE(small.ok) << small.output.substr(0, 200);
     const runOutcome again = programRun("? nested();", context.get());
     EXPECT_EQ(again.output, "1\n") << again.output.substr(0, 200);
+
+    const std::string deepest = std::string(990, '(') + "2 + x" + std::string(990, ')');
+    const std::pair<std::string, std::string> cases[] = {{"y = " + deepest + "; ? y;", "3\n"},
+                                                         {"? " + deepest + " * 2;", "6\n"}};
+    for (const auto& c : cases) {
+        smallStackRun(std::size_t(128) << 10, [&] { small = programRun(c.first, context.get()); });
+        EXPECT_TRUE(small.ok) << small.output.substr(0, 200);
+        EXPECT_EQ(small.output, c.second) << small.output.substr(0, 200);
+    }
 }
 
 // Structures a script builds deeper than the native stack could unwind are dropped whole,
