@@ -6,7 +6,23 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LOCAL_STACK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LOCAL_STACK_ASAN 1
+#endif
+#endif
+
 namespace localStackBudget {
+
+// How many times a plain build's stack the same work takes in this build: the address
+// sanitizer's frames (red zones round the locals, unoptimised code) take several times as much.
+#ifdef LOCAL_STACK_ASAN
+constexpr std::size_t frameScale = 4;
+#else
+constexpr std::size_t frameScale = 1;
+#endif
 
 // The lowest frame address that still leaves the reserve free on this thread (1 when the
 // bounds cannot be read); 0 until the thread first asks.

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "base/localStackSegment.h"
 #include "base/localStd.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localScriptCall.h"
@@ -174,7 +175,8 @@ bool operandCompute(computeRun& run, const localOperandParsed& operand, localVal
     case localOperandParsed::kindNumber: result.setVal(operand.number); return true;
     case localOperandParsed::kindString: result.setValString(operand.text); return true;
     case localOperandParsed::kindParenthesis:
-        if (!expressionCompute(run, *operand.inner, result, onlyCheck)) return false;
+        if (!localStackSegment::onRoom([&] { return expressionCompute(run, *operand.inner, result, onlyCheck); }))
+            return false;
         if (operand.error) return run.fail(*operand.error);
         return true;
     case localOperandParsed::kindChain:

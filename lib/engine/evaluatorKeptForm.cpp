@@ -3,7 +3,9 @@
 #include "engine/evaluatorPrivate.h"
 
 #include <memory>
+#include <vector>
 
+#include "base/localStackSegment.h"
 #include "engine/localContextUTF8.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
@@ -27,24 +29,26 @@ bool localExpression::expressionCompute(localReturnStateType& state, const std::
 
 namespace {
 
-void keptMark(localExpressionParsed& parsed);
-
-void keptMark(localOperandParsed& operand)
+// Marks the form and every form inside it as kept: their postfix code pays off. A list of
+// forms still to mark, not recursion: the form may nest deeper than the stack it is kept on.
+void keptMark(localExpressionParsed& top)
 {
-    if (operand.inner) keptMark(*operand.inner);
-    if (operand.chain)
-        for (localExpressionParsed& argument : operand.chain->arguments) keptMark(argument);
-}
-
-// Marks the form and every form inside it as kept: their postfix code pays off.
-void keptMark(localExpressionParsed& parsed)
-{
-    parsed.kept = true;
-    keptMark(parsed.first);
-    for (localExpressionParsed::tail_t& tail : parsed.tails) {
-        keptMark(tail.operand);
-        if (tail.whenTrue) keptMark(*tail.whenTrue);
-        if (tail.whenFalse) keptMark(*tail.whenFalse);
+    std::vector<localExpressionParsed*> left{&top};
+    const auto operandAdd = [&left](localOperandParsed& operand) {
+        if (operand.inner) left.push_back(operand.inner.get());
+        if (operand.chain)
+            for (localExpressionParsed& argument : operand.chain->arguments) left.push_back(&argument);
+    };
+    while (!left.empty()) {
+        localExpressionParsed& parsed = *left.back();
+        left.pop_back();
+        parsed.kept = true;
+        operandAdd(parsed.first);
+        for (localExpressionParsed::tail_t& tail : parsed.tails) {
+            operandAdd(tail.operand);
+            if (tail.whenTrue) left.push_back(tail.whenTrue.get());
+            if (tail.whenFalse) left.push_back(tail.whenFalse.get());
+        }
     }
 }
 
@@ -188,7 +192,8 @@ bool operandCallFree(const localOperandParsed& operand)
     case localOperandParsed::kindChain: // a name of CONTEXT reads through the class: counted as a call
         return !operand.chain->call && operand.chain->names.size() == 1 &&
                localContextUTF8::nameIsPlain(operand.chain->names[0], &operand.chain->plainCache);
-    case localOperandParsed::kindParenthesis: return localExpression::expressionCallFree(*operand.inner);
+    case localOperandParsed::kindParenthesis:
+        return localStackSegment::onRoom([&] { return localExpression::expressionCallFree(*operand.inner); });
     default: return true;
     }
 }

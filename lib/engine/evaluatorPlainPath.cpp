@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/localStackSegment.h"
 #include "engine/localContextUTF8.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
@@ -42,8 +43,9 @@ bool plainOperandAdd(const localOperandParsed& operand, unsigned int depth, unsi
     localExpressionPlain::step_t step;
     switch (operand.kind) {
     case localOperandParsed::kindNumber: step.number = operand.number; break;
-    case localOperandParsed::kindParenthesis:
-        return !operand.error && plainStepsAdd(*operand.inner, depth + 1, height, plain);
+    case localOperandParsed::kindParenthesis: // as deep as the reader went, on a fresh segment where it did
+        return !operand.error &&
+               localStackSegment::onRoom([&] { return plainStepsAdd(*operand.inner, depth + 1, height, plain); });
     case localOperandParsed::kindChain:
         if (!isPlainName(*operand.chain)) return false;
         step.kind = localExpressionPlain::step_t::kindName;

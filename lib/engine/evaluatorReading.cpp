@@ -3,6 +3,7 @@
 #include "engine/evaluatorPrivate.h"
 
 #include "base/localStackBudget.h"
+#include "base/localStackSegment.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "values/localValueDescription.h"
@@ -154,7 +155,8 @@ bool operandRead(const std::u16string& text, unsigned int& position, localOperan
         operand.kind = localOperandParsed::kindParenthesis;
         operand.inner = std::make_unique<localExpressionParsed>();
         ++position;
-        if (!expressionRead(text, position, *operand.inner)) return false;
+        // deep nesting goes on on a fresh stack segment rather than meet the stack budget
+        if (!localStackSegment::onRoom([&] { return expressionRead(text, position, *operand.inner); })) return false;
         readerInterp::scanStringSkipVoidChars(text, position);
         if (position >= text.size() || text[position] != u')') {
             operand.error = errorMake(localReturnStateExpectClose, position);
@@ -254,3 +256,33 @@ bool expressionRead(const std::u16string& text, unsigned int& position, localExp
 }
 
 } // namespace localEvaluator
+
+localExpressionParsed::~localExpressionParsed()
+{
+    std::vector<std::unique_ptr<localExpressionParsed>> forms;
+    std::vector<std::unique_ptr<localNameChainParsed>> chains;
+    const auto operandEmpty = [&](localOperandParsed& operand) {
+        if (operand.inner) forms.push_back(std::move(operand.inner));
+        if (operand.chain) chains.push_back(std::move(operand.chain));
+    };
+    const auto formEmpty = [&](localExpressionParsed& parsed) { // what it holds goes to the lists
+        operandEmpty(parsed.first);
+        for (tail_t& tail : parsed.tails) {
+            operandEmpty(tail.operand);
+            if (tail.whenTrue) forms.push_back(std::move(tail.whenTrue));
+            if (tail.whenFalse) forms.push_back(std::move(tail.whenFalse));
+        }
+    };
+    formEmpty(*this);
+    while (!forms.empty() || !chains.empty()) {
+        if (!chains.empty()) {
+            const std::unique_ptr<localNameChainParsed> chain = std::move(chains.back());
+            chains.pop_back();
+            for (localExpressionParsed& argument : chain->arguments) formEmpty(argument);
+        } else {
+            const std::unique_ptr<localExpressionParsed> form = std::move(forms.back());
+            forms.pop_back();
+            formEmpty(*form);
+        }
+    }
+}

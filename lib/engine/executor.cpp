@@ -20,7 +20,7 @@
 #include "values/localUiHooks.h"
 #include "values/localValueDescription.h"
 
-const unsigned int localRunLimits::executeDepthLimit = 1000;
+unsigned int localRunLimits::executeDepthLimit = 100000;
 
 namespace localExecutor {
 
@@ -152,6 +152,7 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
         return false;
     }
     depthGuard call(callDepthOf());
+    const localRunLimits::callExpressionDepth expressionOwn;
     callContext local(context);
     for (size_t i = 0; i < node->arguments.size(); ++i) // names upper-cased by the compiler
         local->parameterAdd(node->arguments[i].name, (*arguments)[i]);

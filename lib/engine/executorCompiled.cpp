@@ -6,6 +6,8 @@
 // declined, with the values the steps before it left.
 #include "engine/executorCompiledPrivate.h"
 
+#include "base/localStackSegment.h"
+
 #include <new>
 
 #include "engine/localScriptCall.h"
@@ -294,6 +296,7 @@ LOCAL_OUT_OF_LINE bool compiledBodyRun(localReturnStateType& state, localContext
     try {
         if (!localRunLimits::callRoom(callDepthOf())) return callDepthRefused(state);
         depthGuard call(callDepthOf());
+        const localRunLimits::callExpressionDepth expressionOwn;
         const callContext local = plainCallContext(context, body->arguments, arguments);
         if (compiled.shape == nullptr) compiled.shape = local.get()->shapeOfVariables();
         ++executeDepthOf(); // the statements' level
@@ -315,7 +318,7 @@ bool compiledCall(localReturnStateType& state, localContextUTF8* context, const 
     bool ok = false;
     {
         localScriptCall::frameScope scope(&frame);
-        ok = compiledBodyRun(state, context, body, compiled, arguments, result);
+        ok = localStackSegment::onRoom([&] { return compiledBodyRun(state, context, body, compiled, arguments, result); });
     }
     plainGiven = frame.plainGiven;
     return localScriptCall::callEnd(state, ok, stateBefore, frame.returned, result, target);
@@ -360,7 +363,7 @@ LOCAL_INLINE_ALWAYS bool callStepRun(localEvaluator::computeRun& run, const step
 {
     const localNameChainParsed& chain = *step.chain;
     top -= step.count;
-    if (compiled.pureCode && pureCallRun(run.context, compiled, stack + top, base + step.level, stack[top - 1])) {
+    if (compiled.pureCode && pureCallRun(run.context, compiled, stack + top, stack[top - 1])) {
         run.position = step.position + 1;
         done = true;
         return true;

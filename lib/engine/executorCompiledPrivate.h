@@ -109,7 +109,7 @@ bool bodyPure(localBodyCompiled& body, std::size_t parameters);
 // anything the plain values or the limits refuse, else false with nothing changed (the caller
 // then makes the call the general way, which meets it as it would have).
 bool pureCallRun(localContextUTF8* context, const localBodyCompiled& compiled, const plainValue* arguments,
-                 unsigned int expressionDepth, plainValue& value);
+                 plainValue& value);
 
 // A value holding a plain number or boolean, as plainNameCompute accepts it.
 LOCAL_INLINE_ALWAYS bool plainOf(const localValueDescription& value, plainValue& plain)

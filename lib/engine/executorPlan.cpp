@@ -506,6 +506,7 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
             return false;
         }
         depthGuard call(callDepthOf());
+        const localRunLimits::callExpressionDepth expressionOwn;
         callContext local(context, body->arguments, *arguments);
         if (!body->functions.empty()) {
             const localOperatorCompiled* program = body;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/localStackBudget.h"
+#include "base/localStackSegment.h"
 
 namespace localExecutor {
 
@@ -387,7 +388,17 @@ std::uint64_t runsCounted = 0;
 struct pureRun {
     const localContextUTF8* nearest;
     std::uint64_t stamp;
+    unsigned int callBeyond; // the call depth from which the general way could meet a full pool
+    mutable bool tooDeep;    // given up at a depth limit
 };
+
+// The call depth from which a run gave up at a depth limit: a run from deeper down in the same
+// descent would too, so none is tried there (the general way goes on alone).
+unsigned int& tooDeepFromOf()
+{
+    static thread_local unsigned int from = ~0u;
+    return from;
+}
 
 // No name a body reads is a member of CONTEXT (each is read as the frame's parameter).
 bool namesPlain(const localBodyCompiled& body)
@@ -412,15 +423,20 @@ LOCAL_INLINE_ALWAYS bool bodyCurrent(const pureRun& run, const localBodyCompiled
     return true;
 }
 
-// compiledBodyRun of a pure body called at depths execute, call and expression as the general
-// way counts them: its node entered, the call counted, its statements two levels below.
+// compiledBodyRun of a pure body called at depths execute and call as the general way counts
+// them: its node entered, the call counted, its statements two levels below, its expressions
+// counted from its own start.
 bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plainValue* arguments,
-              unsigned int execute, unsigned int call, unsigned int expression, plainValue& value)
+              unsigned int execute, unsigned int call, plainValue& value)
 {
     using op_t = localPureCode::op_t;
     const localPureCode& code = *compiled.pureCode;
     if (!localRunLimits::executeRoom(execute + code.executeNeed) || !localRunLimits::callRoom(call) ||
-        !localRunLimits::expressionRoom(expression + code.expressionNeed) || !localRunLimits::stackRoom() ||
+        call >= run.callBeyond) {
+        run.tooDeep = true;
+        return false;
+    }
+    if (!localRunLimits::expressionRoom(code.expressionNeed) || !localRunLimits::stackRoom() ||
         !bodyCurrent(run, compiled))
         return false;
     if (__builtin_expect(localInterrupt::pending(), 0) && localInterrupt::pendingServe())
@@ -477,9 +493,11 @@ bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plain
                 op->callee = callee;
                 op->stamp = run.stamp;
             }
-            if (!pureCall(run, *op->callee, registers + op->left, execute + op->execute, call + 1,
-                          expression + op->expression, registers[op->target]))
-                return false;
+            const bool called = localStackSegment::onRoom([&] {
+                return pureCall(run, *op->callee, registers + op->left, execute + op->execute, call + 1,
+                                registers[op->target]);
+            });
+            if (!called) return false;
             break;
         }
         case op_t::opEnd: return false; // no RETURN: the general way gives the body's value
@@ -503,11 +521,16 @@ bool bodyPure(localBodyCompiled& body, std::size_t parameters)
 }
 
 bool pureCallRun(localContextUTF8* context, const localBodyCompiled& compiled, const plainValue* arguments,
-                 unsigned int expressionDepth, plainValue& value)
+                 plainValue& value)
 {
-    if (!localRunLimits::poolRoomForCalls()) return false;
-    const pureRun run{context->functionsNearest(), ++runsCounted};
-    return pureCall(run, compiled, arguments, executeDepthOf(), callDepthOf(), expressionDepth, value);
+    const unsigned int levels = localRunLimits::poolRoomLevels();
+    const unsigned int depth = callDepthOf();
+    if (levels == 0 || depth > tooDeepFromOf()) return false;
+    tooDeepFromOf() = ~0u;
+    const pureRun run{context->functionsNearest(), ++runsCounted, depth + levels, false};
+    if (pureCall(run, compiled, arguments, executeDepthOf(), depth, value)) return true;
+    if (run.tooDeep) tooDeepFromOf() = depth;
+    return false;
 }
 
 bool pureBodyRun(localContextUTF8* context, const localOperatorCompiled* body,
@@ -523,7 +546,7 @@ bool pureBodyRun(localContextUTF8* context, const localOperatorCompiled* body,
     for (std::size_t i = 0; i < body->arguments.size(); ++i)
         if (!plainOf(*arguments[i], given[i])) return false;
     plainValue value;
-    if (!pureCallRun(context, *plan->compiled, given, localEvaluator::expressionDepthOf(), value)) return false;
+    if (!pureCallRun(context, *plan->compiled, given, value)) return false;
     localEvaluator::plainValueStore(target, value);
     return true;
 }

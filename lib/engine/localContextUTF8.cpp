@@ -528,6 +528,14 @@ localContextUTF8::funcGetPointerByNameInUpperCase(const std::u16string& nameUppe
     return nullptr;
 }
 
+localContextUTF8::functionDescription* localContextUTF8::functionFind(const std::u16string& nameUpper)
+{
+    for (localContextUTF8* context = functionsNearest(); context != nullptr;
+         context = context->parent != nullptr ? context->parent->functionsNearest() : nullptr)
+        if (functionDescription* function = context->functionFindHere(nameUpper)) return function;
+    return nullptr;
+}
+
 localContextUTF8* localContextUTF8::functionsNearestFind()
 {
     localContextUTF8* found = this;
@@ -570,8 +578,7 @@ bool localContextUTF8::funcExecByNameInUpperCase(localReturnStateType& state, co
                                                  localValueDescription*& result)
 {
     localMemoryManager::resultNullCheck(result, u"localContextUTF8::funcExec");
-    int depth = 0;
-    functionDescription* function = funcGetPointerByNameInUpperCase(nameUpper, depth);
+    functionDescription* function = functionFind(nameUpper);
     if (function == nullptr || (function->method == nullptr && function->body == nullptr)) {
         state = localReturnStateFunctionUnknown;
         return false;

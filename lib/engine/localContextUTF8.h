@@ -151,6 +151,9 @@ public:
 
     // Functions. depth: 0 here, 1 in the parent...; -1 and null when found nowhere.
     functionDescription* funcGetPointerByNameInUpperCase(const std::u16string& nameUpper, int& depth);
+    // The same function, found by going from one function list to the next (so as fast from a
+    // deep call as from the top).
+    functionDescription* functionFind(const std::u16string& nameUpper);
     // The nearest context from this one up (itself included) whose function list is not
     // empty, or null: a lookup of a function from here finds what a lookup from there finds.
     localContextUTF8* functionsNearest()

@@ -174,6 +174,13 @@ struct localExpressionParsed {
     mutable std::unique_ptr<localExpressionPlain> plain; // made on the first fast computation
     mutable std::unique_ptr<localExpressionCode> code;   // made on the first fast computation of a kept form
     bool kept = false;                                   // part of a form kept for every run
+
+    localExpressionParsed() = default;
+    localExpressionParsed(localExpressionParsed&&) = default;
+    localExpressionParsed& operator=(localExpressionParsed&&) = default;
+    // Takes the forms inside apart one by one: a form may nest deeper than the stack it is
+    // dropped on.
+    ~localExpressionParsed();
 };
 
 // An expression text (with the ";" that ends it) read once and kept for every run.

@@ -6,7 +6,7 @@
 
 #include "engine/localInterpretatorLines.h"
 
-const unsigned int localOperatorCompiled::callDepthLimit = 200;
+unsigned int localOperatorCompiled::callDepthLimit = 10000;
 const unsigned int localOperatorCompiled::blockDepthLimit = 100;
 
 namespace {

@@ -83,7 +83,7 @@ public:
     // Frees the bodies allocated after the first `keep` ones (a compilation that failed).
     static void functionBodyDropAfter(size_t keep);
 
-    // Limits that keep a deep program inside the native stack (state 16 past them).
-    static const unsigned int callDepthLimit;
+    // Limits of a deep program (state 16 past them); tests may lower the call depth.
+    static unsigned int callDepthLimit;
     static const unsigned int blockDepthLimit;
 };

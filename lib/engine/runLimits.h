@@ -12,7 +12,7 @@
 
 namespace localRunLimits {
 
-extern const unsigned int executeDepthLimit; // nodes running inside one another, calls included
+extern unsigned int executeDepthLimit; // nodes running inside one another, calls included (tests may lower it)
 
 // Per thread (a debugged program's worker and the GUI thread each have their own limits);
 // a function's own thread-locals, reached without the wrapper an extern one needs.
@@ -50,8 +50,25 @@ LOCAL_INLINE_ALWAYS bool poolRoom(std::size_t slots) { return localMemoryManager
 // The room the general read of a name needs (its two pool slots): a shortcut that takes none
 // runs only where the general way would not stop at a full pool.
 LOCAL_INLINE_ALWAYS bool poolRoomForRead() { return poolRoom(2); }
-// The room a run of plain calls needs, as many levels deep as the call-depth limit lets it go:
-// the general way takes pool slots for each level.
-LOCAL_INLINE_ALWAYS bool poolRoomForCalls() { return poolRoom(localOperatorCompiled::callDepthLimit * 32 + 2); }
+// A script call's body counts its expression nesting from its own start: the nesting of the
+// caller's expression is set aside while it runs (so recursion is bounded by the call depth).
+class callExpressionDepth {
+public:
+    callExpressionDepth() : outside(expressionDepthOf()) { expressionDepthOf() = 0; }
+    ~callExpressionDepth() { expressionDepthOf() = outside; }
+    callExpressionDepth(const callExpressionDepth&) = delete;
+    callExpressionDepth& operator=(const callExpressionDepth&) = delete;
+
+private:
+    unsigned int outside;
+};
+
+// How many levels of plain calls the pool has room for, were each level to take as many slots
+// as a plain body's call may take the other ways (a shortcut that takes none runs only so deep).
+LOCAL_INLINE_ALWAYS unsigned int poolRoomLevels()
+{
+    const std::size_t free = localMemoryManager::slotsFree();
+    return free < 2 ? 0 : static_cast<unsigned int>((free - 2) / 8);
+}
 
 } // namespace localRunLimits

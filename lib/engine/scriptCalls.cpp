@@ -4,6 +4,7 @@
 #include "engine/localScriptCall.h"
 
 #include "base/localInline.h"
+#include "base/localStackSegment.h"
 #include "engine/builtins/builtins.h"
 #include "engine/executorPrivate.h"
 #include "engine/localOperatorCompiled.h"
@@ -50,11 +51,11 @@ LOCAL_INLINE_ALWAYS bool bodyRun(localReturnStateType& state, localContextUTF8* 
         }
         returnFrame frame{&target, false};
         frameScope scope(&frame);
-        ok = localExecutor::bodyExecute(state, context, body, arguments, result);
+        ok = localStackSegment::onRoom([&] { return localExecutor::bodyExecute(state, context, body, arguments, result); });
         returned = frame.returned;
     } else { // another hook sees RETURN's value in the result, as its contract has it
         frameScope scope(nullptr);
-        ok = body->executeFunction(state, context, body, arguments, result);
+        ok = localStackSegment::onRoom([&] { return body->executeFunction(state, context, body, arguments, result); });
     }
     return callEnd(state, ok, stateBefore, returned, result, target);
 }
@@ -79,8 +80,7 @@ LOCAL_INLINE_ALWAYS bool cacheCurrent(const localFunctionCallCache& cache, local
 // What the call of nameUpper from context finds, into found.
 void functionLookUp(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& found)
 {
-    int depth = 0;
-    const localContextUTF8::functionDescription* function = context->funcGetPointerByNameInUpperCase(nameUpper, depth);
+    const localContextUTF8::functionDescription* function = context->functionFind(nameUpper);
     found.generation = localContextUTF8::functionsGeneration;
     found.nearest = context->functionsNearest();
     found.body = function != nullptr ? function->body : nullptr;

@@ -40,10 +40,9 @@ public:
     static std::size_t slotsReservedCount();
     static std::size_t slotsUsedCount();
     // True when at least count more slots can be taken without a fatal stop.
-    static bool slotsFreeAtLeast(std::size_t count)
-    {
-        return manager != nullptr && manager->reservedCount - manager->usedCount >= count;
-    }
+    static bool slotsFreeAtLeast(std::size_t count) { return slotsFree() >= count; }
+    // How many more slots can be taken without a fatal stop.
+    static std::size_t slotsFree() { return manager != nullptr ? manager->reservedCount - manager->usedCount : 0; }
 
     // Pool listing to out (standard output when null), or appended to the log file.
     static void disp(std::ostream* out = nullptr);

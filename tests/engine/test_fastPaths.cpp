@@ -11,9 +11,11 @@
 #include "support/test_stringSupport.h"
 
 #include "base/localGuiThread.h"
+#include "base/localStackBudget.h"
 #include "engine/builtins/builtins.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/runLimits.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
@@ -28,16 +30,58 @@ const bool plainPathsFromEnvironment = [] {
     return true;
 }();
 
-// Restores the switch as the binary was started.
+// The depth limits the runs below take: lowered to 200 calls and 1,000 nodes running, so that a
+// run to a limit stays short the general way (whose name look-ups walk every call's context
+// on the way); the tests of the engine's own limits set them back meanwhile.
+struct depthLimits {
+    unsigned int calls = 200;
+    unsigned int nodes = 1000;
+};
+depthLimits& depthLimitsForRuns()
+{
+    static depthLimits limits;
+    return limits;
+}
+
+// The limits the engine has outside the scopes below.
+depthLimits depthLimitsOfEngine() { return {localOperatorCompiled::callDepthLimit, localRunLimits::executeDepthLimit}; }
+
+// Sets the depth limits while it lives.
+class depthLimitsScope {
+public:
+    explicit depthLimitsScope(const depthLimits& limits)
+        : calls(localOperatorCompiled::callDepthLimit), nodes(localRunLimits::executeDepthLimit)
+    {
+        localOperatorCompiled::callDepthLimit = limits.calls;
+        localRunLimits::executeDepthLimit = limits.nodes;
+    }
+    ~depthLimitsScope()
+    {
+        localOperatorCompiled::callDepthLimit = calls;
+        localRunLimits::executeDepthLimit = nodes;
+    }
+    depthLimitsScope(const depthLimitsScope&) = delete;
+    depthLimitsScope& operator=(const depthLimitsScope&) = delete;
+
+private:
+    unsigned int calls, nodes;
+};
+
+// The switch set while it lives (restored as the binary was started), with the depth limits
+// for these runs.
 class fastPathsScope {
 public:
-    explicit fastPathsScope(bool on) : before(localExpression::fastPathsOn()) { localExpression::fastPathsSet(on); }
+    explicit fastPathsScope(bool on) : before(localExpression::fastPathsOn()), limits(depthLimitsForRuns())
+    {
+        localExpression::fastPathsSet(on);
+    }
     ~fastPathsScope() { localExpression::fastPathsSet(before); }
     fastPathsScope(const fastPathsScope&) = delete;
     fastPathsScope& operator=(const fastPathsScope&) = delete;
 
 private:
     bool before;
+    depthLimitsScope limits;
 };
 
 runOutcome runWith(bool fast, const std::string& program)
@@ -96,9 +140,9 @@ const differentialCase differentialCases[] = {
     {"an unknown name in a condition", "IF zz > 1 THEN ? 1; ENDIF;", ""},
     {"recursion through expressions",
      "FUNCTION fib(n) IF n < 2 THEN RETURN n; ENDIF; RETURN fib(n - 1) + fib(n - 2); ENDFUNCTION; ? fib(12);", "144\n"},
-    {"recursion through parentheses past the expression nesting limit",
+    {"recursion through parentheses: each call's nesting its own, the call-depth limit stops it",
      "FUNCTION r(n) RETURN ((((((((((((r(n + 1))))))))))))); ENDFUNCTION; x = r(1);",
-     "Превышена предельная глубина вложенности выражения"},
+     "Превышен предел глубины вызова функций: 200"},
     {"recursion 150 calls deep inside an expression",
      "FUNCTION r(n) IF n > 0 THEN RETURN r(n - 1) + 1; ENDIF; RETURN 0; ENDFUNCTION; ? r(150);", "150\n"},
     {"plain recursion past the call depth limit", "FUNCTION r(n) RETURN r(n + 1); ENDFUNCTION; x = r(1);",
@@ -517,27 +561,37 @@ TEST(FastPaths, CalleesUnderDoAndACaseSensitiveCaller)
 
 namespace {
 
-// Recursion through e(n) whose RETURN nests inner in `parentheses` parentheses beside a call
-// nested 20 deep (or, inLoop, whose loop before the RETURN adds it up), for each count from
-// first to last: the nesting reaches the expression limit at each place in turn, and the fast
-// way stops where the general way does.
+// Recursion through e(n) (three calls deep) whose RETURN nests inner in `parentheses`
+// parentheses beside a call nested 20 deep, both inside parentheses that bring them close to
+// the expression limit (or, inLoop, whose loop before the RETURN nests inner so), for each
+// count from first to last: the nesting reaches the limit at each place in turn, in the first
+// call (a call's nesting counts from its own start), and the fast way stops where the general
+// way does. Some counts stay within the limit, some pass it.
 void nestingLimitCompare(const std::string& setup, const std::string& inner, int first, int last,
                          bool inLoop = false)
 {
+    const unsigned int around = localInterpretatorUTF8::expressionDepthLimit - 40;
+    const std::string open(around, '('), close(around, ')');
     const std::string call = std::string(20, '(') + "e(n + 1)" + std::string(20, ')');
+    bool within = false, past = false;
     for (int parentheses = first; parentheses <= last; ++parentheses) {
         SCOPED_TRACE(inner + " " + std::to_string(parentheses));
         const std::string nested = std::string(parentheses, '(') + inner + std::string(parentheses, ')');
-        const std::string body = inLoop ? "VAR i = 0; WHILE i < 2 DO i = i + " + nested + "; ENDDO; RETURN i + "
-                                        : "RETURN " + nested + " + ";
-        const std::string program = setup + "FUNCTION e(n) " + body + call + "; ENDFUNCTION; x = e(1);";
+        const std::string body = inLoop ? "VAR i = 0; WHILE i < 2 DO i = i + " + open + nested + close +
+                                              "; ENDDO; RETURN i + " + open + call + close
+                                        : "RETURN " + open + nested + " + " + call + close;
+        const std::string program =
+            setup + "FUNCTION e(n) IF n > 3 THEN RETURN 0; ENDIF; " + body + "; ENDFUNCTION; x = e(1);";
         const runOutcome general = partsRunWith(false, program);
         const runOutcome fast = partsRunWith(true, program);
         EXPECT_EQ(fast.ok, general.ok);
         EXPECT_EQ(fast.state, general.state);
         EXPECT_EQ(fast.output, general.output);
-        EXPECT_NE(fast.output.find("Превышена предельная глубина вложенности выражения"), std::string::npos);
+        (fast.output.find("Превышена предельная глубина вложенности выражения") != std::string::npos ? past : within) =
+            true;
     }
+    EXPECT_TRUE(within);
+    EXPECT_TRUE(past);
 }
 
 const char* const oneRowTable =
@@ -878,6 +932,41 @@ const differentialCase shapeCases[] = {
 
 TEST(FastPaths, MethodShapesAndTextLiteralsPrintTheSameBytesEitherWay) { casesCompare(shapeCases, partsRunWith); }
 
+namespace {
+
+// Faults a faster way could make where booleans, numbers and constants meet.
+const differentialCase constantCases[] = {
+    {"a body giving the literal TRUE in one branch and 1 in another never shares the two",
+     "FUNCTION t(n) IF n > 0 THEN RETURN TRUE; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION u(n) IF n > 0 THEN RETURN 1;"
+     " ENDIF; RETURN true; ENDFUNCTION; i = 0; WHILE i < 4 DO ? t(i % 2); ? u(i % 2); i = i + 1; ENDDO;"
+     " ? t(1) = u(0); ? t(0) = u(1);",
+     "1\nИСТИНА\nИСТИНА\n1\n1\nИСТИНА\nИСТИНА\n1\nИСТИНА\nИСТИНА\n"},
+    {"a numeric condition holds only above 0: negative and zero fail, in loops and bodies",
+     "c = 0; i = 0; WHILE i < 4 DO i = i + 1; IF 0 - i THEN c = c + 1; ENDIF; IF i - 2 THEN c = c + 10; ENDIF;"
+     " IF (i - 3) * 0.5 THEN c = c + 100; ENDIF; ENDDO; ? c; FUNCTION p(n) IF n THEN RETURN 1; ENDIF; RETURN 0;"
+     " ENDFUNCTION; ? p(-1) + p(0) + p(0.1) * 2 + p(-0.1) * 4; j = -3; WHILE j DO j = j + 1; ENDDO; ? j;",
+     "120\n2\n-3\n"},
+    {"a unary operator meeting a call's value of the wrong kind, from the second and later calls",
+     "FUNCTION f(n) RETURN n > 0; ENDFUNCTION; FUNCTION g(n) RETURN 0 + n; ENDFUNCTION; FUNCTION h(n) RETURN"
+     " -f(n); ENDFUNCTION; FUNCTION k(n) RETURN NOT g(n); ENDFUNCTION; ? f(1); ? NOT f(1); ? -g(1);|? -f(1);"
+     "|? -f(2);|? h(1);|? h(2);|? h(3);|? k(1);|? k(2);|? k(3);|i = 0; WHILE i < 3 DO i = i + 1; x = h(i); ENDDO;"
+     "|? i;|j = 0; WHILE j < 3 DO j = j + 1; x = k(j); ENDDO;|? j; ? 5;",
+     "ИСТИНА\nЛОЖЬ\n-1\n"},
+    {"TRUE and FALSE spelled every way, in arithmetic, conditions and method arguments",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(TRUE); l.VALUEADD(true); l.VALUEADD(Истина); l.VALUEADD(истина);"
+     " l.VALUEADD(FALSE); l.VALUEADD(false); l.VALUEADD(Ложь); l.VALUEADD(ЛОЖЬ); ? l.VALUEGET(2) = l.VALUEGET(4);"
+     " ? l.VALUEGET(3); ? l.VALUEGET(6); l.VALUESET(1, ложь); l.VALUEINSERT(1, Истина); ? l.VALUEGET(1);"
+     " ? l.VALUEGET(2); IF true THEN ? 'y'; ENDIF;"
+     " IF Ложь THEN ? 'n'; ENDIF; IF NOT False THEN ? 'z'; ENDIF; ? true AND Истина; ? TRUE = 1;"
+     "|? 1 + true;|? Истина * 2;|? -false;|? 'a' + ложь;|? TRUE + TRUE;|i = 0; WHILE i < 2 DO i = i + 1; x = i + true;"
+     " ENDDO;|? i;",
+     "ИСТИНА\nИСТИНА\nЛОЖЬ\nИСТИНА\nЛОЖЬ\ny\nz\nИСТИНА\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, ConstantsAndKindsMeetAsTheGeneralWayHasIt) { casesCompare(constantCases, partsRunWith); }
+
 // A text literal after a text: the check stays with the literal.
 TEST(FastPaths, TextLiteralsMeetTheNestingLimitWhereTheGeneralWayDoes)
 {
@@ -1180,10 +1269,10 @@ const differentialCase pureCases[] = {
      "FUNCTION r(n) IF n > 0 THEN IF n > 0 THEN IF n > 0 THEN RETURN r(n + 1) + 1; ENDIF; ENDIF; ENDIF;"
      " RETURN 0; ENDFUNCTION; FUNCTION s(n) RETURN r(n) + 1; ENDFUNCTION; ? s(1); ? 4;",
      "Превышен предел вложенности исполнения: 1000"},
-    {"the expression nesting limit met through the calls' nesting",
+    {"each call's expression nesting counted from its own start, not added up through the calls",
      "FUNCTION e(n) IF n > 90 THEN RETURN 0; ENDIF; RETURN 1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 + (1 +"
      " (1 + e(n + 1))))))))))); ENDFUNCTION; FUNCTION s(n) RETURN e(n) + 1; ENDFUNCTION; ? s(1); ? s(85); ? 5;",
-     "Превышена предельная глубина вложенности выражения"},
+     "991\n67\n5\n"},
     {"called from a program and from its loop, with arguments of every kind",
      "FUNCTION sq(n) IF n < 0 THEN RETURN 0 - n; ENDIF; RETURN n * n; ENDFUNCTION; ? sq(3); ? sq(-2); ? sq(3, 'x');"
      " s = 0; i = 0; WHILE i < 5 DO i = i + 1; s = s + sq(i) + sq(0 - i); ENDDO; ? s; b = sq(1 < 2) = 1; ? b;"
@@ -1673,39 +1762,59 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
     }
 }
 
-// Each run limit met at its edge, both ways: recursions whose deepest call lands from five
-// calls under the call-depth limit to two past it (a body that only computes, one with a
-// local and a loop, one that the general way alone runs), and nested IFs that land the
-// deepest node around the execute-depth limit.
+namespace {
+
+// A call nested deepest levels deep from the program (through 0) or from a body (through 1)
+// gives its value within the limit and the call-depth line one past it, the same both ways.
+void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepest, int through, bool bothWays)
+{
+    const unsigned int n = deepest - static_cast<unsigned int>(through);
+    const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
+    const std::string program =
+        std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call + ";|x = " + call + ";|? x;";
+    SCOPED_TRACE(program);
+    const runOutcome fast = partsRunWith(true, program);
+    if (bothWays) {
+        const runOutcome general = partsRunWith(false, program);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_EQ(fast.state, general.state);
+    }
+    const bool within = deepest <= limit;
+    const std::string value = std::to_string(n) + "\n";
+    EXPECT_EQ(fast.output.compare(0, value.size(), value) == 0, within) << fast.output;
+    EXPECT_EQ(fast.output.find("Превышен предел глубины вызова функций: " + std::to_string(limit)) != std::string::npos,
+              !within)
+        << fast.output;
+}
+
+constexpr bool sanitized = localStackBudget::frameScale > 1;
+
+} // namespace
+
+// Calls under the call-depth limit to two past it (a body that only computes, one with a
+// local and a loop, one that the general way alone runs), from the program and from a body,
+// at a limit the tests set; then the engine's own limit, just under and just over it (the
+// general way too, but in the sanitizer build, where one run that deep takes a minute).
 TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
 {
-    const unsigned int limit = localOperatorCompiled::callDepthLimit;
+    const depthLimits engine = depthLimitsOfEngine();
+    ASSERT_GE(engine.calls, 10000u);
+    const depthLimits before = depthLimitsForRuns();
     const char* const bodies[] = {
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION;",
         "FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
         " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;",
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + STRINGLEN('x'); ENDFUNCTION;",
     };
+    const unsigned int limit = before.calls;
     for (const char* body : bodies)
         for (unsigned int deepest = limit - 5; deepest <= limit + 2; ++deepest)
-            for (int through = 0; through <= 1; ++through) { // called from the program, or from a body
-                const unsigned int n = deepest - static_cast<unsigned int>(through);
-                const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
-                const std::string program = std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call +
-                                            ";|x = " + call + ";|? x;";
-                SCOPED_TRACE(program);
-                const runOutcome general = partsRunWith(false, program);
-                const runOutcome fast = partsRunWith(true, program);
-                EXPECT_EQ(fast.output, general.output);
-                EXPECT_EQ(fast.state, general.state);
-                const bool within = deepest <= limit;
-                const std::string value = std::to_string(n) + "\n";
-                EXPECT_EQ(fast.output.compare(0, value.size(), value) == 0, within) << fast.output;
-                EXPECT_EQ(fast.output.find("Превышен предел глубины вызова функций: " + std::to_string(limit)) !=
-                              std::string::npos,
-                          !within)
-                    << fast.output;
-            }
+            for (int through = 0; through <= 1; ++through) callDepthEdgeCheck(body, limit, deepest, through, true);
+
+    depthLimitsForRuns() = engine; // the engine's own limits, for every build
+    for (unsigned int deepest = engine.calls; deepest <= engine.calls + 1; ++deepest)
+        callDepthEdgeCheck(bodies[1], engine.calls, deepest, 0, !sanitized);
+    depthLimitsForRuns() = before;
 }
 
 namespace {

@@ -358,9 +358,9 @@ TEST(Executor, DepthLimitsFailInsteadOfOverflowing)
 }
 
 
-// Recursion through a function whose body nests calls in an expression reaches the call
-// and the expression limits together; wherever the native stack runs short first, the
-// stack budget stops it with 16 and its line instead of an overflow.
+// Recursion through a function whose body nests calls in an expression stops at a limit with
+// 16 and its line, also on a thread whose stack is short: the calls go on on stack segments,
+// so the budget of the short stack does not stop them first.
 TEST(Executor, StackBudgetStopsNestingBeforeTheStackEnds)
 {
     const std::string program = "FUNCTION r(n) RETU(N( (R(r(n + 0))))); ENDFUNCTION; x = r(1);";
@@ -374,12 +374,14 @@ TEST(Executor, StackBudgetStopsNestingBeforeTheStackEnds)
     smallStackRun(std::size_t(128) << 10, [&] { small = programRun(program, context.get()); });
     EXPECT_FALSE(small.ok);
     EXPECT_EQ(small.state, localReturnStateCodeError);
-    EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 32 КБ func: "), std::string::npos)
+    EXPECT_NE(small.output.find("Превышен предел глубины вызова функций"), std::string::npos)
         << small.output.substr(0, 3000);
+    EXPECT_EQ(small.output.find("Превышен предел использования стека"), std::string::npos);
 }
 
-// Recursion through a planned body (a loop and a conditional around the call) stops at the
-// stack budget with 16 and its line before the call limit, with the shortcuts on and off.
+// Recursion through a planned body (a loop and a conditional around the call) on a short stack
+// reaches the call limit with 16 and its line (the calls go on on stack segments), with the
+// shortcuts on and off.
 TEST(Executor, StackBudgetStopsRecursionThroughLoopsEitherWay)
 {
     const std::string program = "FUNCTION r(n) VAR i = 0; WHILE i < 1 DO i = i + 1; IF n > 0 THEN x = r(n + 1);"
@@ -393,16 +395,16 @@ TEST(Executor, StackBudgetStopsRecursionThroughLoopsEitherWay)
         smallStackRun(std::size_t(128) << 10, [&] { small = programRun(program, context.get()); });
         EXPECT_FALSE(small.ok);
         EXPECT_EQ(small.state, localReturnStateCodeError);
-        EXPECT_NE(small.output.find("Превышен предел использования стека: в запасе меньше 32 КБ func: "),
-                  std::string::npos)
+        EXPECT_NE(small.output.find("Превышен предел глубины вызова функций"), std::string::npos)
             << small.output.substr(0, 600);
-        EXPECT_EQ(small.output.find("Превышен предел глубины вызова функций"), std::string::npos);
+        EXPECT_EQ(small.output.find("Превышен предел использования стека"), std::string::npos);
     }
     localExpression::fastPathsSet(fastBefore);
 }
 
-// An expression first read where the stack ran short fails there, and is read again whole
-// when it runs with stack to spare: what the budget stopped is not kept.
+// An expression nested deeper than a short stack holds is read and computed on stack segments,
+// in a function's body and in the program itself, and gives the same value again afterwards
+// (what is done with the form once read runs on the thread's own stack, beside the read).
 TEST(Executor, ExpressionReadOnAShortStackIsNotKept)
 {
     auto context = contextNew();
@@ -410,10 +412,18 @@ TEST(Executor, ExpressionReadOnAShortStackIsNotKept)
     ASSERT_TRUE(programRun("FUNCTION nested() RETURN " + nested + "; ENDFUNCTION;", context.get()).ok);
     runOutcome small{};
     smallStackRun(std::size_t(128) << 10, [&] { small = programRun("x = nested();", context.get()); });
-    EXPECT_FALSE(small.ok);
-    EXPECT_NE(small.output.find("Превышен предел использования стека"), std::string::npos);
+    EXPECT_TRUE(small.ok) << small.output.substr(0, 200);
     const runOutcome again = programRun("? nested();", context.get());
     EXPECT_EQ(again.output, "1\n") << again.output.substr(0, 200);
+
+    const std::string deepest = std::string(990, '(') + "2 + x" + std::string(990, ')');
+    const std::pair<std::string, std::string> cases[] = {{"y = " + deepest + "; ? y;", "3\n"},
+                                                         {"? " + deepest + " * 2;", "6\n"}};
+    for (const auto& c : cases) {
+        smallStackRun(std::size_t(128) << 10, [&] { small = programRun(c.first, context.get()); });
+        EXPECT_TRUE(small.ok) << small.output.substr(0, 200);
+        EXPECT_EQ(small.output, c.second) << small.output.substr(0, 200);
+    }
 }
 
 // Structures a script builds deeper than the native stack could unwind are dropped whole,

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/localStackSegment.h"
 #include "base/localString.h"
 #include "engine/builtins/builtins.h"
 #include "engine/localContextUTF8.h"
@@ -555,8 +556,14 @@ bool isModuleLoad(const std::u16string& upper) { return upper == u"MODULELOAD" |
 
 void programWalk::operandWalk(const localOperandParsed& operand)
 {
+    const auto walkOnRoom = [this](const localExpressionParsed& inner) { // as deep as the reader went
+        localStackSegment::onRoom([&] {
+            expressionWalk(inner);
+            return true;
+        });
+    };
     if (operand.kind == localOperandParsed::kindParenthesis && operand.inner) {
-        expressionWalk(*operand.inner);
+        walkOnRoom(*operand.inner);
         return;
     }
     if (operand.kind != localOperandParsed::kindChain || !operand.chain) return;
@@ -565,7 +572,7 @@ void programWalk::operandWalk(const localOperandParsed& operand)
         nameRead(chain.firstUpper);
     else if (!chain.call)
         nameRead(chain.nameUpper);
-    for (const localExpressionParsed& argument : chain.arguments) expressionWalk(argument);
+    for (const localExpressionParsed& argument : chain.arguments) walkOnRoom(argument);
     if (!chain.call || chain.names.size() > 1) return;
     calls.push_back({chain.names.back(), chain.nameUpper, chain.arguments.size(), operand.positionStart});
     if (!isModuleLoad(chain.nameUpper)) return;
