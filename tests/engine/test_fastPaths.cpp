@@ -1,6 +1,7 @@
-// The executor's and evaluator's shortcuts against the general way: the same programs print
-// the same bytes (pool listings included) and end in the same state either way. Run with
-// LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
+// The executor's and evaluator's shortcuts, and the instruction form, against the general way:
+// the same programs print the same bytes (pool listings included) and end in the same state
+// every way. Run with LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way;
+// with LOCAL_ENGINE_MACHINE set, the instruction form wherever the shortcuts are on.
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -28,6 +29,18 @@ const bool plainPathsFromEnvironment = [] {
     return true;
 }();
 
+// Sets the instruction form's switch while it lives.
+class machineScope {
+public:
+    explicit machineScope(bool on) : before(localEvaluator::machine) { localExpression::machineSet(on); }
+    ~machineScope() { localExpression::machineSet(before); }
+    machineScope(const machineScope&) = delete;
+    machineScope& operator=(const machineScope&) = delete;
+
+private:
+    bool before;
+};
+
 // Restores the switch as the binary was started.
 class fastPathsScope {
 public:
@@ -53,18 +66,29 @@ struct differentialCase {
     const char* printed; // a line the program must print (either way)
 };
 
-// Each case run both ways by run: the same outcome, state and bytes, with the line expected.
+// The program run by run with the shortcuts on, through the instruction form (machine) or not.
+runOutcome runWay(runOutcome (*run)(bool, const std::string&), const std::string& program, bool machine)
+{
+    machineScope scope(machine);
+    return run(true, program);
+}
+
+// Each case run three ways by run (general, shortcuts, instruction form): the same outcome,
+// state and bytes, with the line expected.
 template <std::size_t N>
 void casesCompare(const differentialCase (&cases)[N], runOutcome (*run)(bool, const std::string&))
 {
     for (const differentialCase& c : cases) {
         SCOPED_TRACE(c.title);
         const runOutcome general = run(false, c.program);
-        const runOutcome fast = run(true, c.program);
-        EXPECT_EQ(fast.ok, general.ok);
-        EXPECT_EQ(fast.state, general.state);
-        EXPECT_EQ(fast.output, general.output);
-        EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
+        for (bool machine : {false, true}) {
+            SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+            const runOutcome fast = runWay(run, c.program, machine);
+            EXPECT_EQ(fast.ok, general.ok);
+            EXPECT_EQ(fast.state, general.state);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
+        }
     }
 }
 
@@ -1456,16 +1480,18 @@ private:
 
 } // namespace
 
-// Generated programs print the same bytes and end in the same state either way.
+// Generated programs print the same bytes and end in the same state every way.
 TEST(FastPaths, GeneratedProgramsPrintTheSameBytesEitherWay)
 {
     int ran = 0;
     for (unsigned int seed = 1; seed <= 1000; ++seed) {
         const std::string program = programMaker(seed).program();
         const runOutcome general = runWith(false, program);
-        const runOutcome fast = runWith(true, program);
-        EXPECT_EQ(fast.state, general.state) << program;
-        ASSERT_EQ(fast.output, general.output) << program;
+        for (bool machine : {false, true}) {
+            const runOutcome fast = runWay(runWith, program, machine);
+            EXPECT_EQ(fast.state, general.state) << program << (machine ? "\ninstruction form" : "");
+            ASSERT_EQ(fast.output, general.output) << program << (machine ? "\ninstruction form" : "");
+        }
         if (general.output.find("func:") == std::string::npos) ++ran;
     }
     EXPECT_GT(ran, 500); // most of them run to their end
@@ -1664,6 +1690,9 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
         const runOutcome fast = partsRunWith(true, program);
         EXPECT_EQ(fast.output, general.output);
         EXPECT_EQ(fast.state, general.state);
+        const runOutcome machine = runWay(partsRunWith, program, true);
+        EXPECT_EQ(machine.output, general.output);
+        EXPECT_EQ(machine.state, general.state);
         const std::string expected = std::string(s.printed) + "\n0\n" + s.printed + "\n" + s.printed + "\n" +
                                      (holds ? "ИСТИНА" : "ЛОЖЬ") + "\n" + s.printed + "\n" + (holds ? "3" : "0") +
                                      "\n" + (holds ? "ИСТИНА\nso" : "ИСТИНА\nnot") + "\n";
@@ -1695,17 +1724,64 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
                                             ";|x = " + call + ";|? x;";
                 SCOPED_TRACE(program);
                 const runOutcome general = partsRunWith(false, program);
-                const runOutcome fast = partsRunWith(true, program);
+                for (bool machine : {false, true}) {
+                    SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+                    const runOutcome fast = runWay(partsRunWith, program, machine);
+                    EXPECT_EQ(fast.output, general.output);
+                    EXPECT_EQ(fast.state, general.state);
+                    const bool within = deepest <= limit;
+                    const std::string value = std::to_string(n) + "\n";
+                    EXPECT_EQ(fast.output.compare(0, value.size(), value) == 0, within) << fast.output;
+                    EXPECT_EQ(fast.output.find("Превышен предел глубины вызова функций: " + std::to_string(limit)) !=
+                                  std::string::npos,
+                              !within)
+                        << fast.output;
+                }
+            }
+}
+
+// The execute-depth limit met at its edge every way: recursions whose bodies hold their
+// RETURN inside nested IFs, or inside nested loops left by BREAK, so that the deepest node lands
+// from under the limit to past it as the depth of the recursion grows.
+TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
+{
+    // Conditions that call (c) fail inside the callee where the limit falls between a node and its
+    // condition: the lines written tell where the run stopped.
+    std::string ifs, calledIfs, endIfs, loops, endLoops;
+    for (int i = 0; i < 20; ++i) {
+        ifs += "IF 1 THEN ";
+        calledIfs += "IF c() THEN ";
+        endIfs += " ENDIF;";
+        loops += "WHILE c() DO ";
+        endLoops += " BREAK; ENDDO;";
+    }
+    const std::string inner = " IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1;";
+    const std::string c = "FUNCTION c() RETURN 1; ENDFUNCTION; ";
+    const std::string bodies[] = {
+        "FUNCTION r(n) " + ifs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
+        c + "FUNCTION r(n) " + calledIfs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
+        c + "FUNCTION r(n) " + loops + inner + endLoops + " RETURN 0; ENDFUNCTION;",
+        c + "FUNCTION r(n) VAR k = 0; FOR k = 1 TO 2 DO " + calledIfs + inner + endIfs + " ENDDO; RETURN 0; ENDFUNCTION;",
+    };
+    const std::string refused = "Превышен предел вложенности исполнения: 1000";
+    for (const std::string& body : bodies) {
+        bool within = false, past = false;
+        for (int n = 14; n <= 30; ++n) {
+            const std::string program = body + " ? r(" + std::to_string(n) + ");|? 5;";
+            SCOPED_TRACE(program);
+            const runOutcome general = partsRunWith(false, program);
+            for (bool machine : {false, true}) {
+                SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+                const runOutcome fast = runWay(partsRunWith, program, machine);
                 EXPECT_EQ(fast.output, general.output);
                 EXPECT_EQ(fast.state, general.state);
-                const bool within = deepest <= limit;
-                const std::string value = std::to_string(n) + "\n";
-                EXPECT_EQ(fast.output.compare(0, value.size(), value) == 0, within) << fast.output;
-                EXPECT_EQ(fast.output.find("Превышен предел глубины вызова функций: " + std::to_string(limit)) !=
-                              std::string::npos,
-                          !within)
-                    << fast.output;
             }
+            const bool stopped = general.output.find(refused) != std::string::npos;
+            EXPECT_EQ(general.output.rfind(std::to_string(n) + "\n", 0) == 0, !stopped) << general.output;
+            (stopped ? past : within) = true;
+        }
+        EXPECT_TRUE(within && past) << body;
+    }
 }
 
 namespace {
@@ -1839,16 +1915,18 @@ private:
 
 } // namespace
 
-// Generated programs of those shapes print the same bytes and end in the same state either way.
+// Generated programs of those shapes print the same bytes and end in the same state every way.
 TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
 {
     int ran = 0;
     for (unsigned int seed = 1; seed <= 1000; ++seed) {
         const std::string program = shapeMaker(seed).program();
         const runOutcome general = runWith(false, program);
-        const runOutcome fast = runWith(true, program);
-        EXPECT_EQ(fast.state, general.state) << program;
-        ASSERT_EQ(fast.output, general.output) << program;
+        for (bool machine : {false, true}) {
+            const runOutcome fast = runWay(runWith, program, machine);
+            EXPECT_EQ(fast.state, general.state) << program << (machine ? "\ninstruction form" : "");
+            ASSERT_EQ(fast.output, general.output) << program << (machine ? "\ninstruction form" : "");
+        }
         if (general.ok) ++ran;
     }
     EXPECT_GT(ran, 300); // many of them run to their end
