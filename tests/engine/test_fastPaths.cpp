@@ -185,6 +185,13 @@ const differentialCase differentialCases[] = {
      " ? STRINGLEN(t); ? STRINGLEN(v); ? STRINGPARTLEFT(u, 4); ? FIND('b', t); ? STRINGPARTFIND('ab', t);"
      " r = STRINGPARTREPLACE('x', 'x', t); ? STRINGLEN(r); ? STRINGPARTLEFT(t, 4) + '|';",
      "12288\n12287\nAB A\n0\n0\n12288\nab a|\n"},
+    {"loops left by BREAK as the last statement of a function, of a branch and of the program",
+     "FUNCTION f() i = 0; WHILE 1 DO i = i + 1; IF i > 2 THEN BREAK; ENDIF; ENDDO; ENDFUNCTION; ? f();"
+     " FUNCTION g(n) IF n > 0 THEN WHILE 1 DO BREAK; ENDDO; ENDIF; ENDFUNCTION; ? g(1); ? 4;"
+     " j = 0; WHILE j < 5 DO j = j + 1; IF j = 3 THEN BREAK; ENDIF; ENDDO;",
+     "4\n"},
+    {"a program whose last statement assigns 1, inside a loop and a branch",
+     "x = 0; i = 0; WHILE i < 2 DO i = i + 1; IF i = 2 THEN x = 1; ENDIF; ENDDO; IF x = 1 THEN y = 1; ENDIF;", ""},
     {"a long text after other arguments, and a long number text",
      "t = '1'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(1, t); ? VALUEFROMJSON(t);", ""},
 };
@@ -1747,7 +1754,7 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
 {
     // Conditions that call (c) fail inside the callee where the limit falls between a node and its
     // condition: the lines written tell where the run stopped.
-    std::string ifs, calledIfs, endIfs, loops, endLoops;
+    std::string ifs, calledIfs, endIfs, loops, endLoops, around, endAround;
     for (int i = 0; i < 20; ++i) {
         ifs += "IF 1 THEN ";
         calledIfs += "IF c() THEN ";
@@ -1755,10 +1762,11 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
         loops += "WHILE c() DO ";
         endLoops += " BREAK; ENDDO;";
     }
-    const std::string inner = " IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1;";
+    // BREAK runs deepest of all: a loop left at once before the RETURNs.
+    const std::string inner = " WHILE 1 DO BREAK; ENDDO; IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1;";
     const std::string c = "FUNCTION c() RETURN 1; ENDFUNCTION; ";
     const std::string bodies[] = {
-        "FUNCTION r(n) " + ifs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
+        c + "FUNCTION r(n) " + ifs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
         c + "FUNCTION r(n) " + calledIfs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
         c + "FUNCTION r(n) " + loops + inner + endLoops + " RETURN 0; ENDFUNCTION;",
         c + "FUNCTION r(n) VAR k = 0; FOR k = 1 TO 2 DO " + calledIfs + inner + endIfs + " ENDDO; RETURN 0; ENDFUNCTION;",
@@ -1766,8 +1774,15 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
     const std::string refused = "Превышен предел вложенности исполнения: 1000";
     for (const std::string& body : bodies) {
         bool within = false, past = false;
-        for (int n = 14; n <= 30; ++n) {
-            const std::string program = body + " ? r(" + std::to_string(n) + ");|? 5;";
+        // The call inside 0-3 IFs of the program, so that the limit lands on each kind of node.
+        for (int n = 14, wrap = 0; n <= 30; wrap = (wrap + 1) % 4, n += wrap == 0) {
+            around.clear();
+            endAround.clear();
+            for (int i = 0; i < wrap; ++i) {
+                around += "IF c() THEN ";
+                endAround += " ENDIF;";
+            }
+            const std::string program = body + " " + around + "? r(" + std::to_string(n) + ");" + endAround + "|? 5;";
             SCOPED_TRACE(program);
             const runOutcome general = partsRunWith(false, program);
             for (bool machine : {false, true}) {
@@ -1782,6 +1797,33 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
         }
         EXPECT_TRUE(within && past) << body;
     }
+}
+
+// A program compiled where a program run before was freed runs as its own text, not as the
+// form the instruction form kept of the earlier one.
+TEST(FastPaths, AProgramAtTheAddressOfAFreedOneRunsItsOwnText)
+{
+    machineScope machine(true);
+    fastPathsScope fast(true);
+    auto context = contextNew();
+    alignas(localOperatorCompiled) unsigned char storage[sizeof(localOperatorCompiled)];
+    const char* const texts[] = {"x = 1; IF x = 1 THEN y = 2; ENDIF;", "x = 5; WHILE x < 8 DO x = x + 1; ENDDO; z = x;"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto* root = new (storage) localOperatorCompiled(&localOperatorCompiled::execute);
+        localOperatorCompiled* rootPointer = root;
+        localReturnStateType state = localReturnStateOk;
+        unsigned int position = 0;
+        ASSERT_TRUE(localInterpretatorUTF8::textCompile(state, w(text), position, rootPointer));
+        std::vector<localValueDescription*> arguments;
+        localValueDescription* result = nullptr;
+        EXPECT_TRUE(root->executeFunction(state, context.get(), root, &arguments, result));
+        if (result != nullptr) result->linkCounterDec();
+        root->~localOperatorCompiled();
+    }
+    localVariableDescription* z = context->varGetPointerOrNullByVarName(u"z", u"Z");
+    ASSERT_NE(z, nullptr) << "the second program ran";
+    EXPECT_EQ(z->value->num, 8);
 }
 
 namespace {

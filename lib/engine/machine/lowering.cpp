@@ -45,7 +45,7 @@ public:
 
 private:
     program& out;
-    std::vector<std::vector<std::size_t>> breaks; // per loop being lowered: the opNodes whose BREAK leaves it
+    std::vector<std::vector<std::size_t>> breaks; // per loop being lowered: the instructions whose BREAK leaves it
 
     std::uint32_t here() const { return static_cast<std::uint32_t>(out.code.size()); }
 
@@ -74,7 +74,9 @@ private:
                 statements(node, level + 1, unused);
             return;
         }
-        const std::size_t at = emit(instruction::opNode, level, &node, unused);
+        const bool isBreak = node.type == localCompiledOperatorTypeBREAK &&
+                            node.executeFunction == &localOperatorCompiled::execute;
+        const std::size_t at = emit(isBreak ? instruction::opBreak : instruction::opNode, level, &node, unused);
         out.code[at].target = instruction::leave;
         if (!breaks.empty()) breaks.back().push_back(at);
     }

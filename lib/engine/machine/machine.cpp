@@ -138,6 +138,19 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 break;
             }
             case instruction::opJump: at = in.target; break;
+            case instruction::opBreak:
+                localExecutor::resultRelease(result);
+                depth = base + in.level;
+                if (!localExecutor::nodeEnter(state)) {
+                    ok = false;
+                    at = end;
+                } else if (in.target == instruction::leave) {
+                    state = localReturnStateBreak;
+                    at = end;
+                } else {
+                    at = in.target; // the loop it leaves ends as BREAK ends it, its state Ok
+                }
+                break;
             }
         }
     } catch (const std::bad_alloc&) {

@@ -14,6 +14,7 @@ struct instruction {
         opCondition,     // an IF branch's condition at its depth: target when it does not hold
         opLoopCondition, // a loop's condition at its depth: target when it does not hold
         opJump,          // on to target
+        opBreak,         // BREAK at its level: to target (leave: out of the body with BREAK's state)
     };
     // Whether a node's result is read afterwards: never (unread for good), read, or as the
     // body's caller says of its last statement.
