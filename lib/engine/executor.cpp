@@ -15,6 +15,7 @@
 #include "engine/localOperatorCompiled.h"
 #include "engine/localScriptCall.h"
 #include "engine/localValueTemporary.h"
+#include "engine/machine/localMachine.h"
 #include "engine/operatorRules.h"
 #include "values/localMemoryManager.h"
 #include "values/localUiHooks.h"
@@ -136,6 +137,8 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
 {
     const localOperatorCompiled* program = node;
     context->functionsLoad(program);
+    if (localExpression::machineOn())
+        return localMachine::statementsRun(state, context, node, arguments, result, node->resultUnused);
     return childrenRun(state, context, node, arguments, result, node->resultUnused);
 }
 
@@ -161,7 +164,9 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
         local->functionsLoad(program);
     }
     bool ok = false;
-    if (localExpression::fastPathsOn() && bodyPlanRun(state, local.get(), node, arguments, result, ok)) return ok;
+    if (localExpression::machineOn())
+        return localMachine::statementsRun(state, local.get(), node, arguments, result, false);
+    if (planPathsOn() && bodyPlanRun(state, local.get(), node, arguments, result, ok)) return ok;
     return childrenRun(state, local.get(), node, arguments, result);
 }
 
@@ -178,6 +183,25 @@ bool statementRun(localReturnStateType& state, localContextUTF8* context, const 
 }
 
 } // namespace
+
+bool localExecutor::conditionRun(localReturnStateType& state, localContextUTF8* context,
+                                 const localOperatorCompiled* node, bool& holds, bool loop)
+{
+    if (conditionHolds(state, node, context, holds)) return true;
+    if (state != localReturnStateQuit) {
+        if (loop)
+            interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " + localString::returnStateAsString(state),
+                                   "execute", __LINE__);
+        else
+            evaluationErrorWrite(state, node);
+    }
+    return false;
+}
+
+bool localExecutor::executeOutOfMemory(localReturnStateType& state)
+{
+    return interpretatorOutOfMemory(state, "execute", __LINE__);
+}
 
 bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8* context,
                                   const localOperatorCompiled* node, localValueDescription*& result,
@@ -230,9 +254,7 @@ namespace {
 bool conditionEvaluate(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                        bool& holds)
 {
-    bool ok = conditionHolds(state, node, context, holds);
-    if (!ok && state != localReturnStateQuit) evaluationErrorWrite(state, node);
-    return ok;
+    return conditionRun(state, context, node, holds, false);
 }
 
 bool conditionalRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
@@ -290,14 +312,7 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
                             localExpression::expressionCallFree(node->expressionCompiledGet(transient).parsed);
     for (;;) {
         bool holds = false;
-        bool ok = conditionHolds(state, node, context, holds);
-        if (!ok) {
-            if (state != localReturnStateQuit)
-                interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " +
-                                           localString::returnStateAsString(state),
-                                       "execute", __LINE__);
-            return false;
-        }
+        if (!conditionRun(state, context, node, holds, true)) return false;
         if (!holds) return true;
         if (!childrenRun(state, context, node, arguments, result, lastUnused)) return false;
         if (state == localReturnStateBreak) {
@@ -401,7 +416,8 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
     case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
     case localCompiledOperatorTypeWHILE: {
         bool ok = false;
-        if (localExpression::fastPathsOn() && loopPlanRun(state, context, node, arguments, result, ok)) return ok;
+        if (localExpression::machineOn()) return localMachine::loopRun(state, context, node, arguments, result);
+        if (planPathsOn() && loopPlanRun(state, context, node, arguments, result, ok)) return ok;
         return loopRun(state, context, node, arguments, result);
     }
     case localCompiledOperatorTypeNONE: break;
@@ -445,7 +461,7 @@ bool localOperatorCompiled::execute(localReturnStateType& state, localContextUTF
     try {
         return nodeRun(state, context, node, arguments, result);
     } catch (const std::bad_alloc&) {
-        return interpretatorOutOfMemory(state, "execute", __LINE__);
+        return executeOutOfMemory(state);
     }
 }
 

@@ -491,10 +491,10 @@ bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const l
 {
     const localNodePlan* plan = body->plan.get();
     if (plan == nullptr || plan->node != body || !plan->body) { // not yet made, or not a body's
-        if (!localExpression::fastPathsOn() || body->type != localCompiledOperatorTypeBLOCK || body->name.empty() ||
+        if (!planPathsOn() || body->type != localCompiledOperatorTypeBLOCK || body->name.empty() ||
             arguments == nullptr || result != nullptr || (plan = bodyPlanGet(body)) == nullptr)
             return localOperatorCompiled::execute(state, context, body, arguments, result);
-    } else if (!localExpression::fastPathsOn() || arguments == nullptr || result != nullptr) {
+    } else if (!planPathsOn() || arguments == nullptr || result != nullptr) {
         return localOperatorCompiled::execute(state, context, body, arguments, result);
     }
     if (!nodeEnter(state)) return false;

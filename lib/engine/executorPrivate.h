@@ -96,6 +96,18 @@ struct nodeLeaving {
 bool nodeRunEntered(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                     std::vector<localValueDescription*>* arguments, localValueDescription*& result);
 
+// The executor's own shortcuts (plans, compiled statements, pure calls, rounds): with the
+// shortcuts on and the instruction form off.
+inline bool planPathsOn() { return localExpression::fastPathsOn() && !localExpression::machineOn(); }
+
+// A condition of an IF branch or of a loop (loop) as the tree walker computes it: holds, or
+// false with the line that node writes on failure.
+bool conditionRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                  bool& holds, bool loop);
+
+// What execute() does when memory runs out while a node runs: its line and state 16.
+bool executeOutOfMemory(localReturnStateType& state);
+
 // The line and state 16 of a call past the call-depth limit.
 bool callDepthRefused(localReturnStateType& state);
 

@@ -537,7 +537,7 @@ bool pureBodyRun(localContextUTF8* context, const localOperatorCompiled* body,
                  const std::vector<localValueDescription*>& arguments, localValueDescription& target)
 {
     // As bodyExecute would take it: the fast paths on, its plan compiled, its arguments plain.
-    if (!localExpression::fastPathsOn() || target.type == localValueDescription::typeObject) return false;
+    if (!planPathsOn() || target.type == localValueDescription::typeObject) return false;
     const localNodePlan* plan = body->plan.get();
     if (plan == nullptr || plan->node != body || !plan->body || !plan->compiled || !plan->compiled->pureCode ||
         !body->functions.empty() || arguments.size() < body->arguments.size())

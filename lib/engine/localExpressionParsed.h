@@ -193,6 +193,7 @@ struct localExpressionCompiled {
 
 namespace localEvaluator {
 extern bool fastPaths;
+extern bool machine;
 // An append in progress (evaluatorKeptForm.cpp), and the copy of its variable taken when
 // something is about to change variables.
 struct appendPending;
@@ -232,6 +233,11 @@ localAppendOutcome expressionAppend(localReturnStateType& state, const localExpr
 // expression is read again on each run and computed the general way. Tests compare the two.
 void fastPathsSet(bool on);
 inline bool fastPathsOn() { return localEvaluator::fastPaths; }
+// The instruction form (engine/machine) in place of the executor's plans, compiled statements,
+// pure calls and rounds: bodies and loops lowered once and run by one loop, their statements'
+// expressions computed as the shortcuts compute them. It runs only with the shortcuts on.
+void machineSet(bool on);
+inline bool machineOn() { return localEvaluator::machine && localEvaluator::fastPaths; }
 
 // Called before anything changes script variables or runs script code: an append in
 // progress takes its copy of the variable first.

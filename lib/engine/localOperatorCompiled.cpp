@@ -2,6 +2,7 @@
 // and the tree dump COUT.
 #include "engine/localOperatorCompiled.h"
 
+#include <atomic>
 #include <memory>
 
 #include "engine/localInterpretatorLines.h"
@@ -24,12 +25,18 @@ std::u16string indentText(unsigned int indent)
     return text;
 }
 
+std::uint64_t serialNext()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 std::u16string number(double d) { return localString::doubleToStdWString(d); }
 
 } // namespace
 
 localOperatorCompiled::localOperatorCompiled(executeFunctionType hook)
-    : executeFunction(hook ? hook : &localOperatorCompiled::execute)
+    : executeFunction(hook ? hook : &localOperatorCompiled::execute), serial(serialNext())
 {
 }
 

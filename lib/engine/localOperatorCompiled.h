@@ -60,6 +60,8 @@ public:
     mutable bool resultUnused = false;
     // The variable an assignment found last.
     mutable localContextUTF8::localVariableCache variableCache;
+    // Tells this node from another made later at the same address (the machine's table keys).
+    std::uint64_t serial;
     // A function body's statements as planned for the fast paths (executorPlan.cpp).
     mutable std::shared_ptr<const localNodePlan> plan;
 

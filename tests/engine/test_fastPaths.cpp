@@ -1,6 +1,7 @@
-// The executor's and evaluator's shortcuts against the general way: the same programs print
-// the same bytes (pool listings included) and end in the same state either way. Run with
-// LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
+// The executor's and evaluator's shortcuts, and the instruction form, against the general way:
+// the same programs print the same bytes (pool listings included) and end in the same state
+// every way. Run with LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way;
+// with LOCAL_ENGINE_MACHINE set, the instruction form wherever the shortcuts are on.
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -29,6 +30,18 @@ const bool plainPathsFromEnvironment = [] {
     if (std::getenv("LOCAL_ENGINE_PLAIN_PATHS") != nullptr) localExpression::fastPathsSet(false);
     return true;
 }();
+
+// Sets the instruction form's switch while it lives.
+class machineScope {
+public:
+    explicit machineScope(bool on) : before(localEvaluator::machine) { localExpression::machineSet(on); }
+    ~machineScope() { localExpression::machineSet(before); }
+    machineScope(const machineScope&) = delete;
+    machineScope& operator=(const machineScope&) = delete;
+
+private:
+    bool before;
+};
 
 // The depth limits the runs below take: lowered to 200 calls and 1,000 nodes running, so that a
 // run to a limit stays short the general way (whose name look-ups walk every call's context
@@ -97,18 +110,29 @@ struct differentialCase {
     const char* printed; // a line the program must print (either way)
 };
 
-// Each case run both ways by run: the same outcome, state and bytes, with the line expected.
+// The program run by run with the shortcuts on, through the instruction form (machine) or not.
+runOutcome runWay(runOutcome (*run)(bool, const std::string&), const std::string& program, bool machine)
+{
+    machineScope scope(machine);
+    return run(true, program);
+}
+
+// Each case run three ways by run (general, shortcuts, instruction form): the same outcome,
+// state and bytes, with the line expected.
 template <std::size_t N>
 void casesCompare(const differentialCase (&cases)[N], runOutcome (*run)(bool, const std::string&))
 {
     for (const differentialCase& c : cases) {
         SCOPED_TRACE(c.title);
         const runOutcome general = run(false, c.program);
-        const runOutcome fast = run(true, c.program);
-        EXPECT_EQ(fast.ok, general.ok);
-        EXPECT_EQ(fast.state, general.state);
-        EXPECT_EQ(fast.output, general.output);
-        EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
+        for (bool machine : {false, true}) {
+            SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+            const runOutcome fast = runWay(run, c.program, machine);
+            EXPECT_EQ(fast.ok, general.ok);
+            EXPECT_EQ(fast.state, general.state);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
+        }
     }
 }
 
@@ -205,6 +229,13 @@ const differentialCase differentialCases[] = {
      " ? STRINGLEN(t); ? STRINGLEN(v); ? STRINGPARTLEFT(u, 4); ? FIND('b', t); ? STRINGPARTFIND('ab', t);"
      " r = STRINGPARTREPLACE('x', 'x', t); ? STRINGLEN(r); ? STRINGPARTLEFT(t, 4) + '|';",
      "12288\n12287\nAB A\n0\n0\n12288\nab a|\n"},
+    {"loops left by BREAK as the last statement of a function, of a branch and of the program",
+     "FUNCTION f() i = 0; WHILE 1 DO i = i + 1; IF i > 2 THEN BREAK; ENDIF; ENDDO; ENDFUNCTION; ? f();"
+     " FUNCTION g(n) IF n > 0 THEN WHILE 1 DO BREAK; ENDDO; ENDIF; ENDFUNCTION; ? g(1); ? 4;"
+     " j = 0; WHILE j < 5 DO j = j + 1; IF j = 3 THEN BREAK; ENDIF; ENDDO;",
+     "4\n"},
+    {"a program whose last statement assigns 1, inside a loop and a branch",
+     "x = 0; i = 0; WHILE i < 2 DO i = i + 1; IF i = 2 THEN x = 1; ENDIF; ENDDO; IF x = 1 THEN y = 1; ENDIF;", ""},
     {"a long text after other arguments, and a long number text",
      "t = '1'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(1, t); ? VALUEFROMJSON(t);", ""},
 };
@@ -1545,16 +1576,18 @@ private:
 
 } // namespace
 
-// Generated programs print the same bytes and end in the same state either way.
+// Generated programs print the same bytes and end in the same state every way.
 TEST(FastPaths, GeneratedProgramsPrintTheSameBytesEitherWay)
 {
     int ran = 0;
     for (unsigned int seed = 1; seed <= 1000; ++seed) {
         const std::string program = programMaker(seed).program();
         const runOutcome general = runWith(false, program);
-        const runOutcome fast = runWith(true, program);
-        EXPECT_EQ(fast.state, general.state) << program;
-        ASSERT_EQ(fast.output, general.output) << program;
+        for (bool machine : {false, true}) {
+            const runOutcome fast = runWay(runWith, program, machine);
+            EXPECT_EQ(fast.state, general.state) << program << (machine ? "\ninstruction form" : "");
+            ASSERT_EQ(fast.output, general.output) << program << (machine ? "\ninstruction form" : "");
+        }
         if (general.output.find("func:") == std::string::npos) ++ran;
     }
     EXPECT_GT(ran, 500); // most of them run to their end
@@ -1753,6 +1786,9 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
         const runOutcome fast = partsRunWith(true, program);
         EXPECT_EQ(fast.output, general.output);
         EXPECT_EQ(fast.state, general.state);
+        const runOutcome machine = runWay(partsRunWith, program, true);
+        EXPECT_EQ(machine.output, general.output);
+        EXPECT_EQ(machine.state, general.state);
         const std::string expected = std::string(s.printed) + "\n0\n" + s.printed + "\n" + s.printed + "\n" +
                                      (holds ? "ИСТИНА" : "ЛОЖЬ") + "\n" + s.printed + "\n" + (holds ? "3" : "0") +
                                      "\n" + (holds ? "ИСТИНА\nso" : "ИСТИНА\nnot") + "\n";
@@ -1765,7 +1801,7 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
 namespace {
 
 // A call nested deepest levels deep from the program (through 0) or from a body (through 1)
-// gives its value within the limit and the call-depth line one past it, the same both ways.
+// gives its value within the limit and the call-depth line one past it, the same every way.
 void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepest, int through, bool bothWays)
 {
     const unsigned int n = deepest - static_cast<unsigned int>(through);
@@ -1778,6 +1814,9 @@ void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepe
         const runOutcome general = partsRunWith(false, program);
         EXPECT_EQ(fast.output, general.output);
         EXPECT_EQ(fast.state, general.state);
+        const runOutcome machine = runWay(partsRunWith, program, true);
+        EXPECT_EQ(machine.output, general.output) << "instruction form";
+        EXPECT_EQ(machine.state, general.state) << "instruction form";
     }
     const bool within = deepest <= limit;
     const std::string value = std::to_string(n) + "\n";
@@ -1815,6 +1854,85 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
     for (unsigned int deepest = engine.calls; deepest <= engine.calls + 1; ++deepest)
         callDepthEdgeCheck(bodies[1], engine.calls, deepest, 0, !sanitized);
     depthLimitsForRuns() = before;
+}
+
+// The execute-depth limit met at its edge every way: recursions whose bodies hold their
+// RETURN inside nested IFs, or inside nested loops left by BREAK, so that the deepest node lands
+// from under the limit to past it as the depth of the recursion grows.
+TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
+{
+    // Conditions that call (c) fail inside the callee where the limit falls between a node and its
+    // condition: the lines written tell where the run stopped.
+    std::string ifs, calledIfs, endIfs, loops, endLoops, around, endAround;
+    for (int i = 0; i < 20; ++i) {
+        ifs += "IF 1 THEN ";
+        calledIfs += "IF c() THEN ";
+        endIfs += " ENDIF;";
+        loops += "WHILE c() DO ";
+        endLoops += " BREAK; ENDDO;";
+    }
+    // BREAK runs deepest of all: a loop left at once before the RETURNs.
+    const std::string inner = " WHILE 1 DO BREAK; ENDDO; IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1;";
+    const std::string c = "FUNCTION c() RETURN 1; ENDFUNCTION; ";
+    const std::string bodies[] = {
+        c + "FUNCTION r(n) " + ifs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
+        c + "FUNCTION r(n) " + calledIfs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
+        c + "FUNCTION r(n) " + loops + inner + endLoops + " RETURN 0; ENDFUNCTION;",
+        c + "FUNCTION r(n) VAR k = 0; FOR k = 1 TO 2 DO " + calledIfs + inner + endIfs + " ENDDO; RETURN 0; ENDFUNCTION;",
+    };
+    const std::string refused = "Превышен предел вложенности исполнения: 1000";
+    for (const std::string& body : bodies) {
+        bool within = false, past = false;
+        // The call inside 0-3 IFs of the program, so that the limit lands on each kind of node.
+        for (int n = 14, wrap = 0; n <= 30; wrap = (wrap + 1) % 4, n += wrap == 0) {
+            around.clear();
+            endAround.clear();
+            for (int i = 0; i < wrap; ++i) {
+                around += "IF c() THEN ";
+                endAround += " ENDIF;";
+            }
+            const std::string program = body + " " + around + "? r(" + std::to_string(n) + ");" + endAround + "|? 5;";
+            SCOPED_TRACE(program);
+            const runOutcome general = partsRunWith(false, program);
+            for (bool machine : {false, true}) {
+                SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+                const runOutcome fast = runWay(partsRunWith, program, machine);
+                EXPECT_EQ(fast.output, general.output);
+                EXPECT_EQ(fast.state, general.state);
+            }
+            const bool stopped = general.output.find(refused) != std::string::npos;
+            EXPECT_EQ(general.output.rfind(std::to_string(n) + "\n", 0) == 0, !stopped) << general.output;
+            (stopped ? past : within) = true;
+        }
+        EXPECT_TRUE(within && past) << body;
+    }
+}
+
+// A program compiled where a program run before was freed runs as its own text, not as the
+// form the instruction form kept of the earlier one.
+TEST(FastPaths, AProgramAtTheAddressOfAFreedOneRunsItsOwnText)
+{
+    machineScope machine(true);
+    fastPathsScope fast(true);
+    auto context = contextNew();
+    alignas(localOperatorCompiled) unsigned char storage[sizeof(localOperatorCompiled)];
+    const char* const texts[] = {"x = 1; IF x = 1 THEN y = 2; ENDIF;", "x = 5; WHILE x < 8 DO x = x + 1; ENDDO; z = x;"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        auto* root = new (storage) localOperatorCompiled(&localOperatorCompiled::execute);
+        localOperatorCompiled* rootPointer = root;
+        localReturnStateType state = localReturnStateOk;
+        unsigned int position = 0;
+        ASSERT_TRUE(localInterpretatorUTF8::textCompile(state, w(text), position, rootPointer));
+        std::vector<localValueDescription*> arguments;
+        localValueDescription* result = nullptr;
+        EXPECT_TRUE(root->executeFunction(state, context.get(), root, &arguments, result));
+        if (result != nullptr) result->linkCounterDec();
+        root->~localOperatorCompiled();
+    }
+    localVariableDescription* z = context->varGetPointerOrNullByVarName(u"z", u"Z");
+    ASSERT_NE(z, nullptr) << "the second program ran";
+    EXPECT_EQ(z->value->num, 8);
 }
 
 namespace {
@@ -1948,16 +2066,18 @@ private:
 
 } // namespace
 
-// Generated programs of those shapes print the same bytes and end in the same state either way.
+// Generated programs of those shapes print the same bytes and end in the same state every way.
 TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
 {
     int ran = 0;
     for (unsigned int seed = 1; seed <= 1000; ++seed) {
         const std::string program = shapeMaker(seed).program();
         const runOutcome general = runWith(false, program);
-        const runOutcome fast = runWith(true, program);
-        EXPECT_EQ(fast.state, general.state) << program;
-        ASSERT_EQ(fast.output, general.output) << program;
+        for (bool machine : {false, true}) {
+            const runOutcome fast = runWay(runWith, program, machine);
+            EXPECT_EQ(fast.state, general.state) << program << (machine ? "\ninstruction form" : "");
+            ASSERT_EQ(fast.output, general.output) << program << (machine ? "\ninstruction form" : "");
+        }
         if (general.ok) ++ran;
     }
     EXPECT_GT(ran, 300); // many of them run to their end

@@ -1,0 +1,27 @@
+// The instruction form: a body (a program, a function or procedure body, a loop run on its
+// own) lowered once into a flat array of instructions and run by one loop. Included by the
+// executor; everything else of the form stays inside this folder.
+#pragma once
+#include <vector>
+
+#include "base/localReturnStateType.h"
+
+class localContextUTF8;
+class localOperatorCompiled;
+class localValueDescription;
+
+namespace localMachine {
+
+// The statements of a block or a function body (its level entered, its context made), as the
+// tree walker runs its children: lastUnused tells whether the last statement's result is read.
+bool statementsRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* block,
+                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused);
+
+// A WHILE node past its own entry, as the tree walker runs it.
+bool loopRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* loop,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result);
+
+// Drops the lowered forms this thread keeps (none may be running).
+void forgetAll();
+
+} // namespace localMachine

@@ -1,0 +1,114 @@
+// Lowering: the tree of a body into one flat array of instructions. A node that the array
+// does not open up (a leaf, a node with a hook of its own, a block that loads functions) is one
+// opNode that runs it whole in place, so lowering never declines a body.
+#include <memory>
+
+#include "base/localStackBudget.h"
+#include "engine/localExpressionParsed.h"
+#include "engine/localOperatorCompiled.h"
+#include "engine/machine/machinePrivate.h"
+
+namespace localMachine {
+namespace {
+
+class lowering {
+public:
+    explicit lowering(program& lowered) : out(lowered) {}
+
+    void statements(const localOperatorCompiled& block, int level, instruction::unused_t lastUnused)
+    {
+        const std::size_t count = block.children.size();
+        for (std::size_t i = 0; i < count; ++i)
+            node(block.children[i], level, i + 1 < count ? instruction::unusedYes : lastUnused);
+    }
+
+    // A WHILE node whose entry is done: its condition and children one level deeper.
+    void loop(const localOperatorCompiled& whileNode, int level, instruction::unused_t unused)
+    {
+        const std::uint32_t top = here();
+        const std::size_t condition = emit(instruction::opLoopCondition, level + 1, &whileNode);
+        breaks.emplace_back();
+        // The last child's result is held while the condition runs: unread unless the condition calls.
+        std::shared_ptr<const localExpressionCompiled> transient;
+        const bool callFree = localExpression::expressionCallFree(whileNode.expressionCompiledGet(transient).parsed);
+        if (transient) out.stackShort = true; // the text read on a short stack: read again next time
+        const instruction::unused_t lastUnused = callFree ? unused : instruction::unusedNo;
+        const std::size_t count = whileNode.children.size();
+        for (std::size_t i = 0; i < count; ++i)
+            node(whileNode.children[i], level + 1, i + 1 < count ? instruction::unusedYes : lastUnused);
+        out.code[emit(instruction::opJump, level, nullptr)].target = top;
+        const std::uint32_t exit = here();
+        out.code[condition].target = exit;
+        for (std::size_t at : breaks.back()) out.code[at].target = exit;
+        breaks.pop_back();
+    }
+
+private:
+    program& out;
+    std::vector<std::vector<std::size_t>> breaks; // per loop being lowered: the instructions whose BREAK leaves it
+
+    std::uint32_t here() const { return static_cast<std::uint32_t>(out.code.size()); }
+
+    std::size_t emit(instruction::op_t op, int level, const localOperatorCompiled* node,
+                     instruction::unused_t unused = instruction::unusedNo)
+    {
+        out.code.push_back(instruction{op, unused, level, 0, node});
+        return out.code.size() - 1;
+    }
+
+    void node(const localOperatorCompiled& node, int level, instruction::unused_t unused)
+    {
+        const bool opened = node.executeFunction == &localOperatorCompiled::execute &&
+                            (node.type == localCompiledOperatorTypeIF || node.type == localCompiledOperatorTypeWHILE ||
+                             (node.type == localCompiledOperatorTypeBLOCK && node.name.empty() &&
+                              node.functions.empty()));
+        if (opened && !localStackBudget::enough()) {
+            out.stackShort = true;
+        } else if (opened) {
+            emit(instruction::opEnter, level, &node);
+            if (node.type == localCompiledOperatorTypeIF)
+                conditional(node, level, unused);
+            else if (node.type == localCompiledOperatorTypeWHILE)
+                loop(node, level, unused);
+            else
+                statements(node, level + 1, unused);
+            return;
+        }
+        const bool isBreak = node.type == localCompiledOperatorTypeBREAK &&
+                            node.executeFunction == &localOperatorCompiled::execute;
+        const std::size_t at = emit(isBreak ? instruction::opBreak : instruction::opNode, level, &node, unused);
+        out.code[at].target = instruction::leave;
+        if (!breaks.empty()) breaks.back().push_back(at);
+    }
+
+    // IF past its entry: each branch's condition, then the branch as a node one level deeper.
+    void conditional(const localOperatorCompiled& node, int level, instruction::unused_t unused)
+    {
+        std::vector<std::size_t> ends;
+        for (const localOperatorCompiled& branch : node.children) {
+            if (branch.expression.empty()) { // ELSE: runs when reached, and nothing after it does
+                this->node(branch, level + 1, unused);
+                break;
+            }
+            const std::size_t condition = emit(instruction::opCondition, level + 1, &branch);
+            this->node(branch, level + 1, unused);
+            ends.push_back(emit(instruction::opJump, level, nullptr));
+            out.code[condition].target = here();
+        }
+        for (std::size_t at : ends) out.code[at].target = here();
+    }
+};
+
+} // namespace
+
+void lowerStatements(const localOperatorCompiled& block, program& lowered)
+{
+    lowering(lowered).statements(block, 0, instruction::unusedAsRoot);
+}
+
+void lowerLoop(const localOperatorCompiled& loop, program& lowered)
+{
+    lowering(lowered).loop(loop, -1, instruction::unusedAsRoot);
+}
+
+} // namespace localMachine

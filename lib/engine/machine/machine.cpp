@@ -1,0 +1,189 @@
+// The machine: runs a lowered body, and keeps the lowered forms of this thread in a table of
+// its own keyed by the node they were lowered from (its address and serial).
+#include "engine/machine/localMachine.h"
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <unordered_map>
+
+#include "engine/executorPrivate.h"
+#include "engine/localExpressionParsed.h"
+#include "engine/localOperatorCompiled.h"
+#include "engine/machine/machinePrivate.h"
+
+namespace localEvaluator {
+// Off unless LOCAL_ENGINE_MACHINE is set in the environment (tests and benchmarks run both).
+bool machine = std::getenv("LOCAL_ENGINE_MACHINE") != nullptr;
+}
+
+void localExpression::machineSet(bool on) { localEvaluator::machine = on; }
+
+namespace localMachine {
+namespace {
+
+struct kept {
+    std::uint64_t serial = 0;
+    std::unique_ptr<const program> lowered;
+};
+
+// Past this many forms the table starts again (once nothing runs), so programs run and freed
+// one after another do not pile up.
+constexpr std::size_t tableRoom = 4096;
+
+struct table {
+    std::unordered_map<const localOperatorCompiled*, kept> forms;
+    unsigned int running = 0; // runs of this thread in progress: nothing is dropped meanwhile
+};
+
+table& tableOf()
+{
+    static thread_local table forms;
+    return forms;
+}
+
+// The node's lowered form, lowered now if the table has none for it. transient holds a form
+// lowered on a short stack, which is not kept.
+template <typename lower>
+const program& formOf(const localOperatorCompiled* node, std::unique_ptr<const program>& transient, lower how)
+{
+    table& forms = tableOf();
+    auto found = forms.forms.find(node);
+    if (found != forms.forms.end() && found->second.serial == node->serial) return *found->second.lowered;
+    if (forms.running == 0 && forms.forms.size() >= tableRoom) {
+        forms.forms.clear();
+        found = forms.forms.end();
+    }
+    auto lowered = std::make_unique<program>();
+    how(*node, *lowered);
+    if (lowered->stackShort) {
+        transient = std::move(lowered);
+        return *transient;
+    }
+    if (found != forms.forms.end() && forms.running == 0) forms.forms.erase(found);
+    kept& entry = forms.forms[node];
+    if (entry.lowered && forms.running != 0) { // the old form may be running: keep it alive
+        transient = std::move(lowered);
+        return *transient;
+    }
+    entry.serial = node->serial;
+    entry.lowered = std::move(lowered);
+    return *entry.lowered;
+}
+
+class running {
+public:
+    running() { ++tableOf().running; }
+    ~running() { --tableOf().running; }
+    running(const running&) = delete;
+    running& operator=(const running&) = delete;
+};
+
+bool run(const program& lowered, localReturnStateType& state, localContextUTF8* context,
+         std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool rootUnused)
+{
+    using localExecutor::executeDepthOf;
+    unsigned int& depth = executeDepthOf();
+    const unsigned int base = depth;
+    const instruction* const code = lowered.code.data();
+    const std::uint32_t end = static_cast<std::uint32_t>(lowered.code.size());
+    std::uint32_t at = 0;
+    bool ok = true;
+    try {
+        while (at < end) {
+            const instruction& in = code[at];
+            switch (in.op) {
+            case instruction::opNode: {
+                localExecutor::resultRelease(result);
+                in.node->resultUnused =
+                    in.unused == instruction::unusedYes || (in.unused == instruction::unusedAsRoot && rootUnused);
+                depth = base + in.level;
+                if (!in.node->executeFunction(state, context, in.node, arguments, result)) {
+                    ok = false;
+                    at = end;
+                } else if (state == localReturnStateBreak) {
+                    if (in.target == instruction::leave) {
+                        at = end;
+                    } else {
+                        state = localReturnStateOk;
+                        at = in.target;
+                    }
+                } else if (state == localReturnStateReturn || state == localReturnStateQuit) {
+                    at = end;
+                } else {
+                    ++at;
+                }
+                break;
+            }
+            case instruction::opEnter:
+                depth = base + in.level;
+                if (!localExecutor::nodeEnter(state)) {
+                    ok = false;
+                    at = end;
+                } else {
+                    ++at;
+                }
+                break;
+            case instruction::opCondition:
+            case instruction::opLoopCondition: {
+                depth = base + in.level;
+                bool holds = false;
+                if (!localExecutor::conditionRun(state, context, in.node, holds,
+                                                 in.op == instruction::opLoopCondition)) {
+                    ok = false;
+                    at = end;
+                } else {
+                    at = holds ? at + 1 : in.target;
+                }
+                break;
+            }
+            case instruction::opJump: at = in.target; break;
+            case instruction::opBreak:
+                localExecutor::resultRelease(result);
+                depth = base + in.level;
+                if (!localExecutor::nodeEnter(state)) {
+                    ok = false;
+                    at = end;
+                } else if (in.target == instruction::leave) {
+                    state = localReturnStateBreak;
+                    at = end;
+                } else {
+                    at = in.target; // the loop it leaves ends as BREAK ends it, its state Ok
+                }
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        depth = base;
+        return localExecutor::executeOutOfMemory(state);
+    }
+    depth = base;
+    return ok;
+}
+
+} // namespace
+
+bool statementsRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* block,
+                   std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool lastUnused)
+{
+    std::unique_ptr<const program> transient;
+    const program& lowered = formOf(block, transient, lowerStatements);
+    running inProgress;
+    return run(lowered, state, context, arguments, result, lastUnused);
+}
+
+bool loopRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* loop,
+             std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    std::unique_ptr<const program> transient;
+    const program& lowered = formOf(loop, transient, lowerLoop);
+    running inProgress;
+    return run(lowered, state, context, arguments, result, loop->resultUnused);
+}
+
+void forgetAll()
+{
+    if (tableOf().running == 0) tableOf().forms.clear();
+}
+
+} // namespace localMachine

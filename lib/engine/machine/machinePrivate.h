@@ -1,0 +1,39 @@
+// The instructions of the lowered form and the lowering. Included only by this folder's files.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class localOperatorCompiled;
+
+namespace localMachine {
+
+struct instruction {
+    enum op_t : unsigned char {
+        opNode,          // a node run whole by its hook at its level; BREAK goes to target
+        opEnter,         // the entry of an IF, a loop or a nested block at its level
+        opCondition,     // an IF branch's condition at its depth: target when it does not hold
+        opLoopCondition, // a loop's condition at its depth: target when it does not hold
+        opJump,          // on to target
+        opBreak,         // BREAK at its level: to target (leave: out of the body with BREAK's state)
+    };
+    // Whether a node's result is read afterwards: never (unread for good), read, or as the
+    // body's caller says of its last statement.
+    enum unused_t : unsigned char { unusedNo, unusedYes, unusedAsRoot };
+    op_t op = opNode;
+    unused_t unused = unusedNo;
+    int level = 0;                 // the execute depth above the body's own where the node is entered
+    std::uint32_t target = 0;      // see op; leave: out of the body
+    const localOperatorCompiled* node = nullptr;
+    static constexpr std::uint32_t leave = UINT32_MAX;
+};
+
+struct program {
+    std::vector<instruction> code;
+    bool stackShort = false; // lowered on a short stack with whole nodes in place of parts: not kept
+};
+
+// The statements of a block (block), or a WHILE node run past its own entry (loop).
+void lowerStatements(const localOperatorCompiled& block, program& lowered);
+void lowerLoop(const localOperatorCompiled& loop, program& lowered);
+
+} // namespace localMachine
