@@ -35,6 +35,8 @@ public:
     explicit localFormLayoutDesigner(localFormMetadata* form);
     // A canvas built from the form file; an unreadable file gives the empty model's canvas.
     explicit localFormLayoutDesigner(const std::u16string& fileName);
+    // The stack and the release watch go first: neither reaches the canvas half destroyed.
+    ~localFormLayoutDesigner() override;
 
     // 200 x 200, filled background, drops accepted, custom context menu, strong focus.
     void init();
@@ -149,6 +151,7 @@ protected:
 private:
     std::string xmlKnown;            // the layout as last compared
     bool changeCheckPending = false; // a changeCheckLater is queued
+    QObject* releaseWatcher = nullptr; // the application's filter of mouse releases
     // The stack, and a watch of the mouse releases inside the canvas (the size grips').
     void undoStackMake();
     std::string xmlCompared() const; // formToXml without its trace lines

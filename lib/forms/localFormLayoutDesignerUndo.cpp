@@ -69,8 +69,16 @@ void localFormLayoutDesigner::undoStackMake()
 {
     undoStack = new QUndoStack(this);
     connect(undoStack, &QUndoStack::indexChanged, this, &localFormLayoutDesigner::changed);
-    qApp->installEventFilter(new releaseWatch(this));
+    releaseWatcher = new releaseWatch(this);
+    qApp->installEventFilter(releaseWatcher);
     xmlKnown = xmlCompared();
+}
+
+localFormLayoutDesigner::~localFormLayoutDesigner()
+{
+    undoStack->blockSignals(true); // its teardown clears the steps, which says changed()
+    delete undoStack;
+    delete releaseWatcher;
 }
 
 // A table's layout writer traces each writing; a comparison is no save and says nothing.

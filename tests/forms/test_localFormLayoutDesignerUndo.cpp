@@ -113,4 +113,18 @@ TEST_F(designerFixture, pasteAddsTheSelectionOffsetAndSelected)
     EXPECT_TRUE(designer->modifiedIs()); // back before the save: changed again
 }
 
+// Destroyed with steps on its stack, the designer says nothing more: its stack's teardown
+// reaches no half-destroyed canvas.
+TEST_F(designerFixture, aDestroyedDesignerEmitsNoChange)
+{
+    byIdentifier(u"QTY")->resize(200, 40);
+    designer->changeCheck();
+    ASSERT_EQ(designer->undoStack->count(), 1);
+    int changes = 0;
+    QObject watcher;
+    QObject::connect(designer.get(), &localFormLayoutDesigner::changed, &watcher, [&changes] { ++changes; });
+    designer.reset();
+    EXPECT_EQ(changes, 0);
+}
+
 } // namespace
