@@ -85,6 +85,7 @@ localDbSqlWindow::localDbSqlWindow(const QString& connection) : QWidget(nullptr)
 {
     editor = new localVclWidgetEditor();
     resultModel = new localDbtQueryModel();
+    resultModel->setParent(this);
     resultView = new QTableView();
     resultView->setModel(resultModel);
     resultView->setEditTriggers(QAbstractItemView::NoEditTriggers);

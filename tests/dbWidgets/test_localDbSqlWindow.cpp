@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 
@@ -101,6 +102,15 @@ TEST_F(sqlWindowFixture, aStatementThatNeverEndsIsStopped)
     EXPECT_EQ(status(), "Прервано пользователем.");
     ASSERT_TRUE(run(QStringLiteral("select 2")));
     EXPECT_EQ(cell(0, 0), "2");
+}
+
+// The result model goes with its window.
+TEST_F(sqlWindowFixture, theResultModelGoesWithItsWindow)
+{
+    auto* other = new localDbSqlWindow(data.connectionQt());
+    const QPointer<localDbtQueryModel> model = other->resultModel;
+    delete other;
+    EXPECT_TRUE(model.isNull());
 }
 
 } // namespace
