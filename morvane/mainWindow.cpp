@@ -149,10 +149,12 @@ void mainWindow::stopActionsAdd()
     localProgramRun::stopWidgetAdd(bar->widgetForAction(stopAct));
 }
 
-// The application and the clipboard stop calling the window, whose teardown changes the focus.
+// The application, the clipboard and the MDI area stop calling the window, whose teardown
+// changes the focus and closes the sub-windows.
 mainWindow::~mainWindow()
 {
     disconnect(qApp, nullptr, this, nullptr);
+    disconnect(mdiArea, nullptr, this, nullptr);
     disconnect(QApplication::clipboard(), nullptr, this, nullptr);
     for (const QMetaObject::Connection& c : editConnections) disconnect(c);
 }
