@@ -1,7 +1,7 @@
 // localMdiMainWindow: morvane's main-window base: the MDI area in which every window the
 // library shows opens, the message panel docked at the bottom and fed by standard output
-// (COUT), the empty "Windows" tool bar, the menus File, Edit, Window and Help with the MDI
-// window commands. GUI thread.
+// (COUT), the "Windows" tool bar, the menus File, Edit, Window and Help with the MDI window
+// commands; mainWindow fills the rest. GUI thread.
 #pragma once
 #include <string>
 
@@ -28,7 +28,7 @@ public:
     QAction* openAct = nullptr;
     QAction* separatorAct = nullptr; // before "E&xit": subclasses insert their entries before it
     QAction* exitAct = nullptr;
-    QMenu* menuEdit = nullptr; // stays empty
+    QMenu* menuEdit = nullptr; // filled by mainWindow
     QMenu* menuWindow = nullptr;
     QAction* closeAct = nullptr;
     QAction* closeAllAct = nullptr;
@@ -39,7 +39,7 @@ public:
     QMenu* menuHelp = nullptr;
     std::u16string fileLastFolder; // where the next File/Open dialog starts
     QMdiArea* mdiArea = nullptr;
-    QToolBar* windowsToolBar = nullptr; // "Windows": nothing is ever added to it
+    QToolBar* windowsToolBar = nullptr; // "Windows": filled by mainWindow
     QDockWidget* dockWidgetMessage = nullptr;
 
     // Fill the menu anew: the previous filling's actions are deleted.

@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     QObject::connect(&buffer, &localCoutBuffer::COUT, window, &mainWindow::COUT);
     std::cout.rdbuf(&buffer);
     programContextGet(); // a child of the global context that reading the settings made
+    window->recoveryOffer();
     const int code = QApplication::exec();
     std::cout.rdbuf(entry);
     return code;

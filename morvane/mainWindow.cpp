@@ -3,10 +3,15 @@
 #include "mainWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalMapper>
 #include <QToolBar>
@@ -20,6 +25,7 @@
 #include "startup/localSettingsFile.h"
 #include "values/localValueList.h"
 #include "widgets/localProgramRun.h"
+#include "widgets/localUnsavedWork.h"
 
 namespace {
 
@@ -68,6 +74,7 @@ mainWindow::mainWindow()
     delete history;
     signalMapper = new QSignalMapper(this);
     connect(signalMapper, &QSignalMapper::mappedObject, this, &mainWindow::tmpSlotQObject);
+    newMenuMake();
     mainWindow::menuFileFill();
     connect(menuFile, &QMenu::aboutToShow, this, &mainWindow::menuFile_UpdateSlot);
     langAct = new QAction(tr("Описание языка"), this);
@@ -75,6 +82,54 @@ mainWindow::mainWindow()
     connect(langAct, &QAction::triggered, this, &mainWindow::menuHelpActionLangSlot);
     menuHelp->addAction(langAct);
     stopActionsAdd();
+    editMenuFill();
+    toolBarFill();
+    databaseMenuMake();
+    mainWindow::menuWindowFill();
+}
+
+// The "Windows" tool bar: Open, Save and Run, Stop.
+void mainWindow::toolBarFill()
+{
+    saveAct = new QAction(tr("Сохранить"), this);
+    saveAct->setStatusTip(tr("Сохранить документ активного окна"));
+    connect(saveAct, &QAction::triggered, this, &mainWindow::activeSaveSlot);
+    runAct = new QAction(tr("Выполнить"), this);
+    runAct->setStatusTip(tr("Выполнить программу активного редактора или инструкцию окна SQL (F9)"));
+    runAct->setShortcut(QKeySequence(Qt::Key_F9));
+    addAction(runAct);
+    connect(runAct, &QAction::triggered, this, &mainWindow::activeRunSlot);
+    QAction* openToolAct = new QAction(tr("Открыть…"), this); // the menu's own is made anew at each filling
+    openToolAct->setStatusTip(tr("Открыть файл в режиме, который называет фильтр (Ctrl+O)"));
+    connect(openToolAct, &QAction::triggered, this, &mainWindow::menuFileActionOpenSlot);
+    windowsToolBar->addAction(openToolAct);
+    windowsToolBar->addAction(saveAct);
+    windowsToolBar->addAction(runAct);
+    windowsToolBar->addAction(stopAct);
+    localProgramRun::stopWidgetAdd(windowsToolBar->widgetForAction(stopAct));
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &mainWindow::activeActionsUpdate);
+    activeActionsUpdate();
+}
+
+void mainWindow::menuWindowFill()
+{
+    localMdiMainWindow::menuWindowFill();
+    const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
+    int number = 0;
+    for (QMdiSubWindow* sub : windows) {
+        ++number;
+        const QString text = (number < 10 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number)) +
+                             sub->windowTitle();
+        QAction* action = new QAction(text, this);
+        action->setCheckable(true);
+        action->setChecked(sub == mdiArea->activeSubWindow());
+        action->setStatusTip(tr("Сделать окно активным"));
+        QPointer<QMdiSubWindow> target = sub;
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (!target.isNull()) mdiArea->setActiveSubWindow(target);
+        });
+        menuWindow->addAction(action);
+    }
 }
 
 // "Остановить" in its own menu and on a tool bar, Ctrl+Break and Ctrl+Pause: the running
@@ -94,7 +149,15 @@ void mainWindow::stopActionsAdd()
     localProgramRun::stopWidgetAdd(bar->widgetForAction(stopAct));
 }
 
-mainWindow::~mainWindow() = default;
+// The application, the clipboard and the MDI area stop calling the window, whose teardown
+// changes the focus and closes the sub-windows.
+mainWindow::~mainWindow()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(mdiArea, nullptr, this, nullptr);
+    disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+    for (const QMetaObject::Connection& c : editConnections) disconnect(c);
+}
 
 // Half the available width by three tenths of its height, centred on the available size;
 // then what "properties.ini" holds, numbers no window takes counting as missing, kept on
@@ -123,6 +186,8 @@ void mainWindow::geometryRestore()
 void mainWindow::menuFileFill()
 {
     localMdiMainWindow::menuFileFill();
+    disconnect(newAct, nullptr, this, nullptr); // no trace line: the submenu
+    newAct->setMenu(menuNew);
     menuFile->insertSeparator(separatorAct);
     QAction* trtAct = new QAction(tr("&trtAct"), this);
     trtAct->setStatusTip(tr("trtAct для отладки"));
@@ -201,6 +266,10 @@ void mainWindow::tmpSlot(QWidget* widget)
 void mainWindow::closeEvent(QCloseEvent* event)
 {
     std::cout << trace("closeEvent", __LINE__) << std::endl;
+    if (!localUnsavedWork::get()->allCloseAsk()) {
+        event->ignore();
+        return;
+    }
     localValueList* settings = localValueList::getFromFile(iniFileName);
     if (isMaximized()) {
         storedNumberSet(settings, u"MainWindow:isMaximized", 1); // the last normal geometry stays

@@ -1,8 +1,9 @@
 // mainWindow: morvane's one window: its geometry kept in "properties.ini", files opened by
 // mode (run a program, a form running or in the designer, a text in the editor) from the
 // open dialog or the file history of the File menu, the language description in Help, and
-// a close that saves the settings without asking. GUI thread.
+// a close that asks only about unsaved work and saves the settings. GUI thread.
 #pragma once
+#include <QMetaObject>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "localMdiMainWindow.h"
 
 class QSignalMapper;
+class localUnsavedDocument;
 class localValueList;
 
 class mainWindow : public localMdiMainWindow {
@@ -24,6 +26,38 @@ public:
     QAction* langAct = nullptr;             // Help / "Описание языка"
     QAction* stopAct = nullptr;             // "Программа" / "Остановить программу", also on the tool bar
     QSignalMapper* signalMapper = nullptr; // mappedObject drives tmpSlotQObject
+    // "&New": an empty program in the code editor, an empty form in a constructor window, an
+    // empty text (no highlighting).
+    QMenu* menuNew = nullptr;
+    QAction* newProgramAct = nullptr;
+    QAction* newFormAct = nullptr;
+    QAction* newTextAct = nullptr;
+    // Edit: acting on the focused widget, enabled only when it can.
+    QAction* undoAct = nullptr;
+    QAction* redoAct = nullptr;
+    QAction* cutAct = nullptr;
+    QAction* copyAct = nullptr;
+    QAction* pasteAct = nullptr;
+    QAction* deleteAct = nullptr; // the designer's selected elements
+    QAction* selectAllAct = nullptr;
+    QAction* findAct = nullptr;     // the code editor's find dialog
+    QAction* gotoLineAct = nullptr; // the code editor's go to line
+    // "База данных": open a SQLite file, then the windows over it (enabled once one is open).
+    QMenu* menuDatabase = nullptr;
+    QAction* dbOpenAct = nullptr;
+    QAction* dbTablesAct = nullptr;
+    QAction* dbBrowseAct = nullptr;
+    QAction* dbStructureAct = nullptr;
+    QAction* dbSqlAct = nullptr;
+    QAction* dbTreeAct = nullptr;
+    // The SQLite file of the database commands; empty until one was opened.
+    static std::u16string databaseCurrent;
+    // "dbMain" opened on the file (never created), which becomes the current database;
+    // false after the layer's box when it does not open.
+    static bool databaseOpen(const std::u16string& file);
+    // On the tool bar: the active window's document saved, the active editor's text run.
+    QAction* saveAct = nullptr;
+    QAction* runAct = nullptr;
 
     // The settings file: the program folder's "properties.ini" (tests point it elsewhere).
     static std::u16string iniFileName;
@@ -35,7 +69,7 @@ public:
     // (newest first, as the window holds it), separator, separatorAct, "E&xit".
     void menuFileFill() override;
     // Opens the file in the regim's mode: "TextExec" runs the program, "FormOpen" and
-    // "FormEdit" open the form, "TextEdit" the editor. False for a missing file (after its
+    // "FormEdit" open the form, "TextEdit" the editor, "Database" the current database. False for a missing file (after its
     // box), a failed run or open, or another regim.
     static bool fileOpenByRegim(const std::u16string& file, const std::u16string& regim);
     // A new list (the caller's) of the stored history: regim as presentation, file name as
@@ -49,6 +83,11 @@ public:
     // Replaces "properties.ini" with the list's typed JSON (the caller keeps the list); a
     // failure shows the save box and appends the "NOT SAVED" log line.
     static void iniFileSaveAsValueList(localValueList* list);
+    // The guarded document of the current sub-window (a code editor, a constructor window), or null.
+    localUnsavedDocument* activeDocumentGet() const;
+    // Offers the recovery copies left by an earlier run that ended with changes unsaved; a
+    // copy taken back opens as a modified editor or constructor window.
+    void recoveryOffer();
 
 public slots:
     void trySlot(); // does nothing
@@ -59,9 +98,19 @@ public slots:
     void tmpSlot(QWidget* widget); // a trace line naming the widget's class
     // A history action: opens its file in its regim and moves it to the top.
     void tmpSlotQObject(QObject* object);
+    // The Edit commands enabled as the focused widget allows.
+    void editActionsUpdate();
+    void activeSaveSlot();
+    void activeRunSlot();
+    void activeActionsUpdate(); // Save and Run enabled as the current sub-window allows
+    void databaseOpenSlot();    // the file dialog; an opened database joins the history
+    void databaseActionsUpdate();
+    // The list of open windows after the window commands (the active one checked).
+    void menuWindowFill() override;
 
 protected:
-    // Saves the geometry (only the maximized flag when maximized) and closes, asking nothing.
+    // Asks about each window holding unsaved changes (Cancel keeps everything open), then
+    // saves the geometry (only the maximized flag when maximized) and closes.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -69,6 +118,14 @@ private:
     void stopActionsAdd();
     void historyActionsInsert();
     void historyHold(localValueList* history);
+    void newMenuMake();
+    void editMenuFill();
+    void editTargetWatch();
+    void toolBarFill();
+    void databaseMenuMake();
+    static bool databaseReady();
+    static std::u16string tableChoose(); // empty when none was chosen
+    std::vector<QMetaObject::Connection> editConnections; // the focused widget's signals watched
 
     // (regim, file) pairs, newest first: what the File menu shows, read once at start and
     // kept by every open, so that a menu opening never reads the file.

@@ -7,12 +7,14 @@
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "formBuiltinRun.h"
+#include "forms/localFormConstructor.h"
 #include "mainWindow.h"
 #include "startup/localSettingsFile.h"
 #include "startup/programFileRun.h"
 #include "values/localValueList.h"
 #include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localProgramRun.h"
+#include "widgets/localUnsavedWork.h"
 #include "widgets/localVCL.h"
 
 std::u16string mainWindow::iniFileName =
@@ -25,6 +27,7 @@ bool mainWindow::fileOpenByRegim(const std::u16string& file, const std::u16strin
         localVCL::messageBoxTimed(u"File [" + file + u"] does not exist!", u"", 0);
         return false;
     }
+    if (regim == u"Database") return databaseOpen(file);
     localContextUTF8* context = programContextGet();
     localProgramRun running; // Stop stops it; input meanwhile is dropped
     if (regim == u"TextExec") {
@@ -87,6 +90,7 @@ void mainWindow::fileHistoryAdd(const std::u16string& file, const std::u16string
     settings->valueSetByKey(&folder, u"FileLastFolder");
     iniFileSaveAsValueList(settings);
     delete settings;
+    databaseActionsUpdate(); // a history entry may have opened one
 }
 
 void mainWindow::iniFileSaveAsValueList(localValueList* list)
@@ -95,4 +99,14 @@ void mainWindow::iniFileSaveAsValueList(localValueList* list)
     localString::saveFailureReport(iniFileName);
     localStd::logWrite("NOT SAVED iniFileSaveAsValueList() to file " + u8(iniFileName) +
                        " iniFileSaveAsValueList mainWindow line: " + std::to_string(__LINE__));
+}
+
+void mainWindow::recoveryOffer()
+{
+    localUnsavedWork::get()->recoveryOffer([](const localRecoveryCopy& copy) -> localUnsavedDocument* {
+        if (copy.kind == u"form") return localFormConstructor::documentRestore(copy.name, copy.text);
+        if (copy.kind == u"text" || copy.kind == u"sql") // an SQL window's text comes back as text
+            return localVclWidgetEditor::documentShow(copy.name, tr("Новый текст").toStdU16String(), copy.text, true);
+        return nullptr;
+    });
 }

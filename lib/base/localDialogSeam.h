@@ -57,9 +57,11 @@ public:
     // Button values as Qt numbers them; 0 means that nothing was pressed.
     static constexpr int answerNone = 0;
     static constexpr int answerOk = 0x00000400;
+    static constexpr int answerSave = 0x00000800;
     static constexpr int answerYes = 0x00004000;
     static constexpr int answerNo = 0x00010000;
     static constexpr int answerCancel = 0x00400000;
+    static constexpr int answerDiscard = 0x00800000;
 
     // A handler shows (or records) a request and answers it.
     using handler_t = std::function<localDialogAnswer(const localDialogRequest&)>;

@@ -8,6 +8,7 @@
 #include <map>
 #include <sqlite3.h>
 
+#include "database/localDbProgress.h"
 #include "database/localDbSql.h"
 
 namespace {
@@ -47,7 +48,25 @@ sqlite3_stmt* sqliteStatementOf(const QSqlQuery& query)
     return stmt;
 }
 
+bool (*progressCheck)() = nullptr; // the check of localDbProgressCheckSet, GUI thread
+
+int progressCall(void*) { return progressCheck != nullptr && progressCheck() ? 1 : 0; }
+
 } // namespace
+
+bool localDbProgressCheckSet(const QSqlDatabase& db, bool (*check)())
+{
+    const QSqlDriver* driver = db.driver();
+    if (driver == nullptr) return false;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 || !sameSqliteLibrary(driver)) return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (connection == nullptr) return false;
+    progressCheck = check;
+    constexpr int steps = 10000; // a fraction of a millisecond between calls
+    sqlite3_progress_handler(connection, check != nullptr ? steps : 0, check != nullptr ? progressCall : nullptr, nullptr);
+    return true;
+}
 
 QStringList localDbColumnNamesGet(const QSqlQuery& query)
 {

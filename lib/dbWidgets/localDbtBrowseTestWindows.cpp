@@ -97,22 +97,5 @@ bool test09()
 {
     std::u16string table = localDb::dbtChooseFromList(u"dbMain");
     if (table.empty()) table = u"Ref03";
-    if (!localDb::dbTableExist(u"dbMain", table)) {
-        localDbMessage::linePrint(QStringLiteral("Таблица ") + QString::fromStdU16String(table) +
-                                  QStringLiteral(" не обнаружена! "));
-        return false;
-    }
-    if (localDb::dbtGetIdxNames(u"dbMain", table).empty()) {
-        localDbBox::warning(QStringLiteral("test09"),
-                            localDbMessage::headBr("test09", __LINE__) +
-                                QStringLiteral("<BR/> Для таблицы не задано ни одного индексного файла!<BR/><BR/><BR/>"));
-        return false;
-    }
-    auto* grid = new localDbtBrowseWidget200123(u"dbMain", table, false);
-    if (!grid->dataSource || !grid->dataSource->indexed()) {
-        delete grid;
-        return false;
-    }
-    localVCL::showWidgetTitled(grid, u"test09", false);
-    return true;
+    return localDbtBrowseTableShow(u"dbMain", table, "test09");
 }

@@ -2,7 +2,9 @@
 // row source and a keyed browse window.
 #include "dbWidgets/newLocalDbtBrowseWidget200123.h"
 
+#include "database/localDb.h"
 #include "database/localDbBrowseSettings.h"
+#include "database/localDbMessages.h"
 #include "widgets/localVCL.h"
 
 bool localDbtBrowseWindowShow(std::unique_ptr<localDbDataSource200123> source,
@@ -32,4 +34,30 @@ bool newLocalDbtBrowseWidget200123(localValueList* settings)
         columns.push_back(column);
     }
     return localDbtBrowseWindowShow(read.rowSourceNew(), columns, u"newLocalDbtBrowseWidget200123");
+}
+
+bool localDbtBrowseTableShow(const std::u16string& connection, const std::u16string& table, const char* caller,
+                             const std::u16string& windowTitle)
+{
+    if (!localDb::dbTableExist(connection, table)) {
+        localDbMessage::linePrint(QStringLiteral("Таблица ") + QString::fromStdU16String(table) +
+                                  QStringLiteral(" не обнаружена! "));
+        return false;
+    }
+    if (localDb::dbtGetIdxNames(connection, table).empty()) {
+        localDbBox::warning(QString::fromUtf8(caller),
+                            localDbMessage::headBr(caller, __LINE__) +
+                                QStringLiteral("<BR/> Для таблицы не задано ни одного индексного файла!<BR/><BR/><BR/>"));
+        return false;
+    }
+    auto* grid = new localDbtBrowseWidget200123(connection, table, false);
+    if (!grid->dataSource || !grid->dataSource->indexed()) {
+        delete grid;
+        return false;
+    }
+    // Never sized, the grid would be shrunk to nothing by the scroll area that shows it.
+    if (!grid->testAttribute(Qt::WA_Resized)) grid->resize(640, 400);
+    localVCL::showWidgetTitled(grid, windowTitle.empty() ? QString::fromUtf8(caller).toStdU16String() : windowTitle,
+                               false);
+    return true;
 }

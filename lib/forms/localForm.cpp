@@ -25,6 +25,7 @@
 #include "widgets/grid/localVclGrid200123.h"
 #include "widgets/localDialogFormSettingsSave.h"
 #include "widgets/localProgramRun.h"
+#include "widgets/localUnsavedWork.h"
 
 localForm::localForm(const std::u16string& fileName, localValueList* parameters) : QWidget(nullptr)
 {
@@ -122,7 +123,6 @@ void localForm::formBuild(localFormMetadata* form)
             elementBuild(*record);
     }
     resize(form->formSizeGet());
-    modifiedMark();
     varsRefresh();
     update();
 }
@@ -207,8 +207,8 @@ void localForm::modifiedMark()
 {
     if (modified) return;
     modified = true;
-    QWidget* own = window();
-    own->setWindowTitle(QStringLiteral("[!]") + own->windowTitle());
+    QWidget* shown = localUnsavedWork::frameOf(this); // the sub-window, not the MDI program's window
+    shown->setWindowTitle(QStringLiteral("[!]") + shown->windowTitle());
 }
 
 void localForm::varsRefresh()

@@ -50,7 +50,8 @@ public:
     virtual bool eventFormAfterCreate();
     // Asks "Close?"; true lets the window close. While a debugged program runs, false unasked.
     Q_INVOKABLE bool closeEventBefor();
-    // Marks the form's own window "[!]" once.
+    // Marks the window the user sees around the form (its sub-window, else its own window)
+    // "[!]" once: at the first change of a bound value.
     void modifiedMark();
     // Re-reads every edit field and schedules repaints of the fields and elements.
     void varsRefresh();

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QDomDocument>
 #include <QScrollArea>
 #include <memory>
 #include <sstream>
@@ -58,6 +59,8 @@ localFormConstructor::localFormConstructor() : QTabWidget(nullptr)
     addTab(scrollArea, tr("Диалог"));
     moduleEditor = new localVclWidgetEditor();
     moduleEditor->installEventFilter(this); // after the editor's own filter, so seen first
+    connect(moduleEditor, &QPlainTextEdit::textChanged, this, &localFormConstructor::changedTell);
+    connect(moduleEditor->document(), &QTextDocument::modificationChanged, this, &localFormConstructor::changedTell);
     addTab(moduleEditor, tr("Модуль"));
     addTab(new QWidget(), tr("Таблица"));
     localFormMetadata empty;
@@ -72,6 +75,7 @@ void localFormConstructor::designerCreate(localFormMetadata* form)
 {
     designer = new localFormLayoutDesigner(form);
     designer->saveCommand = [this] { return formSave(); }; // every save here keeps the module
+    connect(designer, &localFormLayoutDesigner::changed, this, &localFormConstructor::changedTell);
     designer->installEventFilter(this);
     designer->move(0, 0);
     subWindow = new fonFormSubWindow_t();
@@ -87,13 +91,17 @@ void localFormConstructor::designerCreate(localFormMetadata* form)
     subWindow->resize(formSize.grownBy(subWindow->contentsMargins()));
     designer->resize(formSize);
     moduleEditor->setPlainText(qs(form->moduleText));
+    moduleEditor->document()->setModified(false);
+    restoredUnsaved = false;
     setCurrentIndex(0);
+    changedTell();
 }
 
 // The open dialog starts in the folder of the window's file, else in the one last used; the
 // model is read before anything changes.
 void localFormConstructor::formOpen(const std::u16string& path)
 {
+    if (localUnsavedWork::get()->holds(this) && !localUnsavedWork::closeAsk(this)) return; // Cancel keeps all
     std::u16string name = path;
     if (!localStd::fileExist(name)) {
         if (!localDialogSeam::fileNameGet(false, u16(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть форму")),
@@ -127,13 +135,51 @@ void localFormConstructor::titleShow()
 {
     QWidget* shown = localVCL::shownWindowGet(this);
     if (shown != nullptr && shown != this) shown->setWindowTitle(titleGet());
+    changedTell(); // a guarded window adds "*" while it holds changes
 }
 
 bool localFormConstructor::formSave()
 {
     if (fileName.empty()) return formSaveAs(localFormLayoutDesigner::dialogFolderGet());
     const std::u16string text = formToXml();
-    return textReadable(text, fileName) && localString::save(0, localString::possibleCodePageUtf8, text, fileName);
+    if (!textReadable(text, fileName) || !localString::save(0, localString::possibleCodePageUtf8, text, fileName))
+        return false;
+    cleanSet();
+    return true;
+}
+
+bool localFormConstructor::documentModified() const
+{
+    return restoredUnsaved || moduleEditor->document()->isModified() || designer->modifiedIs();
+}
+
+void localFormConstructor::documentSettle() { designer->changeCheck(); }
+
+void localFormConstructor::cleanSet()
+{
+    designer->cleanSet();
+    moduleEditor->document()->setModified(false);
+    restoredUnsaved = false;
+    changedTell();
+}
+
+void localFormConstructor::changedTell() { localUnsavedWork::get()->documentChanged(this); }
+
+localFormConstructor* localFormConstructor::documentRestore(const std::u16string& name, const std::u16string& text)
+{
+    QDomDocument document;
+    const std::u16string refused = localFormMetadata::bytesRefused(QString::fromStdU16String(text).toUtf8(), document);
+    if (!refused.empty()) {
+        localDialogSeam::warning(u"formOpen", name + u": " + refused);
+        return nullptr;
+    }
+    localFormMetadata form(document);
+    localFormConstructor* constructor = new localFormConstructor();
+    constructor->formModelShow(&form, name);
+    localVCL::showWidgetTitled(constructor, constructor->titleGet().toStdU16String(), false);
+    constructor->restoredUnsaved = true;
+    constructor->changedTell();
+    return constructor;
 }
 
 bool localFormConstructor::formSaveAs(const std::u16string& folder)
@@ -147,6 +193,7 @@ bool localFormConstructor::formSaveAs(const std::u16string& folder)
     if (name.empty()) return false;
     localFormLayoutDesigner::dialogFolderRemember(name);
     fileName = name;
+    cleanSet();
     titleShow();
     return true;
 }

@@ -6,13 +6,18 @@
 #include <QTabWidget>
 #include <string>
 
+#include "widgets/localUnsavedWork.h"
+
 class QKeyEvent;
 class QScrollArea;
 class localFormLayoutDesigner;
 class localFormMetadata;
 class localVclWidgetEditor;
 
-class localFormConstructor : public QTabWidget {
+// Shown through localVCL::showWidget, a constructor window is a guarded document: "*"
+// after its title while the layout or the module holds changes, the save question on
+// closing, recovery copies ("form": the document with its module).
+class localFormConstructor : public QTabWidget, public localUnsavedDocument {
     Q_OBJECT
 public:
     // The frame of the designer on the page "Диалог": a title bar without buttons.
@@ -53,6 +58,20 @@ public:
     bool formSaveAs(const std::u16string& folder);
     // The form document with Module holding the module editor's text.
     std::u16string formToXml() const;
+    // A new constructor window, shown, holding the form document text (a recovery copy) as
+    // changes not yet saved to name; null, after the warning box, when the text is no form.
+    static localFormConstructor* documentRestore(const std::u16string& name, const std::u16string& text);
+
+    // The guarded document (see localUnsavedWork).
+    QWidget* documentWidget() override { return this; }
+    std::u16string documentName() const override { return fileName; }
+    std::u16string documentTitle() const override { return titleGet().toStdU16String(); }
+    bool documentModified() const override;
+    void documentSettle() override;
+    bool documentSave() override { return formSave(); }
+    void documentDiscard() override { cleanSet(); }
+    std::u16string documentKind() const override { return u"form"; }
+    std::u16string documentText() const override { return formToXml(); }
 
     QScrollArea* scrollArea = nullptr;
     fonFormSubWindow_t* subWindow = nullptr;
@@ -67,6 +86,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool restoredUnsaved = false; // holds a recovery copy's changes
+    // Saved or discarded: the layout, the module and the window count as unchanged.
+    void cleanSet();
+    void changedTell();
     // False, after the critical box "save" naming the file and the reason, when the reader
     // would refuse the document text; the file stays as it was.
     bool textReadable(const std::u16string& text, const std::u16string& name) const;

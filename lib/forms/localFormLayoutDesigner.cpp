@@ -43,15 +43,17 @@ void localFormLayoutDesigner::init()
     setAcceptDrops(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusPolicy(Qt::StrongFocus);
+    undoStackMake();
 }
 
 void localFormLayoutDesigner::formBuild(localFormMetadata* form)
 {
     for (const localFormMetadata::widget_t* record : form->widgets) elementBuild(*record);
     resize(form->formSizeGet());
+    xmlKnown = xmlCompared();
 }
 
-void localFormLayoutDesigner::elementBuild(const localFormMetadata::widget_t& given)
+localFormLayoutDesignerElementWidget* localFormLayoutDesigner::elementBuild(const localFormMetadata::widget_t& given)
 {
     const localFormMetadata::widget_t* record = &given;
     auto* element = new localFormLayoutDesignerElementWidget(this, record->widgetType, record->x, record->y,
@@ -69,6 +71,7 @@ void localFormLayoutDesigner::elementBuild(const localFormMetadata::widget_t& gi
         element->unlimited = record->unlimited;
         element->multiline = record->multiline;
     }
+    return element;
 }
 
 localFormLayoutDesignerElementWidget* localFormLayoutDesigner::addButton(const std::u16string& caption, int x, int y,
@@ -170,6 +173,12 @@ QDomElement localFormLayoutDesigner::widgetToDomElement(localFormLayoutDesignerE
 
 QDomElement localFormLayoutDesigner::formToDomElement(QDomDocument& document) const
 {
+    return formToDomElement(document, nullptr);
+}
+
+QDomElement localFormLayoutDesigner::formToDomElement(QDomDocument& document,
+                                                      const std::function<bool(QWidget*)>& which) const
+{
     QDomElement form = document.createElement(QStringLiteral("Form"));
     form.setAttribute(QStringLiteral("Name"), QStringLiteral("Проба"));
     form.setAttribute(QStringLiteral("w"), QString::number(width()));
@@ -181,19 +190,21 @@ QDomElement localFormLayoutDesigner::formToDomElement(QDomDocument& document) co
     const QList<localFormLayoutDesignerElementWidget*> elements =
         findChildren<localFormLayoutDesignerElementWidget*>();
     for (auto element = elements.rbegin(); element != elements.rend(); ++element)
-        if ((*element)->widgetType == localFormMetadata::typeFrame)
+        if ((*element)->widgetType == localFormMetadata::typeFrame && (!which || which(*element)))
             list.appendChild(widgetToDomElement(*element, document));
     for (localFormLayoutDesignerElementWidget* element : elements)
-        if (element->widgetType != localFormMetadata::typeFrame) list.appendChild(widgetToDomElement(element, document));
+        if (element->widgetType != localFormMetadata::typeFrame && (!which || which(element)))
+            list.appendChild(widgetToDomElement(element, document));
     return form;
 }
 
-QString localFormLayoutDesigner::formDocumentText(const std::u16string* moduleText) const
+QString localFormLayoutDesigner::formDocumentText(const std::u16string* moduleText,
+                                                  const std::function<bool(QWidget*)>& which) const
 {
     QDomDocument document(QStringLiteral("localForm"));
     QDomElement root = document.createElement(QStringLiteral("FormMd"));
     document.appendChild(root);
-    root.appendChild(formToDomElement(document));
+    root.appendChild(formToDomElement(document, which));
     if (moduleText != nullptr) {
         QDomElement module = document.createElement(QStringLiteral("Module"));
         root.appendChild(module);

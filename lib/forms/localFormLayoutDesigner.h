@@ -15,6 +15,7 @@
 #include "forms/localFormMetadata.h"
 
 class QMenu;
+class QUndoStack;
 class localForm;
 class localFormLayoutDesignerElementWidget;
 
@@ -34,6 +35,8 @@ public:
     explicit localFormLayoutDesigner(localFormMetadata* form);
     // A canvas built from the form file; an unreadable file gives the empty model's canvas.
     explicit localFormLayoutDesigner(const std::u16string& fileName);
+    // The stack and the release watch go first: neither reaches the canvas half destroyed.
+    ~localFormLayoutDesigner() override;
 
     // 200 x 200, filled background, drops accepted, custom context menu, strong focus.
     void init();
@@ -72,6 +75,32 @@ public:
     // keeps the old file. Reports the outcome in a "formSave" box; a cancelled dialog or a
     // No writes and shows nothing more. True when written.
     bool formSave();
+    // ---- edits, undo and redo ----
+    // Every edit (move, resize, add, delete, property change) is one step of this stack,
+    // kept as the form document before and after it; clean when last saved.
+    QUndoStack* undoStack = nullptr;
+    // Compares the layout with the last one known; a difference becomes an undo step and
+    // changed() is emitted. Run after each mouse release, key, drop and dialog.
+    void changeCheck();
+    // changeCheck once the events under way are done (several requests run it once).
+    void changeCheckLater();
+    // Undo and redo of the last step, the layout's pending change taken first.
+    void undo();
+    void redo();
+    // The elements rebuilt from a form document without module (an undo step's layout); the
+    // designer keeps its size, which its frame holds, and the selection is emptied. A
+    // document the reader refuses changes nothing. A change of the size alone before the
+    // first edit (the frame settling) is taken as the start, not as an edit.
+    void xmlRestore(const std::string& xml);
+    // Holds changes since the last save (or since it was built), as far as compared.
+    bool modifiedIs() const;
+    void cleanSet();
+    // The selected elements as a form document (the clipboard's text), and elements pasted
+    // from one: added 10 px right and down of where they stood, selected. False when the
+    // text is no form document with elements.
+    std::string selectionToXml() const;
+    bool elementsPaste(const std::string& xml);
+
     // A running form built from the current layout without module, or null.
     localForm* runningFormCreate();
     // Where form files are looked for and saved: "prgTest/forms" beside the program when it
@@ -98,6 +127,10 @@ public:
     // The form document with Module holding moduleText (the constructor window's save).
     std::u16string formToXmlWithModule(const std::u16string& moduleText) const;
 
+signals:
+    // The layout changed, or an undo or redo moved through the steps.
+    void changed();
+
 public slots:
     // Builds the menu, shows it at the global position pos, runs the entry chosen.
     void contextMenuPrepare(QPoint pos);
@@ -116,6 +149,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    std::string xmlKnown;            // the layout as last compared
+    bool changeCheckPending = false; // a changeCheckLater is queued
+    QObject* releaseWatcher = nullptr; // the application's filter of mouse releases
+    // The stack, and a watch of the mouse releases inside the canvas (the size grips').
+    void undoStackMake();
+    std::string xmlCompared() const; // formToXml without its trace lines
     // The direct child of the designer that holds w, or null.
     QWidget* elementOf(QWidget* w) const;
     // Starts the modal drag of element grabbed at the global point.
@@ -124,7 +163,10 @@ private:
     // Runs change on every selected element after the first, with the first's frame; repaints.
     void selectionFollowFirst(const std::function<void(const QRect&, QWidget*)>& change);
     // The document text; Module only when moduleText is given.
-    QString formDocumentText(const std::u16string* moduleText) const;
+    // Only the elements that `which` takes, when given (the clipboard's selection).
+    QString formDocumentText(const std::u16string* moduleText,
+                             const std::function<bool(QWidget*)>& which = nullptr) const;
+    QDomElement formToDomElement(QDomDocument& document, const std::function<bool(QWidget*)>& which) const;
     // The record's properties copied into its new element widget.
-    void elementBuild(const localFormMetadata::widget_t& record);
+    localFormLayoutDesignerElementWidget* elementBuild(const localFormMetadata::widget_t& record);
 };

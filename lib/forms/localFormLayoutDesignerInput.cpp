@@ -77,6 +77,7 @@ void localFormLayoutDesigner::mousePressEvent(QMouseEvent* event)
     else if (event->buttons() & Qt::LeftButton)
         dragStart(element, global);
     if (right) contextMenuPrepare(global);
+    changeCheckLater();
 }
 
 // A modal drag of the element's picture with an empty payload; the drop moves it.
@@ -115,6 +116,7 @@ void localFormLayoutDesigner::dropEvent(QDropEvent* event)
     }
     dragWidget->move(event->position().toPoint() - dragHotSpot);
     event->accept();
+    changeCheckLater();
 }
 
 // Presses go to the designer's own handler; Tab clears the selection and moves the focus on;
@@ -160,6 +162,7 @@ void localFormLayoutDesigner::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Delete: actDeleteProc(); break;
     default: break;
     }
+    changeCheckLater(); // Escape may have closed the holder: nothing runs on it now
 }
 
 void localFormLayoutDesigner::selectionMove(int dx, int dy)

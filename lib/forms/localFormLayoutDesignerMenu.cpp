@@ -172,6 +172,7 @@ bool localFormLayoutDesigner::mnemonicRun(const QString& mnemonic, const QPoint&
     for (const auto& command : menuCommands)
         if (mnemonic == QLatin1String(command.first)) {
             command.second(*this, at);
+            changeCheck();
             return true;
         }
     return false;
@@ -194,6 +195,7 @@ void localFormLayoutDesigner::actDeleteProc()
         selectedWidgets.pop_back();
         delete element;
     }
+    changeCheck();
 }
 
 // A lone Table edits its grid layout text; any other first selected element goes through
@@ -206,6 +208,7 @@ void localFormLayoutDesigner::actPropertiesProc()
     auto* grid = qobject_cast<localVclTestWidgetValueTable200617*>(element->innerWidget);
     if (grid == nullptr || selectedWidgets.size() != 1) {
         localFormLayoutDesignerElementWidgetPropertiesDialog::elementEdit(element, this);
+        changeCheck();
         return;
     }
     std::cout << "localVclDesignerForm::actPropertiesProc SAYS это localVclTestWidgetValueTable200617 !!!"
@@ -215,4 +218,5 @@ void localFormLayoutDesigner::actPropertiesProc()
     grid->headButtonsPlace();
     grid->repaint();
     grid->setFocus(Qt::OtherFocusReason);
+    changeCheck();
 }

@@ -13,6 +13,7 @@
 
 #include "values/localValueList.h"
 #include "widgets/localMainWindow.h"
+#include "widgets/localUnsavedWork.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ QWidget* localVCL::showWidget(QWidget* widget, localValueList* parameters)
     QMdiArea* area = mdiAreaGet();
     QWidget* window = area == nullptr ? mainWindowShow(widget, p) : subWindowShow(area, widget, p);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* document = dynamic_cast<localUnsavedDocument*>(widget)) localUnsavedWork::get()->documentAdd(document);
     return window;
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "support/widgetTestSupport.h"
 #include "tableDocument/localSxl.h"
 #include "values/localValueList.h"
+#include "widgets/localVCL.h"
 #include "widgets/localVclEditWidgetNumeric.h"
 
 namespace {
@@ -195,19 +197,27 @@ TEST(localForm, closeAsksAndAHeldEngineRefusesUnasked)
     EXPECT_TRUE(none.shown.empty());
 }
 
-TEST(localForm, theMarkGoesOnTheFormsOwnWindowOnce)
+// The mark comes with the first change, once, on the sub-window the user sees; another
+// sub-window and the area's window keep their titles.
+TEST(localForm, theMarkGoesOnTheFormsSubWindowOnce)
 {
     shellTest::coutCapture quiet;
     localFormMetadata empty;
     widgetTest::publishedArea area;
+    area.area.setWindowTitle(QStringLiteral("area"));
     QWidget other;
     other.setWindowTitle(QStringLiteral("other"));
     area.area.addSubWindow(&other)->show();
-    localForm form(&empty, nullptr);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("[!]"));
-    form.valueModifiedSlot();
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("[!]"));
+    QPointer<localForm> form = new localForm(&empty, nullptr);
+    EXPECT_FALSE(form->modified);
+    QWidget* sub = localVCL::showWidgetTitled(form, u"Форма", false);
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Форма"));
+    form->valueModifiedSlot();
+    form->valueModifiedSlot();
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("[!]Форма"));
     EXPECT_EQ(other.windowTitle(), QStringLiteral("other"));
+    EXPECT_EQ(area.area.windowTitle(), QStringLiteral("area"));
+    delete sub;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Tests of morvane's main-window base: the published area and panel, the message dock
 // (output reopening it, closing clearing it, floating taking its size hint), the Window
-// menu's application-wide shortcuts with the menus never opened, and the empty parts.
+// menu's application-wide shortcuts with the menus never opened, and the base's traces.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -44,7 +44,7 @@ protected:
 
 } // namespace
 
-TEST_F(MdiMainWindow, publishesItsAreaAndPanelAndHasEmptyEditHelpAndToolBar)
+TEST_F(MdiMainWindow, publishesItsAreaAndPanelAndHelp)
 {
     EXPECT_EQ(localVCL::mdiAreaGet(), window->mdiArea);
     ASSERT_NE(localVCL::messagePanelGet(), nullptr);
@@ -58,8 +58,6 @@ TEST_F(MdiMainWindow, publishesItsAreaAndPanelAndHasEmptyEditHelpAndToolBar)
     EXPECT_EQ(window->windowsToolBar->windowTitle(), QStringLiteral("Windows"));
     EXPECT_EQ(window->toolBarArea(window->windowsToolBar), Qt::BottomToolBarArea);
     EXPECT_FALSE(window->windowsToolBar->isMovable());
-    EXPECT_TRUE(window->windowsToolBar->actions().isEmpty());
-    EXPECT_TRUE(window->menuEdit->actions().isEmpty());
     EXPECT_EQ(menuTexts(window->menuHelp), std::vector<std::string>({"Описание языка"}));
     EXPECT_EQ(menuTexts(window->menuWindow),
               std::vector<std::string>({"Cl&ose", "Close &All", "--", "Закрыть окно сообщений", "--", "&Tile",
@@ -115,8 +113,8 @@ TEST_F(MdiMainWindow, windowShortcutsWorkWithTheMenusNeverOpened)
     }
 }
 
-// The base's File/Open opens the test form beside the program through FORMOPEN; New and
-// the uncalled members only trace.
+// The base's File/Open opens the test form beside the program through FORMOPEN; the base's
+// New (morvane's is a submenu) and the uncalled members only trace.
 TEST_F(MdiMainWindow, theBaseOpensTheTestFormAndNewOnlyTraces)
 {
     formBuiltinsReplaced forms;
@@ -124,7 +122,7 @@ TEST_F(MdiMainWindow, theBaseOpensTheTestFormAndNewOnlyTraces)
     ASSERT_EQ(formCalls().size(), 1u);
     EXPECT_EQ(formCalls()[0].name, u"FORMOPEN");
     EXPECT_EQ(formCalls()[0].file, localStd::binaryPathAsStdWString() + u"/prgTest/forms/testMemory.xml");
-    window->newAct->trigger();
+    window->localMdiMainWindow::menuFileActionNewSlot();
     window->menuWindowUpdateSlot();
     EXPECT_EQ(panelLines(),
               std::vector<std::string>(

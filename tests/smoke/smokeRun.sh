@@ -38,7 +38,8 @@
 #       closeWhileBusy (tarvik) the window's close asked for (WM_DELETE_WINDOW) while a long
 #                      command runs: the question to stop it answers the keyboard (Return: no,
 #                      the command goes on; then yes), and the exit question closes the window
-#       others         the function smoke_MODE of a sourced file of modes (formModes.sh)
+#       others         the function smoke_MODE of a sourced file of modes (formModes.sh,
+#                      workbenchModes.sh)
 set -u
 mode=$1 program=$2 grab=$3 images=$4
 close=${5:-}
@@ -86,6 +87,16 @@ waitFor() {
     fail "$2"
 }
 
+# ended WHAT: the program started last ends (20 s at most) after WHAT, with exit code 0.
+ended() {
+    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { "$grab" drawn "$images/$name-alive.png" 1; fail "$1 did not end the program; screen kept in $images/$name-alive.png"; }
+    wait "$pid"
+    code=$?
+    pid=
+    [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
 # stop: ends the program started last.
 stop() {
     kill "$pid" 2>/dev/null
@@ -96,8 +107,8 @@ stop() {
 # Elements of a settings file in the typed JSON form: a number under its key, a value list.
 number() { printf '{"p": "%s","v": {"t": "NUM","vP": "%s","v": "%s"}}' "$1" "$2" "$2"; }
 list() { printf '{"t": "OBJ","tN": "VALUELIST","vP": "","v": [%s]}' "$1"; }
-# answer TITLE KEYS: the box titled TITLE (20 s at most) given the keyboard and the keys.
-answer() {
+# boxFocus TITLE: the box titled TITLE (20 s at most) given the keyboard.
+boxFocus() {
     local box=
     for _ in $(seq 200); do
         box=$(xdotool search --onlyvisible --name "^$1\$" | head -1)
@@ -106,6 +117,11 @@ answer() {
     done
     [ -n "$box" ] || { "$grab" drawn "$images/$name-noBox.png" 1; fail "no box titled $1; screen kept in $images/$name-noBox.png"; }
     xdotool windowfocus --sync "$box"
+}
+
+# answer TITLE KEYS: the box titled TITLE given the keyboard and the keys.
+answer() {
+    boxFocus "$1"
     xdotool key "$2"
 }
 
@@ -141,6 +157,7 @@ FORM
 }
 
 . "$(dirname "$0")/formModes.sh"
+. "$(dirname "$0")/workbenchModes.sh"
 
 case "$mode" in
 window)
@@ -190,12 +207,7 @@ history)
     see window subWindow layout
     "$grab" mdiText "$images/$name-panelLine.png" 20 40 30 700 500 || fail "no panel line; screen kept in $images/$name-panelLine.png"
     xdotool key ctrl+q
-    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-    wait "$pid"
-    code=$?
-    pid=
-    [ "$code" -eq 0 ] || fail "exit code $code"
+    ended Ctrl+Q
     first=$(grep -o '"p": "[A-Za-z]*","v": {"t": "STR","vP": "[^"]*"' "$work/properties.ini" | head -1)
     smoke=$work/smoke.prg
     [ "$first" = "\"p\": \"TextExec\",\"v\": {\"t\": \"STR\",\"vP\": \"$smoke\"" ] ||

@@ -336,7 +336,7 @@ TEST(localVclWidgetEditor, codePagesLoadAndSaveAsUtf8)
         EXPECT_EQ(editor->toPlainText().toStdString(), r.text) << r.iconvName;
         EXPECT_EQ(editor->fileName, u16(path));
         QTest::keyClick(editor.data(), Qt::Key_X);
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("[!] ") + QString::fromStdString(path));
+        EXPECT_EQ(window->windowTitle(), QString::fromStdString(path) + QLatin1Char('*')); // changes unsaved
         QTest::keyClick(editor.data(), Qt::Key_Backspace);
         QTest::keyClick(editor.data(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(textTest::fileBytesGet(path), r.text) << r.iconvName; // always UTF-8
@@ -385,7 +385,8 @@ TEST(localVclWidgetEditor, openDialogAndUnreadableFile)
         QTest::keyClick(editor.get(), Qt::Key_O, Qt::ControlModifier);
     }
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("строка\n"));
-    EXPECT_EQ(editor->windowTitle(), QStringLiteral("[!] ") + QString::fromStdString(folder / "a.prg"));
+    EXPECT_EQ(editor->fileName, u16(folder / "a.prg"));
+    EXPECT_FALSE(editor->document()->isModified()); // as the file holds it
 }
 
 TEST(localVclWidgetEditor, openDialogStartsInPrgTestWhenItExists)
@@ -428,7 +429,7 @@ TEST(localVclWidgetEditor, saveWithoutNameAndSaveAs)
         QTest::keyClick(editor.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     }
     EXPECT_EQ(editor->fileName, u16(path));
-    EXPECT_EQ(editor->windowTitle(), QString::fromStdString(path));
+    EXPECT_FALSE(editor->document()->isModified()); // saved as that file
     EXPECT_EQ(textTest::fileBytesGet(path), "текст");
 }
 
@@ -464,13 +465,15 @@ TEST(localVclWidgetEditor, altF2PrintsTheLineAndLetsTheKeyGoOn)
     EXPECT_EQ(parent.keys, std::vector<int>{Qt::Key_F2});
 }
 
-TEST(localVclWidgetEditor, titlesGoToTheTopLevelWindow)
+// An editor inside another window leaves the titles to its holder.
+TEST(localVclWidgetEditor, anEmbeddedEditorTitlesNothing)
 {
     QWidget holder;
+    holder.setWindowTitle(QStringLiteral("holder"));
     localVclWidgetEditor* editor = new localVclWidgetEditor();
     editor->setParent(&holder);
     editor->setPlainText(QStringLiteral("module"));
-    EXPECT_EQ(holder.windowTitle(), QStringLiteral("[!] "));
+    EXPECT_EQ(holder.windowTitle(), QStringLiteral("holder"));
     editor->setReadOnly(true);
     editor->highlightCurrentLine();
     EXPECT_TRUE(editor->extraSelections().isEmpty());

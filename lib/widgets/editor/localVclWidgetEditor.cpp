@@ -101,8 +101,34 @@ localVclWidgetEditor::localVclWidgetEditor(const std::u16string& name, const loc
 
 localVclWidgetEditor::~localVclWidgetEditor() = default;
 
+localVclWidgetEditor* localVclWidgetEditor::documentShow(const std::u16string& name, const std::u16string& title,
+                                                         const std::u16string& text, bool modified)
+{
+    localVclWidgetEditor* editor = new localVclWidgetEditor();
+    editor->fileName = name;
+    editor->setPlainText(qs(text));
+    editor->document()->setModified(modified);
+    localVCL::showWidgetTitled(editor, name.empty() ? title : name, false);
+    return editor;
+}
+
+bool localVclWidgetEditor::documentModified() const { return document()->isModified(); }
+
+// A new text is saved as: its name asked for.
+bool localVclWidgetEditor::documentSave()
+{
+    if (!fileName.empty()) return fileSave();
+    saveAsSlot();
+    return !fileName.empty() && !document()->isModified();
+}
+
+void localVclWidgetEditor::documentDiscard() { document()->setModified(false); }
+
+std::u16string localVclWidgetEditor::documentText() const { return toPlainText().toStdU16String(); }
+
 void localVclWidgetEditor::connectionsMake()
 {
+    connect(document(), &QTextDocument::modificationChanged, this, &localVclWidgetEditor::textChangedSlot);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &localVclWidgetEditor::updateLineNumberAreaWidth);
     connect(this, &QPlainTextEdit::updateRequest, this, &localVclWidgetEditor::updateLineNumberArea);
 }
@@ -212,9 +238,11 @@ void localVclWidgetEditor::highlightCurrentLine()
     statusLineShow();
 }
 
+// A guarded editor's frame shows "*" while the text differs from the file's; a copy is due.
+// An edit clears the check's marks.
 void localVclWidgetEditor::textChangedSlot()
 {
-    window()->setWindowTitle(QStringLiteral("[!] ") + qs(fileName));
+    localUnsavedWork::get()->documentChanged(this);
     checkClear();
 }
 
@@ -361,6 +389,8 @@ void localVclWidgetEditor::lineGoto(int line)
     centerCursor();
 }
 
+void localVclWidgetEditor::gotoLineSlot() { lineGotoAsk(); }
+
 void localVclWidgetEditor::lineGotoAsk()
 {
     int line = 1;
@@ -477,8 +507,10 @@ void localVclWidgetEditor::gotoProcedureSlot()
 
 // ---- files ----
 
+// A guarded editor holding changes asks first: Cancel keeps everything.
 void localVclWidgetEditor::load(std::u16string name, const localString::possibleCodePage& codePage)
 {
+    if (localUnsavedWork::get()->holds(this) && !localUnsavedWork::closeAsk(this)) return;
     if (!localStd::fileExist(name) &&
         !localDialogSeam::fileNameGet(
             false, QString(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть программу")).toStdU16String(), openFolder(),
@@ -498,19 +530,26 @@ void localVclWidgetEditor::load(std::u16string name, const localString::possible
     }
     if (finalLineFeedHas(name)) text += u'\n'; // the reader drops it; saving must not
     fileName = name;
-    window()->setWindowTitle(qs(name));
     setPlainText(qs(text));
+    document()->setModified(false);
+    textChangedSlot();
 }
 
 void localVclWidgetEditor::saveSlot()
 {
+    if (fileSave()) focusTake();
+}
+
+bool localVclWidgetEditor::fileSave()
+{
     if (!localString::save(0, localString::possibleCodePageUtf8, toPlainText().toStdU16String(), fileName)) {
         std::cout << "Файл не сохранён!" << localStd::tracePos("saveSlot", component, __LINE__) << std::endl;
-        return;
+        return false;
     }
-    window()->setWindowTitle(qs(fileName));
-    focusTake();
+    document()->setModified(false);
+    textChangedSlot();
     checkAfterSave();
+    return true;
 }
 
 void localVclWidgetEditor::saveAsSlot()
@@ -522,7 +561,8 @@ void localVclWidgetEditor::saveAsSlot()
         return;
     }
     fileName = name;
-    window()->setWindowTitle(qs(name));
+    document()->setModified(false);
+    textChangedSlot();
     focusTake();
     checkAfterSave();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/localString.h"
+#include "widgets/localUnsavedWork.h"
 
 class localVclPrgTextHighlighter;
 class localVclWidgetEditor;
@@ -27,7 +28,9 @@ private:
     localVclWidgetEditor* editor;
 };
 
-class localVclWidgetEditor : public QPlainTextEdit {
+// Shown through localVCL::showWidget, an editor is a guarded document: "*" after its file
+// name while it holds changes, the save question on closing, recovery copies ("text").
+class localVclWidgetEditor : public QPlainTextEdit, public localUnsavedDocument {
     Q_OBJECT
 public:
     // An editor without parent, not shown, empty.
@@ -36,6 +39,22 @@ public:
     // it (delete on close); the caller does not keep the pointer.
     localVclWidgetEditor(const std::u16string& fileName, const localString::possibleCodePage& codePage);
     ~localVclWidgetEditor() override;
+    // A new editor shown titled with the file name (or title when it has none) holding the
+    // text; modified marks it as holding changes (a restored copy). The caller does not keep it.
+    static localVclWidgetEditor* documentShow(const std::u16string& name, const std::u16string& title,
+                                              const std::u16string& text, bool modified);
+
+    // The guarded document (see localUnsavedWork).
+    QWidget* documentWidget() override { return this; }
+    std::u16string documentName() const override { return fileName; }
+    std::u16string documentTitle() const override { return fileName; }
+    bool documentModified() const override;
+    bool documentSave() override;
+    void documentDiscard() override;
+    std::u16string documentKind() const override { return u"text"; }
+    std::u16string documentText() const override;
+    // Writes the text to fileName in UTF-8; true when written (never without a name).
+    bool fileSave();
 
     // Number column, font, colours, highlighter, filter and size (both constructors).
     void setup();
@@ -69,6 +88,7 @@ public slots:
     void findTextSlot();
     void findTextNextSlot();
     void gotoProcedureSlot();
+    void gotoLineSlot(); // asks for a line number and goes there (Ctrl+G)
     void load(std::u16string name, const localString::possibleCodePage& codePage);
     void saveAsSlot();
     void saveSlot();
