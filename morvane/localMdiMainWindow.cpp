@@ -1,4 +1,4 @@
-// localMdiMainWindow: the window's parts (MDI area, message dock, "Windows" tool bar,
+// localMdiMainWindow: the window's parts (MDI area, message dock, "Окна" tool bar,
 // menus), the panel's slots and the base's File/Open.
 #include "localMdiMainWindow.h"
 
@@ -59,17 +59,17 @@ localMdiMainWindow::localMdiMainWindow()
             &localMdiMainWindow::dockWidgetMessageVisibilityChangedSlot);
     connect(panel, &QTextEdit::textChanged, this, &localMdiMainWindow::dockWidgetMessageTextChangedSlot);
     addDockWidget(Qt::BottomDockWidgetArea, dockWidgetMessage);
-    windowsToolBar = addToolBar(tr("Windows"));
+    windowsToolBar = addToolBar(tr("Окна"));
     windowsToolBar->setVisible(true);
     windowsToolBar->setMovable(false);
     addToolBar(Qt::BottomToolBarArea, windowsToolBar);
-    menuFile = menuBar()->addMenu(tr("&File"));
+    menuFile = menuBar()->addMenu(tr("&Файл"));
     localMdiMainWindow::menuFileFill();
-    menuEdit = menuBar()->addMenu(tr("&Edit"));
-    menuWindow = menuBar()->addMenu(tr("&Window"));
+    menuEdit = menuBar()->addMenu(tr("П&равка"));
+    menuWindow = menuBar()->addMenu(tr("&Окно"));
     localMdiMainWindow::menuWindowFill();
     connect(menuWindow, &QMenu::aboutToShow, this, &localMdiMainWindow::menuWindow_UpdateSlot);
-    menuHelp = menuBar()->addMenu(tr("&Help"));
+    menuHelp = menuBar()->addMenu(tr("&Справка"));
     centralWidget()->setLayout(layout);
     installEventFilter(this);
 }
@@ -92,19 +92,19 @@ void localMdiMainWindow::menuActionsDrop(QMenu* menu)
 void localMdiMainWindow::menuFileFill()
 {
     menuActionsDrop(menuFile);
-    newAct = new QAction(tr("&New"), this);
-    newAct->setStatusTip(tr("newAct создание файла"));
+    newAct = new QAction(tr("&Создать"), this);
+    newAct->setStatusTip(tr("Создать программу, форму или текст"));
     connect(newAct, &QAction::triggered, this, &localMdiMainWindow::menuFileActionNewSlot);
     menuFile->addAction(newAct);
-    openAct = new QAction(tr("&Open"), this);
-    openAct->setStatusTip(tr("openAct открытие файла"));
+    openAct = new QAction(tr("&Открыть"), this);
+    openAct->setStatusTip(tr("Открыть программу, форму или текст"));
     openAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     openAct->setShortcutContext(Qt::ApplicationShortcut);
     connect(openAct, &QAction::triggered, this, &localMdiMainWindow::menuFileActionOpenSlot);
     menuFile->addAction(openAct);
     separatorAct = menuFile->addSeparator();
-    exitAct = new QAction(tr("E&xit"), this);
-    exitAct->setStatusTip(tr("Exit the application"));
+    exitAct = new QAction(tr("В&ыход"), this);
+    exitAct->setStatusTip(tr("Выйти из программы"));
     exitAct->setShortcut(QKeySequence::Quit);
     connect(exitAct, &QAction::triggered, qApp, &QApplication::closeAllWindows);
     menuFile->addAction(exitAct);
@@ -134,21 +134,21 @@ void localMdiMainWindow::menuWindowFill()
 {
     menuActionsDrop(menuWindow);
     QMenu* m = menuWindow;
-    closeAct = windowAction(this, m, tr("Cl&ose"), tr("Close the active window"), mdiArea,
+    closeAct = windowAction(this, m, tr("&Закрыть"), tr("Закрыть активное окно"), mdiArea,
                             &QMdiArea::closeActiveSubWindow, QKeySequence(Qt::CTRL | Qt::Key_F3));
     closeAllAct =
-        windowAction(this, m, tr("Close &All"), tr("Close all the windows"), mdiArea, &QMdiArea::closeAllSubWindows);
+        windowAction(this, m, tr("Закрыть &все"), tr("Закрыть все окна"), mdiArea, &QMdiArea::closeAllSubWindows);
     m->addSeparator();
     windowAction(this, m, tr("Закрыть окно сообщений"), tr("Закрыть окно сообщений"), dockWidgetMessage,
                  &QDockWidget::close, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     m->addSeparator();
-    tileAct = windowAction(this, m, tr("&Tile"), tr("Tile the windows"), mdiArea, &QMdiArea::tileSubWindows);
+    tileAct = windowAction(this, m, tr("Расположить &плиткой"), tr("Расположить окна плиткой"), mdiArea, &QMdiArea::tileSubWindows);
     cascadeAct =
-        windowAction(this, m, tr("&Cascade"), tr("Cascade the windows"), mdiArea, &QMdiArea::cascadeSubWindows);
+        windowAction(this, m, tr("Расположить &каскадом"), tr("Расположить окна каскадом"), mdiArea, &QMdiArea::cascadeSubWindows);
     m->addSeparator();
-    nextAct = windowAction(this, m, tr("Ne&xt"), tr("Move the focus to the next window"), mdiArea,
+    nextAct = windowAction(this, m, tr("&Следующее окно"), tr("Перейти к следующему окну"), mdiArea,
                            &QMdiArea::activateNextSubWindow);
-    previousAct = windowAction(this, m, tr("Pre&vious"), tr("Move the focus to the previous window"), mdiArea,
+    previousAct = windowAction(this, m, tr("П&редыдущее окно"), tr("Перейти к предыдущему окну"), mdiArea,
                                &QMdiArea::activatePreviousSubWindow);
     m->addSeparator();
 }

@@ -1,6 +1,6 @@
 // localMdiMainWindow: morvane's main-window base: the MDI area in which every window the
 // library shows opens, the message panel docked at the bottom and fed by standard output
-// (COUT), the "Windows" tool bar, the menus File, Edit, Window and Help with the MDI window
+// (COUT), the "Окна" tool bar, the menus File, Edit, Window and Help with the MDI window
 // commands; mainWindow fills the rest. GUI thread.
 #pragma once
 #include <string>
@@ -26,7 +26,7 @@ public:
     QMenu* menuFile = nullptr;
     QAction* newAct = nullptr;
     QAction* openAct = nullptr;
-    QAction* separatorAct = nullptr; // before "E&xit": subclasses insert their entries before it
+    QAction* separatorAct = nullptr; // before Exit: subclasses insert their entries before it
     QAction* exitAct = nullptr;
     QMenu* menuEdit = nullptr; // filled by mainWindow
     QMenu* menuWindow = nullptr;
@@ -39,7 +39,7 @@ public:
     QMenu* menuHelp = nullptr;
     std::u16string fileLastFolder; // where the next File/Open dialog starts
     QMdiArea* mdiArea = nullptr;
-    QToolBar* windowsToolBar = nullptr; // "Windows": filled by mainWindow
+    QToolBar* windowsToolBar = nullptr; // "Окна": filled by mainWindow
     QDockWidget* dockWidgetMessage = nullptr;
 
     // Fill the menu anew: the previous filling's actions are deleted.

@@ -88,7 +88,7 @@ mainWindow::mainWindow()
     mainWindow::menuWindowFill();
 }
 
-// The "Windows" tool bar: Open, Save and Run, Stop.
+// The "Окна" tool bar: Open, Save and Run, Stop.
 void mainWindow::toolBarFill()
 {
     saveAct = new QAction(tr("Сохранить"), this);
@@ -189,12 +189,12 @@ void mainWindow::menuFileFill()
     disconnect(newAct, nullptr, this, nullptr); // no trace line: the submenu
     newAct->setMenu(menuNew);
     menuFile->insertSeparator(separatorAct);
-    QAction* trtAct = new QAction(tr("&trtAct"), this);
-    trtAct->setStatusTip(tr("trtAct для отладки"));
+    QAction* trtAct = new QAction(tr("Пробная &команда"), this);
+    trtAct->setStatusTip(tr("Для отладки: ничего не делает"));
     connect(trtAct, &QAction::triggered, this, &mainWindow::trySlot);
     menuFile->insertAction(separatorAct, trtAct);
-    QAction* tryMappedAct = new QAction(tr("&tryMappedAct"), this);
-    tryMappedAct->setStatusTip(tr("tryMappedAct для отладки"));
+    QAction* tryMappedAct = new QAction(tr("Пробная команда через со&поставитель"), this);
+    tryMappedAct->setStatusTip(tr("Для отладки: проверка сопоставителя сигналов; ничего не делает"));
     menuFile->insertAction(separatorAct, tryMappedAct);
     connect(tryMappedAct, &QAction::triggered, signalMapper, qOverload<>(&QSignalMapper::map));
     signalMapper->setMapping(tryMappedAct, this);
@@ -242,7 +242,7 @@ void mainWindow::tmpSlotQObject(QObject* object)
 {
     const QVariant file = object->property(historyFileProperty);
     const QVariant regim = object->property(historyRegimProperty);
-    if (!file.isValid() || !regim.isValid()) return; // the window itself, from "&tryMappedAct"
+    if (!file.isValid() || !regim.isValid()) return; // the window itself, from the test command through the mapper
     const std::u16string fileName = file.toString().toStdU16String();
     const std::u16string regimName = regim.toString().toStdU16String();
     if (fileOpenByRegim(fileName, regimName)) fileHistoryAdd(fileName, regimName);

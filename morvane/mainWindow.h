@@ -65,8 +65,9 @@ public:
     // The history entries kept in the file and shown in the File menu, at most.
     static constexpr unsigned historyLimit = 30;
 
-    // "&New", "&Open", separator, "&trtAct", "&tryMappedAct", separator, the history
-    // (newest first, as the window holds it), separator, separatorAct, "E&xit".
+    // New, Open, separator, the two test commands for developers (one through the signal
+    // mapper), separator, the history (newest first, as the window holds it), separator,
+    // separatorAct, Exit.
     void menuFileFill() override;
     // Opens the file in the regim's mode: "TextExec" runs the program, "FormOpen" and
     // "FormEdit" open the form, "TextEdit" the editor, "Database" the current database. False for a missing file (after its

@@ -96,7 +96,7 @@ void mainWindow::databaseActionsUpdate()
 bool mainWindow::databaseOpen(const std::u16string& file)
 {
     QSqlDatabase db = localDbConnection::mainGet();
-    if (!localDbConnection::fileOpen(db, QString::fromStdU16String(file), tr("Открыть базу"))) return false;
+    if (!localDbConnection::fileOpen(db, QString::fromStdU16String(file), QStringLiteral("Открыть базу"))) return false;
     databaseCurrent = file;
     return true;
 }
@@ -106,7 +106,7 @@ bool mainWindow::databaseReady()
 {
     if (databaseCurrent.empty()) return false;
     QSqlDatabase db = localDbConnection::mainGet();
-    return localDbConnection::fileOpen(db, QString::fromStdU16String(databaseCurrent), tr("Открыть базу"));
+    return localDbConnection::fileOpen(db, QString::fromStdU16String(databaseCurrent), QStringLiteral("Открыть базу"));
 }
 
 std::u16string mainWindow::tableChoose()
@@ -120,7 +120,9 @@ void mainWindow::databaseOpenSlot()
     std::u16string file;
     const std::u16string folder =
         databaseCurrent.empty() ? fileLastFolder : QFileInfo(QString::fromStdU16String(databaseCurrent)).path().toStdU16String();
-    if (!localDialogSeam::fileNameGet(false, tr("Открыть базу данных").toStdU16String(), folder, databaseFilter, file))
+    if (!localDialogSeam::fileNameGet(false,
+                                      QString(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть базу данных")).toStdU16String(),
+                                      folder, databaseFilter, file))
         return;
     if (databaseOpen(file)) fileHistoryAdd(file, u"Database");
     databaseActionsUpdate();

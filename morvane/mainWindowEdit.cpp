@@ -90,7 +90,7 @@ QAction* commandMake(QWidget* window, const QString& text, const QString& tip, c
 
 void mainWindow::newMenuMake()
 {
-    menuNew = new QMenu(tr("&New"), this);
+    menuNew = new QMenu(tr("&Создать"), this);
     newProgramAct = commandMake(this, tr("Программа"), tr("Новая программа в редакторе кода (Ctrl+N)"),
                                 QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newProgramAct, &QAction::triggered, this, [] {

@@ -17,10 +17,6 @@
 </source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Warning</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>builtinsWidgets</name>
@@ -80,10 +76,68 @@
     </message>
 </context>
 <context>
+    <name>localDbSqlWindow</name>
+    <message>
+        <source>Ctrl+Enter: выполнить инструкцию (выделенную или весь текст); Ctrl+Break: остановить</source>
+        <translation>Ctrl+Enter: run the statement (the selection or the whole text); Ctrl+Break: stop</translation>
+    </message>
+    <message>
+        <source>Текст инструкции содержит символ U+0000.</source>
+        <translation>The statement holds the character U+0000.</translation>
+    </message>
+    <message>
+        <source>Выполняется одна инструкция за раз: выделите нужную.</source>
+        <translation>One statement runs at a time: select the one to run.</translation>
+    </message>
+    <message>
+        <source>Нет инструкции.</source>
+        <translation>No statement.</translation>
+    </message>
+    <message>
+        <source>База данных не открыта.</source>
+        <translation>No database is open.</translation>
+    </message>
+    <message>
+        <source>Прервано пользователем.</source>
+        <translation>Stopped by the user.</translation>
+    </message>
+    <message>
+        <source>Ошибка: </source>
+        <translation>Error: </translation>
+    </message>
+    <message>
+        <source>Строк: %1%2</source>
+        <translation>Rows: %1%2</translation>
+    </message>
+    <message>
+        <source>Изменено строк: %1</source>
+        <translation>Rows changed: %1</translation>
+    </message>
+</context>
+<context>
     <name>localDbTree</name>
     <message>
         <source>База данных %1</source>
         <translation>Database %1</translation>
+    </message>
+</context>
+<context>
+    <name>localDbtBrowseTestWindows</name>
+    <message>
+        <source>Пробный просмотр: товары</source>
+        <translation>Test browse: goods</translation>
+    </message>
+    <message>
+        <source>Пробный просмотр: аналоги</source>
+        <translation>Test browse: analogues</translation>
+    </message>
+    <message>
+        <source>Пробный просмотр: элементы прайса</source>
+        <translation>Test browse: price elements</translation>
+    </message>
+    <message>
+        <source>Пробный просмотр: товары по наименованию</source>
+        <translation>Test browse: goods by name</translation>
     </message>
 </context>
 <context>
@@ -119,6 +173,126 @@
     <message>
         <source>Открыть файл</source>
         <translation>Open file</translation>
+    </message>
+    <message>
+        <source>Файл не записан</source>
+        <translation>File not written</translation>
+    </message>
+    <message>
+        <source>Запрос не выполнен</source>
+        <translation>Request failed</translation>
+    </message>
+    <message>
+        <source>Ответ сервера</source>
+        <translation>Server reply</translation>
+    </message>
+    <message>
+        <source>Создание таблицы</source>
+        <translation>Create table</translation>
+    </message>
+    <message>
+        <source>Копирование таблицы</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>Добавление строк из таблицы</source>
+        <translation>Append rows from a table</translation>
+    </message>
+    <message>
+        <source>Удаление таблицы</source>
+        <translation>Delete table</translation>
+    </message>
+    <message>
+        <source>Переименование таблицы</source>
+        <translation>Rename table</translation>
+    </message>
+    <message>
+        <source>Удаление индекса</source>
+        <translation>Delete index</translation>
+    </message>
+    <message>
+        <source>Подтверждение удаления</source>
+        <translation>Confirm deletion</translation>
+    </message>
+    <message>
+        <source>Изменение структуры таблицы</source>
+        <translation>Change table structure</translation>
+    </message>
+    <message>
+        <source>Изменение записи</source>
+        <translation>Edit record</translation>
+    </message>
+    <message>
+        <source>Добавление записи</source>
+        <translation>Add record</translation>
+    </message>
+    <message>
+        <source>Чтение записи</source>
+        <translation>Read record</translation>
+    </message>
+    <message>
+        <source>Удаление записи</source>
+        <translation>Delete record</translation>
+    </message>
+    <message>
+        <source>Число записей</source>
+        <translation>Record count</translation>
+    </message>
+    <message>
+        <source>Наибольшее значение поля</source>
+        <translation>Largest field value</translation>
+    </message>
+    <message>
+        <source>Выполнение запроса</source>
+        <translation>Run query</translation>
+    </message>
+    <message>
+        <source>Поиск таблицы</source>
+        <translation>Find table</translation>
+    </message>
+    <message>
+        <source>Индекс таблицы</source>
+        <translation>Table index</translation>
+    </message>
+    <message>
+        <source>Просмотр таблицы</source>
+        <translation>Browse table</translation>
+    </message>
+    <message>
+        <source>Таблицы базы данных</source>
+        <translation>Database tables</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Открытие базы данных</source>
+        <translation>Open database</translation>
+    </message>
+    <message>
+        <source>База данных</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Закрыть форму</source>
+        <translation>Close form</translation>
+    </message>
+    <message>
+        <source>Форма не открыта</source>
+        <translation>Form not opened</translation>
+    </message>
+    <message>
+        <source>Текст формы</source>
+        <translation>Form text</translation>
+    </message>
+    <message>
+        <source>Форма не записана</source>
+        <translation>Form not saved</translation>
+    </message>
+    <message>
+        <source>Сохранение формы</source>
+        <translation>Save form</translation>
     </message>
 </context>
 <context>
@@ -321,100 +495,115 @@
 <context>
     <name>localMdiMainWindow</name>
     <message>
-        <source>Windows</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Window</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;New</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>newAct создание файла</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Open</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>openAct открытие файла</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exit the application</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cl&amp;ose</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close the active window</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close &amp;All</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close all the windows</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Закрыть окно сообщений</source>
         <translation>Close the message panel</translation>
     </message>
     <message>
-        <source>&amp;Tile</source>
-        <translation type="unfinished"></translation>
+        <source>Окна</source>
+        <translation>Windows</translation>
     </message>
     <message>
-        <source>Tile the windows</source>
-        <translation type="unfinished"></translation>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
     </message>
     <message>
-        <source>&amp;Cascade</source>
-        <translation type="unfinished"></translation>
+        <source>П&amp;равка</source>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
-        <source>Cascade the windows</source>
-        <translation type="unfinished"></translation>
+        <source>&amp;Окно</source>
+        <translation>&amp;Window</translation>
     </message>
     <message>
-        <source>Ne&amp;xt</source>
-        <translation type="unfinished"></translation>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
     </message>
     <message>
-        <source>Move the focus to the next window</source>
-        <translation type="unfinished"></translation>
+        <source>&amp;Создать</source>
+        <translation>&amp;New</translation>
     </message>
     <message>
-        <source>Pre&amp;vious</source>
-        <translation type="unfinished"></translation>
+        <source>Создать программу, форму или текст</source>
+        <translation>Create a program, a form or a text</translation>
     </message>
     <message>
-        <source>Move the focus to the previous window</source>
-        <translation type="unfinished"></translation>
+        <source>&amp;Открыть</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Открыть программу, форму или текст</source>
+        <translation>Open a program, a form or a text</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Выйти из программы</source>
+        <translation>Exit the application</translation>
+    </message>
+    <message>
+        <source>&amp;Закрыть</source>
+        <translation>Cl&amp;ose</translation>
+    </message>
+    <message>
+        <source>Закрыть активное окно</source>
+        <translation>Close the active window</translation>
+    </message>
+    <message>
+        <source>Закрыть &amp;все</source>
+        <translation>Close &amp;All</translation>
+    </message>
+    <message>
+        <source>Закрыть все окна</source>
+        <translation>Close all the windows</translation>
+    </message>
+    <message>
+        <source>Расположить &amp;плиткой</source>
+        <translation>&amp;Tile</translation>
+    </message>
+    <message>
+        <source>Расположить окна плиткой</source>
+        <translation>Tile the windows</translation>
+    </message>
+    <message>
+        <source>Расположить &amp;каскадом</source>
+        <translation>&amp;Cascade</translation>
+    </message>
+    <message>
+        <source>Расположить окна каскадом</source>
+        <translation>Cascade the windows</translation>
+    </message>
+    <message>
+        <source>&amp;Следующее окно</source>
+        <translation>Ne&amp;xt</translation>
+    </message>
+    <message>
+        <source>Перейти к следующему окну</source>
+        <translation>Move the focus to the next window</translation>
+    </message>
+    <message>
+        <source>П&amp;редыдущее окно</source>
+        <translation>Pre&amp;vious</translation>
+    </message>
+    <message>
+        <source>Перейти к предыдущему окну</source>
+        <translation>Move the focus to the previous window</translation>
+    </message>
+</context>
+<context>
+    <name>localRefBrowseTestWindows</name>
+    <message>
+        <source>Пробный просмотр: справочник Товары</source>
+        <translation>Test browse: the Goods catalogue</translation>
+    </message>
+    <message>
+        <source>Пробный просмотр: справочник ПрайсаЭлементы</source>
+        <translation>Test browse: the PriceElements catalogue</translation>
+    </message>
+    <message>
+        <source>Пробный просмотр: справочник ПрайсаЭлементАналоги</source>
+        <translation>Test browse: the PriceElementAnalogues catalogue</translation>
     </message>
 </context>
 <context>
@@ -422,6 +611,10 @@
     <message>
         <source>Форма</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>Проба подсветки</source>
+        <translation>Highlighting test</translation>
     </message>
 </context>
 <context>
@@ -472,20 +665,234 @@
         <translation>Program</translation>
     </message>
     <message>
-        <source>&amp;trtAct</source>
-        <translation type="unfinished"></translation>
+        <source>Сохранить</source>
+        <translation>Save</translation>
     </message>
     <message>
-        <source>trtAct для отладки</source>
-        <translation type="unfinished"></translation>
+        <source>Сохранить документ активного окна</source>
+        <translation>Save the active window&apos;s document</translation>
     </message>
     <message>
-        <source>&amp;tryMappedAct</source>
-        <translation type="unfinished"></translation>
+        <source>Выполнить</source>
+        <translation>Run</translation>
     </message>
     <message>
-        <source>tryMappedAct для отладки</source>
-        <translation type="unfinished"></translation>
+        <source>Выполнить программу активного редактора или инструкцию окна SQL (F9)</source>
+        <translation>Run the active editor&apos;s program or the SQL window&apos;s statement (F9)</translation>
+    </message>
+    <message>
+        <source>Открыть…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>Открыть файл в режиме, который называет фильтр (Ctrl+O)</source>
+        <translation>Open a file in the mode its filter names (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>Сделать окно активным</source>
+        <translation>Make the window active</translation>
+    </message>
+    <message>
+        <source>Пробная &amp;команда</source>
+        <translation>&amp;Test command</translation>
+    </message>
+    <message>
+        <source>Для отладки: ничего не делает</source>
+        <translation>For debugging: does nothing</translation>
+    </message>
+    <message>
+        <source>Пробная команда через со&amp;поставитель</source>
+        <translation>Test command through the &amp;mapper</translation>
+    </message>
+    <message>
+        <source>Для отладки: проверка сопоставителя сигналов; ничего не делает</source>
+        <translation>For debugging: tries the signal mapper; does nothing</translation>
+    </message>
+    <message>
+        <source>&amp;База данных</source>
+        <translation>&amp;Database</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть базу…</source>
+        <translation>&amp;Open database…</translation>
+    </message>
+    <message>
+        <source>Открыть файл базы данных SQLite (Ctrl+Shift+O)</source>
+        <translation>Open an SQLite database file (Ctrl+Shift+O)</translation>
+    </message>
+    <message>
+        <source>&amp;Таблицы</source>
+        <translation>&amp;Tables</translation>
+    </message>
+    <message>
+        <source>Таблицы текущей базы с числом строк (Ctrl+Shift+T)</source>
+        <translation>The current database&apos;s tables with their row counts (Ctrl+Shift+T)</translation>
+    </message>
+    <message>
+        <source>&amp;Просмотр таблицы…</source>
+        <translation>&amp;Browse table…</translation>
+    </message>
+    <message>
+        <source>Выбрать таблицу и просмотреть её строки по первому индексу (Ctrl+Shift+B)</source>
+        <translation>Choose a table and browse its rows by its first index (Ctrl+Shift+B)</translation>
+    </message>
+    <message>
+        <source>&amp;Структура таблицы…</source>
+        <translation>Table &amp;structure…</translation>
+    </message>
+    <message>
+        <source>Выбрать таблицу и изменить её структуру</source>
+        <translation>Choose a table and change its structure</translation>
+    </message>
+    <message>
+        <source>&amp;Выполнить SQL…</source>
+        <translation>&amp;Run SQL…</translation>
+    </message>
+    <message>
+        <source>Окно SQL над текущей базой (Ctrl+Shift+E)</source>
+        <translation>An SQL window over the current database (Ctrl+Shift+E)</translation>
+    </message>
+    <message>
+        <source>&amp;Дерево базы</source>
+        <translation>Database t&amp;ree</translation>
+    </message>
+    <message>
+        <source>Дерево таблиц и полей текущей базы</source>
+        <translation>The tree of the current database&apos;s tables and fields</translation>
+    </message>
+    <message>
+        <source>Таблица %1</source>
+        <translation>Table %1</translation>
+    </message>
+    <message>
+        <source>&amp;Создать</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Новая программа в редакторе кода (Ctrl+N)</source>
+        <translation>A new program in the code editor (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>Новая программа</source>
+        <translation>New program</translation>
+    </message>
+    <message>
+        <source>Форма</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Новая форма в окне конструктора (Ctrl+Alt+N)</source>
+        <translation>A new form in a constructor window (Ctrl+Alt+N)</translation>
+    </message>
+    <message>
+        <source>Новая форма</source>
+        <translation>New form</translation>
+    </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Новый текст без подсветки (Ctrl+Shift+N)</source>
+        <translation>A new text without highlighting (Ctrl+Shift+N)</translation>
+    </message>
+    <message>
+        <source>Новый текст</source>
+        <translation>New text</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Отменить последнее действие (Ctrl+Z)</source>
+        <translation>Undo the last action (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Повторить отменённое действие (Ctrl+Y)</source>
+        <translation>Redo the undone action (Ctrl+Y)</translation>
+    </message>
+    <message>
+        <source>&amp;Вырезать</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>Вырезать выделенное (Ctrl+X)</source>
+        <translation>Cut the selection (Ctrl+X)</translation>
+    </message>
+    <message>
+        <source>&amp;Копировать</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Копировать выделенное (Ctrl+C)</source>
+        <translation>Copy the selection (Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>Вст&amp;авить</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Вставить из буфера обмена (Ctrl+V)</source>
+        <translation>Paste from the clipboard (Ctrl+V)</translation>
+    </message>
+    <message>
+        <source>&amp;Удалить</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Удалить выделенные элементы формы (Delete)</source>
+        <translation>Delete the selected form elements (Delete)</translation>
+    </message>
+    <message>
+        <source>Выделить &amp;всё</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>Выделить всё (Ctrl+A)</source>
+        <translation>Select all (Ctrl+A)</translation>
+    </message>
+    <message>
+        <source>&amp;Найти…</source>
+        <translation>&amp;Find…</translation>
+    </message>
+    <message>
+        <source>Найти строку в тексте (Ctrl+F)</source>
+        <translation>Find a string in the text (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Перейти к &amp;строке…</source>
+        <translation>&amp;Go to line…</translation>
+    </message>
+    <message>
+        <source>Перейти к строке по номеру (Ctrl+G)</source>
+        <translation>Go to a line by its number (Ctrl+G)</translation>
+    </message>
+</context>
+<context>
+    <name>newLocalDbtBrowseWidget200123</name>
+    <message>
+        <source>Просмотр таблицы</source>
+        <translation>Browse table</translation>
+    </message>
+    <message>
+        <source>Таблица %1</source>
+        <translation>Table %1</translation>
+    </message>
+</context>
+<context>
+    <name>valueTableTestWindows</name>
+    <message>
+        <source>Проба таблицы значений</source>
+        <translation>Value table test</translation>
+    </message>
+    <message>
+        <source>Проба таблицы значений: старая сетка</source>
+        <translation>Value table test: the older grid</translation>
     </message>
 </context>
 </TS>

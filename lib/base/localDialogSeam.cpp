@@ -26,6 +26,15 @@ localDialogRequest requestMake(localDialogRequest::kind_t kind, const std::u16st
     return request;
 }
 
+// A box's request: the printed title and the user's words.
+localDialogRequest boxRequestMake(localDialogRequest::kind_t kind, const localDialogTitle& title,
+                                  const std::u16string& text)
+{
+    localDialogRequest request = requestMake(kind, title.printed, text);
+    request.titleShown = title.shown;
+    return request;
+}
+
 } // namespace
 
 localDialogSeam::handler_t localDialogSeam::handlerSet(handler_t h)
@@ -56,41 +65,41 @@ localDialogAnswer localDialogSeam::ask(const localDialogRequest& request)
     return localGuiThread::call([&] { return handler()(request); });
 }
 
-bool localDialogSeam::critical(const std::u16string& title, const std::u16string& text, bool arrowCursor)
+bool localDialogSeam::critical(const localDialogTitle& title, const std::u16string& text, bool arrowCursor)
 {
-    localDialogRequest request = requestMake(localDialogRequest::kindCritical, title, text);
+    localDialogRequest request = boxRequestMake(localDialogRequest::kindCritical, title, text);
     request.arrowCursor = arrowCursor;
     return ask(request).shown;
 }
 
-void localDialogSeam::information(const std::u16string& title, const std::u16string& text, const std::u16string& detail,
+void localDialogSeam::information(const localDialogTitle& title, const std::u16string& text, const std::u16string& detail,
                                   int seconds)
 {
-    localDialogRequest request = requestMake(localDialogRequest::kindInformation, title, text);
+    localDialogRequest request = boxRequestMake(localDialogRequest::kindInformation, title, text);
     request.detail = detail;
     request.seconds = seconds;
     ask(request);
 }
 
-void localDialogSeam::warning(const std::u16string& title, const std::u16string& text)
+void localDialogSeam::warning(const localDialogTitle& title, const std::u16string& text)
 {
-    ask(requestMake(localDialogRequest::kindWarning, title, text));
+    ask(boxRequestMake(localDialogRequest::kindWarning, title, text));
 }
 
-void localDialogSeam::about(const std::u16string& title, const std::u16string& text)
+void localDialogSeam::about(const localDialogTitle& title, const std::u16string& text)
 {
-    ask(requestMake(localDialogRequest::kindAbout, title, text));
+    ask(boxRequestMake(localDialogRequest::kindAbout, title, text));
 }
 
-int localDialogSeam::question(const std::u16string& title, const std::u16string& text, int buttons, int defaultButton)
+int localDialogSeam::question(const localDialogTitle& title, const std::u16string& text, int buttons, int defaultButton)
 {
-    localDialogRequest request = requestMake(localDialogRequest::kindQuestion, title, text);
+    localDialogRequest request = boxRequestMake(localDialogRequest::kindQuestion, title, text);
     request.buttons = buttons;
     request.defaultButton = defaultButton;
     return ask(request).button;
 }
 
-bool localDialogSeam::questionOkCancel(const std::u16string& title, const std::u16string& text)
+bool localDialogSeam::questionOkCancel(const localDialogTitle& title, const std::u16string& text)
 {
     return question(title, text, answerOk | answerCancel, answerCancel) == answerOk;
 }

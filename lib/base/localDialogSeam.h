@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a caller asks to be shown.
@@ -23,7 +24,8 @@ struct localDialogRequest {
         kindBeep,
     };
     kind_t kind = kindCritical;
-    std::u16string title;
+    std::u16string title;      // as written: what the headless handler prints
+    std::u16string titleShown; // a box's title in the user's words, when the printed one is no such
     std::u16string text;
     std::u16string detail;
     int seconds = 0;
@@ -48,6 +50,19 @@ struct localDialogAnswer {
     std::u16string filter; // file dialogs: the filter selected when the name was chosen
     int number = 0;        // the integer entered
     bool accepted = false; // file and integer dialogs: confirmed
+};
+
+// A box's title: the one the console prints headless (its bytes stay, scripts read them)
+// and, where that is a name from the code, the user's words a shown box takes instead.
+struct localDialogTitle {
+    std::u16string printed;
+    std::u16string shown;
+    localDialogTitle(const char16_t* title) : printed(title) {}
+    localDialogTitle(std::u16string title) : printed(std::move(title)) {}
+    localDialogTitle(std::u16string printedTitle, std::u16string shownTitle)
+        : printed(std::move(printedTitle)), shown(std::move(shownTitle))
+    {
+    }
 };
 
 class localDialogSeam {
@@ -75,16 +90,16 @@ public:
     static localDialogAnswer ask(const localDialogRequest& request);
 
     // A critical box with its OK button; true when a box was shown or recorded.
-    static bool critical(const std::u16string& title, const std::u16string& text, bool arrowCursor = false);
+    static bool critical(const localDialogTitle& title, const std::u16string& text, bool arrowCursor = false);
     // An information box with an optional detail text; seconds above 0 close it by itself.
-    static void information(const std::u16string& title, const std::u16string& text,
+    static void information(const localDialogTitle& title, const std::u16string& text,
                             const std::u16string& detail = std::u16string(), int seconds = 0);
-    static void warning(const std::u16string& title, const std::u16string& text);
-    static void about(const std::u16string& title, const std::u16string& text);
+    static void warning(const localDialogTitle& title, const std::u16string& text);
+    static void about(const localDialogTitle& title, const std::u16string& text);
     // A question with the given buttons (answerYes | answerNo, ...); the button pressed.
-    static int question(const std::u16string& title, const std::u16string& text, int buttons, int defaultButton);
+    static int question(const localDialogTitle& title, const std::u16string& text, int buttons, int defaultButton);
     // OK and Cancel, Cancel the default; true only when OK was pressed.
-    static bool questionOkCancel(const std::u16string& title, const std::u16string& text);
+    static bool questionOkCancel(const localDialogTitle& title, const std::u16string& text);
     // A file name to open or save; false and name untouched when cancelled.
     static bool fileNameGet(bool save, const std::u16string& title, const std::u16string& directory,
                             const std::u16string& filter, std::u16string& name);

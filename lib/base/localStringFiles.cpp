@@ -66,7 +66,9 @@ void writeFailureReport(const char* func, int line, const std::u16string& boxNam
     std::u16string text = u"func: " + u16(func) + u"\n file: ../lib/" + u16(component) + u"\n line: " +
                           u16(std::to_string(line)) + u"\n" + u"Ошибка записи файла [" + boxName + u"]" + u"\n";
     if (afterOpen) text += u"Ошибка при записи данных в файл.\n";
-    if (localDialogSeam::critical(u16(func), text, arrowCursor)) return;
+    if (localDialogSeam::critical({u16(func), u16(QT_TRANSLATE_NOOP("localDialogSeam", "Файл не записан"))}, text,
+                                  arrowCursor))
+        return;
 #else
     (void)boxName;
     (void)arrowCursor;

@@ -227,7 +227,7 @@ std::u16string replyTextRead(const replyBody& body)
 bool failureReport(localValueList* list, const std::u16string& text)
 {
     resultStore(list, u"errorText", text);
-    localDialogSeam::critical(failureTitle, text);
+    localDialogSeam::critical({failureTitle, u16(QT_TRANSLATE_NOOP("localDialogSeam", "Запрос не выполнен"))}, text);
     return false;
 }
 
@@ -284,6 +284,7 @@ bool HttpRequestExecSycTestFunction(const std::u16string& url)
     if (!replyCameBack(reply, end)) return failureReport(nullptr, failureText(reply, end));
     const std::u16string text = replyTextRead(body);
     testTrace(static_cast<long long>(text.size()), __LINE__);
-    localDialogSeam::about(u"serviceRequestFinish()", text + reply->errorString().toStdU16String());
+    localDialogSeam::about({u"serviceRequestFinish()", u16(QT_TRANSLATE_NOOP("localDialogSeam", "Ответ сервера"))},
+                           text + reply->errorString().toStdU16String());
     return true;
 }

@@ -7,7 +7,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <iostream>
+#include <iterator>
 
 #include "base/localDialogSeam.h"
 #include "database/localDbDialect.h"
@@ -115,9 +117,67 @@ localDbBoxHold*& holdInnermost()
     return innermost;
 }
 
+// The user's words of the layer's box titles, which name the operation in the code and
+// print so headless; boxes whose title is none of these read "База данных".
+struct boxTitle_t {
+    const char* printed;
+    const char* shown;
+};
+const boxTitle_t boxTitles[] = {
+    {"dbtCreate", QT_TRANSLATE_NOOP("localDialogSeam", "Создание таблицы")},
+    {"dbtCopy", QT_TRANSLATE_NOOP("localDialogSeam", "Копирование таблицы")},
+    {"dbtAppendFromDbt", QT_TRANSLATE_NOOP("localDialogSeam", "Добавление строк из таблицы")},
+    {"dbtDelete", QT_TRANSLATE_NOOP("localDialogSeam", "Удаление таблицы")},
+    {"dbtRename", QT_TRANSLATE_NOOP("localDialogSeam", "Переименование таблицы")},
+    {"idxDelete", QT_TRANSLATE_NOOP("localDialogSeam", "Удаление индекса")},
+    {"localDb::dbtDeleteAfterAnswer", QT_TRANSLATE_NOOP("localDialogSeam", "Подтверждение удаления")},
+    {"dbtAlter", QT_TRANSLATE_NOOP("localDialogSeam", "Изменение структуры таблицы")},
+    {"dbtColumnsChange", QT_TRANSLATE_NOOP("localDialogSeam", "Изменение структуры таблицы")},
+    {"dbtRecordEditById", QT_TRANSLATE_NOOP("localDialogSeam", "Изменение записи")},
+    {"localDb::dbtRecordAppend", QT_TRANSLATE_NOOP("localDialogSeam", "Добавление записи")},
+    {"localDb::dbTableRecordGetById", QT_TRANSLATE_NOOP("localDialogSeam", "Чтение записи")},
+    {"localDb::dbTableRecordDelete() ", QT_TRANSLATE_NOOP("localDialogSeam", "Удаление записи")},
+    {"localDb::dbtRecordDelete()", QT_TRANSLATE_NOOP("localDialogSeam", "Удаление записи")},
+    {"localDb::dbtRecordCount", QT_TRANSLATE_NOOP("localDialogSeam", "Число записей")},
+    {"localDb::dbtFieldGetMaxVal", QT_TRANSLATE_NOOP("localDialogSeam", "Наибольшее значение поля")},
+    {"localDb::dbQueryExec()", QT_TRANSLATE_NOOP("localDialogSeam", "Выполнение запроса")},
+    {"dbQueryExec", QT_TRANSLATE_NOOP("localDialogSeam", "Выполнение запроса")},
+    {"queryExecToValueTable", QT_TRANSLATE_NOOP("localDialogSeam", "Выполнение запроса")},
+    {"localDb::dbTableExist", QT_TRANSLATE_NOOP("localDialogSeam", "Поиск таблицы")},
+    {"idxInit", QT_TRANSLATE_NOOP("localDialogSeam", "Индекс таблицы")},
+    {"idxSet", QT_TRANSLATE_NOOP("localDialogSeam", "Индекс таблицы")},
+    {"localDbDataSource200123", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"fillFromKeyVal", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"getTmpRowById", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"dbtRecordGetRelativelyByKeyAsVectorOfValues", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"localDbtBrowseWidget200123", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"localDbtBrowseWidgetOldVersion", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"BufferFillFromKeysVersion01", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"BufferFillByFirstVariant", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"keyPressEvent", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"mouseDoubleClickEvent", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"localDbTableView::keyPressEvent", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"localDb::dbTableBrowse()", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"test09", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"Просмотр таблицы", QT_TRANSLATE_NOOP("localDialogSeam", "Просмотр таблицы")},
+    {"localDbManagerTableModel::localDbManagerTableModel", QT_TRANSLATE_NOOP("localDialogSeam", "Таблицы базы данных")},
+    {"Warning", QT_TRANSLATE_NOOP("localDialogSeam", "Предупреждение")},
+    {"Открыть базу", QT_TRANSLATE_NOOP("localDialogSeam", "Открытие базы данных")},
+};
+
+// The title as printed and the user's words that a shown box takes.
+localDialogTitle boxTitleOf(const QString& title)
+{
+    const QByteArray printed = title.toUtf8();
+    const boxTitle_t* found = std::find_if(std::begin(boxTitles), std::end(boxTitles),
+                                           [&printed](const boxTitle_t& t) { return printed == t.printed; });
+    const char* shown = found != std::end(boxTitles) ? found->shown : QT_TRANSLATE_NOOP("localDialogSeam", "База данных");
+    return {title.toStdU16String(), QString::fromUtf8(shown).toStdU16String()};
+}
+
 void boxShow(int kind, const QString& title, const QString& text)
 {
-    const std::u16string t = title.toStdU16String();
+    const localDialogTitle t = boxTitleOf(title);
     const std::u16string x = text.toStdU16String();
     switch (kind) {
     case localDialogRequest::kindWarning: localDialogSeam::warning(t, x); break;
@@ -146,7 +206,7 @@ void about(const QString& title, const QString& text) { boxAsk(localDialogReques
 
 bool questionOkCancel(const QString& title, const QString& text)
 {
-    return localDialogSeam::questionOkCancel(title.toStdU16String(), text.toStdU16String());
+    return localDialogSeam::questionOkCancel(boxTitleOf(title), text.toStdU16String());
 }
 
 } // namespace localDbBox

@@ -2,6 +2,7 @@
 // Ref05, and test09's grid by table name.
 #include "dbWidgets/localDbtBrowseTestWindows.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 typedef localDbDataSource200123 source_t;
 
 struct setUp_t {
+    const char* title;
     std::vector<source_t::alias_t> aliases;
     std::vector<const char16_t*> expressions;
     std::u16string defaultIdxName;
@@ -33,23 +35,27 @@ setUp_t setUpOf(int variant)
 {
     switch (variant) {
     case 1:
-        return {{{u"tov", u"Ref03", u""}},
+        return {QT_TRANSLATE_NOOP("localDbtBrowseTestWindows", "Пробный просмотр: товары"),
+                {{u"tov", u"Ref03", u""}},
                 {u"tov.id", u"tov.parentid", u"tov.isfolder", u"tov.code", u"tov.descr", u"tov.ismark", u"tov.CenaK",
                  u"tov.Art", u"tov.KoefMin"},
                 u""};
     case 2:
-        return {{{u"Analog", u"Ref05", u""},
+        return {QT_TRANSLATE_NOOP("localDbtBrowseTestWindows", "Пробный просмотр: аналоги"),
+                {{u"Analog", u"Ref05", u""},
                  {u"tov1", u"Ref01", u"tov1.id =(Analog.Element & 281474976710655)"},
                  {u"tov2", u"Ref01", u"tov2.id=(Analog.Analog & 281474976710655)"}},
                 {u"Analog.id", u"Analog.code", u"Analog.Element", u"tov1.DescriptionFull", u"tov2.DescriptionFull"},
                 u"Ref05_ID"};
     case 3:
-        return {{{u"priceEl", u"Ref01", u""}, {u"Owner", u"Ref02", u"Owner.id=(priceEl.Owner & 281474976710655)"}},
+        return {QT_TRANSLATE_NOOP("localDbtBrowseTestWindows", "Пробный просмотр: элементы прайса"),
+                {{u"priceEl", u"Ref01", u""}, {u"Owner", u"Ref02", u"Owner.id=(priceEl.Owner & 281474976710655)"}},
                 {u"priceEl.id", u"priceEl.code", u"priceEl.DescriptionFull", u"Owner.descr", u"Owner.code",
                  u"Owner.id"},
                 u""};
     default:
-        return {{{u"tov", u"Ref03", u""}},
+        return {QT_TRANSLATE_NOOP("localDbtBrowseTestWindows", "Пробный просмотр: товары по наименованию"),
+                {{u"tov", u"Ref03", u""}},
                 {u"tov.id", u"tov.code", u"tov.descr", u"tov.Art", u"tov.CenaK", u"tov.CenaO", u"tov.CenaM",
                  u"tov.CenaR", u"tov.isfolder"},
                 u"Ref03_DESCR"};
@@ -90,7 +96,8 @@ bool test10(int variant)
         column->idxName = row.idxName;
         columns.push_back(column);
     }
-    return localDbtBrowseWindowShow(std::move(source), columns, u"test10");
+    return localDbtBrowseWindowShow(std::move(source), columns,
+                                    QCoreApplication::translate("localDbtBrowseTestWindows", setUp.title).toStdU16String());
 }
 
 bool test09()

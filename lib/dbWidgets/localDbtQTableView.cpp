@@ -27,9 +27,9 @@ void modelQuerySet(QSqlQueryModel* model, const QString& connection, const QStri
                     localDbConnection::database(connection));
     const QSqlError error = model->lastError();
     if (error.isValid())
-        localDbBox::critical(QObject::tr("Warning"), QStringLiteral("dbManagelocalDb::dbTableBrowse() ") +
-                                                         error.databaseText() + QStringLiteral("/n") +
-                                                         error.driverText());
+        localDbBox::critical(QStringLiteral("Warning"), QStringLiteral("dbManagelocalDb::dbTableBrowse() ") +
+                                                            error.databaseText() + QStringLiteral("/n") +
+                                                            error.driverText());
 }
 
 } // namespace

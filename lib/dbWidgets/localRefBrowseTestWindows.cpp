@@ -1,5 +1,6 @@
 // The reference browse grid's three test windows over fixed tables of "dbMain": goods in
 // folders (Ref03), price elements with their owners, analogs with their two elements.
+#include <QCoreApplication>
 #include <vector>
 
 #include "dbWidgets/localRefBrowseWidget200123.h"
@@ -18,7 +19,7 @@ struct columnRow_t {
 };
 
 struct setUp_t {
-    const char16_t* title;
+    const char* title;
     std::vector<const char16_t*> lines;
     std::vector<source_t::alias_t> aliases;
     std::vector<const char16_t*> expressions;
@@ -45,7 +46,8 @@ bool windowShow(const setUp_t& setUp)
         column->idxAlternativeName = row.idxAlternativeName;
         columns.push_back(column);
     }
-    localVCL::showWidgetTitled(new localRefBrowseWidget200123(std::move(source), columns, false), setUp.title, false);
+    localVCL::showWidgetTitled(new localRefBrowseWidget200123(std::move(source), columns, false),
+                               QCoreApplication::translate("localRefBrowseTestWindows", setUp.title).toStdU16String(), false);
     return true;
 }
 
@@ -54,7 +56,7 @@ bool windowShow(const setUp_t& setUp)
 bool localRefBrowseWidget200123::test11()
 {
     return windowShow(
-        {u"test11",
+        {QT_TRANSLATE_NOOP("localRefBrowseTestWindows", "Пробный просмотр: справочник Товары"),
          {u"<b>Тестовая процедура из test11() класса localRefBrowseWidget200123 </b> ",
           u"Использует класс localRefBrowseWidget200123 с таблицей Ref03",
           u"Фактически моделирует работу справочника [Товары]"},
@@ -74,7 +76,7 @@ bool localRefBrowseWidget200123::test11()
 bool localRefBrowseWidget200123::test12()
 {
     return windowShow(
-        {u"test12",
+        {QT_TRANSLATE_NOOP("localRefBrowseTestWindows", "Пробный просмотр: справочник ПрайсаЭлементы"),
          {u"<font color=\"green\"> <B>Тестовая процедура test12() из класса localRefBrowseWidget200123</B></font>",
           u"Использует класс localRefBrowseWidget200123 с таблицами Ref01 и Ref02",
           u"Фактически моделирует работу справочника [ПрайсаЭлементы]"},
@@ -92,7 +94,7 @@ bool localRefBrowseWidget200123::test12()
 bool localRefBrowseWidget200123::test13()
 {
     return windowShow(
-        {u"test13",
+        {QT_TRANSLATE_NOOP("localRefBrowseTestWindows", "Пробный просмотр: справочник ПрайсаЭлементАналоги"),
          {u"<font color=\"green\"> <B>Тестовая процедура test13() из класса localRefBrowseWidget200123</B></font>",
           u"Использует класс localRefBrowseWidget200123 с таблицами Ref05 и Ref01",
           u"Фактически моделирует работу справочника [ПрайсаЭлементАналоги]"},

@@ -2,6 +2,8 @@
 // row source and a keyed browse window.
 #include "dbWidgets/newLocalDbtBrowseWidget200123.h"
 
+#include <QCoreApplication>
+
 #include "database/localDb.h"
 #include "database/localDbBrowseSettings.h"
 #include "database/localDbMessages.h"
@@ -33,7 +35,9 @@ bool newLocalDbtBrowseWidget200123(localValueList* settings)
         column->idxName = c.idxName;
         columns.push_back(column);
     }
-    return localDbtBrowseWindowShow(read.rowSourceNew(), columns, u"newLocalDbtBrowseWidget200123");
+    return localDbtBrowseWindowShow(
+        read.rowSourceNew(), columns,
+        QCoreApplication::translate("newLocalDbtBrowseWidget200123", "Просмотр таблицы").toStdU16String());
 }
 
 bool localDbtBrowseTableShow(const std::u16string& connection, const std::u16string& table, const char* caller,
@@ -57,7 +61,9 @@ bool localDbtBrowseTableShow(const std::u16string& connection, const std::u16str
     }
     // Never sized, the grid would be shrunk to nothing by the scroll area that shows it.
     if (!grid->testAttribute(Qt::WA_Resized)) grid->resize(640, 400);
-    localVCL::showWidgetTitled(grid, windowTitle.empty() ? QString::fromUtf8(caller).toStdU16String() : windowTitle,
-                               false);
+    const QString tableTitle = QCoreApplication::translate("newLocalDbtBrowseWidget200123", "Таблица %1");
+    localVCL::showWidgetTitled(
+        grid, windowTitle.empty() ? tableTitle.arg(QString::fromStdU16String(table)).toStdU16String() : windowTitle,
+        false);
     return true;
 }

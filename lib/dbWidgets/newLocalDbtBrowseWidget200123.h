@@ -15,12 +15,12 @@ bool localDbtBrowseWindowShow(std::unique_ptr<localDbDataSource200123> source,
                               std::vector<localDbtBrowseWidget200123::column_t*>& columns, const std::u16string& title);
 
 // "aliases", "sqlExpressions", "defaultIdxName" and "gridColumns" of the list into a row
-// source on "dbMain" and a window "newLocalDbtBrowseWidget200123"; false when the settings
+// source on "dbMain" and a window "Просмотр таблицы"; false when the settings
 // or the source built nothing (no window then).
 bool newLocalDbtBrowseWidget200123(localValueList* settings);
 
-// The keyed browse grid over the table with its first index, in a window titled (caller
-// when windowTitle is empty); false when the table is missing (a line says so) or has no
+// The keyed browse grid over the table with its first index, in a window titled ("Таблица
+// <table>" when windowTitle is empty); false when the table is missing (a line says so) or has no
 // index (a warning box titled caller) or no grid could be built (no window then).
 bool localDbtBrowseTableShow(const std::u16string& connection, const std::u16string& table, const char* caller,
                              const std::u16string& windowTitle = std::u16string());

@@ -198,7 +198,9 @@ bool localForm::closeEventBefor()
 {
     localEngineToken::tryHolder engine; // no module context may end beside a debugged program
     if (!engine.taken) return false;
-    return localDialogSeam::question(u"localForm::closeEventBefor()", u"Close?",
+    return localDialogSeam::question({u"localForm::closeEventBefor()",
+                                      u16(QT_TRANSLATE_NOOP("localDialogSeam", "Закрыть форму"))},
+                                     u"Close?",
                                      localDialogSeam::answerYes | localDialogSeam::answerNo,
                                      localDialogSeam::answerNone) == localDialogSeam::answerYes;
 }

@@ -41,6 +41,12 @@ bool controlS(const QKeyEvent* key) { return key->key() == Qt::Key_S && controlO
 
 bool altS(const QKeyEvent* key) { return key->key() == Qt::Key_S && (key->modifiers() & Qt::AltModifier); }
 
+// A form that does not open: printed as "formOpen", shown in the user's words.
+localDialogTitle formOpenTitle()
+{
+    return {u"formOpen", u16(QT_TRANSLATE_NOOP("localDialogSeam", "Форма не открыта"))};
+}
+
 } // namespace
 
 localFormConstructor::fonFormSubWindow_t::fonFormSubWindow_t() : QMdiSubWindow(nullptr) {}
@@ -112,7 +118,7 @@ void localFormConstructor::formOpen(const std::u16string& path)
     }
     const std::unique_ptr<localFormMetadata> form(new localFormMetadata(name));
     if (!form->failure.empty()) {
-        localDialogSeam::warning(u"formOpen", name + u": " + form->failure);
+        localDialogSeam::warning(formOpenTitle(), name + u": " + form->failure);
         return;
     }
     formModelShow(form.get(), name);
@@ -170,7 +176,7 @@ localFormConstructor* localFormConstructor::documentRestore(const std::u16string
     QDomDocument document;
     const std::u16string refused = localFormMetadata::bytesRefused(QString::fromStdU16String(text).toUtf8(), document);
     if (!refused.empty()) {
-        localDialogSeam::warning(u"formOpen", name + u": " + refused);
+        localDialogSeam::warning(formOpenTitle(), name + u": " + refused);
         return nullptr;
     }
     localFormMetadata form(document);
@@ -186,7 +192,7 @@ bool localFormConstructor::formSaveAs(const std::u16string& folder)
 {
     const std::u16string text = formToXml();
     if (!textReadable(text, u"")) return false;
-    localDialogSeam::about(u"XML", text);
+    localDialogSeam::about({u"XML", u16(QT_TRANSLATE_NOOP("localDialogSeam", "Текст формы"))}, text);
     const std::u16string name =
         localVCL::saveFileNameGet(localString::possibleCodePageUtf8, text,
                                   u16(QT_TRANSLATE_NOOP("localDialogSeam", "Сохранить форму как")), folder, u"*.xml");
@@ -202,7 +208,8 @@ bool localFormConstructor::textReadable(const std::u16string& text, const std::u
 {
     const std::u16string refused = localFormMetadata::bytesRefused(QString::fromStdU16String(text).toUtf8());
     if (refused.empty()) return true;
-    localDialogSeam::critical(u"save", u"Ошибка записи файла [" + name + u"]\n" + refused + u"\n");
+    localDialogSeam::critical({u"save", u16(QT_TRANSLATE_NOOP("localDialogSeam", "Форма не записана"))},
+                              u"Ошибка записи файла [" + name + u"]\n" + refused + u"\n");
     return false;
 }
 

@@ -266,6 +266,12 @@ std::u16string formSaveReport(int line, const std::u16string& outcome, const std
            u"\n" + outcome + fileName + u"\n\n";
 }
 
+// The "formSave" boxes: printed as "formSave", shown in the user's words.
+localDialogTitle formSaveTitle()
+{
+    return {u"formSave", u16(QT_TRANSLATE_NOOP("localDialogSeam", "Сохранение формы"))};
+}
+
 // Whether the form file at fileName holds a module that a save of the layout alone would drop.
 bool moduleHeld(const std::u16string& fileName)
 {
@@ -287,21 +293,21 @@ bool localFormLayoutDesigner::formSave()
     const std::u16string refused =
         localFormMetadata::bytesRefused(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!refused.empty()) {
-        localDialogSeam::critical(u"formSave", formSaveReport(__LINE__, u"ошибка записи файла ", fileName + u": " + refused));
+        localDialogSeam::critical(formSaveTitle(), formSaveReport(__LINE__, u"ошибка записи файла ", fileName + u": " + refused));
         return false;
     }
     if (moduleHeld(fileName) &&
-        localDialogSeam::question(u"formSave",
+        localDialogSeam::question(formSaveTitle(),
                                   fileName + u"\nВ файле есть модуль формы. Записать макет без модуля? Модуль будет потерян.",
                                   localDialogSeam::answerYes | localDialogSeam::answerNo,
                                   localDialogSeam::answerNo) != localDialogSeam::answerYes)
         return false;
     const std::string osName = localStd::fileNameAsStdStringForOsOperations(fileName);
     if (localFileWrite::replace(osName, bytes) != localFileWrite::outcome::ok) {
-        localDialogSeam::critical(u"formSave", formSaveReport(__LINE__, u"ошибка записи файла ", fileName));
+        localDialogSeam::critical(formSaveTitle(), formSaveReport(__LINE__, u"ошибка записи файла ", fileName));
         return false;
     }
-    localDialogSeam::about(u"formSave", formSaveReport(__LINE__, u"Успешно записан файла ", fileName));
+    localDialogSeam::about(formSaveTitle(), formSaveReport(__LINE__, u"Успешно записан файла ", fileName));
     return true;
 }
 

@@ -27,6 +27,13 @@ QString shown(const std::u16string& s)
     return QCoreApplication::translate("localDialogSeam", QString::fromStdU16String(s).toUtf8().constData());
 }
 
+// The title a shown dialog takes: the user's words where the printed title is a name from
+// the code, else the printed title, translated either way.
+QString titleShown(const localDialogRequest& request)
+{
+    return shown(request.titleShown.empty() ? request.title : request.titleShown);
+}
+
 // Runs the box modally, under the arrow cursor when asked; the button pressed.
 int boxExec(QMessageBox& box, bool arrowCursor)
 {
@@ -47,7 +54,7 @@ localDialogAnswer answerOf(int button)
 
 localDialogAnswer criticalShow(const localDialogRequest& request)
 {
-    QMessageBox box(QMessageBox::Critical, shown(request.title), qs(request.text), QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Critical, titleShown(request), qs(request.text), QMessageBox::NoButton);
     const int button = boxExec(box, request.arrowCursor);
     return answerOf(button != localDialogSeam::answerNone ? button : localDialogSeam::answerOk);
 }
@@ -56,7 +63,7 @@ localDialogAnswer criticalShow(const localDialogRequest& request)
 // detail text the size grip; seconds above 0 accept it at the first time-out.
 localDialogAnswer informationShow(const localDialogRequest& request)
 {
-    QMessageBox box(QMessageBox::Information, shown(request.title), qs(request.text), QMessageBox::NoButton, nullptr,
+    QMessageBox box(QMessageBox::Information, titleShown(request), qs(request.text), QMessageBox::NoButton, nullptr,
                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     if (!request.detail.empty()) {
         box.setDetailedText(qs(request.detail));
@@ -73,20 +80,20 @@ localDialogAnswer informationShow(const localDialogRequest& request)
 
 localDialogAnswer plainBoxShow(const localDialogRequest& request, QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, shown(request.title), qs(request.text), QMessageBox::Ok);
+    QMessageBox box(icon, titleShown(request), qs(request.text), QMessageBox::Ok);
     boxExec(box, request.arrowCursor);
     return answerOf(localDialogSeam::answerOk);
 }
 
 localDialogAnswer aboutShow(const localDialogRequest& request)
 {
-    QMessageBox::about(nullptr, shown(request.title), qs(request.text));
+    QMessageBox::about(nullptr, titleShown(request), qs(request.text));
     return answerOf(localDialogSeam::answerOk);
 }
 
 localDialogAnswer questionShow(const localDialogRequest& request)
 {
-    QMessageBox box(QMessageBox::Question, shown(request.title), qs(request.text),
+    QMessageBox box(QMessageBox::Question, titleShown(request), qs(request.text),
                     QMessageBox::StandardButtons(request.buttons));
     if (request.defaultButton != 0)
         box.setDefaultButton(static_cast<QMessageBox::StandardButton>(request.defaultButton));
@@ -98,9 +105,9 @@ localDialogAnswer fileNameShow(const localDialogRequest& request)
 {
     QString selected = qs(request.selectedFilter);
     const QString name = request.kind == localDialogRequest::kindFileSave
-                             ? QFileDialog::getSaveFileName(nullptr, shown(request.title), qs(request.directory),
+                             ? QFileDialog::getSaveFileName(nullptr, titleShown(request), qs(request.directory),
                                                             qs(request.filter), &selected)
-                             : QFileDialog::getOpenFileName(nullptr, shown(request.title), qs(request.directory),
+                             : QFileDialog::getOpenFileName(nullptr, titleShown(request), qs(request.directory),
                                                             qs(request.filter), &selected);
     localDialogAnswer answer;
     answer.shown = true;
@@ -113,7 +120,7 @@ localDialogAnswer fileNameShow(const localDialogRequest& request)
 localDialogAnswer integerShow(const localDialogRequest& request)
 {
     bool ok = false;
-    const int value = QInputDialog::getInt(nullptr, shown(request.title), shown(request.text), request.number,
+    const int value = QInputDialog::getInt(nullptr, titleShown(request), shown(request.text), request.number,
                                            request.minimum, request.maximum, request.step, &ok);
     localDialogAnswer answer;
     answer.shown = true;
@@ -126,7 +133,7 @@ localDialogAnswer execShow(const localDialogRequest& request)
 {
     if (request.dialog == nullptr) return localDialogSeam::answerDefault(request);
     QDialog* dialog = static_cast<QDialog*>(request.dialog);
-    if (!request.title.empty()) dialog->setWindowTitle(shown(request.title));
+    if (!request.title.empty()) dialog->setWindowTitle(titleShown(request));
     const int code = dialog->exec();
     localDialogAnswer answer;
     answer.shown = true;

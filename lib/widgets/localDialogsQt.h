@@ -1,9 +1,10 @@
 // The widget set's handler of the dialog seam: the real Qt dialog of each request on a
 // real display; headless (offscreen, minimal, no display, or off the GUI thread) no
 // window: the title and the text on standard output and the request's default answer.
-// Requests carry their texts as written (Russian); a shown dialog reads its title (and an
-// input dialog's label) through the translations, context "localDialogSeam", so what the
-// console prints never changes with the locale.
+// Requests carry their texts as written (Russian); a shown dialog reads its title (the
+// request's user's words when it has them) and an input dialog's label through the
+// translations, context "localDialogSeam", so what the console prints never changes with
+// the locale.
 #pragma once
 #include "base/localDialogSeam.h"
 

@@ -90,7 +90,7 @@ public:
                                    const int& currentRow);
 
     // ---- highlighter test window (editor/localVclPrgTextHighlighter.cpp) ----
-    // "test.prgS" of the working directory (else a sample) highlighted in a window "test".
+    // "test.prgS" of the working directory (else a sample) highlighted in a window "Проба подсветки".
     static void highlighterTest();
 
     // ---- pictures (localVclPictures.cpp) ----

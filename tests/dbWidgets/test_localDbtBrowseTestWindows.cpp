@@ -65,7 +65,7 @@ std::string settingsWith(const std::string& from, const std::string& to)
 
 } // namespace
 
-// __TEST(1..4) of each class opens "test10" with its columns and sort index; other numbers
+// __TEST(1..4) of each class opens its set-up's window with its columns and sort index; other numbers
 // give 0 and open nothing.
 TEST(localDbtBrowseTestWindows, testMethodsOpenTheFourSetUps)
 {
@@ -77,18 +77,19 @@ TEST(localDbtBrowseTestWindows, testMethodsOpenTheFourSetUps)
         std::vector<std::string> captions; // empty: no window
         std::u16string idxName;
         std::string firstRow; // the first data row's texts, "|" after each
+        std::string title = "";
     } cases[] = {
         {"db.__TEST(1)", "1", {"id", "Код", "Наименование", "Родитель", "ЦенаК", "Арт", "Коеф Мин"}, u"Ref03_CODE",
-         "4|E04|Ab|3|10.5|A-4|1.5|"},
+         "4|E04|Ab|3|10.5|A-4|1.5|", "Пробный просмотр: товары"},
         {"t.__TEST(2.9)", "1", {"id", "Код", "Элемент", "Аналог"}, u"Ref05_ID",
-         "1|A01|Tea green 100 g|Tea black 100 g|"},
+         "1|A01|Tea green 100 g|Tea black 100 g|", "Пробный просмотр: аналоги"},
         {"r.__ТЕСТ(3)", "1",
          {"priceEl.id", "priceEl.code", "priceEl.DescriptionFull", "Owner.descr", "Owner.code", "Owner.id"},
-         u"Ref01_CODE", "1|P01|Прайс: папка||||"},
+         u"Ref01_CODE", "1|P01|Прайс: папка||||", "Пробный просмотр: элементы прайса"},
         {"db.__ТЕСТ(4)", "1",
          {"tov.id", "tov.code", "tov.descr", "tov.Art", "tov.CenaK", "tov.CenaO", "tov.CenaM", "tov.CenaR",
           "tov.isfolder"},
-         u"Ref03_DESCR", "6|E06|Aa|A-6|30|31|32|33|0|"},
+         u"Ref03_DESCR", "6|E06|Aa|A-6|30|31|32|33|0|", "Пробный просмотр: товары по наименованию"},
         {"db.__TEST(5)", "0", {}, u"", ""},
         {"t.__TEST(0)", "0", {}, u"", ""},
         {"r.__TEST(-1)", "0", {}, u"", ""},
@@ -110,7 +111,7 @@ TEST(localDbtBrowseTestWindows, testMethodsOpenTheFourSetUps)
             continue;
         }
         ASSERT_NE(grid, nullptr) << c.call;
-        EXPECT_EQ(title, "test10");
+        EXPECT_EQ(title, c.title) << c.call;
         EXPECT_EQ(captionsOf(*grid), c.captions) << c.call;
         EXPECT_EQ(u8(grid->dataSource->idxCurrent->idxName), u8(c.idxName)) << c.call;
         std::string first;
@@ -157,7 +158,7 @@ TEST(localDbtBrowseTestWindows, testMethodWithoutItsTablesFailsWith28)
     EXPECT_FALSE(boxes.shown.empty()); // the row source said why
 }
 
-// __TEST__BROWSE: good settings open "newLocalDbtBrowseWidget200123"; settings that build
+// __TEST__BROWSE: good settings open "Просмотр таблицы"; settings that build
 // nothing, and a source that cannot be set up, fail with 28; a connection that does not
 // open with 22.
 TEST(localDbtBrowseTestWindows, testBrowseOpensTheSettingsWindowOrFails)
@@ -210,7 +211,7 @@ TEST(localDbtBrowseTestWindows, testBrowseOpensTheSettingsWindowOrFails)
         if (c.state == localReturnStateOk) {
             EXPECT_EQ(o.shown, "TRUE") << c.name;
             ASSERT_NE(grid, nullptr) << c.name;
-            EXPECT_EQ(title, "newLocalDbtBrowseWidget200123");
+            EXPECT_EQ(title, "Просмотр таблицы");
             EXPECT_EQ(captionsOf(*grid), std::vector<std::string>{"Наименование"});
             EXPECT_EQ((*grid->columns)[0]->width, 120);
             EXPECT_EQ(u8(grid->idxNameOfColumn(0)), "Ref03_DESCR");
@@ -270,7 +271,7 @@ TEST(localDbtBrowseTestWindows, test09OpensTheChosenTable)
                 continue;
             }
             ASSERT_NE(grid, nullptr) << c.table;
-            EXPECT_EQ(title, "test09");
+            EXPECT_EQ(title, std::string("Таблица ") + (*c.table != 0 ? c.table : "Ref03"));
             EXPECT_EQ(captionsOf(*grid).size(), c.columns) << c.table;
             windowsClose(area);
         }

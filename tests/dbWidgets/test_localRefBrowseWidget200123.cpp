@@ -263,17 +263,17 @@ TEST(localRefBrowseWidget200123, testWindowsOpenOverTheFixture)
         const char* firstLine;
         const char* firstCell;
     } cases[] = {
-        {localRefBrowseWidget200123::test11, "test11",
+        {localRefBrowseWidget200123::test11, "Пробный просмотр: справочник Товары",
          "<b>Тестовая процедура из test11() класса localRefBrowseWidget200123 </b> \n"
          "Использует класс localRefBrowseWidget200123 с таблицей Ref03\n"
          "Фактически моделирует работу справочника [Товары]\n",
          "6"},
-        {localRefBrowseWidget200123::test12, "test12",
+        {localRefBrowseWidget200123::test12, "Пробный просмотр: справочник ПрайсаЭлементы",
          "<font color=\"green\"> <B>Тестовая процедура test12() из класса localRefBrowseWidget200123</B></font>\n"
          "Использует класс localRefBrowseWidget200123 с таблицами Ref01 и Ref02\n"
          "Фактически моделирует работу справочника [ПрайсаЭлементы]\n",
          "1"},
-        {localRefBrowseWidget200123::test13, "test13",
+        {localRefBrowseWidget200123::test13, "Пробный просмотр: справочник ПрайсаЭлементАналоги",
          "<font color=\"green\"> <B>Тестовая процедура test13() из класса localRefBrowseWidget200123</B></font>\n"
          "Использует класс localRefBrowseWidget200123 с таблицами Ref05 и Ref01\n"
          "Фактически моделирует работу справочника [ПрайсаЭлементАналоги]\n",
@@ -289,7 +289,7 @@ TEST(localRefBrowseWidget200123, testWindowsOpenOverTheFixture)
         auto* grid = windows[0]->findChild<localRefBrowseWidget200123*>();
         ASSERT_NE(grid, nullptr) << c.title;
         EXPECT_EQ(cellOf(*grid, 1, 0), c.firstCell) << c.title;
-        if (std::string(c.title) == "test13") {
+        if (c.open == localRefBrowseWidget200123::test13) {
             EXPECT_NE(out.str().find("Непарные индексы для колонки 0 Очищены!!!"), std::string::npos);
             auto* id = dynamic_cast<localDbtBrowseWidget200123::columnWithIdx_t*>((*grid->columns)[0]);
             auto* code = dynamic_cast<localDbtBrowseWidget200123::columnWithIdx_t*>((*grid->columns)[1]);

@@ -55,13 +55,14 @@ TEST_F(MdiMainWindow, publishesItsAreaAndPanelAndHelp)
               QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
                   QDockWidget::DockWidgetVerticalTitleBar);
     EXPECT_EQ(window->dockWidgetArea(window->dockWidgetMessage), Qt::BottomDockWidgetArea);
-    EXPECT_EQ(window->windowsToolBar->windowTitle(), QStringLiteral("Windows"));
+    EXPECT_EQ(window->windowsToolBar->windowTitle(), QStringLiteral("Окна"));
     EXPECT_EQ(window->toolBarArea(window->windowsToolBar), Qt::BottomToolBarArea);
     EXPECT_FALSE(window->windowsToolBar->isMovable());
     EXPECT_EQ(menuTexts(window->menuHelp), std::vector<std::string>({"Описание языка"}));
     EXPECT_EQ(menuTexts(window->menuWindow),
-              std::vector<std::string>({"Cl&ose", "Close &All", "--", "Закрыть окно сообщений", "--", "&Tile",
-                                        "&Cascade", "--", "Ne&xt", "Pre&vious", "--"}));
+              std::vector<std::string>({"&Закрыть", "Закрыть &все", "--", "Закрыть окно сообщений", "--",
+                                        "Расположить &плиткой", "Расположить &каскадом", "--", "&Следующее окно",
+                                        "П&редыдущее окно", "--"}));
     // Window title and the constructor's trace lines are no panel lines.
     EXPECT_TRUE(panelLines().empty());
 }

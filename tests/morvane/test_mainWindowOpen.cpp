@@ -259,13 +259,14 @@ TEST_F(MainWindowOpen, theFileMenuAfterTwoOpens)
 {
     const std::string a = programPut("a.prg", "");
     const std::string b = programPut("b.prg", "");
-    EXPECT_EQ(fileMenuTexts(), std::vector<std::string>({"&New", "&Open", "--", "&trtAct", "&tryMappedAct", "--",
-                                                         "--", "--", "E&xit"}));
+    const std::string test = "Пробная &команда", mapped = "Пробная команда через со&поставитель";
+    EXPECT_EQ(fileMenuTexts(), std::vector<std::string>({"&Создать", "&Открыть", "--", test, mapped, "--", "--", "--",
+                                                         "В&ыход"}));
     ASSERT_TRUE(open(a, u"TextExec"));
     ASSERT_TRUE(open(b, u"TextEdit"));
     EXPECT_EQ(fileMenuTexts(),
-              std::vector<std::string>({"&New", "&Open", "--", "&trtAct", "&tryMappedAct", "--", "TextEdit " + b,
-                                        "TextExec " + a, "--", "--", "E&xit"}));
+              std::vector<std::string>({"&Создать", "&Открыть", "--", test, mapped, "--", "TextEdit " + b,
+                                        "TextExec " + a, "--", "--", "В&ыход"}));
     QAction* entry = fileMenuAction("TextExec " + a);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->property("localMenuFileHistoryPropertyFileName").toString().toStdString(), a);
@@ -273,11 +274,11 @@ TEST_F(MainWindowOpen, theFileMenuAfterTwoOpens)
     EXPECT_EQ(window->openAct->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(window->openAct->shortcutContext(), Qt::ApplicationShortcut);
     EXPECT_EQ(window->exitAct->shortcut(), QKeySequence(QKeySequence::Quit));
-    EXPECT_EQ(window->openAct->statusTip().toStdString(), "openAct открытие файла");
+    EXPECT_EQ(window->openAct->statusTip().toStdString(), "Открыть программу, форму или текст");
 }
 
-// A history entry runs its file again and moves to the top; "&tryMappedAct" and "&trtAct"
-// do nothing visible.
+// A history entry runs its file again and moves to the top; the two test commands do nothing
+// visible.
 TEST_F(MainWindowOpen, aHistoryActionRerunsItsFileAndMovesItToTheTop)
 {
     const std::string a = programPut("a.prg", "? 'a ran';\n");
@@ -290,8 +291,8 @@ TEST_F(MainWindowOpen, aHistoryActionRerunsItsFileAndMovesItToTheTop)
     EXPECT_EQ(panelLines(), std::vector<std::string>({"a ran", "b ran", "a ran"}));
     EXPECT_EQ(history(), entries({{"TextExec", a}, {"TextExec", b}}));
     const std::string before = textTest::fileBytesGet(ini());
-    fileMenuAction("&tryMappedAct")->trigger();
-    fileMenuAction("&trtAct")->trigger();
+    fileMenuAction("Пробная команда через со&поставитель")->trigger();
+    fileMenuAction("Пробная &команда")->trigger();
     EXPECT_EQ(panelLines().size(), 3u);
     EXPECT_EQ(textTest::fileBytesGet(ini()), before);
 }

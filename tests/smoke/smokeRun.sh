@@ -202,8 +202,9 @@ history)
     window=$(xdotool search --name '^morvane$' | head -1)
     [ -n "$window" ] || fail "no window titled morvane"
     xdotool windowfocus --sync "$window"
-    # The menu opens on "&New": Open, trtAct, tryMappedAct, the TextEdit entry, the TextExec entry.
-    xdotool key --delay 300 alt+f Down Down Down Down Down Return
+    # Alt+Ф opens "&Файл" on "&Создать": Open, the two test commands, the TextEdit entry, the
+    # TextExec entry.
+    xdotool key --delay 300 alt+Cyrillic_ef Down Down Down Down Down Return
     see window subWindow layout
     "$grab" mdiText "$images/$name-panelLine.png" 20 40 30 700 500 || fail "no panel line; screen kept in $images/$name-panelLine.png"
     xdotool key ctrl+q

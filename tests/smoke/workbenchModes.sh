@@ -48,9 +48,10 @@ smoke_workbench() {
     xdotool key ctrl+Return
     see changed sqlResult sqlWindow
     cp "$images/$name-sqlResult.png" "$images/morvane-workbenchSql.png"
-    # The File menu: "&New", Open, trtAct, tryMappedAct, the Database entry, the TextEdit entry.
+    # The File menu ("&Файл", Alt+Ф): New, Open, the two test commands, the Database entry,
+    # the TextEdit entry.
     xdotool windowfocus --sync "$window"
-    xdotool key --delay 300 alt+f Down Down Down Down Down Return
+    xdotool key --delay 300 alt+Cyrillic_ef Down Down Down Down Down Return
     see changed editor sqlResult
     xdotool type --delay 50 '? "new"; '
     # Ctrl+Q asks for the SQL window's text first: Cancel stops the whole close.

@@ -2,7 +2,8 @@
 // read "Да" and "Нет"; once the translator is gone they read English again. Ours: the
 // language chosen from the user's languages, the English file built and found among the
 // resources, and the names that windows, tool bars, menus and dialogs show in Russian and
-// in English; the dialog seam's headless lines keep the Russian source texts.
+// in English; the dialog seam's headless lines keep the Russian source texts, and boxes
+// titled with a name from the code show the user's words but print that name.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -18,14 +20,21 @@
 #include <functional>
 #include <memory>
 
+#include "base/localString.h"
+#include "database/localDb.h"
+#include "database/localDbMessages.h"
 #include "forms/localForm.h"
 #include "forms/localFormConstructor.h"
 #include "forms/localFormLayoutDesigner.h"
 #include "forms/localFormMetadata.h"
+#include "mainWindow.h"
 #include "startup/localQtTranslations.h"
 #include "support/shellTestSupport.h"
+#include "support/test_stringSupport.h"
 #include "support/translationTestSupport.h"
+#include "support/widgetTestSupport.h"
 #include "widgets/localDialogsQt.h"
+#include "widgets/localMainWindow.h"
 #include "widgets/localVCL.h"
 
 namespace {
@@ -137,6 +146,45 @@ QStringList seamTexts()
     return {dialog.windowTitle(), QString::fromStdString(printed.str())};
 }
 
+// morvane's menu bar, then each menu's entries (text and status tip) but the history's, the
+// "New" submenu's and the tool bar's title.
+QStringList morvaneTexts()
+{
+    shellTest::coutCapture quiet;
+    textTest::tempFolder folder;
+    const std::u16string savedIni = mainWindow::iniFileName;
+    mainWindow::iniFileName = u16(folder / "properties.ini");
+    QStringList texts;
+    {
+        mainWindow window;
+        for (const QAction* menu : window.menuBar()->actions()) texts << menu->text();
+        for (const QMenu* menu : {window.menuFile, window.menuNew, window.menuWindow, window.menuEdit,
+                                  window.menuDatabase, window.menuHelp})
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator()) texts << action->text() << action->statusTip();
+        texts << window.windowsToolBar->windowTitle();
+    }
+    widgetTest::deferredDeletesRun();
+    qApp->setProperty("localMdiArea", QVariant());
+    qApp->setProperty("localMessagePanel", QVariant());
+    mainWindow::iniFileName = savedIni;
+    return texts;
+}
+
+// The title of the highlighter's test window.
+QStringList highlighterWindowTitle()
+{
+    const QWidgetList old = QApplication::topLevelWidgets();
+    localVCL::highlighterTest();
+    QStringList titles;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!old.contains(top) && qobject_cast<localMainWindow*>(top) != nullptr) {
+            titles << top->windowTitle();
+            delete top;
+        }
+    return titles;
+}
+
 struct shownCase {
     const char* what;
     std::function<QStringList()> texts;
@@ -161,6 +209,49 @@ TEST(Translations, namesTheUserSeesInRussianAndInEnglish)
         {"the designer's menu", designerMenuTexts,
          {"Новый", "Надпись", "Новая надпись в месте щелчка", "Свойства"},
          {"New", "Label", "A new label where the mouse was clicked", "Properties"}},
+        {"morvane's menus and tool bar", morvaneTexts,
+         {"&Файл", "П&равка", "&База данных", "&Окно", "&Программа", "&Справка",
+          "&Создать", "Создать программу, форму или текст", "&Открыть", "Открыть программу, форму или текст",
+          "Пробная &команда", "Для отладки: ничего не делает", "Пробная команда через со&поставитель",
+          "Для отладки: проверка сопоставителя сигналов; ничего не делает", "В&ыход", "Выйти из программы",
+          "Программа", "Новая программа в редакторе кода (Ctrl+N)", "Форма",
+          "Новая форма в окне конструктора (Ctrl+Alt+N)", "Текст", "Новый текст без подсветки (Ctrl+Shift+N)",
+          "&Закрыть", "Закрыть активное окно", "Закрыть &все", "Закрыть все окна", "Закрыть окно сообщений",
+          "Закрыть окно сообщений", "Расположить &плиткой", "Расположить окна плиткой", "Расположить &каскадом",
+          "Расположить окна каскадом", "&Следующее окно", "Перейти к следующему окну", "П&редыдущее окно",
+          "Перейти к предыдущему окну",
+          "&Отменить", "Отменить последнее действие (Ctrl+Z)", "&Повторить", "Повторить отменённое действие (Ctrl+Y)",
+          "&Вырезать", "Вырезать выделенное (Ctrl+X)", "&Копировать", "Копировать выделенное (Ctrl+C)", "Вст&авить",
+          "Вставить из буфера обмена (Ctrl+V)", "&Удалить", "Удалить выделенные элементы формы (Delete)",
+          "Выделить &всё", "Выделить всё (Ctrl+A)", "&Найти…", "Найти строку в тексте (Ctrl+F)",
+          "Перейти к &строке…", "Перейти к строке по номеру (Ctrl+G)",
+          "&Открыть базу…", "Открыть файл базы данных SQLite (Ctrl+Shift+O)", "&Таблицы",
+          "Таблицы текущей базы с числом строк (Ctrl+Shift+T)", "&Просмотр таблицы…",
+          "Выбрать таблицу и просмотреть её строки по первому индексу (Ctrl+Shift+B)", "&Структура таблицы…",
+          "Выбрать таблицу и изменить её структуру", "&Выполнить SQL…", "Окно SQL над текущей базой (Ctrl+Shift+E)",
+          "&Дерево базы", "Дерево таблиц и полей текущей базы",
+          "Описание языка", "Описание языка", "Окна"},
+         {"&File", "&Edit", "&Database", "&Window", "&Program", "&Help",
+          "&New", "Create a program, a form or a text", "&Open", "Open a program, a form or a text",
+          "&Test command", "For debugging: does nothing", "Test command through the &mapper",
+          "For debugging: tries the signal mapper; does nothing", "E&xit", "Exit the application",
+          "Program", "A new program in the code editor (Ctrl+N)", "Form",
+          "A new form in a constructor window (Ctrl+Alt+N)", "Text", "A new text without highlighting (Ctrl+Shift+N)",
+          "Cl&ose", "Close the active window", "Close &All", "Close all the windows", "Close the message panel",
+          "Close the message panel", "&Tile", "Tile the windows", "&Cascade", "Cascade the windows", "Ne&xt",
+          "Move the focus to the next window", "Pre&vious", "Move the focus to the previous window",
+          "&Undo", "Undo the last action (Ctrl+Z)", "&Redo", "Redo the undone action (Ctrl+Y)",
+          "Cu&t", "Cut the selection (Ctrl+X)", "&Copy", "Copy the selection (Ctrl+C)", "&Paste",
+          "Paste from the clipboard (Ctrl+V)", "&Delete", "Delete the selected form elements (Delete)",
+          "Select &All", "Select all (Ctrl+A)", "&Find…", "Find a string in the text (Ctrl+F)",
+          "&Go to line…", "Go to a line by its number (Ctrl+G)",
+          "&Open database…", "Open an SQLite database file (Ctrl+Shift+O)", "&Tables",
+          "The current database's tables with their row counts (Ctrl+Shift+T)", "&Browse table…",
+          "Choose a table and browse its rows by its first index (Ctrl+Shift+B)", "Table &structure…",
+          "Choose a table and change its structure", "&Run SQL…", "An SQL window over the current database (Ctrl+Shift+E)",
+          "Database t&ree", "The tree of the current database's tables and fields",
+          "Language reference", "Language reference", "Windows"}},
+        {"a developers' test window", highlighterWindowTitle, {"Проба подсветки"}, {"Highlighting test"}},
         {"a dialog through the seam", seamTexts,
          {"Раскладка таблицы", "Раскладка таблицы\n\n"},
          {"Table layout", "Раскладка таблицы\n\n"}}, // what the console prints stays
@@ -169,5 +260,117 @@ TEST(Translations, namesTheUserSeesInRussianAndInEnglish)
         EXPECT_EQ(c.texts(), c.russian) << c.what;
         translationTest::english english;
         EXPECT_EQ(c.texts(), c.english) << c.what;
+    }
+}
+
+namespace {
+
+// The title of the box that the seam's real handler shows for the request, closed at once.
+QString boxTitleShown(const localDialogRequest& request)
+{
+    QString title;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&title] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            title = modal->windowTitle();
+            modal->close();
+        }
+    });
+    poll.start(10);
+    localDialogsQt::show(request);
+    return title;
+}
+
+// The first line that the seam's headless handler prints for the request: its title.
+std::string headlessTitleLine(const localDialogRequest& request)
+{
+    shellTest::coutCapture printed;
+    localDialogsQt::headless(request);
+    const std::string text = printed.str();
+    return text.substr(0, text.find('\n'));
+}
+
+// Runs the code that raises a box through a recorder (scripted answers first, then each
+// request's default); the first box it asked for.
+localDialogRequest boxOf(const std::function<void()>& raise, std::initializer_list<localDialogScripted> answers = {})
+{
+    localDialogRecorder recorder;
+    for (const localDialogScripted& a : answers) recorder.script.push_back(a);
+    shellTest::coutCapture quiet;
+    raise();
+    for (const localDialogRequest& r : recorder.shown)
+        if (r.kind <= localDialogRequest::kindQuestion) return r;
+    ADD_FAILURE() << "no box";
+    return localDialogRequest();
+}
+
+struct renamedBox {
+    const char* what;
+    std::function<localDialogRequest()> box;
+    const char* printed; // the title line printed headless, as it always was
+    const char* russian;
+    const char* english;
+};
+
+} // namespace
+
+// Boxes whose title is a name from the code show the user's words in the interface's
+// language, and print that name headless whatever the language.
+TEST(Translations, boxesTitledWithCodeNamesShowTheUsersWordsAndPrintTheName)
+{
+    textTest::tempFolder folder;
+    const std::string formFile = folder / "form.xml";
+    const std::string notAForm = folder / "notAForm.xml";
+    textTest::fileBytesPut(notAForm, "<Other/>");
+    const std::u16string unwritable = u16(folder / "missing/file.txt");
+    const renamedBox cases[] = {
+        {"a running form's close question",
+         [] {
+             return boxOf([] {
+                 localFormMetadata empty;
+                 localForm form(&empty, nullptr);
+                 form.closeEventBefor();
+             });
+         },
+         "localForm::closeEventBefor()", "Закрыть форму", "Close form"},
+        {"the designer's save",
+         [&] {
+             return boxOf(
+                 [] {
+                     localFormMetadata empty;
+                     localFormLayoutDesigner(&empty).formSave();
+                 },
+                 {localDialogScripted::name(u16(formFile))});
+         },
+         "formSave", "Сохранение формы", "Save form"},
+        {"the constructor's open of a file that is no form",
+         [&] { return boxOf([&] { localFormConstructor().formOpen(u16(notAForm)); }); }, "formOpen",
+         "Форма не открыта", "Form not opened"},
+        {"the constructor's save as, its text first",
+         [] {
+             return boxOf([] { localFormConstructor().formSaveAs(u""); });
+         },
+         "XML", "Текст формы", "Form text"},
+        {"a file that is not written",
+         [&] {
+             return boxOf([&] { localString::save(0, localString::possibleCodePageUtf8, u"x", unwritable); });
+         },
+         "save", "Файл не записан", "File not written"},
+        {"the database layer, an operation it names",
+         [] { return boxOf([] { localDb::dbtCreate(u"noSuchConnection", u"t", {}); }); }, "dbtCreate",
+         "Создание таблицы", "Create table"},
+        {"the database layer, a name it has no words for",
+         [] { return boxOf([] { localDbBox::warning(QStringLiteral("CONNECT"), QStringLiteral("x")); }); },
+         "CONNECT", "База данных", "Database"},
+    };
+    for (const renamedBox& c : cases) {
+        const localDialogRequest russianBox = c.box();
+        EXPECT_EQ(u8(russianBox.title), c.printed) << c.what;
+        EXPECT_EQ(headlessTitleLine(russianBox), c.printed) << c.what;
+        EXPECT_EQ(boxTitleShown(russianBox).toStdString(), c.russian) << c.what;
+        translationTest::english english;
+        const localDialogRequest englishBox = c.box();
+        EXPECT_EQ(headlessTitleLine(englishBox), c.printed) << c.what;
+        EXPECT_EQ(boxTitleShown(englishBox).toStdString(), c.english) << c.what;
     }
 }

@@ -142,7 +142,7 @@ TEST(localVclPrgTextHighlighter, testWindowShowsTheFileOrTheSample)
         localVCL::highlighterTest();
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<localMainWindow*>(top);
-            if (window == nullptr || window->windowTitle() != QStringLiteral("test")) continue;
+            if (window == nullptr || window->windowTitle() != QStringLiteral("Проба подсветки")) continue;
             auto* edit = qobject_cast<QTextEdit*>(window->centralWidget());
             const QString text = edit != nullptr ? edit->toPlainText() : QString();
             EXPECT_NE(edit->document()->findChild<localVclPrgTextHighlighter*>(), nullptr);

@@ -2,6 +2,7 @@
 // highlighter, and the pass over one line; localVCL::highlighterTest, its test window.
 #include "widgets/editor/localVclPrgTextHighlighter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextEdit>
@@ -140,5 +141,5 @@ void localVCL::highlighterTest()
                                           "возврат 1;\n"
                                           "\n\n\n"));
     }
-    localVCL::showWidgetTitled(edit, u"test", false);
+    localVCL::showWidgetTitled(edit, QCoreApplication::translate("localVCL", "Проба подсветки").toStdU16String(), false);
 }

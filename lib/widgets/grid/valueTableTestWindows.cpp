@@ -1,6 +1,8 @@
 // The value tables' grid test windows behind the UI hooks.
 #include "widgets/grid/valueTableTestWindows.h"
 
+#include <QCoreApplication>
+
 #include "values/localUiHooks.h"
 #include "values/localValueTable.h"
 #include "widgets/grid/localVclTestWidgetValueTable200617.h"
@@ -8,6 +10,11 @@
 #include "widgets/localVCL.h"
 
 namespace {
+
+std::u16string titleOf(const char* text)
+{
+    return QCoreApplication::translate("valueTableTestWindows", text).toStdU16String();
+}
 
 void columnsOfTableAdd(localVclGrid200123& grid, localValueTable& table)
 {
@@ -21,7 +28,7 @@ void valueTableTestShow(localValueTable& table, localContextUTF8* context)
 {
     localVclTestWidgetValueTable200617* grid = new localVclTestWidgetValueTable200617(context);
     columnsOfTableAdd(*grid, table);
-    localVCL::showWidgetTitled(grid, u"test", false);
+    localVCL::showWidgetTitled(grid, titleOf(QT_TRANSLATE_NOOP("valueTableTestWindows", "Проба таблицы значений")), false);
 }
 
 void valueTableTest1Show(localValueTable& table)
@@ -30,7 +37,8 @@ void valueTableTest1Show(localValueTable& table)
     grid->tableHold(&table);
     grid->rowOffset = 0;
     columnsOfTableAdd(*grid, table);
-    localVCL::showWidgetTitled(grid, u"test1", false);
+    localVCL::showWidgetTitled(
+        grid, titleOf(QT_TRANSLATE_NOOP("valueTableTestWindows", "Проба таблицы значений: старая сетка")), false);
 }
 
 void valueTableGridsInstall()

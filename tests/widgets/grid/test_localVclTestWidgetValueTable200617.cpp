@@ -323,7 +323,7 @@ TEST(localValueTableTestWindows, localTestShowsAGridTitledTest)
     localVclTestWidgetValueTable200617* grid = gridShown<localVclTestWidgetValueTable200617>();
     ASSERT_NE(grid, nullptr);
     QPointer<QWidget> window = grid->window();
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("test"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Проба таблицы значений"));
     EXPECT_EQ(grid->scriptContext, context.get());
     ASSERT_EQ(grid->columns->size(), 2u);
     EXPECT_EQ((*grid->columns)[1]->caption, QStringLiteral("B"));
@@ -378,7 +378,7 @@ TEST(localValueTableTestWindows, test1ShowsTheOlderGridOverTheTable)
     table->test1();
     localVclWidgetValueTableOldVersion* grid = gridShown<localVclWidgetValueTableOldVersion>();
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->window()->windowTitle(), QStringLiteral("test1"));
+    EXPECT_EQ(grid->window()->windowTitle(), QStringLiteral("Проба таблицы значений: старая сетка"));
     EXPECT_EQ(grid->table, table);
     ASSERT_EQ(grid->columns->size(), 2u);
     EXPECT_EQ((*grid->columns)[0]->width, 200);
