@@ -255,18 +255,15 @@ void localDbDataSource200123::fillFromKeyVal(const std::vector<std::u16string>& 
     const QString head = QStringLiteral("select ") + keyList + QStringLiteral(",") + selectListSql() +
                          QStringLiteral(" from ") + qs(sqlFromGet());
     const QString nullsFirst = localDbDialect::of(QSqlDatabase::database(qs(dbName), false)).ascendingSuffix();
-    // The first k keys are equal and key k (when k < count) compared in the rows read: no
-    // NULL comes among other values there, and their plain order is the index's.
     auto tailFor = [&](int k, int count) {
         QString order = keyList;
         if (!nullsFirst.isEmpty()) {
             order.clear();
             int i = 0;
             for (const localDbFieldDescription* fd : idxCurrent->keyFields) {
-                const bool nullsPossible = i > k || (i == k && k >= count);
                 order += (order.isEmpty() ? QString() : QStringLiteral(", ")) +
                          localDb::sqlNameQualified(aliases[0].aliasName, fd->name) +
-                         (nullsPossible ? nullsFirst : QString());
+                         (localDbKeyNullsPossible(i, k, count) ? nullsFirst : QString());
                 ++i;
             }
         }

@@ -295,13 +295,11 @@ std::vector<std::u16string> localDbKeySearch::run(const std::vector<std::u16stri
     prefix += QStringLiteral(" from ") + from;
     const localDbDialect& dialect =
         localDbDialect::of(QSqlDatabase::database(QString::fromStdU16String(connection), false));
-    // The first k keys are equal and key k (when k < count) compared or NULL in every row a
-    // pass reads: no NULL comes among other values there.
     auto orderFor = [&](int k) {
         QString order;
         for (std::size_t i = 0; i < keys.size(); ++i)
             order += (i == 0 ? QString() : QStringLiteral(", ")) + keys[i].sql + QStringLiteral(" ") +
-                     dialect.orderDirection(forward, static_cast<int>(i) > k || (static_cast<int>(i) == k && k >= count));
+                     dialect.orderDirection(forward, localDbKeyNullsPossible(static_cast<int>(i), k, count));
         return order;
     };
     localDbPreparedStatements fresh;

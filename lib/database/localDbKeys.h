@@ -29,6 +29,12 @@ enum class localDbKeyStyle { search, source };
 // The extra comparison of a backward pass that reads a field's NULL rows.
 extern const QString localDbKeyIsNull; // "IS NULL"
 
+// Whether key i may hold NULL among other values in the rows that localDbKeyCondition(keys,
+// values, k, ...) selects with count values: the first k keys are equal, and key k (when
+// k < count) compared or NULL. Elsewhere the plain order, which an index serves, is the
+// order with NULL first.
+inline bool localDbKeyNullsPossible(int i, int k, int count) { return i > k || (i == k && k >= count); }
+
 // First n fields equal to their values, then, when n < count, field n compared with
 // comparison. NULL: "=" reads IS NULL, ">" IS NOT NULL, localDbKeyIsNull IS NULL; any
 // other comparison with NULL is written as it stands and selects nothing.
