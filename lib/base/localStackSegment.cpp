@@ -11,6 +11,7 @@
 #include <vector>
 
 #ifdef LOCAL_STACK_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -132,6 +133,8 @@ void localStackSegment::run(void (*work)(void*), void* data)
     starting = &s;
     ++spares().used;
 #ifdef LOCAL_STACK_ASAN
+    // A segment used before may keep the marks of the frames it held: it starts clean.
+    __asan_unpoison_memory_region(taken.low(), segmentSize);
     __sanitizer_start_switch_fiber(&s.fakeStack, taken.low(), segmentSize);
 #endif
     swapcontext(&s.caller, &s.callee);
