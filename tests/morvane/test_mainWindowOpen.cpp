@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -374,18 +375,27 @@ TEST_F(MainWindowOpen, aLongHistoryIsFoldedAndBoundedInTheMenuAndTheFile)
 TEST_F(MainWindowOpen, theToolBarStopEndsARunawayProgramAndKeysMeanwhileAreDropped)
 {
     widgetTest::scriptedRecorder recorder{};
-    const std::string spin = programPut("spin.prg", "x = 1; WHILE TRUE DO x = x + 1; ENDDO;\n");
+    const std::string spin =
+        programPut("spin.prg", "x = 1; WHILE TRUE DO x = x + 1; IF x = 2 THEN ? 'turned'; ENDIF; ENDDO;\n");
     window->show();
     QToolBar* bar = window->findChild<QToolBar*>(QStringLiteral("programToolBar"));
     ASSERT_NE(bar, nullptr);
     QWidget* stop = bar->widgetForAction(window->stopAct);
     ASSERT_NE(stop, nullptr);
+    // Stop once the loop has turned (or after 30 s, which fails below), however loaded the machine.
     bool running = false;
-    QTimer::singleShot(60, window, [&] {
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, window, [&] {
+        const std::vector<std::string> shown = panelLines();
+        if (std::find(shown.begin(), shown.end(), "turned") == shown.end() && waited.elapsed() < 30000) return;
+        poll.stop();
         running = localProgramRun::active();
         QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
         QTest::mouseClick(stop, Qt::LeftButton);
     });
+    poll.start(20);
     EXPECT_FALSE(mainWindow::fileOpenByRegim(w(spin), u"TextExec"));
     EXPECT_TRUE(running);
     QCoreApplication::processEvents();
