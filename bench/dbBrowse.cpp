@@ -3,7 +3,8 @@
 // consecutive rows. A hidden pass (keys and queries) and a shown one (painting too): p50
 // and p99 per page, refills apart; the hidden pass's statements replayed through the sqlite3
 // CLI (psql for the table on a private PostgreSQL server); resident memory after the first
-// page and at the end.
+// page and at the end. Then the open: the grid alone, and the table browse window the
+// workbench's "Просмотр таблицы…" opens (the first index), each until its first page is shown.
 //   benchDbBrowse [pg] [rows]   (default 1000000 rows; 10000000 on the server)
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include "base/localDialogSeam.h"
 #include "benchDb.h"
 #include "dbWidgets/localDbtBrowseWidget200123.h"
+#include "dbWidgets/newLocalDbtBrowseWidget200123.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ struct pass_t {
     bool steady = true;          // every page moved the first row on by the same count
     long memoryFirst = 0;
     long memoryEnd = 0;
+    double open = 0; // seconds from making the grid to its first page shown
 };
 
 // The first data row's id (code order is id order here).
@@ -36,6 +39,8 @@ long firstId(localDbtBrowseWidget200123& grid) { return grid.text(grid.headerRow
 
 pass_t passRun(bool shown)
 {
+    pass_t pass;
+    const clock_t_::time_point start = clock_t_::now();
     std::unique_ptr<localDbDataSource200123> source(new localDbDataSource200123(
         u"dbBench", {{u"t", u"goods", u""}}, {{u"t.id", u""}, {u"t.code", u""}, {u"t.descr", u""}}, {},
         u"byParentCode", {}));
@@ -44,12 +49,12 @@ pass_t passRun(bool shown)
     grid.resize(800, 600);
     if (shown) grid.show();
     QApplication::processEvents();
+    pass.open = secondsSince(start);
     int beeps = 0;
     localDialogSeam::handler_t previous = localDialogSeam::handlerSet([&beeps](const localDialogRequest& r) {
         if (r.kind == localDialogRequest::kindBeep) ++beeps;
         return localDialogSeam::answerDefault(r);
     });
-    pass_t pass;
     QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(&grid, &pageDown); // the cursor to the last row
     long before = firstId(grid);
@@ -80,6 +85,20 @@ void passPrint(const char* name, const pass_t& p)
                 p.memoryEnd, p.memoryEnd - p.memoryFirst);
 }
 
+// The window the workbench opens over the table: seconds until its first page is shown.
+double tableBrowseOpen()
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    const clock_t_::time_point start = clock_t_::now();
+    if (!localDbtBrowseTableShow(u"dbBench", u"goods", "benchDbBrowse")) return -1;
+    QApplication::processEvents();
+    const double seconds = secondsSince(start);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w)) w->deleteLater();
+    QApplication::processEvents();
+    return seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,13 +116,20 @@ int main(int argc, char** argv)
         hidden = passRun(false);
     }
     const pass_t shown = passRun(true);
+    const double tableOpen = tableBrowseOpen();
     std::cout.clear();
 
+    if (tableOpen < 0) {
+        std::printf("the table browse window did not open\n");
+        return 1;
+    }
     const replay_t cli = cliReplay(table);
     const double cliRefill = cli.seconds / static_cast<double>(std::max<std::size_t>(hidden.refills.size(), 1));
     std::printf("rows %ld, %d PageDowns a pass, 800 x 600\n", rows, pageCount);
     passPrint("hidden", hidden);
     passPrint("shown", shown);
+    std::printf("open: the grid %.1f ms hidden, %.1f ms shown; the workbench's table browse window %.1f ms\n",
+                hidden.open * 1e3, shown.open * 1e3, tableOpen * 1e3);
     std::printf("%s: %.3f s for the hidden pass's statements (start-up %.3f s subtracted), %.3f ms a refill\n",
                 server ? "psql" : "sqlite3 CLI", cli.seconds, cli.startup, cliRefill * 1e3);
     const double ratio = percentile(hidden.refills, 0.5) / cliRefill;
