@@ -20,6 +20,7 @@
 
 #include "base/localDialogSeam.h"
 #include "base/localStd.h"
+#include "database/localDbConnection.h"
 #include "startup/localHelpProgram.h"
 #include "startup/localScreenPlace.h"
 #include "startup/localSettingsFile.h"
@@ -245,7 +246,11 @@ void mainWindow::tmpSlotQObject(QObject* object)
     if (!file.isValid() || !regim.isValid()) return; // the window itself, from the test command through the mapper
     const std::u16string fileName = file.toString().toStdU16String();
     const std::u16string regimName = regim.toString().toStdU16String();
-    if (fileOpenByRegim(fileName, regimName)) fileHistoryAdd(fileName, regimName);
+    if (fileOpenByRegim(fileName, regimName)) {
+        fileHistoryAdd(fileName, regimName);
+    } else if (regimName == u"Database" && localDbConnection::serverTextIs(file.toString())) {
+        databaseConnectSlot(file.toString()); // refused: the dialog, filled from the entry, asks for a password
+    }
 }
 
 // The help program is not added to the history.

@@ -4,6 +4,7 @@
 // a close that asks only about unsaved work and saves the settings. GUI thread.
 #pragma once
 #include <QMetaObject>
+#include <QString>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,19 +43,22 @@ public:
     QAction* selectAllAct = nullptr;
     QAction* findAct = nullptr;     // the code editor's find dialog
     QAction* gotoLineAct = nullptr; // the code editor's go to line
-    // "База данных": open a SQLite file, then the windows over it (enabled once one is open).
+    // "База данных": open a SQLite file or connect to a server, then the windows over it
+    // (enabled once one is open).
     QMenu* menuDatabase = nullptr;
     QAction* dbOpenAct = nullptr;
+    QAction* dbConnectAct = nullptr;
     QAction* dbTablesAct = nullptr;
     QAction* dbBrowseAct = nullptr;
     QAction* dbStructureAct = nullptr;
     QAction* dbSqlAct = nullptr;
     QAction* dbTreeAct = nullptr;
-    // The SQLite file of the database commands; empty until one was opened.
+    // The SQLite file or server text of the database commands; empty until one was opened.
     static std::u16string databaseCurrent;
-    // "dbMain" opened on the file (never created), which becomes the current database;
-    // false after the layer's box when it does not open.
-    static bool databaseOpen(const std::u16string& file);
+    // "dbMain" opened on the file (never created) or the server (with password when not
+    // empty, else the one of localDb.ini or libpq's), which becomes the current database;
+    // false after the layer's box when it does not open, the current one left as it was.
+    static bool databaseOpen(const std::u16string& source, const QString& password = QString());
     // On the tool bar: the active window's document saved, the active editor's text run.
     QAction* saveAct = nullptr;
     QAction* runAct = nullptr;
@@ -70,8 +74,9 @@ public:
     // separatorAct, Exit.
     void menuFileFill() override;
     // Opens the file in the regim's mode: "TextExec" runs the program, "FormOpen" and
-    // "FormEdit" open the form, "TextEdit" the editor, "Database" the current database. False for a missing file (after its
-    // box), a failed run or open, or another regim.
+    // "FormEdit" open the form, "TextEdit" the editor, "Database" the current database (a
+    // file, or a server text, which is not looked for as a file). False for a missing file
+    // (after its box), a failed run or open, or another regim.
     static bool fileOpenByRegim(const std::u16string& file, const std::u16string& regim);
     // A new list (the caller's) of the stored history: regim as presentation, file name as
     // string value, newest first, each (regim, file) once, at most historyLimit entries;
@@ -105,6 +110,9 @@ public slots:
     void activeRunSlot();
     void activeActionsUpdate(); // Save and Run enabled as the current sub-window allows
     void databaseOpenSlot();    // the file dialog; an opened database joins the history
+    // The connection dialog filled from text (or the current server); a server it opens
+    // becomes current and joins the history.
+    void databaseConnectSlot(const QString& text = QString());
     void databaseActionsUpdate();
     // The list of open windows after the window commands (the active one checked).
     void menuWindowFill() override;
@@ -125,6 +133,8 @@ private:
     void toolBarFill();
     void databaseMenuMake();
     static bool databaseReady();
+    // The password typed for the current server: kept in memory only, to reopen "dbMain" on it.
+    static QString databasePassword;
     static std::u16string tableChoose(); // empty when none was chosen
     std::vector<QMetaObject::Connection> editConnections; // the focused widget's signals watched
 

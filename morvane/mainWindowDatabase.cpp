@@ -1,7 +1,7 @@
-// mainWindow's "База данных" menu: an SQLite file opened as morvane's current database
-// ("dbMain", remembered in the file history as "Database"), and the windows over it: the
-// manager, the keyed browse grid of a chosen table, the structure dialog, the SQL window and
-// the tree.
+// mainWindow's "База данных" menu: an SQLite file or a server opened as morvane's current
+// database ("dbMain", remembered in the file history as "Database"), and the windows over it:
+// the manager, the keyed browse grid of a chosen table, the structure dialog, the SQL window
+// and the tree.
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
@@ -13,6 +13,7 @@
 #include "database/localDataBase.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "dbWidgets/localDbConnectDialog.h"
 #include "dbWidgets/localDbManagerTableView.h"
 #include "dbWidgets/localDbSqlWindow.h"
 #include "dbWidgets/localDbTree.h"
@@ -21,8 +22,16 @@
 #include "mainWindow.h"
 
 std::u16string mainWindow::databaseCurrent;
+QString mainWindow::databasePassword;
 
 namespace {
+
+const QString openTitle = QStringLiteral("Открыть базу");
+
+bool serverIs(const std::u16string& source)
+{
+    return localDbConnection::serverTextIs(QString::fromStdU16String(source));
+}
 
 const char16_t* const databaseFilter = u"Базы данных SQLite (*.sqlite *.sqlite3 *.db *.db3);;Все файлы (*)";
 
@@ -46,6 +55,8 @@ void mainWindow::databaseMenuMake()
     QMenu* m = menuDatabase;
     dbOpenAct = databaseAction(this, m, tr("&Открыть базу…"), tr("Открыть файл базы данных SQLite (Ctrl+Shift+O)"),
                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    dbConnectAct = databaseAction(this, m, tr("Подключиться к &серверу…"),
+                                  tr("Открыть базу данных на сервере PostgreSQL"), QKeySequence());
     m->addSeparator();
     dbTablesAct = databaseAction(this, m, tr("&Таблицы"), tr("Таблицы текущей базы с числом строк (Ctrl+Shift+T)"),
                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
@@ -58,6 +69,7 @@ void mainWindow::databaseMenuMake()
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     dbTreeAct = databaseAction(this, m, tr("&Дерево базы"), tr("Дерево таблиц и полей текущей базы"), QKeySequence());
     connect(dbOpenAct, &QAction::triggered, this, &mainWindow::databaseOpenSlot);
+    connect(dbConnectAct, &QAction::triggered, this, [this] { databaseConnectSlot(); });
     connect(dbTablesAct, &QAction::triggered, this, [] {
         if (databaseReady()) dbManage(databaseCurrent);
     });
@@ -72,7 +84,8 @@ void mainWindow::databaseMenuMake()
     });
     connect(dbSqlAct, &QAction::triggered, this, [] {
         if (!databaseReady()) return;
-        const QString name = QFileInfo(QString::fromStdU16String(databaseCurrent)).fileName();
+        const QString current = QString::fromStdU16String(databaseCurrent);
+        const QString name = serverIs(databaseCurrent) ? current : QFileInfo(current).fileName();
         localDbSqlWindowShow(QStringLiteral("dbMain"), (QStringLiteral("SQL: ") + name).toStdU16String());
     });
     connect(dbTreeAct, &QAction::triggered, this, [] {
@@ -93,20 +106,28 @@ void mainWindow::databaseActionsUpdate()
     for (QAction* a : {dbTablesAct, dbBrowseAct, dbStructureAct, dbSqlAct, dbTreeAct}) a->setEnabled(open);
 }
 
-bool mainWindow::databaseOpen(const std::u16string& file)
+// "dbMain" on a file or a server; the password goes to the driver alone.
+static bool mainOpen(const std::u16string& source, const QString& password)
 {
     QSqlDatabase db = localDbConnection::mainGet();
-    if (!localDbConnection::fileOpen(db, QString::fromStdU16String(file), QStringLiteral("Открыть базу"))) return false;
-    databaseCurrent = file;
+    const QString text = QString::fromStdU16String(source);
+    return serverIs(source) ? localDbConnection::serverOpen(db, text, openTitle, password)
+                            : localDbConnection::fileOpen(db, text, openTitle);
+}
+
+bool mainWindow::databaseOpen(const std::u16string& source, const QString& password)
+{
+    const QString used = password.isEmpty() && source == databaseCurrent ? databasePassword : password;
+    if (!mainOpen(source, used)) return false;
+    databaseCurrent = source;
+    databasePassword = used;
     return true;
 }
 
-// "dbMain" on the current file again: a program may have opened it on another since.
+// "dbMain" on the current database again: a program may have opened it on another since.
 bool mainWindow::databaseReady()
 {
-    if (databaseCurrent.empty()) return false;
-    QSqlDatabase db = localDbConnection::mainGet();
-    return localDbConnection::fileOpen(db, QString::fromStdU16String(databaseCurrent), QStringLiteral("Открыть базу"));
+    return !databaseCurrent.empty() && mainOpen(databaseCurrent, databasePassword);
 }
 
 std::u16string mainWindow::tableChoose()
@@ -118,12 +139,22 @@ std::u16string mainWindow::tableChoose()
 void mainWindow::databaseOpenSlot()
 {
     std::u16string file;
-    const std::u16string folder =
-        databaseCurrent.empty() ? fileLastFolder : QFileInfo(QString::fromStdU16String(databaseCurrent)).path().toStdU16String();
+    const std::u16string folder = databaseCurrent.empty() || serverIs(databaseCurrent)
+                                      ? fileLastFolder
+                                      : QFileInfo(QString::fromStdU16String(databaseCurrent)).path().toStdU16String();
     if (!localDialogSeam::fileNameGet(false,
                                       QString(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть базу данных")).toStdU16String(),
                                       folder, databaseFilter, file))
         return;
     if (databaseOpen(file)) fileHistoryAdd(file, u"Database");
+    databaseActionsUpdate();
+}
+
+void mainWindow::databaseConnectSlot(const QString& text)
+{
+    QString source = text.isEmpty() && serverIs(databaseCurrent) ? QString::fromStdU16String(databaseCurrent) : text;
+    QString password;
+    if (!localDbConnectDialogAsk(source, password)) return;
+    if (databaseOpen(source.toStdU16String(), password)) fileHistoryAdd(source.toStdU16String(), u"Database");
     databaseActionsUpdate();
 }

@@ -6,6 +6,7 @@
 
 #include "base/localStd.h"
 #include "base/localString.h"
+#include "database/localDbConnection.h"
 #include "formBuiltinRun.h"
 #include "forms/localFormConstructor.h"
 #include "mainWindow.h"
@@ -23,6 +24,8 @@ std::u16string mainWindow::iniFileName =
 // Names reach the program run and the form built-ins as arguments, whole.
 bool mainWindow::fileOpenByRegim(const std::u16string& file, const std::u16string& regim)
 {
+    if (regim == u"Database" && localDbConnection::serverTextIs(QString::fromStdU16String(file)))
+        return databaseOpen(file);
     if (!localStd::fileExist(file)) {
         localVCL::messageBoxTimed(u"File [" + file + u"] does not exist!", u"", 0);
         return false;
@@ -71,7 +74,8 @@ void mainWindow::historyHold(localValueList* history)
 
 void mainWindow::fileHistoryAdd(const std::u16string& file, const std::u16string& regim)
 {
-    fileLastFolder = QFileInfo(QString::fromStdU16String(file)).dir().absolutePath().toStdU16String();
+    if (!localDbConnection::serverTextIs(QString::fromStdU16String(file))) // a server has no folder
+        fileLastFolder = QFileInfo(QString::fromStdU16String(file)).dir().absolutePath().toStdU16String();
     localValueList* history = fileHistoryGet();
     for (unsigned i = static_cast<unsigned>(history->size()); i >= 1; --i)
         if (history->valueGetPresentation(i) == regim && history->valueGetAsPointer(i)->toString() == file)

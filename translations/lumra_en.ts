@@ -41,6 +41,45 @@
     </message>
 </context>
 <context>
+    <name>localDbConnectDialog</name>
+    <message>
+        <source>Подключение к серверу</source>
+        <translation>Connect to a server</translation>
+    </message>
+    <message>
+        <source>по умолчанию</source>
+        <translation>default</translation>
+    </message>
+    <message>
+        <source>из localDb.ini или ~/.pgpass</source>
+        <translation>from localDb.ini or ~/.pgpass</translation>
+    </message>
+    <message>
+        <source>Сервер:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Порт:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>База данных:</source>
+        <translation>Database:</translation>
+    </message>
+    <message>
+        <source>Пользователь:</source>
+        <translation>User:</translation>
+    </message>
+    <message>
+        <source>Шифрование (sslmode):</source>
+        <translation>Encryption (sslmode):</translation>
+    </message>
+    <message>
+        <source>Пароль:</source>
+        <translation>Password:</translation>
+    </message>
+</context>
+<context>
     <name>localDbManagerTableView</name>
     <message>
         <source>Таблицы базы данных</source>
@@ -871,6 +910,14 @@
     <message>
         <source>Перейти к строке по номеру (Ctrl+G)</source>
         <translation>Go to a line by its number (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Подключиться к &amp;серверу…</source>
+        <translation>Connect to a &amp;server…</translation>
+    </message>
+    <message>
+        <source>Открыть базу данных на сервере PostgreSQL</source>
+        <translation>Open a database on a PostgreSQL server</translation>
     </message>
 </context>
 <context>

@@ -184,6 +184,18 @@ bool serverParse(const QString& text, server_t& server, QString& reason)
     return true;
 }
 
+QString serverTextMake(const server_t& server)
+{
+    const auto encoded = [](const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part)); };
+    QString text = QStringLiteral("postgresql://");
+    if (!server.user.isEmpty()) text += encoded(server.user) + u'@';
+    text += encoded(server.host);
+    if (server.port > 0) text += u':' + QString::number(server.port);
+    text += u'/' + encoded(server.database);
+    if (!server.sslmode.isEmpty()) text += QStringLiteral("?sslmode=") + encoded(server.sslmode);
+    return text;
+}
+
 QString serverPasswordGet(const QString& host)
 {
     const std::u16string folder = iniFolder();
@@ -196,7 +208,7 @@ QString serverPasswordGet(const QString& host)
     return iniTextsRead(folder, {u"password:" + host.toStdU16String()})[0];
 }
 
-bool serverOpen(QSqlDatabase& db, const QString& text, const QString& title)
+bool serverOpen(QSqlDatabase& db, const QString& text, const QString& title, const QString& password)
 {
     server_t server;
     QString reason;
@@ -208,17 +220,22 @@ bool serverOpen(QSqlDatabase& db, const QString& text, const QString& title)
         failureShow(title, sourceShown(text), QSqlError(reason, QString()));
         return false;
     }
+    QString options = QStringLiteral("connect_timeout=") + QString::number(server.connectTimeout);
+    if (!server.sslmode.isEmpty()) options += QStringLiteral(";sslmode=") + server.sslmode;
+    options += QStringLiteral(";options='-c lock_timeout=") + QString::number(server.lockTimeout) +
+               QStringLiteral(" -c statement_timeout=") + QString::number(server.statementTimeout) + QStringLiteral("'");
     driverSet(db, QStringLiteral("QPSQL"));
+    if (db.isOpen() && db.hostName() == server.host && db.port() == server.port &&
+        db.databaseName() == server.database && db.userName() == server.user && db.connectOptions() == options &&
+        QSqlQuery(db).exec(QStringLiteral("SELECT 1")))
+        return true;
     db.close();
     db.setHostName(server.host);
     db.setPort(server.port);
     db.setDatabaseName(server.database);
     db.setUserName(server.user);
-    db.setPassword(serverPasswordGet(server.host)); // empty: libpq's PGPASSWORD or ~/.pgpass
-    QString options = QStringLiteral("connect_timeout=") + QString::number(server.connectTimeout);
-    if (!server.sslmode.isEmpty()) options += QStringLiteral(";sslmode=") + server.sslmode;
-    options += QStringLiteral(";options='-c lock_timeout=") + QString::number(server.lockTimeout) +
-               QStringLiteral(" -c statement_timeout=") + QString::number(server.statementTimeout) + QStringLiteral("'");
+    // empty: libpq's PGPASSWORD or ~/.pgpass
+    db.setPassword(password.isEmpty() ? serverPasswordGet(server.host) : password);
     db.setConnectOptions(options);
     QSqlError error;
     if (sessionOpen(db, error)) return true;

@@ -52,6 +52,10 @@ bool serverTextIs(const QString& text);
 // connect_timeout, lock_timeout, statement_timeout); false with the reason for a password in
 // the text, an unknown or malformed parameter, a bad port or no database.
 bool serverParse(const QString& text, server_t& server, QString& reason);
+// The text "postgresql://[user@]host[:port]/database[?sslmode=...]" of the server's host,
+// port (none when not above 0), user, database and sslmode, each percent-encoded, so that
+// serverParse gives them back.
+QString serverTextMake(const server_t& server);
 // The password of "localDb.ini" for host (its element "password:" + host), read only while
 // the file is readable by its owner alone; empty otherwise (libpq then reads PGPASSWORD or
 // ~/.pgpass). Never printed.
@@ -59,10 +63,12 @@ QString serverPasswordGet(const QString& host);
 // Makes db a connection of that driver under its own name (a no-op when it is one already).
 void driverSet(QSqlDatabase& db, const QString& driver);
 // Opens db on the server the text names, with the session's lock and statement time
-// limits; a text that does not parse, a missing driver or a refused connection shows the
-// box "Ошибка открытия базы" with the text (never a password) and the driver's words,
-// leaves db closed without a database (never retried on its own), and gives false.
-bool serverOpen(QSqlDatabase& db, const QString& text, const QString& title);
+// limits, and password when not empty (else serverPasswordGet's); db already open on that
+// server, user and options, and answering, is kept as it is. A text that does not parse, a
+// missing driver or a refused connection shows the box "Ошибка открытия базы" with the text
+// (never a password) and the driver's words, leaves db closed without a database (never
+// retried on its own), and gives false.
+bool serverOpen(QSqlDatabase& db, const QString& text, const QString& title, const QString& password = QString());
 // serverOpen for a server text, else fileOpen.
 bool sourceOpen(QSqlDatabase& db, const QString& text, const QString& title);
 

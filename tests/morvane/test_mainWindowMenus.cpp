@@ -59,15 +59,6 @@ protected:
         for (QAction* a : menu->actions()) list.push_back(a->isSeparator() ? "--" : a->text().toStdString());
         return list;
     }
-    // The widget shown in the newest sub-window.
-    QWidget* newestShown()
-    {
-        const std::vector<QMdiSubWindow*> open = subWindows();
-        if (open.empty()) return nullptr;
-        QWidget* shown = open.back()->widget();
-        if (auto* scroll = qobject_cast<QScrollArea*>(shown)) shown = scroll->widget();
-        return shown;
-    }
     std::vector<bool> databaseEnabled() const
     {
         return {window->dbOpenAct->isEnabled(), window->dbTablesAct->isEnabled(), window->dbBrowseAct->isEnabled(),
@@ -83,7 +74,7 @@ TEST_F(MainWindowMenus, theDatabaseMenuWorksOnTheOpenedFile)
     window->show();
     shellTest::coutCapture quiet;
     EXPECT_EQ(texts(window->menuDatabase),
-              std::vector<std::string>({"&Открыть базу…", "--", "&Таблицы", "&Просмотр таблицы…",
+              std::vector<std::string>({"&Открыть базу…", "Подключиться к &серверу…", "--", "&Таблицы", "&Просмотр таблицы…",
                                         "&Структура таблицы…", "&Выполнить SQL…", "&Дерево базы"}));
     for (QAction* a : window->menuDatabase->actions()) {
         if (a->isSeparator()) continue;

@@ -9,11 +9,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
@@ -23,6 +28,7 @@
 #include "base/localString.h"
 #include "database/localDb.h"
 #include "database/localDbMessages.h"
+#include "dbWidgets/localDbConnectDialog.h"
 #include "forms/localForm.h"
 #include "forms/localFormConstructor.h"
 #include "forms/localFormLayoutDesigner.h"
@@ -171,6 +177,19 @@ QStringList morvaneTexts()
     return texts;
 }
 
+// The server connection dialog's title, labels, port and sslmode defaults and password hint.
+QStringList connectDialogTexts()
+{
+    localDbConnectDialog dialog;
+    QStringList texts{dialog.windowTitle()};
+    auto* form = static_cast<QFormLayout*>(dialog.layout());
+    for (QWidget* field : std::initializer_list<QWidget*>{dialog.host, dialog.port, dialog.database, dialog.user,
+                                                          dialog.sslmode, dialog.password})
+        texts << static_cast<QLabel*>(form->labelForField(field))->text();
+    texts << dialog.port->specialValueText() << dialog.sslmode->itemText(0) << dialog.password->placeholderText();
+    return texts;
+}
+
 // The title of the highlighter's test window.
 QStringList highlighterWindowTitle()
 {
@@ -225,7 +244,8 @@ TEST(Translations, namesTheUserSeesInRussianAndInEnglish)
           "Вставить из буфера обмена (Ctrl+V)", "&Удалить", "Удалить выделенные элементы формы (Delete)",
           "Выделить &всё", "Выделить всё (Ctrl+A)", "&Найти…", "Найти строку в тексте (Ctrl+F)",
           "Перейти к &строке…", "Перейти к строке по номеру (Ctrl+G)",
-          "&Открыть базу…", "Открыть файл базы данных SQLite (Ctrl+Shift+O)", "&Таблицы",
+          "&Открыть базу…", "Открыть файл базы данных SQLite (Ctrl+Shift+O)", "Подключиться к &серверу…",
+          "Открыть базу данных на сервере PostgreSQL", "&Таблицы",
           "Таблицы текущей базы с числом строк (Ctrl+Shift+T)", "&Просмотр таблицы…",
           "Выбрать таблицу и просмотреть её строки по первому индексу (Ctrl+Shift+B)", "&Структура таблицы…",
           "Выбрать таблицу и изменить её структуру", "&Выполнить SQL…", "Окно SQL над текущей базой (Ctrl+Shift+E)",
@@ -245,12 +265,18 @@ TEST(Translations, namesTheUserSeesInRussianAndInEnglish)
           "Paste from the clipboard (Ctrl+V)", "&Delete", "Delete the selected form elements (Delete)",
           "Select &All", "Select all (Ctrl+A)", "&Find…", "Find a string in the text (Ctrl+F)",
           "&Go to line…", "Go to a line by its number (Ctrl+G)",
-          "&Open database…", "Open an SQLite database file (Ctrl+Shift+O)", "&Tables",
+          "&Open database…", "Open an SQLite database file (Ctrl+Shift+O)", "Connect to a &server…",
+          "Open a database on a PostgreSQL server", "&Tables",
           "The current database's tables with their row counts (Ctrl+Shift+T)", "&Browse table…",
           "Choose a table and browse its rows by its first index (Ctrl+Shift+B)", "Table &structure…",
           "Choose a table and change its structure", "&Run SQL…", "An SQL window over the current database (Ctrl+Shift+E)",
           "Database t&ree", "The tree of the current database's tables and fields",
           "Language reference", "Language reference", "Windows"}},
+        {"the server connection dialog", connectDialogTexts,
+         {"Подключение к серверу", "Сервер:", "Порт:", "База данных:", "Пользователь:", "Шифрование (sslmode):",
+          "Пароль:", "по умолчанию", "по умолчанию", "из localDb.ini или ~/.pgpass"},
+         {"Connect to a server", "Server:", "Port:", "Database:", "User:", "Encryption (sslmode):", "Password:",
+          "default", "default", "from localDb.ini or ~/.pgpass"}},
         {"a developers' test window", highlighterWindowTitle, {"Проба подсветки"}, {"Highlighting test"}},
         {"a dialog through the seam", seamTexts,
          {"Раскладка таблицы", "Раскладка таблицы\n\n"},

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QVariant>
 #include <iostream>
@@ -217,6 +218,16 @@ protected:
         for (QMdiSubWindow* s : window->mdiArea->subWindowList())
             if (!s->isHidden()) open.push_back(s);
         return open;
+    }
+
+    // The widget shown in the newest sub-window.
+    QWidget* newestShown() const
+    {
+        const std::vector<QMdiSubWindow*> open = subWindows();
+        if (open.empty()) return nullptr;
+        QWidget* shown = open.back()->widget();
+        if (auto* scroll = qobject_cast<QScrollArea*>(shown)) shown = scroll->widget();
+        return shown;
     }
 
     // A program file in the folder; its full name.
