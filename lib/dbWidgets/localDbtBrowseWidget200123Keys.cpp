@@ -7,6 +7,7 @@
 
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "dbWidgets/localDbtBrowseWidget200123.h"
 #include "widgets/localVCL.h"
@@ -14,6 +15,19 @@
 namespace {
 
 void trace(const QString& message, const char* func, int line) { localDbMessage::timedLinePrint(message, func, line); }
+
+// Whether a server can compare the field with the text: it compares a numeric column with
+// numbers only (an integer one with integers), and a statement with any other text fails.
+bool serverComparable(const localDbFieldDescription& field, const QString& text)
+{
+    if (!field.isNumeric()) return true;
+    bool number = false;
+    if (field.myType == u"INT" || field.myType == u"INTEGER")
+        text.trimmed().toLongLong(&number);
+    else
+        text.trimmed().toDouble(&number);
+    return number;
+}
 
 } // namespace
 
@@ -236,6 +250,9 @@ bool localDbtBrowseWidget200123::findFast(const QString& text)
     const column_t* column = columnAt(static_cast<long long>(currentColumn) + leftColumn - fixedColumns);
     if (!dataSource || column == nullptr || column->idx == nullptr || dataSource->idxCurrent == nullptr) return false;
     const std::vector<std::u16string>& fields = column->idx->keyFieldNames;
+    if (localDbDialect::of(QSqlDatabase::database(QString::fromStdU16String(dataSource->dbName), false)).server() &&
+        !column->idx->keyFields.empty() && !serverComparable(*column->idx->keyFields.front(), text))
+        return false; // on SQLite numbers sort before texts, and such a text is searched
     const std::u16string wanted = text.toStdU16String();
     const std::vector<std::u16string> found = localDb::dbtRecordGetRelativelyByKeyAsVectorOfValues(
         dataSource->dbName, fromMainGet(), fields, fields, 0, {wanted}, 0, false);
