@@ -1,5 +1,5 @@
 // localDbtBrowseWidget200123: the keyed browse grid. It paints a window of its row source's
-// buffer and refills the buffer around a key at its edges, so a table of any size is browsed
+// buffer and refills the buffer around a key at its edges and on F5, so a table of any size is browsed
 // with at most the buffer limit of rows in memory. GUI thread only; owns its row source.
 #pragma once
 #include <cstdint>
@@ -101,6 +101,7 @@ private:
     void upKey(QKeyEvent* event);
     void pageDownKey();
     void pageUpKey();
+    void refreshKey();
     void sortKey(int digit);
     void pageDownMove();
     void lastPageShow();

@@ -50,6 +50,9 @@ void localDbtBrowseWidget200123::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up: return upKey(event);
     case Qt::Key_PageDown: return pageDownKey();
     case Qt::Key_PageUp: return control ? startKey() : pageUpKey();
+    case Qt::Key_F5:
+        if (mods == Qt::NoModifier) return refreshKey();
+        break;
     default:
         if (control && key >= Qt::Key_0 && key <= Qt::Key_9) return sortKey(key - Qt::Key_0);
         break;
@@ -192,6 +195,14 @@ void localDbtBrowseWidget200123::startKey()
         currentCellSet(0, currentColumn);
     else if (static_cast<long long>(headerRows) < rowsInView())
         currentCellSet(headerRows, currentColumn);
+    repaint();
+}
+
+// F5: the rows read again around the current record, which stays under the cursor; when
+// another connection deleted it, the record after it does (the last one when none is).
+void localDbtBrowseWidget200123::refreshKey()
+{
+    bufferFillAroundKey(currentKeyGet(), -static_cast<int>(dataSource->dataBuferLimit / 2));
     repaint();
 }
 
