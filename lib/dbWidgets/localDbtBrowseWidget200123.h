@@ -1,8 +1,9 @@
 // localDbtBrowseWidget200123: the keyed browse grid. It paints a window of its row source's
-// buffer and refills the buffer around a key at its edges, so a table of any size is browsed
+// buffer and refills the buffer around a key at its edges and on F5, so a table of any size is browsed
 // with at most the buffer limit of rows in memory. GUI thread only; owns its row source.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,8 @@ public:
     // Puts the buffered record at or after the key under the cursor (the last buffered one
     // when none is): the cursor row stays where enough records precede it.
     void keyLocate(const std::vector<std::u16string>& keyValues);
-    // Refills the buffer to start up to -count records before the key, then locates the key.
+    // Refills the buffer to start up to -count records before the key, then locates the key;
+    // after a failed statement the buffer and the cursor stay.
     void bufferFillAroundKey(const std::vector<std::u16string>& keyValues, int count);
     // Makes the named index the sort order, keeping the current record; an unknown name
     // changes nothing.
@@ -92,6 +94,10 @@ protected:
 
 private:
     void columnsAttach(std::vector<column_t*>& columns);
+    // Refills the row source from the key from() finds: the failures of its statements show
+    // one box between them, and after one the rows shown before stay (a server gone away
+    // leaves the grid as it was) and false is returned.
+    bool refill(const std::function<std::vector<std::u16string>()>& from);
     void rowsCapSet();
 
     // The key table's actions (localDbtBrowseWidget200123Keys.cpp).
@@ -101,6 +107,7 @@ private:
     void upKey(QKeyEvent* event);
     void pageDownKey();
     void pageUpKey();
+    void refreshKey();
     void sortKey(int digit);
     void pageDownMove();
     void lastPageShow();

@@ -7,6 +7,7 @@
 
 #include "base/localDialogSeam.h"
 #include "database/localDb.h"
+#include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "dbWidgets/localDbtBrowseWidget200123.h"
 #include "widgets/localVCL.h"
@@ -14,6 +15,47 @@
 namespace {
 
 void trace(const QString& message, const char* func, int line) { localDbMessage::timedLinePrint(message, func, line); }
+
+// While it lives, the first failure box of the statements run goes to the handler installed
+// before; the boxes after it repeat the failure (a server gone away fails every statement)
+// and get their default answer unseen.
+class failureBoxOnce {
+public:
+    failureBoxOnce()
+    {
+        previous = localDialogSeam::handlerSet([this](const localDialogRequest& request) { return answer(request); });
+    }
+    ~failureBoxOnce() { localDialogSeam::handlerSet(previous); }
+    failureBoxOnce(const failureBoxOnce&) = delete;
+    failureBoxOnce& operator=(const failureBoxOnce&) = delete;
+
+    bool failed() const { return boxes > 0; }
+
+private:
+    localDialogAnswer answer(const localDialogRequest& request)
+    {
+        const bool box =
+            request.kind == localDialogRequest::kindWarning || request.kind == localDialogRequest::kindCritical;
+        if (box && boxes++ > 0) return localDialogSeam::answerDefault(request);
+        return previous ? previous(request) : localDialogSeam::answerDefault(request);
+    }
+
+    localDialogSeam::handler_t previous;
+    int boxes = 0;
+};
+
+// Whether a server can compare the field with the text: it compares a numeric column with
+// numbers only (an integer one with integers), and a statement with any other text fails.
+bool serverComparable(const localDbFieldDescription& field, const QString& text)
+{
+    if (!field.isNumeric()) return true;
+    bool number = false;
+    if (field.myType == u"INT" || field.myType == u"INTEGER")
+        text.trimmed().toLongLong(&number);
+    else
+        text.trimmed().toDouble(&number);
+    return number;
+}
 
 } // namespace
 
@@ -36,6 +78,9 @@ void localDbtBrowseWidget200123::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up: return upKey(event);
     case Qt::Key_PageDown: return pageDownKey();
     case Qt::Key_PageUp: return control ? startKey() : pageUpKey();
+    case Qt::Key_F5:
+        if (mods == Qt::NoModifier) return refreshKey();
+        break;
     default:
         if (control && key >= Qt::Key_0 && key <= Qt::Key_9) return sortKey(key - Qt::Key_0);
         break;
@@ -89,7 +134,8 @@ void localDbtBrowseWidget200123::downKey(QKeyEvent* event)
     }
     if (size == 0) return; // no record to take a key from
     localDialogSeam::beep();
-    dataSource->fillFromKeyVal(rowKeyGet(std::min<long long>(mRec1, size - 1)));
+    const std::vector<std::u16string> top = rowKeyGet(std::min<long long>(mRec1, size - 1));
+    if (!refill([&top] { return top; })) return;
     mRec1 = 0;
     const long long newSize = static_cast<long long>(bufferSize());
     while (static_cast<long long>(currentRow) - headerRows >= newSize && currentRow != 0)
@@ -172,12 +218,20 @@ void localDbtBrowseWidget200123::pageUpKey()
 // Ctrl+PageUp: the start of the table in the current order.
 void localDbtBrowseWidget200123::startKey()
 {
-    dataSource->fillFromKeyVal({});
+    if (!refill([] { return std::vector<std::u16string>(); })) return;
     mRec1 = 0;
     if (bufferSize() == 0)
         currentCellSet(0, currentColumn);
     else if (static_cast<long long>(headerRows) < rowsInView())
         currentCellSet(headerRows, currentColumn);
+    repaint();
+}
+
+// F5: the rows read again around the current record, which stays under the cursor; when
+// another connection deleted it, the record after it does (the last one when none is).
+void localDbtBrowseWidget200123::refreshKey()
+{
+    bufferFillAroundKey(currentKeyGet(), -static_cast<int>(dataSource->dataBuferLimit / 2));
     repaint();
 }
 
@@ -202,11 +256,25 @@ void localDbtBrowseWidget200123::keyLocate(const std::vector<std::u16string>& ke
     mRec1 = static_cast<std::uint32_t>(p + headerRows - currentRow);
 }
 
+// No key: from the table's first row (a search from no key would start count rows before
+// its end).
 void localDbtBrowseWidget200123::bufferFillAroundKey(const std::vector<std::u16string>& keyValues, int count)
 {
     if (!dataSource) return;
-    dataSource->fillFromKeyVal(dataSource->rowsGetRelativelyByKey(keyValues, count, false));
-    if (bufferSize() > 0) keyLocate(keyValues);
+    const bool filled = refill([&] {
+        return keyValues.empty() ? keyValues : dataSource->rowsGetRelativelyByKey(keyValues, count, false);
+    });
+    if (filled && bufferSize() > 0) keyLocate(keyValues);
+}
+
+bool localDbtBrowseWidget200123::refill(const std::function<std::vector<std::u16string>()>& from)
+{
+    const failureBoxOnce boxes;
+    std::vector<localDbDataSource200123::row_t> shown = *dataSource->dataBufer;
+    dataSource->fillFromKeyVal(from());
+    if (!boxes.failed()) return true;
+    *dataSource->dataBufer = std::move(shown);
+    return false;
 }
 
 // The current record's key under the new index is read from the main table by its key
@@ -218,6 +286,7 @@ void localDbtBrowseWidget200123::idxChange(const std::u16string& idxName)
     for (const auto& idx : dataSource->idxList)
         if (found == nullptr && idx->idxName == idxName) found = idx.get();
     if (found == nullptr) return;
+    const failureBoxOnce boxes;
     const std::vector<std::u16string> key = currentKeyGet();
     std::vector<std::u16string> newKey;
     if (!key.empty() && dataSource->idxCurrent != nullptr)
@@ -236,7 +305,11 @@ bool localDbtBrowseWidget200123::findFast(const QString& text)
     const column_t* column = columnAt(static_cast<long long>(currentColumn) + leftColumn - fixedColumns);
     if (!dataSource || column == nullptr || column->idx == nullptr || dataSource->idxCurrent == nullptr) return false;
     const std::vector<std::u16string>& fields = column->idx->keyFieldNames;
+    if (localDbDialect::of(QSqlDatabase::database(QString::fromStdU16String(dataSource->dbName), false)).server() &&
+        !column->idx->keyFields.empty() && !serverComparable(*column->idx->keyFields.front(), text))
+        return false; // on SQLite numbers sort before texts, and such a text is searched
     const std::u16string wanted = text.toStdU16String();
+    const failureBoxOnce boxes;
     const std::vector<std::u16string> found = localDb::dbtRecordGetRelativelyByKeyAsVectorOfValues(
         dataSource->dbName, fromMainGet(), fields, fields, 0, {wanted}, 0, false);
     if (found.empty() || found[0].compare(0, wanted.size(), wanted) != 0) return false;

@@ -2,7 +2,8 @@
 # The private PostgreSQL cluster of a test run: "start DIR" makes it with initdb in DIR as an
 # unprivileged user (the package's "postgres" user when run as root), listening only on a Unix
 # socket in DIR, with the superuser "lumra" (trusted on the socket) and the role "lumrapw"
-# that must give its password; "stop DIR" stops it and removes DIR. A cluster left by an
+# that must give its password; "stop DIR" stops it and removes DIR. "halt DIR" stops the
+# server at once and keeps its data, "resume DIR" serves them again. A cluster left by an
 # interrupted run is stopped before a new one starts.
 set -euo pipefail
 
@@ -22,6 +23,16 @@ as_owner() {
     else
         "$@"
     fi
+}
+
+# Serves the cluster's data on the socket in DIR.
+serve() {
+    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+        -o "-c listen_addresses= -c unix_socket_directories=$dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+        start >/dev/null || {
+        cat "$dir/server.log" >&2
+        exit 1
+    }
 }
 
 stop() {
@@ -50,12 +61,7 @@ case "$mode" in
             echo "local all lumrapw scram-sha-256"
             echo "local all all trust"
         } | as_owner tee "$dir/data/pg_hba.conf" >/dev/null
-        as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-            -o "-c listen_addresses= -c unix_socket_directories=$dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
-            start >/dev/null || {
-            cat "$dir/server.log" >&2
-            exit 1
-        }
+        serve
         as_owner "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$dir" -U lumra -d postgres \
             -c "CREATE ROLE lumrapw LOGIN PASSWORD 'pw-right-7Qx'" >/dev/null
         echo "pgCluster: running, socket in $dir"
@@ -63,8 +69,14 @@ case "$mode" in
     stop)
         stop
         ;;
+    halt)
+        as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+        ;;
+    resume)
+        serve
+        ;;
     *)
-        echo "usage: pgCluster.sh start|stop DIR" >&2
+        echo "usage: pgCluster.sh start|stop|halt|resume DIR" >&2
         exit 2
         ;;
 esac

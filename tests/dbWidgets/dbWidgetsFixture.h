@@ -1,6 +1,6 @@
-// The database-widget tests' data file: dbWidgetsFixture.sql run by the sqlite3 CLI,
-// published as "dataFileName" and opened as "dbMain" while the fixture lives; and what the
-// tests read of a keyed browse grid.
+// The database-widget tests' data: dbWidgetsFixture.sql run by the sqlite3 CLI, published as
+// "dataFileName" and opened as "dbMain" while the fixture lives, or the same on either engine
+// (engineFixtureData); and what the tests read of a keyed browse grid.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "database/localDb.h"
 #include "dbWidgets/localDbtBrowseWidget200123.h"
 #include "support/dataBaseScriptSupport.h"
+#include "support/engineFixture.h"
 #include "support/shellTestSupport.h"
 
 namespace dbWidgetsTest {
@@ -37,11 +38,28 @@ public:
     static std::u16string u8w(const std::string& s) { return QString::fromStdString(s).toStdU16String(); }
 };
 
-// Ids of the main table (sqlite3 CLI), one a line, in the order of a query.
-inline std::vector<long long> idsOf(const fixtureData& data, const std::string& sql)
+// The fixture on one engine, with "dbMain" open on it while it lives.
+class engineFixtureData {
+public:
+    explicit engineFixtureData(engineTest::engine e, const std::string& extraSql = std::string())
+        : data(e, fixtureSql() + extraSql, QStringLiteral("dbWidgetsCli"))
+    {
+        if (!data.ready()) return;
+        shellTest::coutCapture quiet;
+        EXPECT_TRUE(localDb::testDbInit(fixtureData::u8w(data.source())).isOpen());
+    }
+    ~engineFixtureData() { QSqlDatabase::database(QStringLiteral("dbMain"), false).close(); }
+
+    bool ready() const { return data.ready(); }
+    std::string cli(const std::string& sql) const { return data.cli(sql); }
+
+    engineTest::engineData data;
+};
+
+// Ids, one a line of the CLI's output.
+inline std::vector<long long> idsOf(const std::string& out)
 {
     std::vector<long long> ids;
-    const std::string out = data.file.cli(sql);
     for (std::size_t at = 0; at < out.size();) {
         const std::size_t end = out.find('\n', at);
         ids.push_back(std::stoll(out.substr(at, end - at)));
@@ -49,6 +67,10 @@ inline std::vector<long long> idsOf(const fixtureData& data, const std::string& 
     }
     return ids;
 }
+
+// Ids of the main table (sqlite3 CLI), one a line, in the order of a query.
+inline std::vector<long long> idsOf(const fixtureData& data, const std::string& sql) { return idsOf(data.file.cli(sql)); }
+inline std::vector<long long> idsOf(const engineFixtureData& data, const std::string& sql) { return idsOf(data.cli(sql)); }
 
 struct columnSpec {
     const char16_t* caption;

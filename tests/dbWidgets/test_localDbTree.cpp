@@ -1,7 +1,7 @@
-// Tests of the database tree through TREESHOW on files made by the sqlite3 CLI: the items'
-// texts and types (no sqlite_ tables, no views), the pictures swapping on expand and
-// collapse by keyboard while field items keep theirs, a table whose fields cannot be read,
-// no tables, the argument count and the empty hook.
+// Tests of the database tree through TREESHOW: on both engines the items' texts and types (no
+// system tables, no views); on files made by the sqlite3 CLI a table whose fields cannot be
+// read, the pictures swapping on expand and collapse by keyboard while field items keep
+// theirs, no tables, the argument count and the empty hook.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -11,6 +11,7 @@
 #include "database/localDbWidgetsHooks.h"
 #include "dbWidgets/localDbTree.h"
 #include "support/dataBaseScriptSupport.h"
+#include "support/engineFixture.h"
 #include "support/widgetTestSupport.h"
 #include "dbWidgets/dbViewsTestSupport.h"
 #include "widgets/localVCL.h"
@@ -74,17 +75,30 @@ widgetTest::scriptedRecorder archiveBoxes()
 
 const std::string treeShown = "db = CREATEOBJECT('DATABASE'); db.CONNECT(); ? db.TREESHOW();";
 
+using localDbTreeEngines = engineTest::engines;
+
 } // namespace
 
-TEST(localDbTree, treeShowListsTheTablesAndTheirFields)
+// On SQLite the schema's virtual table, whose fields cannot be read, is listed without fields.
+TEST_P(localDbTreeEngines, treeShowListsTheTablesAndTheirFields)
 {
-    dataFile data(schema);
+    const bool sqlite = GetParam() == engineTest::engine::sqlite;
+    engineTest::engineData data(GetParam(),
+                                "CREATE TABLE goods (id $KEY, name TEXT, price NUMERIC(10,2));"
+                                "INSERT INTO goods (name, price) VALUES ('Tea', 1);"
+                                "CREATE TABLE \"a b\" (\"поле\" TEXT);"
+                                "CREATE VIEW cheap AS SELECT name FROM goods;" +
+                                    std::string(sqlite ? "CREATE VIRTUAL TABLE archive USING zipfile('none.zip');" : ""));
+    ASSERT_TRUE(data.ready());
+    dataBaseTest::classesLoad();
     windowsOpened windows;
-    widgetTest::scriptedRecorder boxes{archiveBoxes()};
-    const dataBaseTest::scriptOutcome o = programRun(treeShown, data);
+    testDialogRecorder boxes;
+    if (sqlite) boxes.script.assign(2, localDialogScripted::button(localDialogSeam::answerOk));
+    const dataBaseTest::scriptOutcome o = dataBaseTest::programRunMasking(
+        "db = CREATEOBJECT('DATABASE'); db.CONNECT('" + data.source() + "'); ? db.TREESHOW();", data.source());
     ASSERT_TRUE(o.ok) << o.output;
     EXPECT_EQ(o.output, dataBaseTest::connectLines + "1\n");
-    ASSERT_EQ(boxes.shown.size(), 2u) << "the statement's failure and the reader's warning";
+    ASSERT_EQ(boxes.shown.size(), sqlite ? 2u : 0u) << "the statement's failure and the reader's warning";
     for (const localDialogRequest& r : boxes.shown)
         EXPECT_NE(u8(r.text).find("PRAGMA  table_info(archive)"), std::string::npos) << u8(r.text);
 
@@ -98,14 +112,21 @@ TEST(localDbTree, treeShowListsTheTablesAndTheirFields)
         << root->text(0).toStdString();
     std::vector<std::string> items = itemsList(root);
     items[0] = "0 1002 CONNECTION";
-    EXPECT_EQ(items, std::vector<std::string>({"0 1002 CONNECTION", "1 1003 goods", "2 1004 Поля", "3 1005 id",
-                                               "3 1005 name", "3 1005 price", "1 1003 a b", "2 1004 Поля",
-                                               "3 1005 поле", "1 1003 archive", "2 1004 Поля"}));
+    std::vector<std::string> expected{"0 1002 CONNECTION", "1 1003 goods", "2 1004 Поля", "3 1005 id",
+                                      "3 1005 name",       "3 1005 price", "1 1003 a b",  "2 1004 Поля",
+                                      "3 1005 поле"};
+    if (sqlite) expected.insert(expected.end(), {"1 1003 archive", "2 1004 Поля"});
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(tree->columnCount(), 1);
+    if (!sqlite) return;
     QTreeWidgetItem* archiveFields = root->child(2)->child(0);
     EXPECT_EQ(archiveFields->childCount(), 0);
     EXPECT_EQ(archiveFields->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    EXPECT_EQ(tree->columnCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(engine, localDbTreeEngines,
+                         testing::Values(engineTest::engine::sqlite, engineTest::engine::postgresqlServer),
+                         engineTest::engineName);
 
 TEST(localDbTree, picturesFollowExpandAndCollapseAndFieldsKeepTheirs)
 {

@@ -1,7 +1,8 @@
-// Tests of the keyed browse grid's keys on the fixture database: moves at the edges of the
-// view, the buffer and the table with their beeps, the pages, the jump to the start, the
-// sort change by Ctrl and a digit, Enter's modifiers, select mode in an MDI area, whole
-// walks through 2,000 rows in each index, and the incremental search.
+// Tests of the keyed browse grid's keys on the fixture database, on both engines: moves at the
+// edges of the view, the buffer and the table with their beeps, the pages, the jump to the
+// start, the sort change by Ctrl and a digit, Enter's modifiers, select mode in an MDI area,
+// whole walks through 2,000 rows in each index and through NULL keys, ids past 2^53 and a
+// quoted name with capitals, and the incremental search.
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
@@ -39,6 +40,30 @@ std::string press(QWidget& grid, const std::vector<keyed>& keys)
 
 std::string idUnderCursor(localDbtBrowseWidget200123& grid) { return cellOf(grid, grid.currentRow, 0); }
 
+// The fixture on the engine of the test's parameter, with "dbMain" open on it.
+class localDbtBrowseNavigation : public engineTest::engines {
+protected:
+    void SetUp() override
+    {
+        engineTest::engines::SetUp();
+        if (IsSkipped()) return;
+        data = std::make_unique<engineFixtureData>(GetParam(), oddSql);
+        ASSERT_TRUE(data->ready());
+    }
+    void TearDown() override { data.reset(); }
+
+    // 300 rows of a name with quotes and capitals: ids on both sides of 2^53 (each past it
+    // stands for no double of its own), every fifth code NULL, the others repeating.
+    static constexpr const char* oddSql =
+        "CREATE TABLE \"Odd \"\"Q\"\" Names\" (id BIGINT PRIMARY KEY, code VARCHAR(10), descr VARCHAR(30));"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+        " INSERT INTO \"Odd \"\"Q\"\" Names\" SELECT 9007199254740900 + i,"
+        " CASE WHEN i % 5 = 0 THEN NULL ELSE 'k' || CAST(i % 40 AS TEXT) END, 'x' FROM n;"
+        "CREATE INDEX \"Odd code\" ON \"Odd \"\"Q\"\" Names\" (code);";
+
+    std::unique_ptr<engineFixtureData> data;
+};
+
 // The cursor cell, mRec1, the first data row's id and the beeps of one start and keys.
 struct navigationCase {
     const char* name;
@@ -54,9 +79,8 @@ struct navigationCase {
 
 } // namespace
 
-TEST(localDbtBrowseNavigation, keysAtTheEdgesOfViewBufferAndTable)
+TEST_P(localDbtBrowseNavigation, keysAtTheEdgesOfViewBufferAndTable)
 {
-    fixtureData data;
     const std::vector<keyed> down4(4, keyed{Qt::Key_Down});
     std::vector<keyed> toBufferEnd(255, keyed{Qt::Key_Down}); // 9-row pages: the last buffered record
     std::vector<keyed> toTableEnd(9, keyed{Qt::Key_Down});
@@ -111,9 +135,8 @@ TEST(localDbtBrowseNavigation, keysAtTheEdgesOfViewBufferAndTable)
 
 // Down at the bottom of the view on the last buffered record of a longer table: the record
 // after it comes under the cursor, and the top record of the view stays one above.
-TEST(localDbtBrowseNavigation, downPastTheBufferShowsTheNextRecord)
+TEST_P(localDbtBrowseNavigation, downPastTheBufferShowsTheNextRecord)
 {
-    fixtureData data;
     testDialogRecorder boxes;
     auto grid = gridNew(u"Big", bigExpressions, u"Big_CODE", {}, 10);
     press(*grid, std::vector<keyed>(255, keyed{Qt::Key_Down}));
@@ -125,20 +148,22 @@ TEST(localDbtBrowseNavigation, downPastTheBufferShowsTheNextRecord)
 }
 
 // Every id once and in index order, down to the end and back up, never more than 256 rows
-// in the buffer; in each index.
-TEST(localDbtBrowseNavigation, twoThousandRowsWalkedDownAndBackInEachIndex)
+// in the buffer; in each index, NULL keys first.
+TEST_P(localDbtBrowseNavigation, everyRowWalkedDownAndBackInEachIndex)
 {
-    fixtureData data;
     const struct {
+        const char16_t* table;
         const char16_t* idxName;
         const char* order;
-    } indexes[] = {{u"Big_CODE", "code, id"}, {u"Big_DESCR", "descr, id"}};
+    } indexes[] = {{u"Big", u"Big_CODE", "SELECT id FROM \"Big\" ORDER BY code, id"},
+                   {u"Big", u"Big_DESCR", "SELECT id FROM \"Big\" ORDER BY descr, id"},
+                   {u"Odd \"Q\" Names", u"Odd code",
+                    "SELECT id FROM \"Odd \"\"Q\"\" Names\" ORDER BY code NULLS FIRST, id"}};
     for (const auto& index : indexes) {
         testDialogRecorder boxes;
-        const std::vector<long long> expected =
-            idsOf(data, std::string("SELECT id FROM Big ORDER BY ") + index.order + ";");
-        ASSERT_EQ(expected.size(), 2000u);
-        auto grid = gridNew(u"Big", bigExpressions, index.idxName, {}, 12);
+        const std::vector<long long> expected = idsOf(*data, std::string(index.order) + ";");
+        ASSERT_GE(expected.size(), 300u);
+        auto grid = gridNew(index.table, bigExpressions, index.idxName, {}, 12);
         std::vector<long long> down{std::stoll(idUnderCursor(*grid))};
         std::size_t most = grid->bufferSize();
         shellTest::coutCapture quiet;
@@ -164,9 +189,8 @@ TEST(localDbtBrowseNavigation, twoThousandRowsWalkedDownAndBackInEachIndex)
 
 // Ctrl+1 takes list position 0 and Ctrl+0 position 9 whatever the horizontal scroll; a
 // column without index changes nothing; the record under the cursor stays.
-TEST(localDbtBrowseNavigation, ctrlDigitSortsByTheListPositionsIndex)
+TEST_P(localDbtBrowseNavigation, ctrlDigitSortsByTheListPositionsIndex)
 {
-    fixtureData data;
     testDialogRecorder boxes;
     std::vector<columnSpec> columns = {{u"id", 0, u"Ref03_ID"}};
     for (int i = 1; i < 9; ++i) columns.push_back({u"x", 1, u""});
@@ -189,9 +213,8 @@ TEST(localDbtBrowseNavigation, ctrlDigitSortsByTheListPositionsIndex)
 }
 
 // Ctrl with a digit on an empty buffer changes the index and fills from the start.
-TEST(localDbtBrowseNavigation, ctrlDigitOnAnEmptyBufferChangesTheIndex)
+TEST_P(localDbtBrowseNavigation, ctrlDigitOnAnEmptyBufferChangesTheIndex)
 {
-    fixtureData data;
     testDialogRecorder boxes;
     auto grid = gridNew(u"Ref03", refExpressions, u"Ref03_CODE", refColumns, 10);
     grid->dataSource->dataBufer->clear();
@@ -201,9 +224,8 @@ TEST(localDbtBrowseNavigation, ctrlDigitOnAnEmptyBufferChangesTheIndex)
 }
 
 // Return edits; keypad Enter edits only with Shift; F4 without modifiers edits.
-TEST(localDbtBrowseNavigation, enterEditsByItsModifiers)
+TEST_P(localDbtBrowseNavigation, enterEditsByItsModifiers)
 {
-    fixtureData data;
     testDialogRecorder boxes;
     auto grid = gridNew(u"Ref03", refExpressions, u"Ref03_ID", refColumns, 10);
     const struct {
@@ -228,9 +250,8 @@ TEST(localDbtBrowseNavigation, enterEditsByItsModifiers)
 
 // Select mode in an MDI area: Return closes the sub-window first, then hands over the id;
 // a record without id (the cursor below the last record) is handled as without select mode.
-TEST(localDbtBrowseNavigation, selectModeClosesTheSubWindowAndEmitsTheId)
+TEST_P(localDbtBrowseNavigation, selectModeClosesTheSubWindowAndEmitsTheId)
 {
-    fixtureData data;
     testDialogRecorder boxes;
     widgetTest::publishedArea area;
     auto owned = gridNew(u"Ref03", refExpressions, u"Ref03_ID", refColumns, 20, true);
@@ -258,9 +279,8 @@ TEST(localDbtBrowseNavigation, selectModeClosesTheSubWindowAndEmitsTheId)
 
 // Ab finds Ab, Abc the next record starting with it (Abcd), ab nothing; a column of another
 // index finds its record and keeps the order; a quote is only text.
-TEST(localDbtBrowseNavigation, searchFindsByPrefixCaseSensitively)
+TEST_P(localDbtBrowseNavigation, searchFindsByPrefixCaseSensitively)
 {
-    fixtureData data;
     const struct {
         const char* typed;
         unsigned position; // the column typed in
@@ -285,9 +305,8 @@ TEST(localDbtBrowseNavigation, searchFindsByPrefixCaseSensitively)
 }
 
 // A column outside the list, or without index, finds nothing.
-TEST(localDbtBrowseNavigation, searchOutsideIndexedColumnsIsFalse)
+TEST_P(localDbtBrowseNavigation, searchOutsideIndexedColumnsIsFalse)
 {
-    fixtureData data;
     testDialogRecorder boxes;
     auto grid = gridNew(u"Ref03", refExpressions, u"Ref03_ID", {{u"id", 0, u""}}, 10);
     shellTest::coutCapture quiet;
@@ -299,9 +318,8 @@ TEST(localDbtBrowseNavigation, searchOutsideIndexedColumnsIsFalse)
 
 // keyLocate keeps the cursor row where enough records precede the key; a key after every
 // buffered record takes the last one.
-TEST(localDbtBrowseNavigation, keyLocatePutsTheRecordUnderTheCursor)
+TEST_P(localDbtBrowseNavigation, keyLocatePutsTheRecordUnderTheCursor)
 {
-    fixtureData data;
     testDialogRecorder boxes;
     auto grid = gridNew(u"Ref03", refExpressions, u"Ref03_ID", refColumns, 5);
     const struct {
@@ -319,3 +337,7 @@ TEST(localDbtBrowseNavigation, keyLocatePutsTheRecordUnderTheCursor)
         EXPECT_EQ(idUnderCursor(*grid), c.idUnder) << u8(c.key);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(engine, localDbtBrowseNavigation,
+                         testing::Values(engineTest::engine::sqlite, engineTest::engine::postgresqlServer),
+                         engineTest::engineName);

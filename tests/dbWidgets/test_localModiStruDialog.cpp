@@ -1,7 +1,8 @@
 // Tests of the table-structure dialog: the dialog built from lists of descriptions (title
 // marker, trace row, "primary key", type boxes with their style sheet, headers and widths,
 // the empty tabs), and dbtModiStru on files made by the sqlite3 CLI: Cancel and OK without
-// edits leave the file byte-identical, edits keep everything they do not change.
+// edits leave the file byte-identical, edits keep everything they do not change; on both
+// engines, edits made in one transaction, all or none.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "database/localDb.h"
 #include "dbWidgets/dbViewsTestSupport.h"
 #include "dbWidgets/localModiStruDialog.h"
+#include "support/engineFixture.h"
 #include "support/shellTestSupport.h"
 #include "support/sqliteFixture.h"
 #include "support/widgetTestSupport.h"
@@ -293,6 +295,62 @@ TEST(localModiStruDialog, okKeepsWhatItDoesNotChange)
         EXPECT_EQ(db.cli("PRAGMA integrity_check;"), "ok\n") << c.what;
     }
 }
+
+namespace {
+
+// The column names as the layer reads them, joined by " ".
+std::string columnsOf(const std::u16string& connection, const std::u16string& table)
+{
+    std::string names;
+    for (const localDbFieldDescription& fd : localDb::dbtFieldsDescriptionsGet(connection, table))
+        names += (names.empty() ? "" : " ") + u8(fd.name);
+    return names;
+}
+
+using localModiStruDialogEngines = engineTest::engines;
+
+} // namespace
+
+// The dialog's edits on both engines: a rename and a new type keep the rows; a rename that a
+// name already taken refuses, after a rename that went through, leaves the table as it was
+// (one transaction) and says why.
+TEST_P(localModiStruDialogEngines, editsGoThroughOneTransaction)
+{
+    const struct {
+        const char* what;
+        std::vector<columnEdit> edits;
+        const char* columnsAfter; // null: refused, the columns unchanged
+    } cases[] = {
+        {"a rename", {{"code", "article", "", ""}}, "id article price qty"},
+        {"a new type", {{"qty", "", "NUMERIC", "12"}}, "id code price qty"},
+        {"a rename, then a rename to a name taken", {{"price", "cost", "", ""}, {"code", "qty", "", ""}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        engineTest::engineData data(GetParam(),
+                                    "CREATE TABLE goods (id $KEY, code CHAR(10), price NUMERIC(10,2), qty INT);"
+                                    "INSERT INTO goods (code, price, qty) VALUES ('A', 1.5, 2), ('B', NULL, 3);"
+                                    "CREATE INDEX byCode ON goods (code);",
+                                    QStringLiteral("struTest"));
+        ASSERT_TRUE(data.ready());
+        const std::string rows = data.cli("SELECT * FROM goods ORDER BY id;");
+        testDialogRecorder boxes;
+        boxes.script.push_back(editedOk(c.edits));
+        if (c.columnsAfter == nullptr) boxes.script.push_back(localDialogScripted::button(localDialogSeam::answerOk));
+        shellTest::coutCapture quiet;
+        dbtModiStru(u"struTest", u"goods");
+        EXPECT_TRUE(boxes.script.empty()) << c.what << ": a box was not shown";
+        EXPECT_EQ(columnsOf(u"struTest", u"goods"), c.columnsAfter ? c.columnsAfter : "id code price qty") << c.what;
+        EXPECT_EQ(data.cli("SELECT * FROM goods ORDER BY id;"), rows) << c.what;
+        if (c.columnsAfter == nullptr) {
+            EXPECT_NE(u8(boxes.shown.back().text).find("is left unchanged"), std::string::npos)
+                << u8(boxes.shown.back().text);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(engine, localModiStruDialogEngines,
+                         testing::Values(engineTest::engine::sqlite, engineTest::engine::postgresqlServer),
+                         engineTest::engineName);
 
 TEST(localModiStruDialog, theTypeBoxArrowIsOurResource)
 {

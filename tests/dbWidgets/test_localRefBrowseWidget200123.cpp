@@ -1,7 +1,9 @@
-// Tests of the reference browse grid on the fixture's three folder levels: construction,
-// Ctrl+H into and out of folder mode with its parent rows, Ctrl+Down and Ctrl+Up, an empty
-// folder, parentids read as numbers, a parentid cycle, unpaired column indexes and the
-// three test windows. Row pictures are read from grab() pixels of the fixed column.
+// Tests of the reference browse grid on the fixture's three folder levels, on both engines:
+// construction, Ctrl+H into and out of folder mode with its parent rows, Ctrl+Down and
+// Ctrl+Up and an empty folder; on SQLite, parentids kept as text read as numbers, a parentid
+// cycle, and the three test windows (their expressions name columns unquoted) with unpaired
+// column indexes. Row pictures are read from
+// grab() pixels of the fixed column.
 #include <gtest/gtest.h>
 
 #include <QMdiSubWindow>
@@ -93,6 +95,8 @@ std::string picturesOf(localRefBrowseWidget200123& grid, unsigned last)
     return shown;
 }
 
+using localRefBrowseEngines = engineTest::engines;
+
 void ctrl(QWidget& w, Qt::Key key) { QTest::keyClick(&w, key, Qt::ControlModifier); }
 
 std::string fixedValues(localRefBrowseWidget200123& grid)
@@ -106,9 +110,10 @@ std::string fixedValues(localRefBrowseWidget200123& grid)
 
 // Flat mode over "_DESCR" from the first row, "_PDESCR" kept as the alternative, the two
 // expressions found; the pictures are three distinct regions of the strip.
-TEST(localRefBrowseWidget200123, constructionSortsFlatByDescr)
+TEST_P(localRefBrowseEngines, constructionSortsFlatByDescr)
 {
-    fixtureData data;
+    engineFixtureData data(GetParam());
+    ASSERT_TRUE(data.ready());
     shellTest::coutCapture out;
     std::unique_ptr<localRefBrowseWidget200123> grid = refGridNew(u"Ref03", goodsExpressions, goodsColumns);
     EXPECT_EQ(u8(grid->dataSource->idxCurrent->idxName), "Ref03_DESCR");
@@ -130,9 +135,10 @@ TEST(localRefBrowseWidget200123, constructionSortsFlatByDescr)
 
 // Ctrl+H on "Ab" (three levels deep): its ancestors outermost first as open-folder rows,
 // the record under the cursor; Ctrl+Up one level up, Ctrl+Down back in.
-TEST(localRefBrowseWidget200123, folderModeShowsParentsAndMovesBetweenLevels)
+TEST_P(localRefBrowseEngines, folderModeShowsParentsAndMovesBetweenLevels)
 {
-    fixtureData data;
+    engineFixtureData data(GetParam());
+    ASSERT_TRUE(data.ready());
     shellTest::coutCapture out;
     std::unique_ptr<localRefBrowseWidget200123> grid = refGridNew(u"Ref03", goodsExpressions, goodsColumns);
     QTest::keyClick(grid.get(), Qt::Key_Down);
@@ -172,9 +178,11 @@ TEST(localRefBrowseWidget200123, folderModeShowsParentsAndMovesBetweenLevels)
 
 // A top-level record: no parent rows, fixed value "0"; an empty folder keeps the cursor
 // on the first data row, Ctrl+Down there changes nothing; Ctrl+H twice restores the index.
-TEST(localRefBrowseWidget200123, topLevelEmptyFolderAndSwitchingBack)
+TEST_P(localRefBrowseEngines, topLevelEmptyFolderAndSwitchingBack)
 {
-    fixtureData data("INSERT INTO Ref03 (id, parentid, isfolder, code, descr) VALUES (11, 1, 1, 'F11', 'Пусто');");
+    engineFixtureData data(GetParam(),
+                           "INSERT INTO \"Ref03\" (id, parentid, isfolder, code, descr) VALUES (11, 1, 1, 'F11', 'Пусто');");
+    ASSERT_TRUE(data.ready());
     shellTest::coutCapture out;
     std::unique_ptr<localRefBrowseWidget200123> grid = refGridNew(u"Ref03", goodsExpressions, goodsColumns);
     while (cellOf(*grid, grid->currentRow, descrColumn) != "Напитки" && grid->currentRow < 11)
@@ -304,3 +312,7 @@ TEST(localRefBrowseWidget200123, testWindowsOpenOverTheFixture)
         widgetTest::deferredDeletesRun();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(engine, localRefBrowseEngines,
+                         testing::Values(engineTest::engine::sqlite, engineTest::engine::postgresqlServer),
+                         engineTest::engineName);
