@@ -13,6 +13,7 @@
 #include "support/shellTestSupport.h"
 #include "support/sqliteFixture.h"
 #include "support/widgetTestSupport.h"
+#include "widgets/DemoDialogForListOfValuesChange.h"
 #include "widgets/localVclQStringListGetItemDialog.h"
 
 using widgetTest::scriptedRecorder;
