@@ -116,6 +116,8 @@ public:
     // identity when that is one column of whole numbers (the rowid, its alias); the name of
     // that column, empty when the table has neither.
     static std::u16string dbtRecordKeyGet(const QString& connection, const QString& table);
+    // "select * from T;": every row of the table, as the table view's model reads it.
+    static QString dbtSelectAllSql(const std::u16string& table);
     static bool dbtRecordGetById(const QString& connection, const QString& table, std::int64_t id, QSqlRecord& record);
     static bool dbtRecordDelete(const QString& connection, const QString& table, std::int64_t id);
     static std::int64_t dbtRecordCount(const QString& connection, const QString& table);

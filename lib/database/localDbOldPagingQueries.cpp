@@ -1,6 +1,10 @@
 // Statements of the older browse widget's paging: the select list, the two order lists,
-// the tail with its limit, and the key conditions of the layer in their two spacings.
-#include "dbWidgets/localDbOldPagingQueries.h"
+// the tail with its limit, and the key conditions of the layer in their two spacings; the
+// page reader.
+#include "database/localDbOldPagingQueries.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "database/localDb.h"
 
@@ -19,6 +23,14 @@ QString namesJoined(const std::vector<std::u16string>& names, const QString& sep
 const std::u16string& localDbOldPagingQueries::columnNameOf(const localDbFieldDescription& column)
 {
     return column.sqlName.empty() ? column.name : column.sqlName;
+}
+
+std::vector<std::u16string> localDbOldPagingQueries::tableColumnNamesGet() const
+{
+    std::vector<std::u16string> names;
+    for (const localDbFieldDescription& fd : localDb::dbtFieldsDescriptionsGet(connection, table))
+        names.push_back(columnNameOf(fd));
+    return names;
 }
 
 std::vector<localDbKeyColumn> localDbOldPagingQueries::keysOf(const std::vector<std::u16string>& keyFields,
@@ -100,4 +112,37 @@ localDbStatement localDbOldPagingQueries::firstVariant(const std::vector<std::u1
     statement << QStringLiteral("select ") << version01List(tableColumns) << QStringLiteral(" from ")
               << localDb::sqlName(table) << tail(false, rowsPerFetch + 1);
     return statement;
+}
+
+localDbStatement localDbOldPagingQueries::indexEnsure(const std::u16string& index) const
+{
+    localDbStatement statement;
+    statement << QStringLiteral("create index if not exists  ");
+    statement.name(index) << QStringLiteral(" on ");
+    statement.name(table) << QStringLiteral("(") << orderList(false) << QStringLiteral(")") << QStringLiteral(";");
+    return statement;
+}
+
+bool localDbOldPagingQueries::statementRun(const localDbStatement& statement) const
+{
+    QSqlQuery query;
+    return localDbStatementExec(connection, statement, query);
+}
+
+// The next record is reached before the count is tested: a full page leaves one unread.
+bool localDbOldPagingQueries::pageRead(const localDbStatement& statement, std::vector<row_t>& rows, bool atBack) const
+{
+    QSqlQuery query;
+    if (!localDbStatementExec(connection, statement, query, true)) return false;
+    for (std::uint32_t added = 0; added < rowsPerFetch && query.next(); ++added) {
+        row_t row;
+        const int count = query.record().count();
+        row.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const QVariant value = query.value(i);
+            row.push_back(value.isNull() ? QStringLiteral("") : value.toString());
+        }
+        rows.insert(atBack ? rows.end() : rows.begin(), std::move(row));
+    }
+    return true;
 }
