@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "database/localDb.h"
+#include "database/localDbDialect.h"
 
 namespace {
 
@@ -57,10 +58,24 @@ QString localDbOldPagingQueries::orderList(bool descending) const
     return QString::fromStdU16String(localDb::wstringVectorJoin(names, descending ? u"desc" : u""));
 }
 
-QString localDbOldPagingQueries::tail(bool descending, std::uint32_t limit) const
+QString localDbOldPagingQueries::orderSent(bool descending, int k, int count) const
 {
-    return QStringLiteral(" order by  ") + orderList(descending) + QStringLiteral(" limit ") + QString::number(limit) +
-           QStringLiteral(";");
+    const localDbDialect& dialect =
+        localDbDialect::of(QSqlDatabase::database(QString::fromStdU16String(connection), false));
+    const QString nulls = descending ? dialect.descendingSuffix() : dialect.ascendingSuffix();
+    if (nulls.isEmpty()) return orderList(descending);
+    QString order;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order += (i == 0 ? QString() : QStringLiteral(", ")) + keys[i].sql +
+                 (descending ? QStringLiteral(" desc") : QString()) +
+                 (localDbKeyNullsPossible(static_cast<int>(i), k, count) ? nulls : QString());
+    return order;
+}
+
+QString localDbOldPagingQueries::tail(bool descending, std::uint32_t limit, int k, int count) const
+{
+    return QStringLiteral(" order by  ") + orderSent(descending, k, count) + QStringLiteral(" limit ") +
+           QString::number(limit) + QStringLiteral(";");
 }
 
 QString localDbOldPagingQueries::head() const
@@ -83,7 +98,8 @@ localDbStatement localDbOldPagingQueries::fromKeysStep(const std::vector<std::u1
     localDbStatement statement;
     statement << head();
     if (!condition.sent().isEmpty()) statement << QStringLiteral(" where ") << condition;
-    statement << QStringLiteral(" ") << tail(false, rowsPerFetch);
+    statement << QStringLiteral(" ")
+              << tail(false, rowsPerFetch, n, static_cast<int>(std::min(keys.size(), values.size())));
     return statement;
 }
 
@@ -102,7 +118,8 @@ localDbStatement localDbOldPagingQueries::fromKeysVersion01Step(const std::vecto
     statement << QStringLiteral("select ") << version01List(tableColumns) << QStringLiteral(" from ")
               << localDb::sqlName(table) << QStringLiteral(" where ")
               << localDbKeyCondition(used, values, n, QStringLiteral(">"), localDbKeyStyle::source)
-              << QStringLiteral("  ") << tail(false, rowsPerFetch);
+              << QStringLiteral("  ")
+              << tail(false, rowsPerFetch, n, static_cast<int>(std::min(used.size(), values.size())));
     return statement;
 }
 

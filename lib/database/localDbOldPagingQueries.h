@@ -57,7 +57,11 @@ struct localDbOldPagingQueries {
     bool pageRead(const localDbStatement& statement, std::vector<row_t>& rows, bool atBack) const;
 
 private:
-    QString tail(bool descending, std::uint32_t limit) const;
+    // The order of a statement whose condition compares key k of count values: orderList,
+    // with NULL first (last, descending) where the engine needs telling and the key may
+    // hold NULL among other values (localDbKeyNullsPossible).
+    QString orderSent(bool descending, int k, int count) const;
+    QString tail(bool descending, std::uint32_t limit, int k = 0, int count = 0) const;
     QString head() const;
     QString version01List(const std::vector<std::u16string>& tableColumns) const;
 };

@@ -15,6 +15,7 @@
 #include "database/localDataBase.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbOldPagingQueries.h"
 #include "database/localDbSql.h"
 #include "dbWidgets/localDbManagerTableModel.h"
 #include "support/dataBaseScriptSupport.h"
@@ -323,6 +324,51 @@ TEST_P(dbEngines, managerListsTablesIndexesAndViews)
                                   [](const localDbManagerTableModel::row_t& r) { return r.name == "goodsname"; });
     ASSERT_NE(sql, model.rows.end());
     EXPECT_TRUE(sql->sql.contains(QStringLiteral("INDEX goodsname ON"))) << sql->sql.toStdString();
+}
+
+// The older browse widget's pages on both engines: NULL keys first going forward and the
+// bottom page read backwards ending with the largest keys, as the keyed row source orders.
+TEST_P(dbEngines, olderPagingShowsNullKeysFirst)
+{
+    engineData data(GetParam(),
+                    "CREATE TABLE t (id $KEY, code VARCHAR(10), title VARCHAR(10));"
+                    "INSERT INTO t (id, code, title) VALUES (1, 'b', 'x'), (2, NULL, 'x'), (3, 'a', NULL),"
+                    " (4, 'a', 'y'), (5, NULL, NULL), (6, 'b', NULL);",
+                    QStringLiteral("olderDesk"));
+    ASSERT_TRUE(data.ready());
+    testDialogRecorder boxes;
+    localDbOldPagingQueries q;
+    q.connection = u"olderDesk";
+    q.table = u"t";
+    q.selectFields = {u"id"};
+    q.keys =
+        localDbOldPagingQueries::keysOf({u"code", u"title"}, localDb::dbtFieldsDescriptionsGet(u"olderDesk", u"t"));
+    const std::vector<std::u16string> ids{u"id"};
+    const struct {
+        const char* title;
+        localDbStatement statement;
+        std::size_t idCell;
+        std::uint32_t rows;
+        bool atBack;
+        const char* read;
+    } cases[] = {
+        {"from the first row", q.fromKeysStep({}, 0), 0, 100, true, "5 2 3 4 6 1"},
+        {"after a first key", q.fromKeysStep({u"a", u"y"}, 0), 0, 100, true, "6 1"},
+        {"within a first key", q.fromKeysStep({u"b", u""}, 1), 0, 100, true, "1"},
+        {"the older first page", q.firstVariant(ids), 2, 100, true, "5 2 3 4 6 1"},
+        {"an older step after a first key", q.fromKeysVersion01Step({u"a", u"y"}, 2, 0, ids), 2, 100, true, "6 1"},
+        {"the bottom page", q.fromBottom(), 0, 3, false, "4 6 1"},
+    };
+    for (const auto& c : cases) {
+        localDbOldPagingQueries page = q;
+        page.rowsPerFetch = c.rows;
+        std::vector<localDbOldPagingQueries::row_t> rows;
+        ASSERT_TRUE(page.pageRead(c.statement, rows, c.atBack)) << c.title << boxesText(boxes);
+        std::string read;
+        for (const localDbOldPagingQueries::row_t& row : rows)
+            read += (read.empty() ? "" : " ") + row.at(c.idCell).toStdString();
+        EXPECT_EQ(read, c.read) << c.title << ": " << c.statement.shown().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(engine, dbEngines, testing::Values(engine::sqlite, engine::postgresqlServer), engineName);
