@@ -146,7 +146,7 @@ bool localDbOldPagingQueries::statementRun(const localDbStatement& statement) co
     return localDbStatementExec(connection, statement, query);
 }
 
-// The next record is reached before the count is tested: a full page leaves one unread.
+// A front page is put in front row by row: read in descending order, it ends ascending.
 bool localDbOldPagingQueries::pageRead(const localDbStatement& statement, std::vector<row_t>& rows, bool atBack) const
 {
     QSqlQuery query;
