@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a file of lib/ includes a header of a higher layer, or when a layer below
-the widget set includes a Qt Widgets or Gui header. Run by the build (target layer_check)."""
+"""Fails when a file of lib/ includes a header of a higher layer, or when a GUI-free layer
+(those below the widget set, and the database layer) includes a Qt Widgets or Gui header.
+Run by the build (target layer_check)."""
 import os
 import re
 import sys
@@ -12,7 +13,7 @@ ALLOWED = {
     'values': {'base', 'values'},
     'engine': {'base', 'values', 'platform', 'engine'},
     'widgets': {'base', 'values', 'platform', 'engine', 'widgets'},
-    'database': {'base', 'values', 'platform', 'engine', 'widgets', 'database'},
+    'database': {'base', 'values', 'platform', 'engine', 'database'},
     'tableDocument': {'base', 'values', 'platform', 'engine', 'widgets', 'tableDocument'},
     'forms': {'base', 'values', 'platform', 'engine', 'widgets', 'tableDocument', 'forms'},
     'dbWidgets': {'base', 'values', 'platform', 'engine', 'widgets', 'database', 'dbWidgets'},
@@ -20,7 +21,7 @@ ALLOWED = {
 }
 # The start-up of the GUI programs sits on every layer.
 ALLOWED['startup'] = set(ALLOWED) | {'startup'}
-BELOW_WIDGETS = {'base', 'platform', 'values', 'engine'}
+GUI_FREE = {'base', 'platform', 'values', 'engine', 'database'}
 QT_ROOTS = ['/usr/include/x86_64-linux-gnu/qt6', '/usr/include/qt6']
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
@@ -52,8 +53,8 @@ def main(lib):
                             faults.append(f'{path}: "{name}" names no folder')
                         elif layer in ALLOWED and layer not in ALLOWED[folder]:
                             faults.append(f'{path}: includes "{name}" of a higher layer')
-                    elif folder in BELOW_WIDGETS and name.startswith('Q') and guiHeader(name.split('/')[-1]):
-                        faults.append(f'{path}: includes <{name}>, a GUI header below the widget set')
+                    elif folder in GUI_FREE and name.startswith('Q') and guiHeader(name.split('/')[-1]):
+                        faults.append(f'{path}: includes <{name}>, a GUI header in a GUI-free layer')
     for fault in faults:
         print(fault, file=sys.stderr)
     return 1 if faults else 0

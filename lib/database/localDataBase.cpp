@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "base/localDataFile.h"
 #include "base/localStd.h"
 #include "base/localString.h"
 #include "database/localDataBaseTable.h"
@@ -16,7 +17,6 @@
 #include "values/localDateTime.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
-#include "widgets/localVCL.h"
 
 std::uint64_t localDataBase::counterStaticTotal = 0;
 
@@ -32,7 +32,7 @@ void linePrint(const QString& text) { localDbMessage::linePrint(text); }
 QString defaultSourceGet()
 {
     const QString source = localDbConnection::defaultSourceGet();
-    return source.isEmpty() ? localVCL::applicationGetDataFullFileName() : source;
+    return source.isEmpty() ? localDataFileNameGet() : source;
 }
 
 // "dbMain" opened on fileName, or on the data file when there is no such file; func names
@@ -46,7 +46,8 @@ bool dbMainOpen(QSqlDatabase& db, const std::u16string& fileName, const char* fu
     const QString shown = localDbConnection::sourceShown(name);
     linePrint(QStringLiteral("fileNameForOpenQString=[") + shown + QStringLiteral("]") +
               localDbMessage::location(func, __LINE__));
-    localVCL::qStringCout(QStringLiteral("localDb::testDbInit выбран файл [") + shown + QStringLiteral("]"));
+    std::cout << u8((QStringLiteral("localDb::testDbInit выбран файл [") + shown + QStringLiteral("]")).toStdU16String())
+              << std::endl;
     if (!localDbConnection::sourceOpen(db, name, QString::fromUtf8(func))) return false;
     localDbMessage::locationLinePrint(func, __LINE__);
     linePrint(QStringLiteral("база данных по адресу [") + shown + QStringLiteral("] открыта успешно."));

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "database/localDbFieldDescription.h"
-#include "widgets/DemoDialogForListOfValuesChange.h"
 
 class QSqlQuery;
 class QSqlRecord;
@@ -24,7 +23,7 @@ public:
     localDb() = default;
     virtual ~localDb() = default;
 
-    // One field of a row as the record editor edits it.
+    // One field of a row as the record editor edits it: the editor's row.
     struct fieldValue_t {
         std::u16string name;
         std::u16string type; // CHAR, NUME, unkn, or an own type name
@@ -32,9 +31,6 @@ public:
         std::int32_t dec = 0;
         QString value; // a null QString is NULL
     };
-
-    // One row of the record editor's dialog.
-    using fieldEditRow_t = DemoDialogForListOfValuesChange::row_t;
 
     // Query execution. Runs sql on the connection into query; false after its box.
     static bool dbQueryExec(const std::u16string& connection, const std::u16string& sql, QSqlQuery& query);
@@ -52,10 +48,12 @@ public:
     static localValueTable* fieldsValueTableNew();
 
     // The table chosen from the connection's user tables, the first preselected; empty
-    // when cancelled or when nothing was chosen.
+    // when cancelled or when nothing was chosen. Without the widgets' chooser
+    // (localDbWidgetsHooks) its critical box, empty.
     static std::u16string dbtChooseFromList(const std::u16string& connection);
     // Edits the row of table with that id in the record dialog and writes back the fields
     // the user changed. True only when OK changed something and the update changed the row.
+    // Without the widgets' editor (localDbWidgetsHooks) its critical box, false.
     static bool dbtRecordEditById(const QString& connection, const QString& table, std::int64_t id);
     static bool dbtRecordEditById(const std::u16string& connection, const std::u16string& table, std::int64_t id);
 
@@ -118,6 +116,8 @@ public:
     // identity when that is one column of whole numbers (the rowid, its alias); the name of
     // that column, empty when the table has neither.
     static std::u16string dbtRecordKeyGet(const QString& connection, const QString& table);
+    // "select * from T;": every row of the table, as the table view's model reads it.
+    static QString dbtSelectAllSql(const std::u16string& table);
     static bool dbtRecordGetById(const QString& connection, const QString& table, std::int64_t id, QSqlRecord& record);
     static bool dbtRecordDelete(const QString& connection, const QString& table, std::int64_t id);
     static std::int64_t dbtRecordCount(const QString& connection, const QString& table);

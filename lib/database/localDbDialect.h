@@ -112,6 +112,8 @@ public:
     // What follows a key column in an ascending ORDER BY so that NULL comes first (SQLite's
     // order; PostgreSQL sorts NULL last unless told); as above, only where NULLs are possible.
     virtual QString ascendingSuffix() const { return QString(); }
+    // What follows a key column in a descending ORDER BY so that NULL comes last, as above.
+    virtual QString descendingSuffix() const { return QString(); }
     // True when the layer's transaction tries a savepoint before BEGIN (PostgreSQL accepts
     // BEGIN inside a transaction with a warning; SQLite refuses it).
     virtual bool savepointFirst() const { return false; }

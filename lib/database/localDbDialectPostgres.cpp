@@ -227,6 +227,7 @@ public:
     }
 
     QString ascendingSuffix() const override { return QStringLiteral(" nulls first"); }
+    QString descendingSuffix() const override { return QStringLiteral(" nulls last"); }
 
     bool savepointFirst() const override { return true; }
 

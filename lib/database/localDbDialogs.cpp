@@ -1,19 +1,17 @@
-// The table chooser and the record editor of the database widgets: modal, through the
-// dialog seam, keeping nothing between calls. The editor writes back only what changed.
+// The table chooser and the record editor: the rows they show and what the editor writes
+// back (only what changed), with the windows behind the widgets' door (localDbWidgetsHooks).
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <cstring>
 
-#include "base/localDialogSeam.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
 #include "database/localDbDialect.h"
 #include "database/localDbMessages.h"
 #include "database/localDbSql.h"
-#include "widgets/localVCL.h"
+#include "database/localDbWidgetsHooks.h"
 
 namespace {
 
@@ -31,31 +29,9 @@ std::u16string typeTextOf(const QMetaType& type)
     }
 }
 
-// The UTF-8 text of at most limit bytes, cut before a character that would not fit whole.
-QByteArray utf8Cut(const QString& text, int limit)
-{
-    QByteArray cut;
-    for (int i = 0; i < text.size(); ++i) {
-        const int units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QByteArray piece = text.mid(i, units).toUtf8();
-        if (cut.size() + piece.size() > limit) break;
-        cut += piece;
-        i += units - 1;
-    }
-    return cut;
-}
-
-template <std::size_t N>
-void arraySet(char (&slot)[N], const QByteArray& bytes)
-{
-    std::memset(slot, 0, N);
-    std::memcpy(slot, bytes.constData(), std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), N - 1));
-}
-
-// One dialog row and one field record per column of the record, in column order; a BLOB is
-// shown by its size and typed "BLOB", which nothing writes back.
-void rowsFill(const QSqlRecord& record, std::vector<localDb::fieldEditRow_t>& rows,
-              std::vector<localDb::fieldValue_t>& fields)
+// One field record per column of the record, in column order; a BLOB is shown by its size
+// and typed "BLOB", which nothing writes back.
+void fieldsFill(const QSqlRecord& record, std::vector<localDb::fieldValue_t>& fields)
 {
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
@@ -64,15 +40,16 @@ void rowsFill(const QSqlRecord& record, std::vector<localDb::fieldEditRow_t>& ro
         const QString value = field.isNull() ? QString()
                               : blob         ? localDbRows::blobShown(field.value().toByteArray().size())
                                              : field.value().toString();
-        localDb::fieldEditRow_t row;
-        arraySet(row.key, utf8Cut(field.name(), 24));
-        arraySet(row.caption, utf8Cut(field.name(), 24));
-        arraySet(row.type, QString::fromStdU16String(type).toUtf8());
-        row.value = value.toStdString();
-        row.length = 255;
-        rows.push_back(row);
         fields.push_back({field.name().toStdU16String(), type, 255, 0, value});
     }
+}
+
+// The critical box of a window the widgets' door does not offer; nothing is shown or written.
+void windowMissingShow(const char* func, int line, const QString& window)
+{
+    localDbBox::critical(QString::fromUtf8(func), localDbMessage::headLf(func, line) + window +
+                                                      QStringLiteral(" is not available: the database widgets are "
+                                                                     "not installed."));
 }
 
 const QString editTitle = QStringLiteral("dbtRecordEditById");
@@ -110,9 +87,8 @@ bool serverRecordUpdate(const QString& connection, const QString& table, const s
     if (!query.next()) {
         why = QStringLiteral("The row was deleted by another connection: nothing is written.");
     } else {
-        std::vector<localDb::fieldEditRow_t> rows;
         std::vector<localDb::fieldValue_t> now;
-        rowsFill(query.record(), rows, now);
+        fieldsFill(query.record(), now);
         for (const localDb::fieldValue_t& field : changed)
             for (std::size_t i = 0; i < now.size() && i < shown.size() && why.isEmpty(); ++i)
                 if (now[i].name == field.name &&
@@ -139,9 +115,14 @@ std::u16string localDb::dbtChooseFromList(const std::u16string& connection)
 {
     const localDbDialectScope quoting(connection);
     const QString name = QString::fromStdU16String(connection);
+    const auto choose = localDbWidgetsHooksGet().tableChoose;
+    if (choose == nullptr) {
+        windowMissingShow("dbtChooseFromList", __LINE__, QStringLiteral("The table chooser"));
+        return std::u16string();
+    }
     const QSqlDatabase db = localDbConnection::database(name);
     const QStringList tables = db.isOpen() ? userTableNamesGet(db) : QStringList();
-    const qint64 row = localVCL::stringListChoose(nullptr, QObject::tr("Выбор таблицы из БД ") + name, tables, 0);
+    const qint64 row = choose(QObject::tr("Выбор таблицы из БД ") + name, tables, 0);
     if (row < 0 || row >= tables.size()) return std::u16string();
     return tables.at(static_cast<int>(row)).toStdU16String();
 }
@@ -152,6 +133,11 @@ std::u16string localDb::dbtChooseFromList(const std::u16string& connection)
 bool localDb::dbtRecordEditById(const QString& connection, const QString& table, std::int64_t id)
 {
     const localDbDialectScope quoting(connection);
+    const auto edit = localDbWidgetsHooksGet().recordEdit;
+    if (edit == nullptr) {
+        windowMissingShow("dbtRecordEditById", __LINE__, QStringLiteral("The record editor"));
+        return false;
+    }
     const std::u16string key = dbtRecordKeyGet(connection, table);
     if (key.empty()) {
         localDbBox::warning(QStringLiteral("dbtRecordEditById"),
@@ -161,14 +147,13 @@ bool localDb::dbtRecordEditById(const QString& connection, const QString& table,
     }
     QSqlRecord record;
     dbtRecordGetById(connection, table, id, record);
-    std::vector<fieldEditRow_t> rows;
     std::vector<fieldValue_t> fields;
-    rowsFill(record, rows, fields);
-    DemoDialogForListOfValuesChange dialog(nullptr, rows);
-    if (localDialogSeam::exec(&dialog) != QDialog::Accepted) return false;
+    fieldsFill(record, fields);
+    std::vector<fieldValue_t> rows = fields;
+    if (!edit(rows) || rows.size() != fields.size()) return false;
     std::vector<fieldValue_t> changed;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const QString edited = QString::fromStdString(rows[i].value);
+        const QString& edited = rows[i].value;
         if (fields[i].name == key || fields[i].type == u"BLOB" || edited == fields[i].value) continue;
         fieldValue_t field = fields[i];
         field.value = edited;

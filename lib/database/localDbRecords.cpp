@@ -283,3 +283,8 @@ bool localDb::dbtRecordUpdate(const std::u16string& connection, const std::u16st
     const localDbDialectScope quoting(connection);
     return recordUpdate("dbtRecordUpdate", qs(connection), qs(table), fields, keyField);
 }
+
+QString localDb::dbtSelectAllSql(const std::u16string& table)
+{
+    return QStringLiteral("select * from ") + sqlName(table) + QStringLiteral(";");
+}

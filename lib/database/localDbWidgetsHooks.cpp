@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "base/localDataFile.h"
 #include "database/localDb.h"
 #include "values/classMethodArgs.h"
-#include "widgets/localVCL.h"
 
 using namespace localClassMethodArgs;
 
@@ -25,7 +25,7 @@ bool localDbTestWindowMethodRun(localReturnStateType& state, const std::vector<l
     if (!isNumber(args[0])) return fail(state, localReturnStateArgType);
     const double n = std::isfinite(args[0]->num) ? std::trunc(args[0]->num) : 0;
     if (n < 1 || n > 4) return true; // the number 0
-    localDb::testDbInit(localVCL::applicationGetDataFullFileName().toStdU16String());
+    localDb::testDbInit(localDataFileNameGet().toStdU16String());
     if (!hooks.testWindowByVariant(state, static_cast<int>(n))) return false;
     result->setVal(1.0);
     return true;

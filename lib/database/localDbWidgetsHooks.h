@@ -1,10 +1,14 @@
-// Door to the database widgets above this layer: what the DATABASE classes open on screen.
-// Empty by default (the methods then fail with state 27); localDbWidgetsInstall() fills it.
+// Door to the database widgets above this layer: what the DATABASE classes and localDb open
+// on screen. Empty by default (the methods then fail with state 27, the table chooser and
+// the record editor with their box); localDbWidgetsInstall() fills it.
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "base/localReturnStateType.h"
+#include "database/localDb.h"
 #include "values/localScriptClass.h"
 
 class localDataBase;
@@ -20,6 +24,12 @@ struct localDbWidgetsHooks {
     bool (*browseFromSettings)(localReturnStateType& state, localValueList* settings) = nullptr;
     // TREESHOW: the tree of a DATABASE object's connection. False (with state set) on failure.
     bool (*treeShow)(localReturnStateType& state, localDataBase* database) = nullptr;
+    // The table chooser of localDb::dbtChooseFromList: the row of tables chosen under title,
+    // the current one preselected; -1 when cancelled or nothing was chosen.
+    qint64 (*tableChoose)(const QString& title, const QStringList& tables, int current) = nullptr;
+    // The record editor of localDb::dbtRecordEditById: one line per field, captioned by its
+    // name. True after OK, which has written the edited texts into the fields' values.
+    bool (*recordEdit)(std::vector<localDb::fieldValue_t>& fields) = nullptr;
 };
 
 // The process-wide record; GUI thread only.

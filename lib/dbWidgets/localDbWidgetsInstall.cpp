@@ -1,10 +1,11 @@
-// Database widgets start-up: the layer's pictures and the hooks the DATABASE classes call
-// to open windows.
+// Database widgets start-up: the layer's pictures and the hooks the DATABASE classes and
+// localDb call to open windows.
 #include "dbWidgets/localDbWidgetsInstall.h"
 
 #include <QtGlobal>
 
 #include "database/localDbWidgetsHooks.h"
+#include "dbWidgets/localDbDialogWindows.h"
 #include "dbWidgets/localDbTree.h"
 #include "dbWidgets/localDbtBrowseTestWindows.h"
 #include "dbWidgets/newLocalDbtBrowseWidget200123.h"
@@ -37,4 +38,6 @@ void localDbWidgetsInstall()
     hooks.testWindowByVariant = testWindowByVariant;
     hooks.browseFromSettings = browseFromSettings;
     hooks.treeShow = localDbTreeShow;
+    hooks.tableChoose = localDbTableChoose;
+    hooks.recordEdit = localDbRecordEdit;
 }

@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <algorithm>
 
 #include "base/localDialogSeam.h"
@@ -76,13 +75,9 @@ bool localDbtBrowseWidgetOldVersion::idxSet(const std::u16string& name)
     if (std::find(idxFields.begin(), idxFields.end(), std::u16string()) != idxFields.end()) idxFields.clear();
     if (idxFields.empty()) return false;
     keyColumns = localDbOldPagingQueries::keysOf(idxFields, localDb::dbtFieldsDescriptionsGet(dbName, dbtName));
-    localDbStatement statement;
-    statement << QStringLiteral("create index if not exists  ");
-    statement.name(idxName) << QStringLiteral(" on ");
-    statement.name(dbtName) << QStringLiteral("(") << qs(idxFieldsListGet()) << QStringLiteral(")")
-                            << QStringLiteral(";");
-    QSqlQuery query;
-    if (!localDbStatementExec(dbName, statement, query)) {
+    const localDbOldPagingQueries q = queries();
+    const localDbStatement statement = q.indexEnsure(idxName);
+    if (!q.statementRun(statement)) {
         localDbBox::warning(QStringLiteral("idxSet"),
                             localDbMessage::queryFailedText("idxSet", __LINE__, statement.shown(), sourcePath));
         return false;
@@ -214,6 +209,7 @@ bool localDbtBrowseWidgetOldVersion::bufferRowIs(long long index) const
 localDbOldPagingQueries localDbtBrowseWidgetOldVersion::queries() const
 {
     localDbOldPagingQueries q;
+    q.connection = dbName;
     q.table = dbtName;
     for (const field_t& f : fields) q.selectFields.push_back(f.sqlName);
     q.keys = keyColumns;

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "database/localDbKeys.h"
-#include "dbWidgets/localDbOldPagingQueries.h"
+#include "database/localDbOldPagingQueries.h"
 
 class QPainter;
-class QSqlQuery;
 
 class localDbtBrowseWidgetOldVersion : public QWidget {
     Q_OBJECT
@@ -29,7 +28,7 @@ public:
         int fieldNumber = -1;
         int width = 0;
     };
-    typedef std::vector<QString> row_t;
+    typedef localDbOldPagingQueries::row_t row_t;
 
     // Without a known connection, a usable index or a successful index statement the widget
     // shows its box and stays inert: it paints its frame only and ignores keys.
@@ -74,10 +73,7 @@ public:
     void cellPaint(unsigned row, unsigned column, bool current);
     void rowPaint(unsigned row);
 
-    // Paging queries: the row reader and the fills.
-    void bufferRowAdd(QSqlQuery& query, bool atBack);
-    bool bufferRowsRead(QSqlQuery& query, bool atBack);
-    bool bufferRowsAppend(QSqlQuery& query);
+    // Paging: the fills.
     void BufferFillFromBottom();
     void BufferFillFromKeyVal(const std::vector<std::u16string>& keyValues);
     void BufferFillFromKeysVersion02(std::vector<std::u16string> keyValues);

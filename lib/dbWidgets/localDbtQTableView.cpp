@@ -18,13 +18,12 @@
 
 namespace {
 
-// Sets "select * from T;" on the connection as the model's query; a statement that fails
+// Sets the table's rows (localDb::dbtSelectAllSql) on the connection as the model's query; a statement that fails
 // shows the database's and the driver's texts.
 void modelQuerySet(QSqlQueryModel* model, const QString& connection, const QString& table)
 {
     const localDbDialectScope quoting(connection);
-    model->setQuery(QStringLiteral("select * from ") + localDb::sqlName(table.toStdU16String()) + QStringLiteral(";"),
-                    localDbConnection::database(connection));
+    model->setQuery(localDb::dbtSelectAllSql(table.toStdU16String()), localDbConnection::database(connection));
     const QSqlError error = model->lastError();
     if (error.isValid())
         localDbBox::critical(QStringLiteral("Warning"), QStringLiteral("dbManagelocalDb::dbTableBrowse() ") +

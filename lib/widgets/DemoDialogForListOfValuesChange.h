@@ -1,6 +1,6 @@
 // DemoDialogForListOfValuesChange: the record editor: one bold caption and one line edit
-// per row; OK writes the edited texts (UTF-8) back into the caller's rows. Its row record
-// is the database layer's field row too (localDb::fieldEditRow_t). GUI thread.
+// per row; OK writes the edited texts (UTF-8) back into the caller's rows. The database
+// widgets turn the layer's field records into these rows (localDbRecordEdit). GUI thread.
 #pragma once
 #include <QDialog>
 #include <QString>

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QVariant>
 #include <iostream>
 
+#include "base/localDataFile.h"
 #include "base/localDialogSeam.h"
 #include "base/localStd.h"
 #include "base/localString.h"
@@ -22,7 +22,6 @@
 namespace {
 
 const char* const component = "localVCL";
-const std::u16string dataFileDefault = u"../lib/Holvind200215.sqlite";
 constexpr int boxTextLimit = 510;
 
 // The address held in an application property, or null when unset or no number.
@@ -79,23 +78,7 @@ void localVCL::coutBufferInstall()
     qApp->setProperty("localCoutBuffer", QVariant(static_cast<qlonglong>(reinterpret_cast<quintptr>(buffer))));
 }
 
-QString localVCL::applicationGetDataFullFileName()
-{
-    const QString stored = qApp->property("dataFileName").toString();
-    if (!stored.isEmpty() && localStd::fileExist(stored.toStdU16String())) return stored;
-    std::cout << "defaultName=" << u8(dataFileDefault)
-              << localStd::tracePos("applicationGetDataFullFileName", component, __LINE__) << std::endl;
-    std::u16string name = dataFileDefault;
-    if (!localStd::fileExist(name)) {
-        std::u16string chosen;
-        if (localDialogSeam::fileNameGet(false, u16(QT_TRANSLATE_NOOP("localDialogSeam", "Открыть базу данных")),
-                                         QDir::currentPath().toStdU16String(), u"*.sqlite *.sqlite", chosen))
-            name = chosen;
-    }
-    const QString result = QString::fromStdU16String(name);
-    qApp->setProperty("dataFileName", result);
-    return result;
-}
+QString localVCL::applicationGetDataFullFileName() { return localDataFileNameGet(); }
 
 void localVCL::messageBoxTimed(const std::u16string& text, const std::u16string& title, int seconds)
 {

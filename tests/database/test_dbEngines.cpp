@@ -2,12 +2,10 @@
 // exact output on an SQLite file and on a PostgreSQL server database made from the same
 // schema (TABLES, TABLEGET, FIELDS, TABLEFIELDS, RECORDGET with SELECT and NEXT,
 // QUERYTOVALUETABLE, names with quotes and capitals, NULLs, a 64-bit id past 2^53, a
-// 1 MB text); the connection texts that fail as a file that does not open does, a lost
-// session opened again, and the record editor with two desks on one row.
+// 1 MB text); the connection texts that fail as a file that does not open does, and a lost
+// session opened again.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <algorithm>
 #include <map>
 #include <QSqlQuery>
@@ -15,35 +13,18 @@
 #include "database/localDataBase.h"
 #include "database/localDb.h"
 #include "database/localDbConnection.h"
+#include "database/localDbOldPagingQueries.h"
 #include "database/localDbSql.h"
-#include "dbWidgets/localDbManagerTableModel.h"
 #include "support/dataBaseScriptSupport.h"
+#include "support/dbEnginesSupport.h"
 #include "support/engineFixture.h"
 #include "support/rowSourceSupport.h"
-#include "widgets/DemoDialogForListOfValuesChange.h"
 
 using namespace dataBaseTest;
+using namespace dbEnginesTest;
 using namespace engineTest;
 
 namespace {
-
-// goods with NULLs, a quote and Cyrillic; 250 numbers; a view; a table whose name has
-// capitals and quotes; ids past 2^53.
-const std::string engineSchema =
-    "CREATE TABLE goods (id $KEY, name VARCHAR(50), price NUMERIC(10,2), qty INTEGER);"
-    "INSERT INTO goods (id, name, price, qty) VALUES (1, 'Tea', 12.5, 3), (2, 'O''Brien', NULL, NULL),"
-    " (3, 'Кофе', 7.25, 10);"
-    "CREATE TABLE numbers (id INTEGER PRIMARY KEY, n INTEGER);"
-    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 250)"
-    " INSERT INTO numbers SELECT x, x * 2 FROM c;"
-    "CREATE VIEW cheap AS SELECT name FROM goods WHERE price < 10;"
-    "CREATE TABLE \"Mixed \"\"Q\"\" Goods\" (id $KEY, \"Name\" VARCHAR(20));"
-    "INSERT INTO \"Mixed \"\"Q\"\" Goods\" (id, \"Name\") VALUES (1, 'first'), (2, NULL);"
-    "CREATE TABLE big (id $KEY, note TEXT);"
-    "INSERT INTO big (id, note) VALUES (9007199254740993, 'past 2^53'), (9223372036854775807, 'largest');"
-    "CREATE TABLE notes (id $KEY, body TEXT);"
-    "WITH RECURSIVE s(t, n) AS (SELECT CAST('abcdefgh' AS TEXT), 0 UNION ALL SELECT t || t, n + 1 FROM s WHERE n < 17)"
-    " INSERT INTO notes (id, body) SELECT 1, t FROM s WHERE n = 17;";
 
 // Runs program with SRC replaced by the quoted source text; the source text reads PATH in
 // the output.
@@ -53,13 +34,6 @@ scriptOutcome sourceProgramRun(std::string program, const engineData& data)
     for (std::size_t at = program.find("SRC"); at != std::string::npos; at = program.find("SRC", at))
         program.replace(at, 3, "'" + source + "'");
     return programRunMasking(program, source);
-}
-
-std::string boxesText(const localDialogRecorder& boxes)
-{
-    std::string text;
-    for (const localDialogRequest& r : boxes.shown) text += u8(r.title) + ": " + u8(r.text) + "\n";
-    return text;
 }
 
 const std::string sourceConnected = "db = CREATEOBJECT('DATABASE'); db.CONNECT(SRC); ";
@@ -306,23 +280,49 @@ TEST_P(dbEngines, tablesMadeCopiedAndAlteredReadBackAsDeclared)
     EXPECT_EQ(boxesText(boxes).find("Unable"), std::string::npos) << boxesText(boxes);
 }
 
-// The manager's list on both engines: tables, indexes and views by name with their kind.
-TEST_P(dbEngines, managerListsTablesIndexesAndViews)
+// The older browse widget's pages on both engines: NULL keys first going forward and the
+// bottom page read backwards ending with the largest keys, as the keyed row source orders.
+TEST_P(dbEngines, olderPagingShowsNullKeysFirst)
 {
-    engineData data(GetParam(), engineSchema + "CREATE INDEX goodsname ON goods (name);", QStringLiteral("mgrDesk"));
+    engineData data(GetParam(),
+                    "CREATE TABLE t (id $KEY, code VARCHAR(10), title VARCHAR(10));"
+                    "INSERT INTO t (id, code, title) VALUES (1, 'b', 'x'), (2, NULL, 'x'), (3, 'a', NULL),"
+                    " (4, 'a', 'y'), (5, NULL, NULL), (6, 'b', NULL);",
+                    QStringLiteral("olderDesk"));
     ASSERT_TRUE(data.ready());
     testDialogRecorder boxes;
-    localDbManagerTableModel model(u"mgrDesk");
-    std::map<std::string, std::string> kinds;
-    for (const localDbManagerTableModel::row_t& row : model.rows)
-        kinds[row.name.toStdString()] = row.type.toStdString();
-    for (const auto& [name, kind] : std::map<std::string, std::string>{
-             {"goods", "table"}, {"Mixed \"Q\" Goods", "table"}, {"goodsname", "index"}, {"cheap", "view"}})
-        EXPECT_EQ(kinds[name], kind) << name;
-    const auto sql = std::find_if(model.rows.begin(), model.rows.end(),
-                                  [](const localDbManagerTableModel::row_t& r) { return r.name == "goodsname"; });
-    ASSERT_NE(sql, model.rows.end());
-    EXPECT_TRUE(sql->sql.contains(QStringLiteral("INDEX goodsname ON"))) << sql->sql.toStdString();
+    localDbOldPagingQueries q;
+    q.connection = u"olderDesk";
+    q.table = u"t";
+    q.selectFields = {u"id"};
+    q.keys =
+        localDbOldPagingQueries::keysOf({u"code", u"title"}, localDb::dbtFieldsDescriptionsGet(u"olderDesk", u"t"));
+    const std::vector<std::u16string> ids{u"id"};
+    const struct {
+        const char* title;
+        localDbStatement statement;
+        std::size_t idCell;
+        std::uint32_t rows;
+        bool atBack;
+        const char* read;
+    } cases[] = {
+        {"from the first row", q.fromKeysStep({}, 0), 0, 100, true, "5 2 3 4 6 1"},
+        {"after a first key", q.fromKeysStep({u"a", u"y"}, 0), 0, 100, true, "6 1"},
+        {"within a first key", q.fromKeysStep({u"b", u""}, 1), 0, 100, true, "1"},
+        {"the older first page", q.firstVariant(ids), 2, 100, true, "5 2 3 4 6 1"},
+        {"an older step after a first key", q.fromKeysVersion01Step({u"a", u"y"}, 2, 0, ids), 2, 100, true, "6 1"},
+        {"the bottom page", q.fromBottom(), 0, 3, false, "4 6 1"},
+    };
+    for (const auto& c : cases) {
+        localDbOldPagingQueries page = q;
+        page.rowsPerFetch = c.rows;
+        std::vector<localDbOldPagingQueries::row_t> rows;
+        ASSERT_TRUE(page.pageRead(c.statement, rows, c.atBack)) << c.title << boxesText(boxes);
+        std::string read;
+        for (const localDbOldPagingQueries::row_t& row : rows)
+            read += (read.empty() ? "" : " ") + row.at(c.idCell).toStdString();
+        EXPECT_EQ(read, c.read) << c.title << ": " << c.statement.shown().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(engine, dbEngines, testing::Values(engine::sqlite, engine::postgresqlServer), engineName);
@@ -388,80 +388,6 @@ TEST(connectServer, refusedConnectionsBehaveAsAFileThatDoesNotOpen)
     qunsetenv("PGPASSWORD");
     EXPECT_NE(o.output.find("ИСТИНА\n"), std::string::npos) << o.output;
     EXPECT_TRUE(boxes.shown.empty()) << boxesText(boxes);
-}
-
-namespace {
-
-// The editor's dialog answered: row 1 (name) typed over, meanwhile run, then OK.
-localDialogScripted nameEdited(const QString& name, std::function<void()> meanwhile)
-{
-    return localDialogScripted::run([=](const localDialogRequest& request) {
-        auto* dialog = static_cast<DemoDialogForListOfValuesChange*>(static_cast<QDialog*>(request.dialog));
-        dialog->lineEdits.at(1)->setText(name);
-        meanwhile();
-        for (QPushButton* b : dialog->findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("OK")) b->click();
-        return dialog->result();
-    });
-}
-
-} // namespace
-
-// Two desks on one row through the record editor on a server: a change of the edited field
-// by the other desk, its deletion, or its lock held past lock_timeout writes nothing and
-// says so; a change of another field does not stop the edit.
-TEST(recordEditorServer, anotherDesksChangeIsNeverLostSilently)
-{
-    if (serverHost().empty()) GTEST_SKIP() << "no PostgreSQL test cluster (LOCAL_PG_HOST unset)";
-    const struct {
-        const char* title;
-        const char* meanwhile; // run by psql while the dialog is open; "LOCK" holds the row
-        bool written;
-        const char* rowAfter;
-        const char* boxPart;
-    } cases[] = {
-        {"nothing else happened", "", true, "1|Green tea|3", nullptr},
-        {"another field changed", "UPDATE goods SET qty = 4 WHERE id = 1", true, "1|Green tea|4", nullptr},
-        {"the same field changed", "UPDATE goods SET name = 'Black tea' WHERE id = 1", false, "1|Black tea|3",
-         "changed by another connection"},
-        {"the row deleted", "DELETE FROM goods WHERE id = 1", false, "", "deleted by another connection"},
-        {"the row locked", "LOCK", false, "1|Tea|3", "locked by another connection"},
-    };
-    for (const auto& c : cases) {
-        engineData data(engine::postgresqlServer, engineSchema, QStringLiteral("editorDesk"));
-        ASSERT_TRUE(data.ready());
-        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("editorDesk"), false);
-        ASSERT_TRUE(localDbConnection::serverOpen(db, QString::fromStdString(data.source() + "?lock_timeout=200"),
-                                                  QStringLiteral("t")));
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("otherDesk"));
-        other.setHostName(QString::fromStdString(serverHost()));
-        other.setDatabaseName(QString::fromStdString(data.server->name));
-        other.setUserName(QStringLiteral("lumra"));
-        ASSERT_TRUE(other.open());
-        testDialogRecorder recorder; // the editor's "NUME" boxes for id and qty, then its dialog
-        recorder.script.assign(2, localDialogScripted::button(localDialogSeam::answerOk));
-        recorder.script.push_back(nameEdited(QStringLiteral("Green tea"), [&] {
-            if (std::string(c.meanwhile) == "LOCK") {
-                QSqlQuery(other).exec(QStringLiteral("BEGIN"));
-                QSqlQuery(other).exec(QStringLiteral("SELECT * FROM goods WHERE id = 1 FOR UPDATE"));
-            } else if (*c.meanwhile != '\0') {
-                data.cli(c.meanwhile);
-            }
-        }));
-        EXPECT_EQ(localDb::dbtRecordEditById(QStringLiteral("editorDesk"), QStringLiteral("goods"), 1), c.written)
-            << c.title;
-        QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
-        other.close();
-        other = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("otherDesk"));
-        EXPECT_EQ(data.cli("SELECT id, name, qty FROM goods WHERE id = 1"), c.rowAfter + std::string(*c.rowAfter ? "\n" : ""))
-            << c.title;
-        const std::string shown = boxesText(recorder);
-        if (c.boxPart == nullptr)
-            EXPECT_EQ(shown.find("Unable"), std::string::npos) << c.title << shown;
-        else
-            EXPECT_NE(shown.find(c.boxPart), std::string::npos) << c.title << shown;
-    }
 }
 
 // A server connection whose session ended (the server restarted, an administrator ended it):

@@ -4,6 +4,7 @@
 // window of its own, index rows opening nothing, and Shift+F4's structure dialog.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QTest>

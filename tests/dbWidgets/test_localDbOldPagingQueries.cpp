@@ -5,7 +5,7 @@
 
 #include <QSqlQuery>
 
-#include "dbWidgets/localDbOldPagingQueries.h"
+#include "database/localDbOldPagingQueries.h"
 #include "dbWidgets/oldBrowseTestSupport.h"
 #include "support/widgetTestSupport.h"
 

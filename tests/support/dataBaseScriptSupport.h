@@ -4,7 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QVariant>
 #include <iostream>
 #include <memory>
