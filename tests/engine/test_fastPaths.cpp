@@ -885,6 +885,9 @@ const differentialCase statementCases[] = {
      "i = 0; WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1;"
      " IF TRUE THEN FUNCTION g() RETURN 1; ENDFUNCTION; s = 'kept' + STRING(i); ENDIF; ENDDO;",
      "[kept1]"},
+    {"a block defining a function before another statement: its last value made off the pool",
+     "IF TRUE THEN FUNCTION g() RETURN 1; ENDFUNCTION; s = 'kept' + 'x'; ENDIF; t = MEMORYDISPLAYDATA();",
+     "[keptx]"},
 };
 
 // A recursion whose nesting reaches the execute-depth limit: the levels a call adds are
