@@ -885,6 +885,10 @@ const differentialCase statementCases[] = {
      "i = 0; WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1;"
      " IF TRUE THEN FUNCTION g() RETURN 1; ENDFUNCTION; s = 'kept' + STRING(i); ENDIF; ENDDO;",
      "[kept1]"},
+    {"a block defining a function last in a loop whose condition lists the pool: a number held",
+     "i = 0; WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1;"
+     " IF TRUE THEN FUNCTION g() RETURN 1; ENDFUNCTION; n = i * 10; ENDIF; ENDDO;",
+     "Val: [10]"},
     {"a block defining a function before another statement: its last value made off the pool",
      "IF TRUE THEN FUNCTION g() RETURN 1; ENDFUNCTION; s = 'kept' + 'x'; ENDIF; t = MEMORYDISPLAYDATA();",
      "[keptx]"},
