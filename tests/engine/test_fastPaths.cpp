@@ -879,6 +879,19 @@ const differentialCase statementCases[] = {
     {"a conditional's last statement is the program's value", "x = 2; IF x > 1 THEN y = 3; 1; ELSE 2; ENDIF;", ""},
     {"a nested block alone in a loop, its last statement the value",
      "i = 0; WHILE i < 2 DO IF TRUE THEN IF TRUE THEN i = i + 1; i / 2; ENDIF; ENDIF; ENDDO;", ""},
+    // A block that defines a function runs whole: the flag of its last statement comes from
+    // whoever runs the block.
+    {"a block defining a function last in a loop whose condition lists the pool: its value held",
+     "i = 0; WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1;"
+     " IF TRUE THEN FUNCTION g() RETURN 1; ENDFUNCTION; s = 'kept' + STRING(i); ENDIF; ENDDO;",
+     "[kept1]"},
+    {"a block defining a function last in a loop whose condition lists the pool: a number held",
+     "i = 0; WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1;"
+     " IF TRUE THEN FUNCTION g() RETURN 1; ENDFUNCTION; n = i * 10; ENDIF; ENDDO;",
+     "Val: [10]"},
+    {"a block defining a function before another statement: its last value made off the pool",
+     "IF TRUE THEN FUNCTION g() RETURN 1; ENDFUNCTION; s = 'kept' + 'x'; ENDIF; t = MEMORYDISPLAYDATA();",
+     "[keptx]"},
 };
 
 // A recursion whose nesting reaches the execute-depth limit: the levels a call adds are
@@ -1906,6 +1919,42 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
         }
         EXPECT_TRUE(within && past) << body;
     }
+}
+
+// The execute-depth limit swept over every depth a small recursion reaches, so that it lands
+// exactly on each node: an IF whose condition calls, a loop's condition, a BREAK deepest of all,
+// an ELSEIF, a FOR. The instruction form stops at the same node with the same lines as the
+// general way. (The planned bodies check a block's nesting once for the block, so they stop
+// elsewhere at some of these edges and are not compared.)
+TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
+{
+    const std::string c = "FUNCTION c() RETURN 1; ENDFUNCTION; ";
+    const std::string bodies[] = {
+        c + "FUNCTION r(n) IF c() THEN IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF; ENDIF; RETURN 1; ENDFUNCTION;",
+        c + "FUNCTION r(n) IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF; WHILE 1 DO BREAK; ENDDO; RETURN 1; ENDFUNCTION;",
+        c + "FUNCTION r(n) WHILE c() DO IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF; BREAK; ENDDO; RETURN 1; ENDFUNCTION;",
+        c + "FUNCTION r(n) IF n < 2 THEN RETURN 1; ELSEIF c() THEN RETURN r(n - 1) + 1; ELSE RETURN 0; ENDIF;"
+            " ENDFUNCTION;",
+        c + "FUNCTION r(n) VAR k = 0; FOR k = 1 TO 2 DO IF c() THEN IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF;"
+            " ENDIF; ENDDO; RETURN 1; ENDFUNCTION;",
+    };
+    const depthLimits before = depthLimitsForRuns();
+    for (const std::string& body : bodies) {
+        const std::string program = body + " ? r(5);|? 5;";
+        SCOPED_TRACE(program);
+        bool within = false, past = false;
+        for (unsigned int limit = 2; limit <= 60; ++limit) {
+            SCOPED_TRACE(limit);
+            depthLimitsForRuns().nodes = limit;
+            const runOutcome general = partsRunWith(false, program);
+            const runOutcome machine = runWay(partsRunWith, program, true);
+            EXPECT_EQ(machine.output, general.output);
+            EXPECT_EQ(machine.state, general.state);
+            (general.output.rfind("5\n5\n", 0) == 0 ? within : past) = true;
+        }
+        EXPECT_TRUE(within && past);
+    }
+    depthLimitsForRuns() = before;
 }
 
 // A program compiled where a program run before was freed runs as its own text, not as the

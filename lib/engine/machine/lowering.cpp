@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/localStackBudget.h"
+#include "engine/evaluatorPrivate.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/machine/machinePrivate.h"
@@ -74,11 +75,26 @@ private:
                 statements(node, level + 1, unused);
             return;
         }
-        const bool isBreak = node.type == localCompiledOperatorTypeBREAK &&
-                            node.executeFunction == &localOperatorCompiled::execute;
-        const std::size_t at = emit(isBreak ? instruction::opBreak : instruction::opNode, level, &node, unused);
+        const bool standard = node.executeFunction == &localOperatorCompiled::execute;
+        const std::size_t at = emit(!standard ? instruction::opNode
+                                    : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
+                                    : assignsPlain(node, unused) ? instruction::opAssign
+                                                                 : instruction::opNode,
+                                    level, &node, unused);
         out.code[at].target = instruction::leave;
         if (!breaks.empty()) breaks.back().push_back(at);
+    }
+
+    // An assignment to a name whose result nobody reads, of an expression the plain steps compute.
+    bool assignsPlain(const localOperatorCompiled& node, instruction::unused_t unused)
+    {
+        if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes ||
+            node.declaration || node.name.empty())
+            return false;
+        std::shared_ptr<const localExpressionCompiled> transient;
+        const localExpressionCompiled& kept = node.expressionCompiledGet(transient);
+        if (transient) out.stackShort = true;
+        return localEvaluator::plainGet(kept.parsed).usable;
     }
 
     // IF past its entry: each branch's condition, then the branch as a node one level deeper.

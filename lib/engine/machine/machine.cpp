@@ -137,6 +137,27 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 }
                 break;
             }
+            case instruction::opAssign: {
+                localExecutor::resultRelease(result);
+                in.node->resultUnused = true;
+                depth = base + in.level;
+                if (!localExecutor::nodeEnter(state)) {
+                    ok = false;
+                    at = end;
+                    break;
+                }
+                localExecutor::nodeLeaving leaving;
+                std::shared_ptr<const localExpressionCompiled> transient;
+                if (localExpression::expressionAssignFast(in.node->expressionCompiledGet(transient), context,
+                                                          in.node->name, in.node->variableCache) ||
+                    localExecutor::nodeRunEntered(state, context, in.node, arguments, result)) {
+                    ++at;
+                } else {
+                    ok = false;
+                    at = end;
+                }
+                break;
+            }
             case instruction::opJump: at = in.target; break;
             case instruction::opBreak:
                 localExecutor::resultRelease(result);

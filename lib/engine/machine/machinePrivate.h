@@ -15,6 +15,8 @@ struct instruction {
         opLoopCondition, // a loop's condition at its depth: target when it does not hold
         opJump,          // on to target
         opBreak,         // BREAK at its level: to target (leave: out of the body with BREAK's state)
+        opAssign,        // name = expression at its level, its result unread: a call-free expression of
+                         // numbers and booleans computed into the variable, anything else as opNode runs it
     };
     // Whether a node's result is read afterwards: never (unread for good), read, or as the
     // body's caller says of its last statement.
