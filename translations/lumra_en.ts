@@ -5,7 +5,7 @@
     <name>QObject</name>
     <message>
         <source>Выбор таблицы из БД </source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a table of the database </translation>
     </message>
     <message>
         <source> Unable to UPDATE a table 
