@@ -4,7 +4,9 @@
 // the grid reads rows again once the server is back.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTest>
+#include <iostream>
 #include <unistd.h>
 
 #include "dbWidgets/dbWidgetsFixture.h"
@@ -113,9 +115,13 @@ public:
         started = run("start");
         qputenv("LOCAL_PG_HOST", QByteArray::fromStdString(dir));
     }
+    // A failed test shows the server's log: when its server came back, what it refused.
     ~privateCluster()
     {
         qputenv("LOCAL_PG_HOST", previous);
+        QFile log(QString::fromStdString(dir + "/server.log"));
+        if (testing::Test::HasFailure() && log.open(QIODevice::ReadOnly))
+            std::cerr << "The server's log:\n" << log.readAll().toStdString();
         run("stop");
     }
     privateCluster(const privateCluster&) = delete;
