@@ -25,10 +25,12 @@ as_owner() {
     fi
 }
 
-# Serves the cluster's data on the socket in DIR.
+# Serves the cluster's data on the socket in DIR. Commits are written to the WAL before they
+# return (no synchronous_commit=off): "halt" kills the server, and a commit still in its WAL
+# buffers would be gone when "resume" recovers (tables of the test missing afterwards).
 serve() {
     as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses= -c unix_socket_directories=$dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+        -o "-c listen_addresses= -c unix_socket_directories=$dir -c fsync=off -c full_page_writes=off -c max_connections=200" \
         start >/dev/null || {
         cat "$dir/server.log" >&2
         exit 1
