@@ -293,7 +293,6 @@ localDbStatementWorker::outcome_t localDbStatementWorker::run(const QSqlDatabase
     std::lock_guard<std::mutex> lock(shared->mutex);
     outcome_t outcome = std::move(shared->outcome);
     shared->outcome = outcome_t();
-    outcome.stopAsked = shared->stopAsked;
     outcome.cut = cut;
     shared->cancelFailed = false;
     return outcome;

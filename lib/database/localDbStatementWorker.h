@@ -24,7 +24,6 @@ public:
 
     struct outcome_t {
         bool ran = false;
-        bool stopAsked = false; // the cancel request went to the server
         bool cut = false;       // the statement outlived cancelWaitMilliseconds; the connection was cut
         QString error;          // the driver's words when it did not run
         bool select = false;
