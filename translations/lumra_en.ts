@@ -152,6 +152,10 @@
         <source>Изменено строк: %1</source>
         <translation>Rows changed: %1</translation>
     </message>
+    <message>
+        <source>Сервер не ответил на остановку: соединение окна разорвано, исход инструкции неизвестен.</source>
+        <translation>The server did not answer the stop: the window's connection was cut; whether the statement took effect is unknown.</translation>
+    </message>
 </context>
 <context>
     <name>localDbTree</name>

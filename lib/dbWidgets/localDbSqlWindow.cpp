@@ -16,7 +16,9 @@
 
 #include "base/localInterrupt.h"
 #include "database/localDbConnection.h"
+#include "database/localDbDialect.h"
 #include "database/localDbProgress.h"
+#include "database/localDbStatementWorker.h"
 #include "dbWidgets/localDbtQTableView.h"
 #include "widgets/editor/localVclWidgetEditor.h"
 #include "widgets/localProgramRun.h"
@@ -111,7 +113,7 @@ localDbSqlWindow::localDbSqlWindow(const QString& connection) : QWidget(nullptr)
     resize(640, 480);
 }
 
-localDbSqlWindow::~localDbSqlWindow() = default;
+localDbSqlWindow::~localDbSqlWindow() = default; // the worker's session ends with it
 
 QString localDbSqlWindow::statementGet(const QString& text, QString& refusal)
 {
@@ -162,6 +164,7 @@ bool localDbSqlWindow::statementRun()
         statusSet(tr("База данных не открыта."), true);
         return false;
     }
+    if (localDbDialect::of(db).server()) return serverStatementRun(db, sql);
     QSqlQuery query(db);
     bool ran = false;
     bool stopped = false;
@@ -178,15 +181,50 @@ bool localDbSqlWindow::statementRun()
     }
     if (query.isSelect()) {
         resultModel->setQuery(std::move(query));
-        resultView->resizeColumnsToContents();
-        const int rows = resultModel->rowCount();
-        statusSet(tr("Строк: %1%2").arg(rows).arg(resultModel->canFetchMore() ? QStringLiteral("+") : QString()),
-                  false);
+        rowsShown(resultModel->canFetchMore());
     } else {
-        resultModel->clear();
-        statusSet(tr("Изменено строк: %1").arg(query.numRowsAffected()), false);
+        changesShown(query.numRowsAffected());
     }
     return true;
+}
+
+bool localDbSqlWindow::serverStatementRun(const QSqlDatabase& db, const QString& sql)
+{
+    if (!worker) worker = std::make_unique<localDbStatementWorker>();
+    localDbStatementWorker::outcome_t outcome;
+    bool stopped = false;
+    {
+        localProgramRun running; // Ctrl+Break and the Stop button reach stopAsked
+        outcome = worker->run(db, sql, stopAsked);
+        stopped = localInterrupt::requested();
+    }
+    if (outcome.cut) {
+        statusSet(tr("Сервер не ответил на остановку: соединение окна разорвано, исход инструкции неизвестен."), true);
+        return false;
+    }
+    if (!outcome.ran) {
+        statusSet(stopped ? tr("Прервано пользователем.") : tr("Ошибка: ") + outcome.error, true);
+        return false;
+    }
+    if (outcome.select) {
+        resultModel->rowsSet(outcome.columns, std::move(outcome.rows));
+        rowsShown(outcome.more);
+    } else {
+        changesShown(outcome.changed);
+    }
+    return true;
+}
+
+void localDbSqlWindow::rowsShown(bool more)
+{
+    resultView->resizeColumnsToContents();
+    statusSet(tr("Строк: %1%2").arg(resultModel->rowCount()).arg(more ? QStringLiteral("+") : QString()), false);
+}
+
+void localDbSqlWindow::changesShown(qlonglong rows)
+{
+    resultModel->clear();
+    statusSet(tr("Изменено строк: %1").arg(rows), false);
 }
 
 std::u16string localDbSqlWindow::documentName() const { return editor->fileName; }

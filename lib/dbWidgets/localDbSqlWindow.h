@@ -1,15 +1,20 @@
 // SQL window: the code editor over a result grid and a status line, running one statement
 // at a time on a connection: a statement giving rows shows them in the query view's model
 // (long cells cut), any other says how many rows it changed; errors go to the status line.
-// Ctrl+Enter runs; a long statement stops with the program Stop (Ctrl+Break). GUI thread.
+// Ctrl+Enter runs; a long statement stops with the program Stop (Ctrl+Break). On a server the
+// statement runs on the window's own session in a worker (localDbStatementWorker), so the
+// window repaints and the Stop cancels it there. GUI thread.
 #pragma once
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <string>
 
 #include "widgets/localUnsavedWork.h"
 
 class QLabel;
+class QSqlDatabase;
+class localDbStatementWorker;
 class QTableView;
 class localDbtQueryModel;
 class localVclWidgetEditor;
@@ -45,6 +50,14 @@ public:
 
 private:
     void statusSet(const QString& text, bool error);
+    // The statement on the server's worker: the Stop reaches the server as a cancel request;
+    // a server that does not end it in time has the window's session cut, a failure.
+    bool serverStatementRun(const QSqlDatabase& db, const QString& sql);
+    // The count of rows the grid shows ("+": more unread) or of rows changed (grid emptied).
+    void rowsShown(bool more);
+    void changesShown(qlonglong rows);
+
+    std::unique_ptr<localDbStatementWorker> worker; // made by the first server statement
 };
 
 // Opens an SQL window over the connection in the published MDI area (or a window of its

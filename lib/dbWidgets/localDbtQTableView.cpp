@@ -35,12 +35,65 @@ void modelQuerySet(QSqlQueryModel* model, const QString& connection, const QStri
 
 QVariant localDbtQueryModel::data(const QModelIndex& index, int role) const
 {
-    const QVariant value = QSqlQueryModel::data(index, role);
+    const QVariant value = held ? heldValue(index, role) : QSqlQueryModel::data(index, role);
     if (role != Qt::DisplayRole) return value;
     if (value.typeId() == QMetaType::QByteArray) return localDbRows::blobShown(value.toByteArray().size());
     if (value.typeId() != QMetaType::QString) return value;
     const QString text = value.toString();
     return text.size() <= displayLimit ? value : QVariant(text.left(displayLimit) + QChar(0x2026));
+}
+
+QVariant localDbtQueryModel::heldValue(const QModelIndex& index, int role) const
+{
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !index.isValid() || index.row() >= rowCount())
+        return QVariant();
+    return heldRows[static_cast<std::size_t>(index.row())].value(index.column());
+}
+
+localDbtQueryModel::localDbtQueryModel()
+{
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (rowsSetting || !held) return;
+        held = false;
+        heldColumns.clear();
+        heldRows.clear();
+    });
+}
+
+void localDbtQueryModel::rowsSet(const QSqlRecord& columns, std::vector<QVector<QVariant>> rows)
+{
+    clear();
+    rowsSetting = true;
+    beginResetModel();
+    held = true;
+    heldColumns = columns;
+    heldRows = std::move(rows);
+    endResetModel();
+    rowsSetting = false;
+}
+
+int localDbtQueryModel::rowCount(const QModelIndex& parent) const
+{
+    if (!held) return QSqlQueryModel::rowCount(parent);
+    return parent.isValid() ? 0 : static_cast<int>(heldRows.size());
+}
+
+int localDbtQueryModel::columnCount(const QModelIndex& parent) const
+{
+    if (!held) return QSqlQueryModel::columnCount(parent);
+    return parent.isValid() ? 0 : heldColumns.count();
+}
+
+QVariant localDbtQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (!held || orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QSqlQueryModel::headerData(section, orientation, role);
+    return heldColumns.fieldName(section);
+}
+
+bool localDbtQueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !held && QSqlQueryModel::canFetchMore(parent);
 }
 
 localDbtQTableView::localDbtQTableView(const QString& connection, const QString& table)

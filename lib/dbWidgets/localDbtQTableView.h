@@ -5,17 +5,39 @@
 #include <QItemSelection>
 #include <QModelIndex>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QVector>
 #include <QString>
 #include <QTableView>
 #include <cstdint>
+#include <vector>
 
 // The query model of the view: a cell's display text is cut to displayLimit characters with
 // "…" after it, so a column of huge texts is neither measured nor painted whole; a BLOB
 // shows as its size.
+// It shows either its query's rows or rows read elsewhere (rowsSet).
 class localDbtQueryModel : public QSqlQueryModel {
 public:
     static constexpr int displayLimit = 4096;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // Shows rows read on another thread (a server statement's worker) under the columns'
+    // names, in place of any query; setQuery or clear drops them.
+    void rowsSet(const QSqlRecord& columns, std::vector<QVector<QVariant>> rows);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+
+    localDbtQueryModel();
+
+private:
+    QVariant heldValue(const QModelIndex& index, int role) const;
+
+    bool held = false;
+    bool rowsSetting = false; // any other reset (setQuery, clear) drops the rows held
+    QSqlRecord heldColumns;
+    std::vector<QVector<QVariant>> heldRows;
 };
 
 class localDbtQTableView : public QTableView {

@@ -1,14 +1,17 @@
 // Tests of the SQL window: which text is the statement (one at a time); on both engines, rows
 // of a SELECT in the grid, the count of changed rows, errors in the status line, a refused
-// second statement that runs nothing; on a file made by the sqlite3 CLI, a statement that
-// never ends stopped by the program Stop.
+// second statement that runs nothing, long statements stopped by the program Stop (Ctrl+Break
+// or the Stop command) with the same texts and state afterwards, a stopped INSERT leaving no
+// rows; on the server, a lost connection and a server that ignores the cancel request.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
+#include "database/localDbStatementWorker.h"
 #include "dbWidgets/localDbSqlWindow.h"
 #include "dbWidgets/localDbtQTableView.h"
 #include "support/engineFixture.h"
@@ -93,6 +96,8 @@ TEST_P(localDbSqlWindowEngines, rowsGoToTheGridChangesAndErrorsToTheStatusLine)
     ASSERT_TRUE(on.run(QStringLiteral("select name from t order by id")));
     EXPECT_EQ(on.window.resultModel->rowCount(), 3);
     EXPECT_EQ(on.cell(1, 0), "кофе");
+    EXPECT_EQ(on.cell(2, 0), "");
+    EXPECT_EQ(on.window.resultModel->headerData(0, Qt::Horizontal).toString().toStdString(), "name");
     ASSERT_TRUE(on.run(QStringLiteral("update t set name = 'x' where id < 3")));
     EXPECT_EQ(on.status(), "Изменено строк: 2");
     EXPECT_EQ(on.window.resultModel->rowCount(), 0);
@@ -114,6 +119,73 @@ TEST_P(localDbSqlWindowEngines, rowsGoToTheGridChangesAndErrorsToTheStatusLine)
     EXPECT_EQ(data.cli("select count(*) from t;"), "2\n");
 }
 
+// Gives the Stop once the window waits for its statement: first a key that must be dropped,
+// then Ctrl+Break or the Stop command.
+void stopSoon(localDbSqlWindow& window, bool byKey)
+{
+    QTimer::singleShot(0, &window, [&window, byKey] {
+        QTest::keyClick(window.editor, Qt::Key_X);
+        if (byKey)
+            QTest::keyClick(window.editor, Qt::Key_Pause, Qt::ControlModifier);
+        else
+            localProgramRun::stop();
+    });
+}
+
+// Statements that run far longer than any test: an endless one, a sleep, a huge cross join.
+std::vector<std::pair<const char*, bool>> longStatements(engineTest::engine e)
+{
+    if (e == engineTest::engine::sqlite)
+        return {{"with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c", true},
+                {"with recursive c(x) as (select 1 union all select x + 1 from c where x < 100000) "
+                 "select count(*) from c a, c b",
+                 false}};
+    return {{"SELECT pg_sleep(30)", true},
+            {"SELECT count(*) FROM generate_series(1, 100000) a, generate_series(1, 100000) b", false}};
+}
+
+TEST_P(localDbSqlWindowEngines, aLongStatementIsStoppedAndTheWindowGoesOn)
+{
+    engineTest::engineData data(GetParam(), sqlWindowSchema);
+    ASSERT_TRUE(data.ready());
+    sqlWindowOn on(QString::fromStdU16String(data.connection()));
+    ASSERT_TRUE(on.run(QStringLiteral("select 1")));
+    for (const auto& [sql, byKey] : longStatements(GetParam())) {
+        stopSoon(on.window, byKey);
+        EXPECT_FALSE(on.run(QString::fromUtf8(sql))) << sql;
+        EXPECT_EQ(on.status(), "Прервано пользователем.") << sql;
+        EXPECT_EQ(on.window.editor->toPlainText().toStdString(), sql) << "the key typed meanwhile was dropped";
+        EXPECT_EQ(on.cell(0, 0), "1") << "the grid keeps the last rows shown";
+    }
+    ASSERT_TRUE(on.run(QStringLiteral("select 2")));
+    EXPECT_EQ(on.cell(0, 0), "2");
+}
+
+// A stopped INSERT leaves none of its rows, on its own or in the window's transaction, which
+// the stop ends (rolled back); the next statement runs and is committed by itself.
+TEST_P(localDbSqlWindowEngines, aStoppedInsertLeavesNoRowsAndEndsTheWindowsTransaction)
+{
+    engineTest::engineData data(GetParam(), sqlWindowSchema);
+    ASSERT_TRUE(data.ready());
+    sqlWindowOn on(QString::fromStdU16String(data.connection()));
+    const QString insert =
+        GetParam() == engineTest::engine::sqlite
+            ? QStringLiteral("insert into u with recursive c(x) as (select 1 union all select x + 1 from c) "
+                             "select x from c")
+            : QStringLiteral("INSERT INTO u SELECT x FROM generate_series(1, 100) x UNION ALL SELECT 0 FROM pg_sleep(30)");
+    stopSoon(on.window, false);
+    EXPECT_FALSE(on.run(insert));
+    EXPECT_EQ(on.status(), "Прервано пользователем.");
+    EXPECT_EQ(data.cli("select count(*) from u;"), "0\n");
+    ASSERT_TRUE(on.run(QStringLiteral("begin")));
+    ASSERT_TRUE(on.run(QStringLiteral("insert into u values (7)")));
+    stopSoon(on.window, true);
+    EXPECT_FALSE(on.run(insert));
+    EXPECT_EQ(on.status(), "Прервано пользователем.");
+    ASSERT_TRUE(on.run(QStringLiteral("insert into u values (8)"))) << on.status();
+    EXPECT_EQ(data.cli("select x from u;"), "8\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(engine, localDbSqlWindowEngines,
                          testing::Values(engineTest::engine::sqlite, engineTest::engine::postgresqlServer),
                          engineTest::engineName);
@@ -127,6 +199,52 @@ TEST_F(sqlWindowFixture, aStatementThatNeverEndsIsStopped)
     EXPECT_EQ(status(), "Прервано пользователем.");
     ASSERT_TRUE(run(QStringLiteral("select 2")));
     EXPECT_EQ(cell(0, 0), "2");
+}
+
+// On the server: a statement whose session the server ends, and one that ignores the cancel
+// request (it is cut after the give-up limit), are failures; the next statement runs on a new
+// session. A grid holds at most rowsLimit rows of a server statement, "+" saying more.
+TEST(localDbSqlWindowServer, lostOrStubbornStatementsFailAndTheNextOneRuns)
+{
+    if (engineTest::serverHost().empty()) GTEST_SKIP() << "no PostgreSQL test cluster (LOCAL_PG_HOST unset)";
+    engineTest::engineData data(engineTest::engine::postgresqlServer, sqlWindowSchema);
+    ASSERT_TRUE(data.ready());
+    data.cli("CREATE FUNCTION stubborn() RETURNS int LANGUAGE plpgsql AS $$ BEGIN LOOP BEGIN "
+             "PERFORM pg_sleep(30); EXCEPTION WHEN query_canceled THEN NULL; END; END LOOP; END $$;");
+    sqlWindowOn on(QString::fromStdU16String(data.connection()));
+    // The session ended by the server while the statement runs.
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        if (data.cli("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                     "WHERE query = 'SELECT pg_sleep(30)' AND state = 'active'") == "1\n")
+            killer.stop();
+    });
+    killer.start(20);
+    EXPECT_FALSE(on.run(QStringLiteral("SELECT pg_sleep(30)")));
+    EXPECT_FALSE(killer.isActive());
+    EXPECT_EQ(on.status().rfind("Ошибка: ", 0), 0u) << on.status();
+    ASSERT_TRUE(on.run(QStringLiteral("select 2"))) << on.status();
+    EXPECT_EQ(on.cell(0, 0), "2");
+    // A statement that ignores the cancel request.
+    const int wait = localDbStatementWorker::cancelWaitMilliseconds;
+    localDbStatementWorker::cancelWaitMilliseconds = 300;
+    stopSoon(on.window, false);
+    EXPECT_FALSE(on.run(QStringLiteral("SELECT stubborn()")));
+    localDbStatementWorker::cancelWaitMilliseconds = wait;
+    EXPECT_EQ(on.status(),
+              "Сервер не ответил на остановку: соединение окна разорвано, исход инструкции неизвестен.");
+    EXPECT_EQ(data.cli("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                       "WHERE query = 'SELECT stubborn()'"),
+              "1\n")
+        << "the cancel was ignored, so the statement still ran";
+    ASSERT_TRUE(on.run(QStringLiteral("select 3"))) << on.status();
+    EXPECT_EQ(on.cell(0, 0), "3");
+    // Rows past the limit are left unread.
+    ASSERT_TRUE(on.run(QStringLiteral("SELECT x FROM generate_series(1, %1) x")
+                           .arg(localDbStatementWorker::rowsLimit + 1)));
+    EXPECT_EQ(on.window.resultModel->rowCount(), localDbStatementWorker::rowsLimit);
+    EXPECT_EQ(on.status(), "Строк: " + std::to_string(localDbStatementWorker::rowsLimit) + "+");
+    EXPECT_EQ(on.cell(localDbStatementWorker::rowsLimit - 1, 0), std::to_string(localDbStatementWorker::rowsLimit));
 }
 
 // The result model goes with its window.
