@@ -72,8 +72,10 @@ const localValueDescription* literalKeep(localExpressionCode::methodArguments& m
     localValueTemporary& value = *method.literals.back();
     if (operand.kind == localOperandParsed::kindNumber)
         value.num = operand.number;
-    else
+    else if (operand.kind == localOperandParsed::kindString)
         value.setValString(operand.text);
+    else // TRUE or FALSE, lent only while the name reads as plain (stepNamesPlain)
+        value.setValBool(operand.chain->constant == localNameChainParsed::constantTrue);
     return &value;
 }
 
@@ -102,6 +104,8 @@ void argumentsList(const localNameChainParsed& chain, unsigned int computed, ste
         } else {
             argument.kind = argument_t::kindName;
             argument.chain = operand.chain.get();
+            if (argument.chain->constant != localNameChainParsed::constantNone)
+                argument.literal = literalKeep(*code.methods.back(), operand);
         }
         arguments.push_back(argument);
     }
@@ -834,7 +838,7 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
     if (!code.usable) return codeOutcome::notTaken;
     depthRestore restore;
     valuesFrame frame; // the steps use no operator stack
-    if (!stepsRun(run, code, frame.values)) return codeOutcome::failed;
+    if (!codeRun(run, code, frame.values)) return codeOutcome::failed;
     result = std::move(frame.values.back());
     run.position = parsed.positionEnd;
     return codeOutcome::done;

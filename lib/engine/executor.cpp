@@ -210,8 +210,8 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     std::shared_ptr<const localExpressionCompiled> transient;
+    if (kept == nullptr && localExpression::fastPathsOn()) kept = &node->expressionCompiledGet(transient); // read once
     if (node->resultUnused && !node->declaration && !node->name.empty() && localExpression::fastPathsOn()) {
-        if (kept == nullptr) kept = &node->expressionCompiledGet(transient);
         if (localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache)) return true;
         outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
         if (outcome == localAppendOutcome::appended) return true;

@@ -203,9 +203,12 @@ const localClassMethodTable<method_t>& listMethods()
     return table;
 }
 
-// The methods that only read their arguments and the list (or add to it) and call no
-// script code (methodDirectInPlace).
-bool methodReadsOnly(method_t run) { return run == listSize || run == listValueAdd || run == listValueGet; }
+// The methods that only read their arguments and the list (or add to it, or replace an element
+// once they are read) and call no script code (methodDirectInPlace).
+bool methodReadsOnly(method_t run)
+{
+    return run == listSize || run == listValueAdd || run == listValueGet || run == listValueSet;
+}
 
 struct listClass : localScriptClassBase<localValueList> {
     static constexpr const char16_t* nameLat = u"VALUELIST";
