@@ -573,8 +573,8 @@ LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valu
             list.push_back(const_cast<localValueDescription*>(argument.literal)); // read only
             continue;
         }
-        localValueTemporary& cell = cells.push();
         if (argument.kind == argument_t::kindComputed) {
+            localValueTemporary& cell = cells.push();
             expressionDepthOf() = base + step.level;
             const bool ok = plainArgumentInto(run.state, run.context, *argument.parsed, cell);
             expressionDepthOf() = base;
@@ -583,16 +583,14 @@ LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valu
             continue;
         }
         const localNameChainParsed& chain = *argument.chain;
-        if (chain.constant == localNameChainParsed::constantNone) {
-            run.state = localReturnStateOk;
-            localValueDescription* value =
-                variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
-            if (value != nullptr && value->type != localValueDescription::typeObject) {
-                cells.pop_back();
-                list.push_back(value); // read only, and nothing the method does reaches a variable
-                continue;
-            }
+        run.state = localReturnStateOk;
+        localValueDescription* value =
+            variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
+        if (value != nullptr && value->type != localValueDescription::typeObject) {
+            list.push_back(value); // read only, and nothing the method does reaches a variable
+            continue;
         }
+        localValueTemporary& cell = cells.push();
         if (!namePlainCompute(run, chain, cell)) return false;
         list.push_back(&cell);
     }

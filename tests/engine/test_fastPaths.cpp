@@ -3,7 +3,10 @@
 // every way. Run with LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way;
 // with LOCAL_ENGINE_MACHINE set, the instruction form wherever the shortcuts are on.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <random>
 #include <fstream>
 #include <new>
@@ -1753,6 +1756,83 @@ TEST(FastPaths, ListValueSetCallSiteFollowsTheClassMembers)
             delete member;
             EXPECT_EQ(programRun(program, context.get()).output, "ИСТИНА\n1\nИСТИНА\n2\n");
         }
+}
+
+namespace {
+
+// What a program printed after its setup, in a child process whose pool had `free` slots left
+// when it started, and how the child ended (the general way, the shortcuts or the instruction
+// form by way 0, 1, 2). A full pool ends the process.
+struct poolRun {
+    bool finished = false; // not stopped by the full pool
+    std::string output;
+};
+poolRun nearlyFullPoolRun(int way, std::size_t free, const std::string& setup, const std::string& program)
+{
+    const std::string out = ::testing::TempDir() + "pool_nearly_full_" + std::to_string(getpid()) + ".txt";
+    int status = -1;
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(out.c_str(), "w", stdout)) std::_Exit(2);
+            localExpression::fastPathsSet(way > 0);
+            localExpression::machineSet(way > 1);
+            auto context = contextNew();
+            localReturnStateType state = localReturnStateOk;
+            localInterpretatorUTF8::textExec(state, w(setup), context.get());
+            while (localMemoryManager::slotsFree() > free) localMemoryManager::getUnusedValueValueDescription();
+            std::cout << "--\n";
+            const bool ok = localInterpretatorUTF8::textExec(state, w(program), context.get());
+            std::cout << "ok " << ok << ", state " << state << std::endl;
+            std::_Exit(0);
+        },
+        [&status](int exitStatus) {
+            status = exitStatus;
+            return true;
+        },
+        "");
+    std::ifstream file(out);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(out.c_str());
+    poolRun run;
+    run.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::size_t from = text.find("--\n");
+    run.output = from == std::string::npos ? text : text.substr(from);
+    const std::size_t overflow = run.output.find("Error!!!  Memory manager");
+    if (!run.finished && overflow != std::string::npos) run.output.resize(overflow); // the slots listed after it
+    return run;
+}
+
+} // namespace
+
+// Method calls with TRUE, a name and a literal as arguments, as statements, a condition and an
+// operand, run with the pool all but full: where the general way finishes, every way prints the
+// same; where the general way stops at the full pool, a fast way stops as it does or, taking
+// fewer slots for its temporaries, finishes as the general way does with room to spare.
+TEST(FastPaths, MethodCallsMeetANearlyFullPoolAsTheGeneralWayDoes)
+{
+    const std::string setup = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); l.VALUEADD(0); s = 0;";
+    const std::string program = "i = 0; WHILE i < 3 DO i = i + 1; l.VALUESET(1, TRUE); l.VALUESET(2, i);"
+                                " IF l.VALUEGET(1) THEN s = s + l.VALUEGET(2); ENDIF; ENDDO; ? s; ? l.VALUEGET(1);";
+    const poolRun roomy = nearlyFullPoolRun(0, 100, setup, program);
+    ASSERT_TRUE(roomy.finished);
+    EXPECT_EQ(roomy.output.substr(0, 22), "--\n6\nИСТИНА\nok 1");
+    int stopped = 0;
+    for (std::size_t free = 0; free <= 5; ++free) {
+        SCOPED_TRACE("free slots " + std::to_string(free));
+        const poolRun general = nearlyFullPoolRun(0, free, setup, program);
+        stopped += general.finished ? 0 : 1;
+        for (int way = 1; way <= 2; ++way) {
+            SCOPED_TRACE(way == 1 ? "shortcuts" : "instruction form");
+            const poolRun fast = nearlyFullPoolRun(way, free, setup, program);
+            if (general.finished || !fast.finished) {
+                EXPECT_EQ(fast.finished, general.finished);
+                EXPECT_EQ(fast.output, general.output);
+            } else {
+                EXPECT_EQ(fast.output, roomy.output);
+            }
+        }
+    }
+    EXPECT_GT(stopped, 0); // the pool was full enough to stop the general way
 }
 
 namespace {
