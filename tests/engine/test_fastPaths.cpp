@@ -1758,6 +1758,37 @@ TEST(FastPaths, ListValueSetCallSiteFollowsTheClassMembers)
         }
 }
 
+// One call site meeting a list and a table whose classes have as many members (the smaller one
+// padded with members nobody calls): each call runs the method of its own value's class.
+TEST(FastPaths, MethodCallSiteTellsClassesOfEqualMemberCountsApart)
+{
+    localClassDeclaration* list = localValueList::getClassDeclaration();
+    localClassDeclaration* table = localValueTable::getClassDeclaration();
+    localClassDeclaration* fewer = list->members.size() < table->members.size() ? list : table;
+    const std::size_t count = std::max(list->members.size(), table->members.size());
+    std::vector<localClassMember*> padding;
+    for (char16_t c = u'A'; fewer->members.size() < count; ++c)
+        padding.push_back(fewer->memberAdd(std::u16string(u"PADDING") + c, nullptr));
+    ASSERT_EQ(list->members.size(), table->members.size());
+    const std::string program =
+        "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.ROWADD();"
+        " o = l; i = 0; WHILE i < 4 DO i = i + 1; ? o.TOSTRING(); x = o.TOSTRING() + '.'; ? x; IF (i % 2) = 1 THEN"
+        " o = t; ELSE o = l; ENDIF; ENDDO;";
+    const runOutcome general = runWith(false, program);
+    EXPECT_NE(general.output.find("Таблица значений [1:1] adr [0xADDR] .\nСписок значений [1]"), std::string::npos)
+        << general.output;
+    for (bool machine : {false, true}) {
+        SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+        const runOutcome fast = runWay(runWith, program, machine);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_EQ(fast.state, general.state);
+    }
+    for (localClassMember* member : padding) {
+        fewer->members.pop_back();
+        delete member;
+    }
+}
+
 namespace {
 
 // What a program printed after its setup, in a child process whose pool had `free` slots left
