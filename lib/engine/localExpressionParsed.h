@@ -141,7 +141,7 @@ struct localExpressionCode {
             const std::u16string* text = nullptr;
             const localNameChainParsed* chain = nullptr;
             const localExpressionParsed* parsed = nullptr; // kindComputed
-            const localValueDescription* literal = nullptr; // kindNumber, kindText, a TRUE or FALSE name: the value, read in place
+            const localValueDescription* literal = nullptr; // kindNumber, kindText, TRUE, FALSE: read in place
         };
         std::vector<argument_t> arguments;
         std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <random>
 #include <fstream>
 #include <new>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
