@@ -142,15 +142,28 @@ bool localContextUTF8::classImplementationAttribGetFunction(localReturnStateType
     return attribGetUpperCased(state, object, name, localString::wstringToUpper(name), result);
 }
 
+namespace {
+
+// No member of the name, or one read exactly as a plain name is (TRUE, FALSE and their
+// Russian names as the class has them): attrGet would give what attribLookUp gives.
+bool memberReadsPlain(const localClassDeclaration* declaration, const std::u16string& name)
+{
+    const localClassMember* member = declaration->getMember(name);
+    return member == nullptr || (member->get == localContextUTF8::classImplementationAttribGetFunction &&
+                                 member->exec == nullptr && !declaration->guiThreadOnly);
+}
+
+} // namespace
+
 bool localContextUTF8::nameIsPlainLookUp(const std::u16string& name, localNamePlainCache* cache)
 {
     localClassDeclaration* declaration = getClassDeclaration();
     if (declaration->attribGetFunction != classImplementationAttribGetFunction) return false;
-    if (cache == nullptr) return !declaration->getMember(name);
+    if (cache == nullptr) return memberReadsPlain(declaration, name);
     if (cache->declaration != declaration || cache->memberCount != declaration->members.size()) {
         cache->declaration = declaration;
         cache->memberCount = declaration->members.size();
-        cache->plain = !declaration->getMember(name);
+        cache->plain = memberReadsPlain(declaration, name);
     }
     return cache->plain;
 }

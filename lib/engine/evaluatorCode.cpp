@@ -72,8 +72,10 @@ const localValueDescription* literalKeep(localExpressionCode::methodArguments& m
     localValueTemporary& value = *method.literals.back();
     if (operand.kind == localOperandParsed::kindNumber)
         value.num = operand.number;
-    else
+    else if (operand.kind == localOperandParsed::kindString)
         value.setValString(operand.text);
+    else // TRUE or FALSE, lent only while the name reads as plain (stepNamesPlain)
+        value.setValBool(operand.chain->constant == localNameChainParsed::constantTrue);
     return &value;
 }
 
@@ -102,6 +104,8 @@ void argumentsList(const localNameChainParsed& chain, unsigned int computed, ste
         } else {
             argument.kind = argument_t::kindName;
             argument.chain = operand.chain.get();
+            if (argument.chain->constant != localNameChainParsed::constantNone)
+                argument.literal = literalKeep(*code.methods.back(), operand);
         }
         arguments.push_back(argument);
     }
@@ -569,8 +573,8 @@ LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valu
             list.push_back(const_cast<localValueDescription*>(argument.literal)); // read only
             continue;
         }
-        localValueTemporary& cell = cells.push();
         if (argument.kind == argument_t::kindComputed) {
+            localValueTemporary& cell = cells.push();
             expressionDepthOf() = base + step.level;
             const bool ok = plainArgumentInto(run.state, run.context, *argument.parsed, cell);
             expressionDepthOf() = base;
@@ -579,16 +583,14 @@ LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valu
             continue;
         }
         const localNameChainParsed& chain = *argument.chain;
-        if (chain.constant == localNameChainParsed::constantNone) {
-            run.state = localReturnStateOk;
-            localValueDescription* value =
-                variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
-            if (value != nullptr && value->type != localValueDescription::typeObject) {
-                cells.pop_back();
-                list.push_back(value); // read only, and nothing the method does reaches a variable
-                continue;
-            }
+        run.state = localReturnStateOk;
+        localValueDescription* value =
+            variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
+        if (value != nullptr && value->type != localValueDescription::typeObject) {
+            list.push_back(value); // read only, and nothing the method does reaches a variable
+            continue;
         }
+        localValueTemporary& cell = cells.push();
         if (!namePlainCompute(run, chain, cell)) return false;
         list.push_back(&cell);
     }
@@ -834,7 +836,7 @@ codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, lo
     if (!code.usable) return codeOutcome::notTaken;
     depthRestore restore;
     valuesFrame frame; // the steps use no operator stack
-    if (!stepsRun(run, code, frame.values)) return codeOutcome::failed;
+    if (!codeRun(run, code, frame.values)) return codeOutcome::failed;
     result = std::move(frame.values.back());
     run.position = parsed.positionEnd;
     return codeOutcome::done;

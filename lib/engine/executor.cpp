@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/localStackBudget.h"
+#include "engine/evaluatorPrivate.h"
 #include "engine/executorPrivate.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
@@ -210,12 +211,22 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     std::shared_ptr<const localExpressionCompiled> transient;
+    if (kept == nullptr && localExpression::fastPathsOn()) kept = &node->expressionCompiledGet(transient); // read once
     if (node->resultUnused && !node->declaration && !node->name.empty() && localExpression::fastPathsOn()) {
-        if (kept == nullptr) kept = &node->expressionCompiledGet(transient);
         if (localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache)) return true;
         outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
         if (outcome == localAppendOutcome::appended) return true;
     }
+    if (node->resultUnused && node->name.empty() && kept != nullptr && kept->parsed.kept)
+        if (const localExpressionCode* code = localEvaluator::statementCode(kept->parsed))
+            if (code->shape == localExpressionCode::shapeMethod) { // one method call alone: its step directly
+                localEvaluator::valuesFrame frame;
+                unsigned int position = 0;
+                localEvaluator::computeRun run{state, kept->text, position, context};
+                if (localEvaluator::methodStatementRun(run, *code, frame.values)) return true;
+                if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+                return false;
+            }
     // A value nobody reads afterwards is computed outside the pool and moved into the variable.
     localValueTemporary value;
     const bool intoValue = node->resultUnused && outcome == localAppendOutcome::notTaken;

@@ -236,8 +236,9 @@ public:
     // upper-cased name given.
     static bool nameRead(localReturnStateType& state, localContextUTF8* context, const std::u16string& name,
                          const std::u16string& upper, localValueDescription*& result);
-    // True when a plain name is read by attribLookUp: it is no member of CONTEXT. The cache,
-    // when given, keeps the answer while the members of CONTEXT stay as they are.
+    // True when a plain name is read by attribLookUp: it is no member of CONTEXT, or one that reads as
+    // a plain name does (TRUE, FALSE). The cache, when given, keeps the answer while the members of
+    // CONTEXT stay as they are.
     struct localNamePlainCache {
         const localClassDeclaration* declaration = nullptr;
         std::size_t memberCount = 0;

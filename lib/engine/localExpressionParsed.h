@@ -141,7 +141,7 @@ struct localExpressionCode {
             const std::u16string* text = nullptr;
             const localNameChainParsed* chain = nullptr;
             const localExpressionParsed* parsed = nullptr; // kindComputed
-            const localValueDescription* literal = nullptr; // kindNumber, kindText: the value, for reading in place
+            const localValueDescription* literal = nullptr; // kindNumber, kindText, TRUE, FALSE: read in place
         };
         std::vector<argument_t> arguments;
         std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values

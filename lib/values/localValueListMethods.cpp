@@ -82,7 +82,10 @@ bool listValueAdd(call_t& c)
     const std::size_t argc = c.args.size();
     if (argc < 1) return c.fail(localReturnStateArgCount);
     if (argc == 2 && !isString(c.args[1])) return c.fail(localReturnStateArgType);
-    c.self.valueAdd(c.args[0], argc == 2 ? c.args[1]->wStr : std::u16string());
+    if (argc == 2)
+        c.self.valueAdd(c.args[0], c.args[1]->wStr);
+    else
+        c.self.valueAdd(c.args[0], localText()); // no presentation to make
     c.result->setVal(static_cast<double>(c.self.size()));
     return true;
 }
@@ -203,9 +206,12 @@ const localClassMethodTable<method_t>& listMethods()
     return table;
 }
 
-// The methods that only read their arguments and the list (or add to it) and call no
-// script code (methodDirectInPlace).
-bool methodReadsOnly(method_t run) { return run == listSize || run == listValueAdd || run == listValueGet; }
+// The methods that only read their arguments and the list (or add to it, or replace an element
+// once they are read) and call no script code (methodDirectInPlace).
+bool methodReadsOnly(method_t run)
+{
+    return run == listSize || run == listValueAdd || run == listValueGet || run == listValueSet;
+}
 
 struct listClass : localScriptClassBase<localValueList> {
     static constexpr const char16_t* nameLat = u"VALUELIST";

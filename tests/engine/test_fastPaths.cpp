@@ -3,10 +3,13 @@
 // every way. Run with LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way;
 // with LOCAL_ENGINE_MACHINE set, the instruction form wherever the shortcuts are on.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <fstream>
 #include <new>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
@@ -20,6 +23,7 @@
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
+#include "values/localValueList.h"
 #include "values/localValueTable.h"
 
 using namespace shellTest;
@@ -1678,6 +1682,20 @@ const differentialCase methodCases[] = {
      " ENDDO; ? l.SIZE(); z = MEMORYDISPLAYDATA();|? l.VALUEADD();|? l.VALUEADD(1, 2);|? l.VALUEGET(99);"
      "|? l.VALUEGET(x);|? l.SIZE(1);|? l.VALUEGET(0.5 + i);|x = 2; ? l.VALUEGET(x); ? m.SIZE(); ? l.VALUEADD(x, x);",
      "18\n"},
+    {"a list's VALUESET with arguments of every kind, failing at every position, on a non-object, and one call"
+     " site meeting a list, a table and a number",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); x = 'v'; i = 0; WHILE i < 2 DO i = i + 1;"
+     " l.VALUESET(i, FALSE); ? l.VALUEGET(i); l.VALUESET(i, Истина); ? l.VALUEGET(i); l.VALUESET(i, x + STRING(i));"
+     " ? l.VALUEGET(i); l.VALUESET(2, i * 2); l.VALUESET(1, l.VALUEGET(2) + 1); ? l.VALUEGET(1); l.VALUESET(i, x);"
+     " ? l.VALUEGET(i) + 'w'; ENDDO; k = CREATEOBJECT('VALUELIST'); k.VALUEADD(5); l.VALUESET(2, k);"
+     " k = 0; o = l.VALUEGET(2); ? o.SIZE(); o = 0; l.VALUESET(2, TRUE); l.VALUESET(1, l); l.VALUESET(1, 0);"
+     " z = MEMORYDISPLAYDATA();|l.VALUESET(missing, TRUE);|l.VALUESET(1, missing);|l.VALUESET(1, TRUE, 3);"
+     "|l.VALUESET(TRUE);|l.VALUESET('x', TRUE);|l.VALUESET(1 / 0, TRUE);|l.VALUESET(1, 1 / 0);|l.VALUESET(1, -TRUE);"
+     "|? l.VALUESET(9, FALSE);|? l.VALUESET(0, ЛОЖЬ);|? l.VALUESET(-1, TRUE);|? l.VALUESET(1.5, TRUE);"
+     "|? l.VALUESET(TRUE, 1);|n = 5; n.VALUESET(1, TRUE);|TRUE.VALUESET(1, TRUE);|nothing.VALUESET(1, FALSE);"
+     "|o = l; j = 0; WHILE j < 4 DO j = j + 1; o.VALUESET(1, TRUE); ? o.VALUEGET(1); IF j = 1 THEN"
+     " o = CREATEOBJECT('VALUETABLE'); ENDIF; IF j = 2 THEN o = l; ENDIF; IF j = 3 THEN o = 3; ENDIF; ENDDO;|? j;",
+     "ЛОЖЬ\nИСТИНА\nv1\n3\nvw\n"},
 };
 
 #undef METHOD_TABLE
@@ -1717,6 +1735,181 @@ TEST(FastPaths, MethodCallSiteFollowsTheClassMembers)
         delete member;
         EXPECT_EQ(programRun(calls, context.get()).output, "cell.\ncell\ncell.\ncell\n");
     }
+}
+
+// The same with a list's VALUESET, whose call sites lend the method their arguments.
+TEST(FastPaths, ListValueSetCallSiteFollowsTheClassMembers)
+{
+    const std::string program = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); i = 0; WHILE i < 2 DO i = i + 1;"
+                                " ? l.VALUESET(1, TRUE); l.VALUESET(1, i); ? l.VALUEGET(1); ENDDO;";
+    for (bool fast : {false, true})
+        for (bool machine : {false, true}) {
+            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
+            fastPathsScope scope(fast);
+            machineScope form(machine);
+            auto context = contextNew();
+            EXPECT_EQ(programRun(program, context.get()).output, "ИСТИНА\n1\nИСТИНА\n2\n");
+            localClassDeclaration* declaration = localValueList::getClassDeclaration();
+            localClassMember* member = declaration->memberAdd(u"VALUESET", valueGetReplaced);
+            EXPECT_EQ(programRun(program, context.get()).output, "replaced\n1\nreplaced\n1\n");
+            declaration->members.pop_back();
+            delete member;
+            EXPECT_EQ(programRun(program, context.get()).output, "ИСТИНА\n1\nИСТИНА\n2\n");
+        }
+}
+
+// One call site meeting a list and a table whose classes have as many members (the smaller one
+// padded with members nobody calls): each call runs the method of its own value's class.
+TEST(FastPaths, MethodCallSiteTellsClassesOfEqualMemberCountsApart)
+{
+    localClassDeclaration* list = localValueList::getClassDeclaration();
+    localClassDeclaration* table = localValueTable::getClassDeclaration();
+    localClassDeclaration* fewer = list->members.size() < table->members.size() ? list : table;
+    const std::size_t count = std::max(list->members.size(), table->members.size());
+    std::vector<localClassMember*> padding;
+    for (char16_t c = u'A'; fewer->members.size() < count; ++c)
+        padding.push_back(fewer->memberAdd(std::u16string(u"PADDING") + c, nullptr));
+    ASSERT_EQ(list->members.size(), table->members.size());
+    const std::string program =
+        "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.ROWADD();"
+        " o = l; i = 0; WHILE i < 4 DO i = i + 1; ? o.TOSTRING(); x = o.TOSTRING() + '.'; ? x; IF (i % 2) = 1 THEN"
+        " o = t; ELSE o = l; ENDIF; ENDDO;";
+    const runOutcome general = runWith(false, program);
+    EXPECT_NE(general.output.find("Таблица значений [1:1] adr [0xADDR] .\nСписок значений [1]"), std::string::npos)
+        << general.output;
+    for (bool machine : {false, true}) {
+        SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+        const runOutcome fast = runWay(runWith, program, machine);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_EQ(fast.state, general.state);
+    }
+    for (localClassMember* member : padding) {
+        fewer->members.pop_back();
+        delete member;
+    }
+}
+
+namespace {
+
+// What a program printed after its setup, in a child process whose pool had `free` slots left
+// when it started, and how the child ended (the general way, the shortcuts or the instruction
+// form by way 0, 1, 2). A full pool ends the process.
+struct poolRun {
+    bool finished = false; // not stopped by the full pool
+    std::string output;
+};
+poolRun nearlyFullPoolRun(int way, std::size_t free, const std::string& setup, const std::string& program)
+{
+    const std::string out = ::testing::TempDir() + "pool_nearly_full_" + std::to_string(getpid()) + ".txt";
+    int status = -1;
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(out.c_str(), "w", stdout)) std::_Exit(2);
+            localExpression::fastPathsSet(way > 0);
+            localExpression::machineSet(way > 1);
+            auto context = contextNew();
+            localReturnStateType state = localReturnStateOk;
+            localInterpretatorUTF8::textExec(state, w(setup), context.get());
+            while (localMemoryManager::slotsFree() > free) localMemoryManager::getUnusedValueValueDescription();
+            std::cout << "--\n";
+            const bool ok = localInterpretatorUTF8::textExec(state, w(program), context.get());
+            std::cout << "ok " << ok << ", state " << state << std::endl;
+            std::_Exit(0);
+        },
+        [&status](int exitStatus) {
+            status = exitStatus;
+            return true;
+        },
+        "");
+    std::ifstream file(out);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(out.c_str());
+    poolRun run;
+    run.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::size_t from = text.find("--\n");
+    run.output = from == std::string::npos ? text : text.substr(from);
+    const std::size_t overflow = run.output.find("Error!!!  Memory manager");
+    if (!run.finished && overflow != std::string::npos) run.output.resize(overflow); // the slots listed after it
+    return run;
+}
+
+} // namespace
+
+// Method calls with TRUE, a name and a literal as arguments, as statements, a condition and an
+// operand, run with the pool all but full: where the general way finishes, every way prints the
+// same; where the general way stops at the full pool, a fast way stops as it does or, taking
+// fewer slots for its temporaries, finishes as the general way does with room to spare.
+TEST(FastPaths, MethodCallsMeetANearlyFullPoolAsTheGeneralWayDoes)
+{
+    const std::string setup = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); l.VALUEADD(0); s = 0;";
+    const std::string program = "i = 0; WHILE i < 3 DO i = i + 1; l.VALUESET(1, TRUE); l.VALUESET(2, i);"
+                                " IF l.VALUEGET(1) THEN s = s + l.VALUEGET(2); ENDIF; ENDDO; ? s; ? l.VALUEGET(1);";
+    const poolRun roomy = nearlyFullPoolRun(0, 100, setup, program);
+    ASSERT_TRUE(roomy.finished);
+    EXPECT_EQ(roomy.output.substr(0, 22), "--\n6\nИСТИНА\nok 1");
+    int stopped = 0;
+    for (std::size_t free = 0; free <= 5; ++free) {
+        SCOPED_TRACE("free slots " + std::to_string(free));
+        const poolRun general = nearlyFullPoolRun(0, free, setup, program);
+        stopped += general.finished ? 0 : 1;
+        for (int way = 1; way <= 2; ++way) {
+            SCOPED_TRACE(way == 1 ? "shortcuts" : "instruction form");
+            const poolRun fast = nearlyFullPoolRun(way, free, setup, program);
+            if (general.finished || !fast.finished) {
+                EXPECT_EQ(fast.finished, general.finished);
+                EXPECT_EQ(fast.output, general.output);
+            } else {
+                EXPECT_EQ(fast.output, roomy.output);
+            }
+        }
+    }
+    EXPECT_GT(stopped, 0); // the pool was full enough to stop the general way
+}
+
+namespace {
+
+// CONTEXT's TRUE read as a text in place of the constant.
+bool trueReplaced(localReturnStateType& state, localContextUTF8*, void const*&, std::u16string,
+                  localValueDescription*& result)
+{
+    localMemoryManager::resultSlotTake(result, u"trueReplaced");
+    result->setValString(u"replaced");
+    state = localReturnStateOk;
+    return true;
+}
+
+} // namespace
+
+// TRUE, FALSE and their Russian names are members of CONTEXT that read as plain names do, so
+// the shortcuts read them in place; a member of the name that reads otherwise, added after the
+// call sites read it, is read at those sites, and the constant again once it has gone.
+TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
+{
+    for (const char16_t* name : {u"TRUE", u"FALSE", u"ИСТИНА", u"ЛОЖЬ", u"true", u"Ложь"})
+        EXPECT_TRUE(localContextUTF8::nameIsPlain(name)) << localString::wstringToStdStringMultibyte(name);
+    EXPECT_FALSE(localContextUTF8::nameIsPlain(u"STRING")); // a method of CONTEXT
+    const std::string program =
+        "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FUNCTION g() l.VALUESET(1, TRUE); RETURN l.VALUEGET(1);"
+        " ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE); ? l.VALUEGET(1); ? g(); x = TRUE;"
+        " ? x; ENDDO;";
+    const std::string constant = "ИСТИНА\nИСТИНА\nИСТИНА\n";
+    for (bool fast : {false, true})
+        for (bool machine : {false, true}) {
+            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
+            fastPathsScope scope(fast);
+            machineScope form(machine);
+            auto context = contextNew();
+            const std::string before = programRun(program, context.get()).output;
+            EXPECT_EQ(before.substr(0, constant.size()), constant) << before;
+            localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
+            localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
+            EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
+            EXPECT_EQ(programRun(program, context.get()).output,
+                      "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+            declaration->members.pop_back();
+            delete member;
+            EXPECT_EQ(programRun(program, context.get()).output, before);
+        }
 }
 
 namespace {
@@ -1789,7 +1982,10 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
             " THEN k = k + 1; ENDIF;"
             " x = " +
             w + " OR (i > 2); ENDDO; ? k; ? x; IF NOT " + w +
-            " THEN ? 'not'; ELSE ? 'so'; ENDIF;"
+            " THEN ? 'not'; ELSE ? 'so'; ENDIF; m = CREATEOBJECT('VALUELIST'); j = 0; WHILE j < 3 DO j = j + 1;"
+            " m.VALUEADD(" + w + "); m.VALUESET(j, NOT " + w + "); l.VALUESET(2, " + w + "); t.VALUESET(1, 1, " + w +
+            "); IF m.VALUEGET(j) THEN ? 'held'; ENDIF; ENDDO; ? m.VALUEGET(2); ? l.VALUEGET(2); ? t.VALUEGET(1, 1);"
+            " ? l.VALUEGET(2) = " + w + ";"
             "|? 1 + " +
             w + ";|? " + w + " * 2;|i = 0; y = 0; WHILE i < 3 DO i = i + 1; y = y + " + w +
             "; ENDDO;"
@@ -1804,7 +2000,9 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
         EXPECT_EQ(machine.state, general.state);
         const std::string expected = std::string(s.printed) + "\n0\n" + s.printed + "\n" + s.printed + "\n" +
                                      (holds ? "ИСТИНА" : "ЛОЖЬ") + "\n" + s.printed + "\n" + (holds ? "3" : "0") +
-                                     "\n" + (holds ? "ИСТИНА\nso" : "ИСТИНА\nnot") + "\n";
+                                     "\n" + (holds ? "ИСТИНА\nso" : "ИСТИНА\nnot") + "\n" +
+                                     (holds ? "" : "held\nheld\nheld\n") + (holds ? "ЛОЖЬ" : "ИСТИНА") + "\n" +
+                                     s.printed + "\n" + s.printed + "\nИСТИНА\n";
         EXPECT_EQ(fast.output.substr(0, expected.size()), expected) << fast.output;
         EXPECT_NE(fast.output.find("\n9\n"), std::string::npos) << fast.output;
         EXPECT_EQ(std::count(fast.output.begin(), fast.output.end(), '\n') > 12, true);
