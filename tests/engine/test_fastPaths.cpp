@@ -618,6 +618,9 @@ void nestingLimitCompare(const std::string& setup, const std::string& inner, int
         EXPECT_EQ(fast.ok, general.ok);
         EXPECT_EQ(fast.state, general.state);
         EXPECT_EQ(fast.output, general.output);
+        const runOutcome machine = runWay(partsRunWith, program, true);
+        EXPECT_EQ(machine.state, general.state) << "instruction form";
+        EXPECT_EQ(machine.output, general.output) << "instruction form";
         (fast.output.find("Превышена предельная глубина вложенности выражения") != std::string::npos ? past : within) =
             true;
     }
@@ -1327,6 +1330,43 @@ const differentialCase pureCases[] = {
      " FUNCTION h(n) RETURN g(n) + g(n + 1); ENDFUNCTION; ? h(1); ? h(1);|FUNCTION f(n) RETURN n + 100; ENDFUNCTION;"
      " ? h(1); ? h(1);",
      "10\n10\n406\n406\n"},
+    {"locals declared first, assigned from calls and read after them",
+     "FUNCTION fl(n) VAR a = 0; VAR b = n * 2; IF n < 2 THEN RETURN n; ENDIF; a = fl(n - 1);"
+     " b = fl(n - 2) + b - n * 2; RETURN a + b; ENDFUNCTION; ? fl(10); ? fl(1); ? fl(2) + fl(3);"
+     " FUNCTION sw(n, k) VAR t = n; n = k; k = t; IF n > k THEN RETURN n - k; ENDIF; RETURN sw(n, k) * 10;"
+     " ENDFUNCTION; ? sw(1, 2); ? sw(2, 1);",
+     "55\n1\n3\n1\n10\n"},
+    {"TRUE and 1, FALSE and 0 returned from branches of one body, and compared",
+     "FUNCTION t(n) IF n > 0 THEN RETURN TRUE; ELSEIF n < 0 THEN RETURN 1; ENDIF; IF n = 0 THEN RETURN 0; ENDIF;"
+     " RETURN FALSE; ENDFUNCTION; FUNCTION u(n) VAR a = t(n); RETURN a; ENDFUNCTION;"
+     " ? u(1); ? u(-1); ? u(0); ? t(1) AND t(1); ? t(-1) + 1; ? u(1) = TRUE;|? t(1) + 1;|? t(-1) AND TRUE;",
+     "ИСТИНА\n1\n0\nИСТИНА\n2\nИСТИНА\n"},
+    {"a prefix on a call's boolean or number from the second call on",
+     "FUNCTION f(n) RETURN n > 2; ENDFUNCTION; FUNCTION h(n) IF n < 1 THEN RETURN 0; ENDIF; RETURN h(n - 1) + (-f(n));"
+     " ENDFUNCTION; ? h(0); ? h(3);|FUNCTION g(n) RETURN n; ENDFUNCTION; FUNCTION k(n) IF n < 1 THEN RETURN TRUE;"
+     " ENDIF; RETURN k(n - 1) AND NOT g(n); ENDFUNCTION; ? k(0); ? k(2);|FUNCTION m(n) VAR a = -f(n); RETURN a;"
+     " ENDFUNCTION; ? m(1);|FUNCTION p(n) VAR a = NOT g(n); RETURN a; ENDFUNCTION; ? p(1) ; ? 7;",
+     "0\n"},
+    {"a local made in one branch, after a statement, over a parameter, over a caller's name, from itself",
+     "FUNCTION lb(n) IF n > 0 THEN VAR a = 5; ENDIF; RETURN a + n; ENDFUNCTION; a = 100; ? lb(1); ? lb(0);"
+     " FUNCTION va(n) n = n + 1; VAR q = n; RETURN q; ENDFUNCTION; ? va(1);"
+     " FUNCTION sh(n) VAR m = n + 1; RETURN m; ENDFUNCTION; m = 7; ? sh(1); ? m;"
+     " FUNCTION vs(n) VAR w = w + n; RETURN w; ENDFUNCTION; w = 10; ? vs(1); ? w;"
+     "|FUNCTION vp(n) VAR n = 1; RETURN n; ENDFUNCTION; ? vp(3);|FUNCTION vv(n) VAR a = 1; VAR a = 2; RETURN a;"
+     " ENDFUNCTION; ? vv(1); ? 8;",
+     "6\n100\n2\n2\n7\n11\n10\n"},
+    {"refused at every depth of a recursion with locals: a boolean added, a division by zero",
+     "FUNCTION e(n, d) VAR a = 1; IF n < d THEN a = TRUE; RETURN a + 1; ENDIF; IF n < 1 THEN RETURN 4; ENDIF;"
+     " a = e(n - 1, d); RETURN a;"
+     " ENDFUNCTION; ? e(0, 1); ? 1;|? e(3, 1); ? 2;|? e(3, 3); ? 3;|? e(3, -5); ? 4;"
+     "|FUNCTION z(n) VAR q = 0; IF n < 1 THEN RETURN 1 / q; ENDIF; q = z(n - 1); RETURN q; ENDFUNCTION; ? z(3); ? 5;",
+     "4\n"},
+    {"a callee with locals that prints, lists the pool or reads its caller's local",
+     "FUNCTION p(n) VAR a = n; ? a; RETURN a; ENDFUNCTION; FUNCTION q(n) VAR b = p(n) + 1; RETURN b; ENDFUNCTION;"
+     " ? q(2); FUNCTION dm(n) VAR a = n * 2; z = MEMORYDISPLAYDATA(); RETURN a; ENDFUNCTION;"
+     " FUNCTION top(n) VAR b = n; RETURN dm(b) + b; ENDFUNCTION; ? top(3);"
+     " FUNCTION rd(n) RETURN c + n; ENDFUNCTION; FUNCTION cl(n) VAR c = n * 10; RETURN rd(n); ENDFUNCTION; ? cl(2);",
+     "22\n"},
     {"a function replaced and a text changed between runs, the pool listed after a recursion",
      "FUNCTION f(n) IF n < 2 THEN RETURN n; ENDIF; RETURN f(n - 1) + f(n - 2); ENDFUNCTION; ? f(10);"
      " z = MEMORYDISPLAYDATA();|FUNCTION f(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN f(n - 1) + f(n - 2);"
@@ -1442,6 +1482,14 @@ TEST(FastPaths, PlainRoundsPrintTheSameBytesEitherWay) { casesCompare(roundCases
 // A loop's assignment nested deep in a recursion: the nesting reaches the expression limit in
 // the loop's rounds or in the call.
 TEST(FastPaths, PlainRoundsMeetTheNestingLimitWhereTheGeneralWayDoes) { nestingLimitCompare("", "1", 17, 44, true); }
+
+// A body of IFs, RETURNs and calls only (run in frames by the instruction form) at the nesting
+// limit: parentheses around a number, and around a call's arguments.
+TEST(FastPaths, BodiesThatOnlyComputeMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    nestingLimitCompare("", "1", 17, 44);
+    nestingLimitCompare("FUNCTION id(n) RETURN n; ENDFUNCTION; ", "id((1))", 15, 42);
+}
 
 // A recursion whose every call, three IFs deep, runs a loop of plain rounds with IFs nested
 // `levels` deep before it calls again: the execute-depth limit refuses the loop, a round or an
@@ -1857,6 +1905,7 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
         "FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
         " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;",
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + STRINGLEN('x'); ENDFUNCTION;",
+        "FUNCTION r(n) VAR a = 0; IF n < 2 THEN RETURN 1; ENDIF; a = r(n - 1); RETURN a + 1; ENDFUNCTION;",
     };
     const unsigned int limit = before.calls;
     for (const char* body : bodies)
@@ -1937,6 +1986,14 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
             " ENDFUNCTION;",
         c + "FUNCTION r(n) VAR k = 0; FOR k = 1 TO 2 DO IF c() THEN IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF;"
             " ENDIF; ENDDO; RETURN 1; ENDFUNCTION;",
+        // Bodies of IFs, locals, RETURNs and calls only: the call in a statement two IFs deep, in a
+        // condition, in a local's declaration.
+        c + "FUNCTION r(n) VAR a = 0; IF n > 1 THEN IF c() THEN a = r(n - 1); RETURN a + 1; ENDIF; ENDIF; RETURN 1;"
+            " ENDFUNCTION;",
+        c + "FUNCTION r(n) IF n < 2 THEN RETURN 1; ELSEIF r(n - 1) > 0 THEN RETURN r(n - 1) + c(); ENDIF; RETURN 0;"
+            " ENDFUNCTION;",
+        c + "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; VAR a = 0; RETURN r(n - 1) + 1; ENDFUNCTION;",
+        c + "FUNCTION r(n) VAR a = c(); IF n < 2 THEN RETURN 1; ENDIF; a = r(n - 1) + a; RETURN a; ENDFUNCTION;",
     };
     const depthLimits before = depthLimitsForRuns();
     for (const std::string& body : bodies) {

@@ -205,6 +205,7 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
 void forgetAll()
 {
     if (tableOf().running == 0) tableOf().forms.clear();
+    framesForget();
 }
 
 } // namespace localMachine
