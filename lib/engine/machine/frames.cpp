@@ -83,6 +83,7 @@ struct frameForm {
     std::vector<frameNode> nodes;
     std::vector<const localNameChainParsed*> names;                    // every name read
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the ops point into
+    mutable std::uint64_t checked = 0; // the run that found the nodes and names as lowered (a run changes neither)
 };
 
 // ---- lowering ----
@@ -390,6 +391,7 @@ struct frameTable {
     std::uint64_t epoch = 1; // counts the forms dropped: a callee kept by a call is valid while it stays
     unsigned int running = 0;
     unsigned int tooDeepFrom = ~0u; // the call depth from which a run gave up at a depth limit
+    std::uint64_t runs = 0;
 };
 
 frameTable& tableOf()
@@ -439,19 +441,23 @@ struct frameRun {
     localContextUTF8* context;       // where the calls are found (no frame has functions of its own)
     const localContextUTF8* nearest; // its nearest function list
     unsigned int callBeyond;         // the call depth from which the general way could meet a full pool
+    std::uint64_t stamp;             // the run's number
     mutable bool tooDeep;
     mutable bool calleeUnfit;
 };
 
 // Each node with the hook and the text it was lowered with, and no name read a member of CONTEXT.
-LOCAL_INLINE_ALWAYS bool formCurrent(const frameForm& form)
+// Checked once a run.
+LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
 {
+    if (form.checked == run.stamp) return true;
     for (const frameNode& node : form.nodes)
         if (node.node->executeFunction != &localOperatorCompiled::execute ||
             node.node->expression.data() != node.text || node.node->expression.size() != node.size)
             return false;
     for (const localNameChainParsed* chain : form.names)
         if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
+    form.checked = run.stamp;
     return true;
 }
 
@@ -490,7 +496,7 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
         run.tooDeep = true;
         return false;
     }
-    if (!localRunLimits::expressionRoom(form.expressionNeed) || !localRunLimits::stackRoom() || !formCurrent(form))
+    if (!localRunLimits::expressionRoom(form.expressionNeed) || !localRunLimits::stackRoom() || !formCurrent(run, form))
         return false;
     if (__builtin_expect(localInterrupt::pending(), 0) && localInterrupt::pendingServe())
         return false; // the general way stops
@@ -571,7 +577,7 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
     for (unsigned int i = 0; i < form->parameters; ++i)
         if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
     table.tooDeepFrom = ~0u;
-    const frameRun run{context, context->functionsNearest(), depth + levels, false, false};
+    const frameRun run{context, context->functionsNearest(), depth + levels, ++table.runs, false, false};
     plainValue value{0, false};
     bool ok = false;
     {
