@@ -1067,9 +1067,10 @@ TEST(FastPaths, ExecuteDepthLimitRefusesAtExactlyItsDepth)
 // conditional's condition) runs as replaced on the next call, as the general way reads it.
 TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
 {
-    for (bool fast : {false, true}) {
-        SCOPED_TRACE(fast ? "fast" : "general");
-        fastPathsScope scope(fast);
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way == 0 ? "general" : way == 1 ? "fast" : "instruction form");
+        fastPathsScope scope(way > 0);
+        machineScope machine(way == 2);
         auto context = contextNew();
         ASSERT_TRUE(programRun("FUNCTION f() VAR i = 0; VAR s = 0; WHILE i < 3 DO i = i + 1; s = s + i; ENDDO;"
                                " IF s > 5 THEN s = s + 1000; ENDIF; RETURN s; ENDFUNCTION;",
@@ -1094,6 +1095,19 @@ TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
         EXPECT_EQ(programRun("? f();", context.get()).output, "1300\n");
         conditional->children[0].expression = u"s > (5000 + 0 * 1234567)"; // a branch's condition
         EXPECT_EQ(programRun("? f();", context.get()).output, "300\n");
+
+        // A body that only computes (the instruction form calls it in frames), called from another.
+        ASSERT_TRUE(programRun("FUNCTION g(n) VAR a = n * 2; IF a > 5 THEN RETURN a + 1000; ENDIF; RETURN a;"
+                               " ENDFUNCTION; FUNCTION h(n) RETURN g(n) + 1; ENDFUNCTION;",
+                               context.get())
+                        .ok);
+        EXPECT_EQ(programRun("? h(3); ? g(3);", context.get()).output, "1007\n1006\n");
+        body = context->funcGetPointerByNameInUpperCase(u"G", depth)->body;
+        ASSERT_EQ(body->children.size(), 4u); // and the RETURN every body ends with
+        body->children[0].expression = u"n * 3 + 0 * 1234567"; // a local's declaration
+        EXPECT_EQ(programRun("? h(3); ? g(3);", context.get()).output, "1010\n1009\n");
+        body->children[1].children[0].children[0].expression = u"a + 2000 + 0 * 1234567"; // a RETURN in a branch
+        EXPECT_EQ(programRun("? h(3); ? g(3);", context.get()).output, "2010\n2009\n");
     }
 }
 
@@ -1349,12 +1363,16 @@ const differentialCase pureCases[] = {
      "0\n"},
     {"a local made in one branch, after a statement, over a parameter, over a caller's name, from itself",
      "FUNCTION lb(n) IF n > 0 THEN VAR a = 5; ENDIF; RETURN a + n; ENDFUNCTION; a = 100; ? lb(1); ? lb(0);"
-     " FUNCTION va(n) n = n + 1; VAR q = n; RETURN q; ENDFUNCTION; ? va(1);"
+     " FUNCTION va(n) n = n + 1; VAR q = n * 2; RETURN q * 10 + (n + q); ENDFUNCTION; ? va(1);"
      " FUNCTION sh(n) VAR m = n + 1; RETURN m; ENDFUNCTION; m = 7; ? sh(1); ? m;"
      " FUNCTION vs(n) VAR w = w + n; RETURN w; ENDFUNCTION; w = 10; ? vs(1); ? w;"
      "|FUNCTION vp(n) VAR n = 1; RETURN n; ENDFUNCTION; ? vp(3);|FUNCTION vv(n) VAR a = 1; VAR a = 2; RETURN a;"
      " ENDFUNCTION; ? vv(1); ? 8;",
-     "6\n100\n2\n2\n7\n11\n10\n"},
+     "6\n100\n46\n2\n7\n11\n10\n"},
+    {"a callee given fewer arguments than it has parameters, or more",
+     "FUNCTION two(a, b) RETURN a + b; ENDFUNCTION; FUNCTION one(n) VAR k = n + 1; RETURN two(k, n, 5) * 10;"
+     " ENDFUNCTION; ? one(1);|FUNCTION short(n) VAR k = n; RETURN two(k); ENDFUNCTION; ? short(1); ? 6;",
+     "30\n"},
     {"refused at every depth of a recursion with locals: a boolean added, a division by zero",
      "FUNCTION e(n, d) VAR a = 1; IF n < d THEN a = TRUE; RETURN a + 1; ENDIF; IF n < 1 THEN RETURN 4; ENDIF;"
      " a = e(n - 1, d); RETURN a;"
