@@ -1542,7 +1542,7 @@ namespace {
 // fraction, so that runs also give up midway.
 class programMaker {
 public:
-    explicit programMaker(unsigned int seed) : random(seed) {}
+    explicit programMaker(unsigned int seed) : random(seed), extra(seed * 7919u + 1u) {}
 
     std::string program()
     {
@@ -1551,9 +1551,15 @@ public:
         for (int f = 0, count = between(1, 3); f < count; ++f) {
             const std::string name = "f" + std::to_string(f);
             const int arity = between(1, 3);
-            const std::vector<std::string> parameters(names.begin(), names.begin() + arity);
+            std::vector<std::string> parameters(names.begin(), names.begin() + arity);
             calls.emplace_back(name, arity);
-            std::string body = "IF (a < 1) OR (a > " + std::to_string(between(8, 30)) + ") THEN RETURN " +
+            // Locals declared first, read and assigned as the parameters are.
+            std::string locals;
+            for (int l = 0, count = extraBetween(0, 2); l < count; ++l) {
+                locals += "VAR l" + std::to_string(l) + " = " + number(parameters, 2) + "; ";
+                parameters.push_back("l" + std::to_string(l));
+            }
+            std::string body = locals + "IF (a < 1) OR (a > " + std::to_string(between(8, 30)) + ") THEN RETURN " +
                                number(parameters, 2) + "; ENDIF; " + statements(parameters, 2, calls);
             if (chance(0.9)) body += "RETURN " + number(parameters, 3, &calls) + "; ";
             std::string list = parameters[0];
@@ -1588,6 +1594,8 @@ public:
 
 private:
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    // The choices added later, drawn apart so that the earlier ones stay as they were.
+    int extraBetween(int low, int high) { return std::uniform_int_distribution<int>(low, high)(extra); }
     std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
 
@@ -1642,6 +1650,9 @@ private:
             } else if (k < 0.8 && parameters.size() > 1) { // never the first: it counts the recursion down
                 const std::string& assigned = parameters[1 + pick(parameters.size() - 1)];
                 text += assigned + " = " + (chance(0.95) ? number(parameters, 2) : truth(parameters, 1)) + "; ";
+            } else if (extraBetween(0, 9) == 0) { // TRUE and 1, FALSE and 0 from branches of one body
+                static const char* const constants[] = {"TRUE", "1", "FALSE", "0", "true", "(1)"};
+                text += std::string("RETURN ") + constants[extraBetween(0, 5)] + "; ";
             } else {
                 text += "RETURN " + (chance(0.9) ? number(parameters, 3, &calls) : truth(parameters, 1)) + "; ";
             }
@@ -1650,6 +1661,7 @@ private:
     }
 
     std::mt19937 random;
+    std::mt19937 extra;
     const std::vector<std::string> names = {"a", "b", "c"};
 };
 
