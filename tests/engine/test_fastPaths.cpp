@@ -1932,8 +1932,8 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
     const depthLimits before = depthLimitsForRuns();
     const char* const bodies[] = {
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION;",
-        "FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
-        " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;",
+        ("FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
+         " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;"),
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + STRINGLEN('x'); ENDFUNCTION;",
         "FUNCTION r(n) VAR a = 0; IF n < 2 THEN RETURN 1; ENDIF; a = r(n - 1); RETURN a + 1; ENDFUNCTION;",
     };
@@ -2236,8 +2236,8 @@ TEST(FastPaths, NotANumberPrintsTheSameEverywhere)
         "? e(hn); ? e(hn);",
         "i = 0; x = 0; WHILE i < 3 DO i = i + 1; x = hn - hn; ENDDO; ? x;",
         "FOR i = 1 TO 2 DO x = d(hn); ENDDO; ? x;",
-        "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(hn - hn); l.VALUEADD(hn); ? l.VALUEGET(1);"
-        " ? l.VALUEGET(2) - l.VALUEGET(2);",
+        ("l = CREATEOBJECT('VALUELIST'); l.VALUEADD(hn - hn); l.VALUEADD(hn); ? l.VALUEGET(1);"
+         " ? l.VALUEGET(2) - l.VALUEGET(2);"),
         "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.VALUESET(t.ROWADD(), 1, hn - hn); ? t.VALUEGET(1, 1);",
         "? STRING(hn - hn);",
     };
