@@ -333,13 +333,7 @@ inline bool plainNameCompute(localContextUTF8* context, const localNameChainPars
     }
     const localValueDescription* value =
         context->varValueGetCached(chain.names.back(), chain.nameUpper, chain.variableCache);
-    if (value == nullptr ||
-        (value->type != localValueDescription::typeNumber && value->type != localValueDescription::typeBoolean) ||
-        !value->wStr.empty() || value->object != nullptr || value->objectClass != nullptr)
-        return false;
-    result.num = value->num;
-    result.boolean = value->type == localValueDescription::typeBoolean;
-    return true;
+    return value != nullptr && plainOf(*value, result);
 }
 
 // The names check made afresh (kept in the form's cache), and the general run of the steps.

@@ -103,11 +103,12 @@ bool expressionEvaluateInto(localReturnStateType& state, const localOperatorComp
 
 // Evaluates the node's expression as a condition: holds when its num field is above 0.
 bool conditionHolds(localReturnStateType& state, const localOperatorCompiled* node, localContextUTF8* context,
-                    bool& holds)
+                    bool& holds, const localExpressionCompiled* kept = nullptr)
 {
     if (localExpression::fastPathsOn()) {
         std::shared_ptr<const localExpressionCompiled> transient;
-        return localExpression::expressionTruth(state, node->expressionCompiledGet(transient), context, holds);
+        return localExpression::expressionTruth(state, kept != nullptr ? *kept : node->expressionCompiledGet(transient),
+                                                context, holds);
     }
     localValueDescription* value = nullptr;
     const bool ok = expressionEvaluate(state, node, context, value);
@@ -186,9 +187,10 @@ bool statementRun(localReturnStateType& state, localContextUTF8* context, const 
 } // namespace
 
 bool localExecutor::conditionRun(localReturnStateType& state, localContextUTF8* context,
-                                 const localOperatorCompiled* node, bool& holds, bool loop)
+                                 const localOperatorCompiled* node, bool& holds, bool loop,
+                                 const localExpressionCompiled* kept)
 {
-    if (conditionHolds(state, node, context, holds)) return true;
+    if (conditionHolds(state, node, context, holds, kept)) return true;
     if (state != localReturnStateQuit) {
         if (loop)
             interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " + localString::returnStateAsString(state),

@@ -111,16 +111,7 @@ bool bodyPure(localBodyCompiled& body, std::size_t parameters);
 bool pureCallRun(localContextUTF8* context, const localBodyCompiled& compiled, const plainValue* arguments,
                  plainValue& value);
 
-// A value holding a plain number or boolean, as plainNameCompute accepts it.
-LOCAL_INLINE_ALWAYS bool plainOf(const localValueDescription& value, plainValue& plain)
-{
-    if ((value.type != localValueDescription::typeNumber && value.type != localValueDescription::typeBoolean) ||
-        !value.wStr.empty() || value.object != nullptr || value.objectClass != nullptr)
-        return false;
-    plain.num = value.num;
-    plain.boolean = value.type == localValueDescription::typeBoolean;
-    return true;
-}
+using localEvaluator::plainOf;
 
 // A name step's value: a parameter's from its slot while the context has the body's shape.
 LOCAL_INLINE_ALWAYS bool nameRead(localContextUTF8* context, const localPlainCompiled& compiled,

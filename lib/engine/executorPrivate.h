@@ -102,8 +102,9 @@ inline bool planPathsOn() { return localExpression::fastPathsOn() && !localExpre
 
 // A condition of an IF branch or of a loop (loop) as the tree walker computes it: holds, or
 // false with the line that node writes on failure.
+// kept: the node's kept expression when the caller has it (fast paths).
 bool conditionRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                  bool& holds, bool loop);
+                  bool& holds, bool loop, const localExpressionCompiled* kept = nullptr);
 
 // What execute() does when memory runs out while a node runs: its line and state 16.
 bool executeOutOfMemory(localReturnStateType& state);

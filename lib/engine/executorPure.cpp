@@ -448,14 +448,11 @@ bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plain
     for (const op_t* op = code.ops.data();; ++op) {
         // Two numbers give the operator's value here; anything else goes as plainReduce has it.
 #define LOCAL_PURE_NUMBERS(kind, operation)                                                                            \
-    case op_t::kind: {                                                                                                 \
-        const plainValue& left = registers[op->left];                                                                  \
-        const plainValue& right = registers[op->right];                                                                \
-        if (left.boolean || right.boolean) goto binary;                                                                \
-        registers[op->target] = plainValue{localEvaluator::numbersCompute<operation>(left.num, right.num),             \
-                                           localEvaluator::numbersGiveBoolean(operation)};                             \
-        break;                                                                                                         \
-    }
+    case op_t::kind:                                                                                                   \
+        if (!localEvaluator::plainNumbersFirst<operation>(registers[op->left], registers[op->right],                   \
+                                                          registers[op->target]))                                      \
+            return false;                                                                                              \
+        break;
         switch (op->kind) {
             LOCAL_PURE_NUMBERS(opPlus, localPossibleBinaryOperationPLUS)
             LOCAL_PURE_NUMBERS(opMinus, localPossibleBinaryOperationMINUS)
@@ -467,8 +464,7 @@ bool pureCall(const pureRun& run, const localBodyCompiled& compiled, const plain
             LOCAL_PURE_NUMBERS(opEqual, localPossibleBinaryOperationEQUAL)
             LOCAL_PURE_NUMBERS(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
 #undef LOCAL_PURE_NUMBERS
-        case op_t::opBinary:
-        binary : {
+        case op_t::opBinary: {
             plainValue value = registers[op->left];
             if (!localEvaluator::plainBinary(value, registers[op->right], op->binary)) return false;
             registers[op->target] = value;

@@ -19,6 +19,17 @@ struct plainValue {
     bool boolean;
 };
 
+// A value holding a plain number or boolean (no text, no object), as a plain name read takes it.
+LOCAL_INLINE_ALWAYS bool plainOf(const localValueDescription& value, plainValue& plain)
+{
+    if ((value.type != localValueDescription::typeNumber && value.type != localValueDescription::typeBoolean) ||
+        !value.wStr.empty() || value.object != nullptr || value.objectClass != nullptr)
+        return false;
+    plain.num = value.num;
+    plain.boolean = value.type == localValueDescription::typeBoolean;
+    return true;
+}
+
 // The truth of a condition's value: above 0 (a NaN, 0, a negative number and FALSE do not hold).
 LOCAL_INLINE_ALWAYS bool truthOf(double num) { return num > 0; }
 
@@ -222,6 +233,21 @@ LOCAL_INLINE_ALWAYS bool plainArithmetic(plainValue& left, const plainValue& rig
 LOCAL_INLINE_ALWAYS bool plainBinary(plainValue& left, const plainValue& right, localPossibleBinaryOperation operation)
 {
     return plainArithmetic(left, right, operation) || plainReduce(left, right, operation);
+}
+
+// A binary operator on two plain values into out (which may be either of them): two numbers
+// by numbersCompute (an operator that cannot fail), anything else as plainBinary has it.
+template <localPossibleBinaryOperation operation>
+LOCAL_INLINE_ALWAYS bool plainNumbersFirst(const plainValue& left, const plainValue& right, plainValue& out)
+{
+    if (left.boolean || right.boolean) {
+        plainValue value = left;
+        if (!plainBinary(value, right, operation)) return false;
+        out = value;
+        return true;
+    }
+    out = plainValue{numbersCompute<operation>(left.num, right.num), numbersGiveBoolean(operation)};
+    return true;
 }
 
 } // namespace localEvaluator

@@ -9,6 +9,7 @@
 #include "engine/executorPrivate.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/localValueTemporary.h"
+#include "engine/machine/localMachine.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -45,7 +46,9 @@ LOCAL_INLINE_ALWAYS bool bodyRun(localReturnStateType& state, localContextUTF8* 
     bool ok = false;
     bool returned = false;
     if (body->executeFunction == &localOperatorCompiled::execute) {
-        if (arguments != nullptr && localExecutor::pureBodyRun(context, body, *arguments, target)) {
+        if (arguments != nullptr &&
+            (localExpression::machineOn() ? localMachine::frameCall(context, body, *arguments, target)
+                                          : localExecutor::pureBodyRun(context, body, *arguments, target))) {
             state = stateBefore; // RETURN's outcome
             return true;
         }

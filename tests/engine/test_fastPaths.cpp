@@ -622,6 +622,9 @@ void nestingLimitCompare(const std::string& setup, const std::string& inner, int
         EXPECT_EQ(fast.ok, general.ok);
         EXPECT_EQ(fast.state, general.state);
         EXPECT_EQ(fast.output, general.output);
+        const runOutcome machine = runWay(partsRunWith, program, true);
+        EXPECT_EQ(machine.state, general.state) << "instruction form";
+        EXPECT_EQ(machine.output, general.output) << "instruction form";
         (fast.output.find("Превышена предельная глубина вложенности выражения") != std::string::npos ? past : within) =
             true;
     }
@@ -1068,9 +1071,10 @@ TEST(FastPaths, ExecuteDepthLimitRefusesAtExactlyItsDepth)
 // conditional's condition) runs as replaced on the next call, as the general way reads it.
 TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
 {
-    for (bool fast : {false, true}) {
-        SCOPED_TRACE(fast ? "fast" : "general");
-        fastPathsScope scope(fast);
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way == 0 ? "general" : way == 1 ? "fast" : "instruction form");
+        fastPathsScope scope(way > 0);
+        machineScope machine(way == 2);
         auto context = contextNew();
         ASSERT_TRUE(programRun("FUNCTION f() VAR i = 0; VAR s = 0; WHILE i < 3 DO i = i + 1; s = s + i; ENDDO;"
                                " IF s > 5 THEN s = s + 1000; ENDIF; RETURN s; ENDFUNCTION;",
@@ -1095,6 +1099,19 @@ TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
         EXPECT_EQ(programRun("? f();", context.get()).output, "1300\n");
         conditional->children[0].expression = u"s > (5000 + 0 * 1234567)"; // a branch's condition
         EXPECT_EQ(programRun("? f();", context.get()).output, "300\n");
+
+        // A body that only computes (the instruction form calls it in frames), called from another.
+        ASSERT_TRUE(programRun("FUNCTION g(n) VAR a = n * 2; IF a > 5 THEN RETURN a + 1000; ENDIF; RETURN a;"
+                               " ENDFUNCTION; FUNCTION h(n) RETURN g(n) + 1; ENDFUNCTION;",
+                               context.get())
+                        .ok);
+        EXPECT_EQ(programRun("? h(3); ? g(3);", context.get()).output, "1007\n1006\n");
+        body = context->funcGetPointerByNameInUpperCase(u"G", depth)->body;
+        ASSERT_EQ(body->children.size(), 4u); // and the RETURN every body ends with
+        body->children[0].expression = u"n * 3 + 0 * 1234567"; // a local's declaration
+        EXPECT_EQ(programRun("? h(3); ? g(3);", context.get()).output, "1010\n1009\n");
+        body->children[1].children[0].children[0].expression = u"a + 2000 + 0 * 1234567"; // a RETURN in a branch
+        EXPECT_EQ(programRun("? h(3); ? g(3);", context.get()).output, "2010\n2009\n");
     }
 }
 
@@ -1331,6 +1348,47 @@ const differentialCase pureCases[] = {
      " FUNCTION h(n) RETURN g(n) + g(n + 1); ENDFUNCTION; ? h(1); ? h(1);|FUNCTION f(n) RETURN n + 100; ENDFUNCTION;"
      " ? h(1); ? h(1);",
      "10\n10\n406\n406\n"},
+    {"locals declared first, assigned from calls and read after them",
+     "FUNCTION fl(n) VAR a = 0; VAR b = n * 2; IF n < 2 THEN RETURN n; ENDIF; a = fl(n - 1);"
+     " b = fl(n - 2) + b - n * 2; RETURN a + b; ENDFUNCTION; ? fl(10); ? fl(1); ? fl(2) + fl(3);"
+     " FUNCTION sw(n, k) VAR t = n; n = k; k = t; IF n > k THEN RETURN n - k; ENDIF; RETURN sw(n, k) * 10;"
+     " ENDFUNCTION; ? sw(1, 2); ? sw(2, 1);",
+     "55\n1\n3\n1\n10\n"},
+    {"TRUE and 1, FALSE and 0 returned from branches of one body, and compared",
+     "FUNCTION t(n) IF n > 0 THEN RETURN TRUE; ELSEIF n < 0 THEN RETURN 1; ENDIF; IF n = 0 THEN RETURN 0; ENDIF;"
+     " RETURN FALSE; ENDFUNCTION; FUNCTION u(n) VAR a = t(n); RETURN a; ENDFUNCTION;"
+     " ? u(1); ? u(-1); ? u(0); ? t(1) AND t(1); ? t(-1) + 1; ? u(1) = TRUE;|? t(1) + 1;|? t(-1) AND TRUE;",
+     "ИСТИНА\n1\n0\nИСТИНА\n2\nИСТИНА\n"},
+    {"a prefix on a call's boolean or number from the second call on",
+     "FUNCTION f(n) RETURN n > 2; ENDFUNCTION; FUNCTION h(n) IF n < 1 THEN RETURN 0; ENDIF; RETURN h(n - 1) + (-f(n));"
+     " ENDFUNCTION; ? h(0); ? h(3);|FUNCTION g(n) RETURN n; ENDFUNCTION; FUNCTION k(n) IF n < 1 THEN RETURN TRUE;"
+     " ENDIF; RETURN k(n - 1) AND NOT g(n); ENDFUNCTION; ? k(0); ? k(2);|FUNCTION m(n) VAR a = -f(n); RETURN a;"
+     " ENDFUNCTION; ? m(1);|FUNCTION p(n) VAR a = NOT g(n); RETURN a; ENDFUNCTION; ? p(1) ; ? 7;",
+     "0\n"},
+    {"a local made in one branch, after a statement, over a parameter, over a caller's name, from itself",
+     "FUNCTION lb(n) IF n > 0 THEN VAR a = 5; ENDIF; RETURN a + n; ENDFUNCTION; a = 100; ? lb(1); ? lb(0);"
+     " FUNCTION va(n) n = n + 1; VAR q = n * 2; RETURN q * 10 + (n + q); ENDFUNCTION; ? va(1);"
+     " FUNCTION sh(n) VAR m = n + 1; RETURN m; ENDFUNCTION; m = 7; ? sh(1); ? m;"
+     " FUNCTION vs(n) VAR w = w + n; RETURN w; ENDFUNCTION; w = 10; ? vs(1); ? w;"
+     "|FUNCTION vp(n) VAR n = 1; RETURN n; ENDFUNCTION; ? vp(3);|FUNCTION vv(n) VAR a = 1; VAR a = 2; RETURN a;"
+     " ENDFUNCTION; ? vv(1); ? 8;",
+     "6\n100\n46\n2\n7\n11\n10\n"},
+    {"a callee given fewer arguments than it has parameters, or more",
+     "FUNCTION two(a, b) RETURN a + b; ENDFUNCTION; FUNCTION one(n) VAR k = n + 1; RETURN two(k, n, 5) * 10;"
+     " ENDFUNCTION; ? one(1);|FUNCTION short(n) VAR k = n; RETURN two(k); ENDFUNCTION; ? short(1); ? 6;",
+     "30\n"},
+    {"refused at every depth of a recursion with locals: a boolean added, a division by zero",
+     "FUNCTION e(n, d) VAR a = 1; IF n < d THEN a = TRUE; RETURN a + 1; ENDIF; IF n < 1 THEN RETURN 4; ENDIF;"
+     " a = e(n - 1, d); RETURN a;"
+     " ENDFUNCTION; ? e(0, 1); ? 1;|? e(3, 1); ? 2;|? e(3, 3); ? 3;|? e(3, -5); ? 4;"
+     "|FUNCTION z(n) VAR q = 0; IF n < 1 THEN RETURN 1 / q; ENDIF; q = z(n - 1); RETURN q; ENDFUNCTION; ? z(3); ? 5;",
+     "4\n"},
+    {"a callee with locals that prints, lists the pool or reads its caller's local",
+     "FUNCTION p(n) VAR a = n; ? a; RETURN a; ENDFUNCTION; FUNCTION q(n) VAR b = p(n) + 1; RETURN b; ENDFUNCTION;"
+     " ? q(2); FUNCTION dm(n) VAR a = n * 2; z = MEMORYDISPLAYDATA(); RETURN a; ENDFUNCTION;"
+     " FUNCTION top(n) VAR b = n; RETURN dm(b) + b; ENDFUNCTION; ? top(3);"
+     " FUNCTION rd(n) RETURN c + n; ENDFUNCTION; FUNCTION cl(n) VAR c = n * 10; RETURN rd(n); ENDFUNCTION; ? cl(2);",
+     "22\n"},
     {"a function replaced and a text changed between runs, the pool listed after a recursion",
      "FUNCTION f(n) IF n < 2 THEN RETURN n; ENDIF; RETURN f(n - 1) + f(n - 2); ENDFUNCTION; ? f(10);"
      " z = MEMORYDISPLAYDATA();|FUNCTION f(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN f(n - 1) + f(n - 2);"
@@ -1447,6 +1505,14 @@ TEST(FastPaths, PlainRoundsPrintTheSameBytesEitherWay) { casesCompare(roundCases
 // the loop's rounds or in the call.
 TEST(FastPaths, PlainRoundsMeetTheNestingLimitWhereTheGeneralWayDoes) { nestingLimitCompare("", "1", 17, 44, true); }
 
+// A body of IFs, RETURNs and calls only (run in frames by the instruction form) at the nesting
+// limit: parentheses around a number, and around a call's arguments.
+TEST(FastPaths, BodiesThatOnlyComputeMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    nestingLimitCompare("", "1", 17, 44);
+    nestingLimitCompare("FUNCTION id(n) RETURN n; ENDFUNCTION; ", "id((1))", 15, 42);
+}
+
 // A recursion whose every call, three IFs deep, runs a loop of plain rounds with IFs nested
 // `levels` deep before it calls again: the execute-depth limit refuses the loop, a round or an
 // IF's block at the same place either way, wherever the limit falls among them.
@@ -1480,7 +1546,7 @@ namespace {
 // fraction, so that runs also give up midway.
 class programMaker {
 public:
-    explicit programMaker(unsigned int seed) : random(seed) {}
+    explicit programMaker(unsigned int seed) : random(seed), extra(seed * 7919u + 1u) {}
 
     std::string program()
     {
@@ -1489,9 +1555,15 @@ public:
         for (int f = 0, count = between(1, 3); f < count; ++f) {
             const std::string name = "f" + std::to_string(f);
             const int arity = between(1, 3);
-            const std::vector<std::string> parameters(names.begin(), names.begin() + arity);
+            std::vector<std::string> parameters(names.begin(), names.begin() + arity);
             calls.emplace_back(name, arity);
-            std::string body = "IF (a < 1) OR (a > " + std::to_string(between(8, 30)) + ") THEN RETURN " +
+            // Locals declared first, read and assigned as the parameters are.
+            std::string locals;
+            for (int l = 0, count = extraBetween(0, 2); l < count; ++l) {
+                locals += "VAR l" + std::to_string(l) + " = " + number(parameters, 2) + "; ";
+                parameters.push_back("l" + std::to_string(l));
+            }
+            std::string body = locals + "IF (a < 1) OR (a > " + std::to_string(between(8, 30)) + ") THEN RETURN " +
                                number(parameters, 2) + "; ENDIF; " + statements(parameters, 2, calls);
             if (chance(0.9)) body += "RETURN " + number(parameters, 3, &calls) + "; ";
             std::string list = parameters[0];
@@ -1526,6 +1598,8 @@ public:
 
 private:
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    // The choices added later, drawn apart so that the earlier ones stay as they were.
+    int extraBetween(int low, int high) { return std::uniform_int_distribution<int>(low, high)(extra); }
     std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
 
@@ -1580,6 +1654,9 @@ private:
             } else if (k < 0.8 && parameters.size() > 1) { // never the first: it counts the recursion down
                 const std::string& assigned = parameters[1 + pick(parameters.size() - 1)];
                 text += assigned + " = " + (chance(0.95) ? number(parameters, 2) : truth(parameters, 1)) + "; ";
+            } else if (extraBetween(0, 9) == 0) { // TRUE and 1, FALSE and 0 from branches of one body
+                static const char* const constants[] = {"TRUE", "1", "FALSE", "0", "true", "(1)"};
+                text += std::string("RETURN ") + constants[extraBetween(0, 5)] + "; ";
             } else {
                 text += "RETURN " + (chance(0.9) ? number(parameters, 3, &calls) : truth(parameters, 1)) + "; ";
             }
@@ -1588,6 +1665,7 @@ private:
     }
 
     std::mt19937 random;
+    std::mt19937 extra;
     const std::vector<std::string> names = {"a", "b", "c"};
 };
 
@@ -2052,9 +2130,10 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
     const depthLimits before = depthLimitsForRuns();
     const char* const bodies[] = {
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1; ENDFUNCTION;",
-        "FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
-        " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;",
+        ("FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; s = s + 1; ENDDO; IF n < 2 THEN RETURN 1;"
+         " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;"),
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + STRINGLEN('x'); ENDFUNCTION;",
+        "FUNCTION r(n) VAR a = 0; IF n < 2 THEN RETURN 1; ENDIF; a = r(n - 1); RETURN a + 1; ENDFUNCTION;",
     };
     const unsigned int limit = before.calls;
     for (const char* body : bodies)
@@ -2135,6 +2214,14 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
             " ENDFUNCTION;",
         c + "FUNCTION r(n) VAR k = 0; FOR k = 1 TO 2 DO IF c() THEN IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF;"
             " ENDIF; ENDDO; RETURN 1; ENDFUNCTION;",
+        // Bodies of IFs, locals, RETURNs and calls only: the call in a statement two IFs deep, in a
+        // condition, in a local's declaration.
+        c + "FUNCTION r(n) VAR a = 0; IF n > 1 THEN IF c() THEN a = r(n - 1); RETURN a + 1; ENDIF; ENDIF; RETURN 1;"
+            " ENDFUNCTION;",
+        c + "FUNCTION r(n) IF n < 2 THEN RETURN 1; ELSEIF r(n - 1) > 0 THEN RETURN r(n - 1) + c(); ENDIF; RETURN 0;"
+            " ENDFUNCTION;",
+        c + "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; VAR a = 0; RETURN r(n - 1) + 1; ENDFUNCTION;",
+        c + "FUNCTION r(n) VAR a = c(); IF n < 2 THEN RETURN 1; ENDIF; a = r(n - 1) + a; RETURN a; ENDFUNCTION;",
     };
     const depthLimits before = depthLimitsForRuns();
     for (const std::string& body : bodies) {
@@ -2347,8 +2434,8 @@ TEST(FastPaths, NotANumberPrintsTheSameEverywhere)
         "? e(hn); ? e(hn);",
         "i = 0; x = 0; WHILE i < 3 DO i = i + 1; x = hn - hn; ENDDO; ? x;",
         "FOR i = 1 TO 2 DO x = d(hn); ENDDO; ? x;",
-        "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(hn - hn); l.VALUEADD(hn); ? l.VALUEGET(1);"
-        " ? l.VALUEGET(2) - l.VALUEGET(2);",
+        ("l = CREATEOBJECT('VALUELIST'); l.VALUEADD(hn - hn); l.VALUEADD(hn); ? l.VALUEGET(1);"
+         " ? l.VALUEGET(2) - l.VALUEGET(2);"),
         "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.VALUESET(t.ROWADD(), 1, hn - hn); ? t.VALUEGET(1, 1);",
         "? STRING(hn - hn);",
     };

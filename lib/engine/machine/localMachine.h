@@ -21,6 +21,13 @@ bool statementsRun(localReturnStateType& state, localContextUTF8* context, const
 bool loopRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* loop,
              std::vector<localValueDescription*>* arguments, localValueDescription*& result);
 
+// A call of a script function body with plain arguments (numbers, booleans) in frames of
+// registers, when the body and every body it calls only compute: true with its value in target
+// (which holds no object); false, nothing changed, where the call is to be made the general way.
+bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
+               const std::vector<localValueDescription*>& arguments, localValueDescription& target);
+void framesForget();
+
 // Drops the lowered forms this thread keeps (none may be running).
 void forgetAll();
 

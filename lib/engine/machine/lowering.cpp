@@ -54,7 +54,21 @@ private:
                      instruction::unused_t unused = instruction::unusedNo)
     {
         out.code.push_back(instruction{op, unused, level, 0, node});
+        if (op == instruction::opAssign || op == instruction::opCondition || op == instruction::opLoopCondition)
+            keep(out.code.back());
         return out.code.size() - 1;
+    }
+
+    // The node's kept expression, read now where it has none yet.
+    void keep(instruction& in)
+    {
+        std::shared_ptr<const localExpressionCompiled> transient;
+        in.node->expressionCompiledGet(transient);
+        if (transient || !in.node->expressionCompiled) return;
+        out.texts.push_back(in.node->expressionCompiled);
+        in.kept = out.texts.back().get();
+        in.text = in.node->expression.data();
+        in.size = in.node->expression.size();
     }
 
     void node(const localOperatorCompiled& node, int level, instruction::unused_t unused)

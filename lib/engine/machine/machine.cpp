@@ -128,8 +128,9 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
             case instruction::opLoopCondition: {
                 depth = base + in.level;
                 bool holds = false;
-                if (!localExecutor::conditionRun(state, context, in.node, holds,
-                                                 in.op == instruction::opLoopCondition)) {
+                std::shared_ptr<const localExpressionCompiled> transient;
+                if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
+                                                 &in.keptGet(transient))) {
                     ok = false;
                     at = end;
                 } else {
@@ -148,8 +149,8 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 }
                 localExecutor::nodeLeaving leaving;
                 std::shared_ptr<const localExpressionCompiled> transient;
-                if (localExpression::expressionAssignFast(in.node->expressionCompiledGet(transient), context,
-                                                          in.node->name, in.node->variableCache) ||
+                if (localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
+                                                          in.node->variableCache) ||
                     localExecutor::nodeRunEntered(state, context, in.node, arguments, result)) {
                     ++at;
                 } else {
@@ -205,6 +206,7 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
 void forgetAll()
 {
     if (tableOf().running == 0) tableOf().forms.clear();
+    framesForget();
 }
 
 } // namespace localMachine

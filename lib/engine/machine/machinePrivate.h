@@ -1,9 +1,10 @@
 // The instructions of the lowered form and the lowering. Included only by this folder's files.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class localOperatorCompiled;
+#include "engine/localOperatorCompiled.h"
 
 namespace localMachine {
 
@@ -26,11 +27,23 @@ struct instruction {
     int level = 0;                 // the execute depth above the body's own where the node is entered
     std::uint32_t target = 0;      // see op; leave: out of the body
     const localOperatorCompiled* node = nullptr;
+    // opAssign, opCondition, opLoopCondition: the node's kept expression, while its text is the one
+    // it was read from (text, size).
+    const localExpressionCompiled* kept = nullptr;
+    const char16_t* text = nullptr;
+    std::size_t size = 0;
     static constexpr std::uint32_t leave = UINT32_MAX;
+
+    const localExpressionCompiled& keptGet(std::shared_ptr<const localExpressionCompiled>& transient) const
+    {
+        if (kept != nullptr && node->expression.data() == text && node->expression.size() == size) return *kept;
+        return node->expressionCompiledGet(transient);
+    }
 };
 
 struct program {
     std::vector<instruction> code;
+    std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the instructions keep
     bool stackShort = false; // lowered on a short stack with whole nodes in place of parts: not kept
 };
 
