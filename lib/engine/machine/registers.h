@@ -213,6 +213,14 @@ private:
     }
 };
 
+// A register's value field by field: read whole just after its fields were written one by one,
+// a value would wait for the writes to land.
+LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEvaluator::plainValue& from)
+{
+    to.num = from.num;
+    to.boolean = from.boolean;
+}
+
 // Runs the operations from the first on registers up to opReturn (true, its value in value);
 // false where an operator refuses its values or other (given opRead and opCall) gives up.
 template <typename otherOp>
@@ -247,12 +255,12 @@ LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluato
             registers[op->target] = operand;
             break;
         }
-        case registerOp::opMove: registers[op->target] = registers[op->left]; break;
+        case registerOp::opMove: valueCopy(registers[op->target], registers[op->left]); break;
         case registerOp::opJumpUnless:
             if (!localEvaluator::truthOf(registers[op->left].num)) op = ops + op->jump - 1;
             break;
         case registerOp::opJump: op = ops + op->jump - 1; break;
-        case registerOp::opReturn: value = registers[op->left]; return true;
+        case registerOp::opReturn: valueCopy(value, registers[op->left]); return true;
         case registerOp::opRead:
         case registerOp::opCall:
             if (!other(*op)) return false;
