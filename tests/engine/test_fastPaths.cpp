@@ -603,7 +603,7 @@ namespace {
 // call (a call's nesting counts from its own start), and the fast way stops where the general
 // way does. Some counts stay within the limit, some pass it.
 void nestingLimitCompare(const std::string& setup, const std::string& inner, int first, int last,
-                         bool inLoop = false)
+                         bool inLoop = false, bool inCondition = false)
 {
     const unsigned int around = localInterpretatorUTF8::expressionDepthLimit - 40;
     const std::string open(around, '('), close(around, ')');
@@ -612,9 +612,12 @@ void nestingLimitCompare(const std::string& setup, const std::string& inner, int
     for (int parentheses = first; parentheses <= last; ++parentheses) {
         SCOPED_TRACE(inner + " " + std::to_string(parentheses));
         const std::string nested = std::string(parentheses, '(') + inner + std::string(parentheses, ')');
-        const std::string body = inLoop ? "VAR i = 0; WHILE i < 2 DO i = i + " + open + nested + close +
-                                              "; ENDDO; RETURN i + " + open + call + close
-                                        : "RETURN " + open + nested + " + " + call + close;
+        const std::string body =
+            inCondition ? "VAR i = 0; WHILE i < " + open + nested + close + " DO i = i + 1; ENDDO; RETURN i + " + open +
+                              call + close
+            : inLoop    ? "VAR i = 0; WHILE i < 2 DO i = i + " + open + nested + close + "; ENDDO; RETURN i + " + open +
+                           call + close
+                        : "RETURN " + open + nested + " + " + call + close;
         const std::string program =
             setup + "FUNCTION e(n) IF n > 3 THEN RETURN 0; ENDIF; " + body + "; ENDFUNCTION; x = e(1);";
         const runOutcome general = partsRunWith(false, program);
@@ -2114,6 +2117,8 @@ TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
 // instruction form refuses where the general way does.
 TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
 {
+    nestingLimitCompare("", "i + 1", 17, 44, true);
+    nestingLimitCompare("", "2", 17, 44, false, true);
     const unsigned int limit = localInterpretatorUTF8::expressionDepthLimit;
     bool within = false, past = false;
     for (unsigned int parentheses = limit - 5; parentheses <= limit + 2; ++parentheses) {
