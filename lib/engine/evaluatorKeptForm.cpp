@@ -174,14 +174,7 @@ bool localExpression::expressionAssignFast(const localExpressionCompiled& compil
 {
     if (!fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
     plainValue value;
-    if (!plainExpressionRun(context, compiled.parsed, value)) return false;
-    localValueDescription* target = context->varValueGetCached(targetName, targetName, targetCache);
-    if (target == nullptr) // found nowhere: made here, as the general way makes it once the value is computed
-        target = context->varCreateInThisContext(targetName)->value;
-    else if (target->type == localValueDescription::typeObject)
-        return false;
-    plainValueStore(*target, value);
-    return true;
+    return plainExpressionRun(context, compiled.parsed, value) && plainAssign(context, targetName, targetCache, value);
 }
 
 namespace {

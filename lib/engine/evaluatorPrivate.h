@@ -353,15 +353,21 @@ inline bool plainNamesCheck(const localExpressionPlain& plain)
     return plainNamesLookUp(plain, declaration);
 }
 
+// Whether usable steps may run at the nesting in progress: within the expression depth, every
+// name read a variable.
+LOCAL_INLINE_ALWAYS bool plainMayRun(const localExpressionPlain& plain)
+{
+    return plain.usable && localRunLimits::expressionRoom(expressionDepthOf() + plain.depth) &&
+           (!plain.readsName || plainNamesCheck(plain));
+}
+
 // Runs the steps at the nesting in progress; false (nothing done) where they do not apply.
 bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
 // plainExpressionCompute inline, for the statements' own shortcuts (assignments, conditions).
 inline bool plainExpressionRun(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
 {
     const localExpressionPlain& plain = parsed.plain ? *parsed.plain : plainGet(parsed);
-    if (!plain.usable || !localRunLimits::expressionRoom(expressionDepthOf() + plain.depth) ||
-        (plain.readsName && !plainNamesCheck(plain)))
-        return false;
+    if (!plainMayRun(plain)) return false;
     switch (plain.shape) {
     case localExpressionPlain::shapeName: return plainNameCompute(context, *plain.steps[0].chain, result);
     case localExpressionPlain::shapeNameNumber:
@@ -386,6 +392,19 @@ inline void plainValueStore(localValueDescription& target, const plainValue& val
     target.num = value.num;
     target.object = nullptr;
     target.wStr.clear();
+}
+// name = value, the result unread: the variable found by its cache, made in context where found
+// nowhere; false (nothing done) where it holds an object.
+inline bool plainAssign(localContextUTF8* context, const std::u16string& name,
+                        localContextUTF8::localVariableCache& cache, const plainValue& value)
+{
+    localValueDescription* target = context->varValueGetCached(name, name, cache);
+    if (target == nullptr) // found nowhere: made here, as the general way makes it once the value is computed
+        target = context->varCreateInThisContext(name)->value;
+    else if (target->type == localValueDescription::typeObject)
+        return false;
+    plainValueStore(*target, value);
+    return true;
 }
 // The whole expression by the fast path into result (which holds no object); false: nothing
 // done. A pool too full for the general read's slots is left to the general path.

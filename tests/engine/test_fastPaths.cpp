@@ -603,7 +603,7 @@ namespace {
 // call (a call's nesting counts from its own start), and the fast way stops where the general
 // way does. Some counts stay within the limit, some pass it.
 void nestingLimitCompare(const std::string& setup, const std::string& inner, int first, int last,
-                         bool inLoop = false)
+                         bool inLoop = false, bool inCondition = false)
 {
     const unsigned int around = localInterpretatorUTF8::expressionDepthLimit - 40;
     const std::string open(around, '('), close(around, ')');
@@ -612,9 +612,12 @@ void nestingLimitCompare(const std::string& setup, const std::string& inner, int
     for (int parentheses = first; parentheses <= last; ++parentheses) {
         SCOPED_TRACE(inner + " " + std::to_string(parentheses));
         const std::string nested = std::string(parentheses, '(') + inner + std::string(parentheses, ')');
-        const std::string body = inLoop ? "VAR i = 0; WHILE i < 2 DO i = i + " + open + nested + close +
-                                              "; ENDDO; RETURN i + " + open + call + close
-                                        : "RETURN " + open + nested + " + " + call + close;
+        const std::string body =
+            inCondition ? "VAR i = 0; WHILE i < " + open + nested + close + " DO i = i + 1; ENDDO; RETURN i + " + open +
+                              call + close
+            : inLoop    ? "VAR i = 0; WHILE i < 2 DO i = i + " + open + nested + close + "; ENDDO; RETURN i + " + open +
+                           call + close
+                        : "RETURN " + open + nested + " + " + call + close;
         const std::string program =
             setup + "FUNCTION e(n) IF n > 3 THEN RETURN 0; ENDIF; " + body + "; ENDFUNCTION; x = e(1);";
         const runOutcome general = partsRunWith(false, program);
@@ -1944,6 +1947,31 @@ TEST(FastPaths, MethodCallsMeetANearlyFullPoolAsTheGeneralWayDoes)
     EXPECT_GT(stopped, 0); // the pool was full enough to stop the general way
 }
 
+// Plain assignments and conditions in a loop with the pool nearly full: the register code leaves
+// a pool too full for the general read to the general way.
+TEST(FastPaths, RegisterStatementsMeetANearlyFullPoolAsTheGeneralWayDoes)
+{
+    const std::string program = "i = 0; s = 0; WHILE i < 3 DO i = i + 1; s = s + i * 2; IF s > 4 THEN t = s; ENDIF;"
+                                " ENDDO; ? s; ? t;";
+    const poolRun roomy = nearlyFullPoolRun(0, 100, "", program);
+    ASSERT_TRUE(roomy.finished);
+    EXPECT_EQ(roomy.output.substr(0, 11), "--\n12\n12\nok");
+    int stopped = 0;
+    for (std::size_t free = 0; free <= 4; ++free) {
+        SCOPED_TRACE("free slots " + std::to_string(free));
+        const poolRun general = nearlyFullPoolRun(0, free, "", program);
+        stopped += general.finished ? 0 : 1;
+        const poolRun machine = nearlyFullPoolRun(2, free, "", program);
+        if (general.finished || !machine.finished) {
+            EXPECT_EQ(machine.finished, general.finished);
+            EXPECT_EQ(machine.output, general.output);
+        } else { // computed off the pool where the general way's slots ran out
+            EXPECT_EQ(machine.output, roomy.output);
+        }
+    }
+    EXPECT_GT(stopped, 0);
+}
+
 namespace {
 
 // CONTEXT's TRUE read as a text in place of the constant.
@@ -2028,6 +2056,87 @@ const differentialCase valueKindCases[] = {
 } // namespace
 
 TEST(FastPaths, ValueKindsPrintTheSameBytesEitherWay) { casesCompare(valueKindCases, partsRunWith); }
+
+namespace {
+
+// Assignments and conditions of numbers and booleans in loops, computed by register code on the
+// instruction form: what they meet from the second round on (a text, an object, a refused
+// operator, a kind changed) runs as the general way runs it.
+const differentialCase registerStatementCases[] = {
+    {"TRUE and 1, FALSE and 0 as constants of one loop's statements",
+     "i = 0; WHILE i < 3 DO i = i + 1; a = (i = 1) = TRUE; b = i * 1; c = (i > 1) = FALSE; d = 0 + i * 0;"
+     " e = TRUE AND (i = 1); ? a; ? b; ? c; ? d; ? e; ENDDO;",
+     "ИСТИНА\n1\nИСТИНА\n0\nИСТИНА\nЛОЖЬ\n2\nЛОЖЬ\n0\nЛОЖЬ\n"},
+    {"a condition of a number below 0, at 0 and a NaN, in IF and WHILE",
+     "x = 9; k = 0; WHILE k < 9 DO x = x * x; k = k + 1; ENDDO; n = x - x; i = 0; c = 0; WHILE i < 4 DO i = i + 1;"
+     " IF i - 3 THEN c = c + 1; ENDIF; IF n THEN c = c + 10; ENDIF; IF NOT (n = n) THEN c = c + 100; ENDIF;"
+     " ENDDO; ? c; m = 0 - 3; WHILE m DO m = m + 1; ENDDO; ? m;",
+     "401\n-3\n"},
+    {"a variable that turns into a text in the second round",
+     "i = 0; x = 1; WHILE i < 3 DO i = i + 1; x = x + 1; IF i = 2 THEN x = 'a'; ENDIF; ? x; ENDDO;", "2\na"},
+    {"a text in a condition from the second round",
+     "i = 0; v = 1; WHILE i < 3 DO i = i + 1; IF v > 0 THEN ? i; ENDIF; v = 'z'; ENDDO;", "1\n"},
+    {"the target holds an object", "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1; l = i * 2; ENDDO; ? l;",
+     ""},
+    {"NOT on a number, minus on a boolean, a boolean plus a number, in the second round",
+     "i = 0; t = TRUE; WHILE i < 3 DO i = i + 1; IF i = 2 THEN b = NOT i; ENDIF; ? i; ENDDO;|i = 0; WHILE i < 3 DO"
+     " i = i + 1; IF i = 2 THEN v = -t; ENDIF; ? i; ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN v = t + i;"
+     " ENDIF; ENDDO;|? 5;",
+     "\n5\n"},
+    {"division by zero and a remainder by zero and of a NaN, met in the loop",
+     "i = 0; WHILE i < 3 DO i = i + 1; y = 7 / (i - 2); ? y; ENDDO;|i = 0; WHILE i < 3 DO i = i + 1;"
+     " y = 7 % (i - 1); ? y; ENDDO;|x = 1e308 * 10; n = x - x; i = 0; WHILE i < 2 DO i = i + 1; y = n % 2; ENDDO;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; y = (i - 2) % -1; z = -7 % 3; ? y; ? z; ENDDO;",
+     "-7\n"},
+    {"AND, OR, NOT and comparisons of booleans",
+     "a = TRUE; b = FALSE; i = 0; WHILE i < 3 DO i = i + 1; c = (a AND (NOT b)) OR (i > 2); d = (a = b) OR (i <> 2);"
+     " e = NOT ((i >= 2) AND (i <= 2)); ? c; ? d; ? e; ENDDO;",
+     "ИСТИНА\nЛОЖЬ\nЛОЖЬ\n"},
+    {"a variable made by the loop, and a caller's variable written from a callee",
+     "k = 5; FUNCTION g() VAR i = 0; WHILE i < 2 DO i = i + 1; k = k + i; q = i * 3; ENDDO; RETURN k + q;"
+     " ENDFUNCTION; ? g(); ? k; ? g();",
+     "14\n8\n"},
+    {"a variable read before it is made, in the loop that makes it",
+     "i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN w = w + 1; ENDIF; IF i = 1 THEN w = 10; ENDIF; ENDDO; ? w;",
+     "12\n"},
+    {"a name of CONTEXT read in a statement and a condition", "i = 0; WHILE i < 2 DO i = i + 1; x = true + 0; ENDDO;",
+     ""},
+    {"a changed text of the loop's statements runs as changed",
+     "i = 0; WHILE i < 2 DO i = i + 1; s = i * 2; ENDDO; ? s;|i = 0; WHILE i < 2 DO i = i + 1; s = i * 3; ENDDO; ? s;",
+     "4\n6\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
+{
+    casesCompare(registerStatementCases, partsRunWith);
+}
+
+// A condition's nesting met at the limit's edge, and an assignment's reading names: the
+// instruction form refuses where the general way does.
+TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    nestingLimitCompare("", "i + 1", 17, 44, true);
+    nestingLimitCompare("", "2", 17, 44, false, true);
+    const unsigned int limit = localInterpretatorUTF8::expressionDepthLimit;
+    bool within = false, past = false;
+    for (unsigned int parentheses = limit - 5; parentheses <= limit + 2; ++parentheses) {
+        SCOPED_TRACE(parentheses);
+        const std::string open(parentheses, '('), close(parentheses, ')');
+        const std::string program = "i = 0; c = 0; WHILE i < 3 DO i = i + 1; IF " + open + "i" + close +
+                                    " > 1 THEN c = c + 1; ENDIF; ENDDO; ? c; WHILE " + open + "i" + close +
+                                    " < 5 DO i = i + 1; ENDDO; ? i;";
+        const runOutcome general = runWith(false, program);
+        const runOutcome machine = runWay(runWith, program, true);
+        EXPECT_EQ(machine.ok, general.ok);
+        EXPECT_EQ(machine.state, general.state);
+        EXPECT_EQ(machine.output, general.output);
+        (general.ok ? within : past) = true;
+    }
+    EXPECT_TRUE(within);
+    EXPECT_TRUE(past);
+}
 
 // TRUE and FALSE in every spelling the scanner takes, in arithmetic (a type error), in
 // conditions, as method arguments and returned from bodies.

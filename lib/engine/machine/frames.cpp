@@ -10,7 +10,6 @@
 #include "engine/machine/localMachine.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/machine/registers.h"
 #include "engine/operatorRules.h"
 #include "engine/runLimits.h"
 #include "values/localValueDescription.h"
@@ -29,41 +29,6 @@
 using localEvaluator::plainValue;
 
 namespace localMachine {
-namespace {
-
-struct frameForm;
-
-struct frameOp {
-    enum kind_t : unsigned char {
-        opBinary, // any operator on two plain values, as operatorRules has it
-        opPlus,
-        opMinus,
-        opTimes,
-        opLess,
-        opGreater,
-        opEqual, // two numbers here, else as opBinary
-        opUnary,
-        opMove,
-        opJumpUnless,
-        opJump,
-        opReturn,
-        opCall
-    };
-    kind_t kind = opReturn;
-    localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
-    localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
-    std::uint16_t target = 0;                    // the register written
-    std::uint16_t left = 0;                      // the register read; opCall: the first argument's
-    std::uint16_t right = 0;                     // opBinary: the second register read; opCall: how many arguments
-    std::uint32_t jump = 0;                      // opJump, opJumpUnless: where the run goes on
-    unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call
-    const localNameChainParsed* chain = nullptr; // opCall
-    // opCall: the callee as last found, while no function list and no form has changed since.
-    mutable std::uint64_t generation = 0;
-    mutable const localContextUTF8* nearest = nullptr;
-    mutable std::uint64_t epoch = 0;
-    mutable const frameForm* callee = nullptr;
-};
 
 // A node the form was lowered from, with the hook and the text it had then.
 struct frameNode {
@@ -74,7 +39,7 @@ struct frameNode {
 
 struct frameForm {
     static constexpr unsigned int registersMost = 48;
-    std::vector<frameOp> ops;
+    std::vector<registerOp> ops;
     std::vector<plainValue> constants;
     unsigned int parameters = 0;
     unsigned int slots = 0; // parameters, locals and the values being computed: the constants follow
@@ -86,16 +51,13 @@ struct frameForm {
     mutable std::uint64_t checked = 0; // the run that found the nodes and names as lowered (a run changes neither)
 };
 
+namespace {
+
 // ---- lowering ----
 
-// Registers are numbered as the form is made: a constant's number is marked until the form is
-// complete and the constants go after every other register.
-constexpr std::uint16_t constantMark = 0x8000;
-
-class frameLowering {
+class frameLowering : public registerLowering {
 public:
-    explicit frameLowering(frameForm& form) : form(form) {}
-    bool stackShort = false; // given up on a short stack: to be lowered again on a longer one
+    explicit frameLowering(frameForm& form) : registerLowering(form.ops, form.constants), form(form) {}
 
     bool body(const localOperatorCompiled& body)
     {
@@ -111,6 +73,7 @@ public:
             if (child.type != localCompiledOperatorTypeASSIGNMENT || !child.declaration) break;
             ++locals;
         }
+        base = form.parameters + locals;
         if (!statements(body, 0)) return false;
         return finish();
     }
@@ -119,9 +82,6 @@ private:
     frameForm& form;
     std::vector<std::u16string> names; // of the registers: parameters, then the locals declared so far
     unsigned int locals = 0;
-    unsigned int height = 0; // values being computed
-    unsigned int heightMost = 0;
-    std::vector<std::uint16_t> stack; // their registers
 
     int slotOf(const std::u16string& nameUpper) const
     {
@@ -129,8 +89,6 @@ private:
             if (names[i] == nameUpper) return static_cast<int>(i);
         return -1;
     }
-    std::uint16_t temporary(unsigned int at) const { return static_cast<std::uint16_t>(form.parameters + locals + at); }
-    std::uint32_t here() const { return static_cast<std::uint32_t>(form.ops.size()); }
 
     bool node(const localOperatorCompiled& node)
     {
@@ -173,8 +131,8 @@ private:
             case localCompiledOperatorTypeRENURN: {
                 declaring = false;
                 if (!value(child, level + 2)) return false;
-                frameOp op;
-                op.kind = frameOp::opReturn;
+                registerOp op;
+                op.kind = registerOp::opReturn;
                 op.left = pop();
                 form.ops.push_back(op);
                 break;
@@ -203,14 +161,14 @@ private:
             }
             if (!value(branch, level + 2)) return false;
             const std::uint32_t test = here();
-            frameOp op;
-            op.kind = frameOp::opJumpUnless;
+            registerOp op;
+            op.kind = registerOp::opJumpUnless;
             op.left = pop();
             form.ops.push_back(op);
             if (!statements(branch, level + 2)) return false;
             ends.push_back(here());
-            frameOp jump;
-            jump.kind = frameOp::opJump;
+            registerOp jump;
+            jump.kind = registerOp::opJump;
             form.ops.push_back(jump);
             form.ops[test].jump = here();
         }
@@ -225,64 +183,17 @@ private:
         return parsed != nullptr && expression(*parsed, 1, execute);
     }
 
-    // As the general computation reduces it: operands left to right, the prefix on the first,
-    // each operator as soon as precedence lets it apply.
-    bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
+    bool name(const localNameChainParsed& chain) override
     {
-        if (!localStackBudget::enough()) {
-            stackShort = true;
-            return false;
-        }
-        if (!operand(parsed.first, depth, execute)) return false;
-        if (parsed.prefix != localPossibleUnaryOperationNONE) {
-            if (parsed.prefix != localPossibleUnaryOperationMINUS && parsed.prefix != localPossibleUnaryOperationNOT)
-                return false;
-            frameOp op;
-            op.kind = frameOp::opUnary;
-            op.unary = parsed.prefix;
-            op.left = pop();
-            op.target = push();
-            form.ops.push_back(op);
-        }
-        std::vector<localPossibleBinaryOperation> pending;
-        for (const localExpressionParsed::tail_t& tail : parsed.tails) {
-            if (tail.conditional) return false;
-            while (!pending.empty() && tail.operation <= pending.back()) {
-                emitBinary(pending.back());
-                pending.pop_back();
-            }
-            if (!operand(tail.operand, depth, execute)) return false;
-            pending.push_back(tail.operation);
-        }
-        for (; !pending.empty(); pending.pop_back()) emitBinary(pending.back());
+        const int slot = slotOf(chain.nameUpper);
+        if (slot < 0) return false; // a name of the caller's
+        form.names.push_back(&chain);
+        pushRegister(static_cast<std::uint16_t>(slot));
         return true;
     }
 
-    bool operand(const localOperandParsed& operand, unsigned int depth, unsigned int execute)
+    bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
     {
-        // Counted one deeper than read: the form gives up before the general way could refuse.
-        if (depth + 1 > form.expressionNeed) form.expressionNeed = depth + 1;
-        switch (operand.kind) {
-        case localOperandParsed::kindNumber: pushRegister(constant(plainValue{operand.number, false})); return true;
-        case localOperandParsed::kindParenthesis:
-            return !operand.error && operand.inner && expression(*operand.inner, depth + 1, execute);
-        case localOperandParsed::kindChain: break;
-        default: return false;
-        }
-        const localNameChainParsed& chain = *operand.chain;
-        if (chain.names.size() != 1 || chain.wordError || chain.listError) return false;
-        if (!chain.call) {
-            if (chain.constant != localNameChainParsed::constantNone) {
-                pushRegister(
-                    constant(plainValue{chain.constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true}));
-                return true;
-            }
-            const int slot = slotOf(chain.nameUpper);
-            if (slot < 0) return false; // a name of the caller's
-            form.names.push_back(&chain);
-            pushRegister(static_cast<std::uint16_t>(slot));
-            return true;
-        }
         const unsigned int first = height;
         for (const localExpressionParsed& argument : chain.arguments) {
             if (!expression(argument, depth + 1, execute)) return false;
@@ -292,8 +203,8 @@ private:
                 stack.back() = at;
             }
         }
-        frameOp op;
-        op.kind = frameOp::opCall;
+        registerOp op;
+        op.kind = registerOp::opCall;
         op.chain = &chain;
         op.left = temporary(first);
         op.right = static_cast<std::uint16_t>(chain.arguments.size());
@@ -304,76 +215,15 @@ private:
         return true;
     }
 
-    std::uint16_t constant(const plainValue& value)
-    {
-        for (std::size_t i = 0; i < form.constants.size(); ++i)
-            if (form.constants[i].boolean == value.boolean &&
-                std::memcmp(&form.constants[i].num, &value.num, sizeof value.num) == 0)
-                return static_cast<std::uint16_t>(constantMark | i);
-        form.constants.push_back(value);
-        return static_cast<std::uint16_t>(constantMark | (form.constants.size() - 1));
-    }
-
-    void pushRegister(std::uint16_t reg)
-    {
-        stack.push_back(reg);
-        if (++height > heightMost) heightMost = height;
-    }
-    // A new value being computed, in the register of its place.
-    std::uint16_t push()
-    {
-        pushRegister(temporary(height));
-        return stack.back();
-    }
-    std::uint16_t pop()
-    {
-        --height;
-        const std::uint16_t reg = stack.back();
-        stack.pop_back();
-        return reg;
-    }
-
-    void emitBinary(localPossibleBinaryOperation binary)
-    {
-        frameOp op;
-        switch (binary) {
-        case localPossibleBinaryOperationPLUS: op.kind = frameOp::opPlus; break;
-        case localPossibleBinaryOperationMINUS: op.kind = frameOp::opMinus; break;
-        case localPossibleBinaryOperationMULT: op.kind = frameOp::opTimes; break;
-        case localPossibleBinaryOperationLESS: op.kind = frameOp::opLess; break;
-        case localPossibleBinaryOperationGREATER: op.kind = frameOp::opGreater; break;
-        case localPossibleBinaryOperationEQUAL: op.kind = frameOp::opEqual; break;
-        default: op.kind = frameOp::opBinary; break;
-        }
-        op.binary = binary;
-        op.right = pop();
-        op.left = pop();
-        op.target = push();
-        form.ops.push_back(op);
-    }
-
-    void emitMoveTo(std::uint16_t from, std::uint16_t to)
-    {
-        frameOp op;
-        op.kind = frameOp::opMove;
-        op.left = from;
-        op.target = to;
-        form.ops.push_back(op);
-    }
     void emitMove(std::uint16_t slot) { emitMoveTo(pop(), slot); }
 
     // The constants after every other register.
     bool finish()
     {
         form.slots = form.parameters + locals + heightMost;
+        form.expressionNeed = expressionNeed;
         if (form.slots + form.constants.size() > frameForm::registersMost) return false;
-        auto resolve = [&](std::uint16_t& reg) {
-            if (reg & constantMark) reg = static_cast<std::uint16_t>(form.slots + (reg & ~constantMark));
-        };
-        for (frameOp& op : form.ops) {
-            resolve(op.left);
-            if (op.kind != frameOp::opCall) resolve(op.right);
-        }
+        constantsPlace(form.slots);
         return true;
     }
 };
@@ -462,7 +312,7 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
 }
 
 // The body the call finds, by the function lists as the run found them.
-const frameForm* calleeOf(const frameRun& run, const frameOp& op)
+const frameForm* calleeOf(const frameRun& run, const registerOp& op)
 {
     if (op.generation == localContextUTF8::functionsGeneration && op.nearest == run.nearest &&
         op.epoch == tableOf().epoch)
@@ -504,52 +354,13 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     for (unsigned int i = 0; i < form.parameters; ++i) registers[i] = arguments[i];
     const std::size_t constants = form.constants.size();
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
-    const frameOp* const ops = form.ops.data();
-    for (const frameOp* op = ops;; ++op) {
-#define LOCAL_FRAME_NUMBERS(kind, operation)                                                                           \
-    case frameOp::kind:                                                                                                \
-        if (!localEvaluator::plainNumbersFirst<operation>(registers[op->left], registers[op->right],                   \
-                                                          registers[op->target]))                                      \
-            return false;                                                                                              \
-        break;
-        switch (op->kind) {
-            LOCAL_FRAME_NUMBERS(opPlus, localPossibleBinaryOperationPLUS)
-            LOCAL_FRAME_NUMBERS(opMinus, localPossibleBinaryOperationMINUS)
-            LOCAL_FRAME_NUMBERS(opTimes, localPossibleBinaryOperationMULT)
-            LOCAL_FRAME_NUMBERS(opLess, localPossibleBinaryOperationLESS)
-            LOCAL_FRAME_NUMBERS(opGreater, localPossibleBinaryOperationGREATER)
-            LOCAL_FRAME_NUMBERS(opEqual, localPossibleBinaryOperationEQUAL)
-#undef LOCAL_FRAME_NUMBERS
-        case frameOp::opBinary: {
-            plainValue left = registers[op->left];
-            if (!localEvaluator::plainBinary(left, registers[op->right], op->binary)) return false;
-            registers[op->target] = left;
-            break;
-        }
-        case frameOp::opUnary: {
-            plainValue operand = registers[op->left];
-            if (!localEvaluator::plainUnary(operand, op->unary)) return false;
-            registers[op->target] = operand;
-            break;
-        }
-        case frameOp::opMove: registers[op->target] = registers[op->left]; break;
-        case frameOp::opJumpUnless:
-            if (!localEvaluator::truthOf(registers[op->left].num)) op = ops + op->jump - 1;
-            break;
-        case frameOp::opJump: op = ops + op->jump - 1; break;
-        case frameOp::opReturn: value = registers[op->left]; return true;
-        case frameOp::opCall: {
-            const frameForm* callee = calleeOf(run, *op);
-            if (callee == nullptr) return false;
-            const bool called = localStackSegment::onRoom([&] {
-                return frameRunCall(run, *callee, registers + op->left, execute + op->execute, call + 1,
-                                    registers[op->target]);
-            });
-            if (!called) return false;
-            break;
-        }
-        }
-    }
+    return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
+        const frameForm* callee = calleeOf(run, op);
+        return callee != nullptr && localStackSegment::onRoom([&] {
+                   return frameRunCall(run, *callee, registers + op.left, execute + op.execute, call + 1,
+                                       registers[op.target]);
+               });
+    });
 }
 
 class frameRunning {

@@ -12,6 +12,34 @@
 namespace localMachine {
 namespace {
 
+// A statement's expression: each name a read into the register of its place.
+class statementLowering : public registerLowering {
+public:
+    explicit statementLowering(statementCode& code) : registerLowering(code.ops, code.constants) {}
+
+    bool value(const localExpressionParsed& parsed)
+    {
+        if (!expression(parsed, 1, 0)) return false;
+        registerOp op;
+        op.kind = registerOp::opReturn;
+        op.left = pop();
+        ops.push_back(op);
+        return true;
+    }
+
+private:
+    bool name(const localNameChainParsed& chain) override
+    {
+        registerOp op;
+        op.kind = registerOp::opRead;
+        op.chain = &chain;
+        op.target = push();
+        ops.push_back(op);
+        return true;
+    }
+    bool call(const localNameChainParsed&, unsigned int, unsigned int) override { return false; }
+};
+
 class lowering {
 public:
     explicit lowering(program& lowered) : out(lowered) {}
@@ -69,6 +97,10 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
+        if (std::unique_ptr<const statementCode> code = statementLower(in.kept->parsed, out.stackShort)) {
+            out.codes.push_back(std::move(code));
+            in.code = out.codes.back().get();
+        }
     }
 
     void node(const localOperatorCompiled& node, int level, instruction::unused_t unused)
@@ -130,6 +162,23 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort)
+{
+    const localExpressionPlain& plain = localEvaluator::plainGet(parsed);
+    if (!plain.usable) return nullptr;
+    auto code = std::make_unique<statementCode>();
+    code->plain = &plain;
+    statementLowering lowering(*code);
+    if (!lowering.value(parsed)) {
+        if (lowering.stackShort) stackShort = true;
+        return nullptr;
+    }
+    lowering.constantsPlace(lowering.heightMost);
+    code->registers.resize(lowering.heightMost);
+    code->registers.insert(code->registers.end(), code->constants.begin(), code->constants.end());
+    return code;
+}
 
 void lowerStatements(const localOperatorCompiled& block, program& lowered)
 {

@@ -128,8 +128,13 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
             case instruction::opLoopCondition: {
                 depth = base + in.level;
                 bool holds = false;
+                localEvaluator::plainValue value;
                 std::shared_ptr<const localExpressionCompiled> transient;
-                if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
+                const statementCode* code = in.codeGet();
+                if (code != nullptr && statementValue(*code, context, value)) {
+                    if (code->plain->readsName) state = localReturnStateOk;
+                    at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
+                } else if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
                                                  &in.keptGet(transient))) {
                     ok = false;
                     at = end;
@@ -149,7 +154,11 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 }
                 localExecutor::nodeLeaving leaving;
                 std::shared_ptr<const localExpressionCompiled> transient;
-                if (localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
+                localEvaluator::plainValue value;
+                const statementCode* code = in.codeGet();
+                if ((code != nullptr && statementValue(*code, context, value) &&
+                     localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)) ||
+                    localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
                                                           in.node->variableCache) ||
                     localExecutor::nodeRunEntered(state, context, in.node, arguments, result)) {
                     ++at;

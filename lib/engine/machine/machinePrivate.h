@@ -5,8 +5,34 @@
 #include <vector>
 
 #include "engine/localOperatorCompiled.h"
+#include "engine/machine/registers.h"
 
 namespace localMachine {
+
+// A statement's call-free expression of numbers and booleans as register code: its names read
+// through their variables' caches, the checks of the general plain path made before it runs.
+struct statementCode {
+    std::vector<registerOp> ops;
+    std::vector<localEvaluator::plainValue> constants;
+    mutable std::vector<localEvaluator::plainValue> registers; // the values being computed, then the constants
+    const localExpressionPlain* plain = nullptr;
+};
+
+// The code of a parsed expression the plain path computes, or null.
+std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort);
+
+// The code's value: false (nothing changed) where a limit might refuse, a name is no plain
+// variable, a value is no number or boolean or an operator refuses it.
+inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
+{
+    if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead() ||
+        !localEvaluator::plainMayRun(*code.plain))
+        return false;
+    localEvaluator::plainValue* const registers = code.registers.data();
+    return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
+        return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
+    });
+}
 
 struct instruction {
     enum op_t : unsigned char {
@@ -32,6 +58,7 @@ struct instruction {
     const localExpressionCompiled* kept = nullptr;
     const char16_t* text = nullptr;
     std::size_t size = 0;
+    const statementCode* code = nullptr; // the kept expression's register code, if it has one
     static constexpr std::uint32_t leave = UINT32_MAX;
 
     const localExpressionCompiled& keptGet(std::shared_ptr<const localExpressionCompiled>& transient) const
@@ -39,11 +66,17 @@ struct instruction {
         if (kept != nullptr && node->expression.data() == text && node->expression.size() == size) return *kept;
         return node->expressionCompiledGet(transient);
     }
+    // The register code while the node's text is the one it was made from.
+    const statementCode* codeGet() const
+    {
+        return code != nullptr && node->expression.data() == text && node->expression.size() == size ? code : nullptr;
+    }
 };
 
 struct program {
     std::vector<instruction> code;
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the instructions keep
+    std::vector<std::unique_ptr<const statementCode>> codes;
     bool stackShort = false; // lowered on a short stack with whole nodes in place of parts: not kept
 };
 

@@ -1,0 +1,272 @@
+// Register code: a call-free or calling expression of numbers and booleans lowered into
+// operations on an array of plain values (the values being computed, then the constants, TRUE
+// and 1 each their own), and the loop that runs them. Frames and statements both use it; a
+// name read and a call are theirs to lower and run. Included only by this folder's files.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/localInline.h"
+#include "base/localStackBudget.h"
+#include "engine/evaluatorPrivate.h"
+#include "engine/localExpressionParsed.h"
+#include "engine/operatorRules.h"
+
+namespace localMachine {
+
+struct frameForm;
+
+struct registerOp {
+    enum kind_t : unsigned char {
+        opBinary, // any operator on two plain values, as operatorRules has it
+        opPlus,
+        opMinus,
+        opTimes,
+        opLess,
+        opGreater,
+        opEqual, // two numbers here, else as opBinary
+        opUnary,
+        opMove,
+        opRead, // the plain value of the name chain's variable, read through its cache
+        opJumpUnless,
+        opJump,
+        opReturn,
+        opCall
+    };
+    kind_t kind = opReturn;
+    localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
+    localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
+    std::uint16_t target = 0;                    // the register written
+    std::uint16_t left = 0;                      // the register read; opCall: the first argument's
+    std::uint16_t right = 0;                     // opBinary: the second register read; opCall: how many arguments
+    std::uint32_t jump = 0;                      // opJump, opJumpUnless: where the run goes on
+    unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call
+    const localNameChainParsed* chain = nullptr; // opCall, opRead
+    // opCall: the callee as last found, while no function list and no form has changed since.
+    mutable std::uint64_t generation = 0;
+    mutable const localContextUTF8* nearest = nullptr;
+    mutable std::uint64_t epoch = 0;
+    mutable const frameForm* callee = nullptr;
+};
+
+// Registers are numbered as the code is made: a constant's number is marked until the code is
+// complete and the constants go after every other register.
+constexpr std::uint16_t constantMark = 0x8000;
+
+// An expression into register operations, as the general computation reduces it: operands left
+// to right, the prefix on the first, each operator as soon as precedence lets it apply. The
+// values being computed take the registers from base on.
+class registerLowering {
+public:
+    registerLowering(std::vector<registerOp>& ops, std::vector<localEvaluator::plainValue>& constants)
+        : ops(ops), constants(constants)
+    {
+    }
+    virtual ~registerLowering() = default;
+    registerLowering(const registerLowering&) = delete;
+    registerLowering& operator=(const registerLowering&) = delete;
+
+    bool stackShort = false; // given up on a short stack: to be lowered again on a longer one
+    unsigned int expressionNeed = 0; // one deeper than the deepest operand read
+
+    bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
+    {
+        if (!localStackBudget::enough()) {
+            stackShort = true;
+            return false;
+        }
+        if (!operand(parsed.first, depth, execute)) return false;
+        if (parsed.prefix != localPossibleUnaryOperationNONE) {
+            if (parsed.prefix != localPossibleUnaryOperationMINUS && parsed.prefix != localPossibleUnaryOperationNOT)
+                return false;
+            registerOp op;
+            op.kind = registerOp::opUnary;
+            op.unary = parsed.prefix;
+            op.left = pop();
+            op.target = push();
+            ops.push_back(op);
+        }
+        std::vector<localPossibleBinaryOperation> pending;
+        for (const localExpressionParsed::tail_t& tail : parsed.tails) {
+            if (tail.conditional) return false;
+            while (!pending.empty() && tail.operation <= pending.back()) {
+                emitBinary(pending.back());
+                pending.pop_back();
+            }
+            if (!operand(tail.operand, depth, execute)) return false;
+            pending.push_back(tail.operation);
+        }
+        for (; !pending.empty(); pending.pop_back()) emitBinary(pending.back());
+        return true;
+    }
+
+    // The registers of the values being computed and the constants after them (from slots on).
+    unsigned int heightMost = 0;
+    void constantsPlace(unsigned int slots)
+    {
+        auto resolve = [&](std::uint16_t& reg) {
+            if (reg & constantMark) reg = static_cast<std::uint16_t>(slots + (reg & ~constantMark));
+        };
+        for (registerOp& op : ops) {
+            resolve(op.left);
+            if (op.kind != registerOp::opCall) resolve(op.right);
+        }
+    }
+
+protected:
+    std::vector<registerOp>& ops;
+    std::vector<localEvaluator::plainValue>& constants;
+    unsigned int base = 0;            // the registers below the values being computed
+    unsigned int height = 0;          // values being computed
+    std::vector<std::uint16_t> stack; // their registers
+
+    // A plain name (not TRUE or FALSE) onto the stack.
+    virtual bool name(const localNameChainParsed& chain) = 0;
+    // A call (its arguments not yet lowered) onto the stack.
+    virtual bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) = 0;
+
+    std::uint16_t temporary(unsigned int at) const { return static_cast<std::uint16_t>(base + at); }
+    std::uint32_t here() const { return static_cast<std::uint32_t>(ops.size()); }
+
+    void pushRegister(std::uint16_t reg)
+    {
+        stack.push_back(reg);
+        if (++height > heightMost) heightMost = height;
+    }
+    // A new value being computed, in the register of its place.
+    std::uint16_t push()
+    {
+        pushRegister(temporary(height));
+        return stack.back();
+    }
+    std::uint16_t pop()
+    {
+        --height;
+        const std::uint16_t reg = stack.back();
+        stack.pop_back();
+        return reg;
+    }
+
+    void emitMoveTo(std::uint16_t from, std::uint16_t to)
+    {
+        registerOp op;
+        op.kind = registerOp::opMove;
+        op.left = from;
+        op.target = to;
+        ops.push_back(op);
+    }
+
+private:
+    bool operand(const localOperandParsed& operand, unsigned int depth, unsigned int execute)
+    {
+        // Counted one deeper than read: the code gives up before the general way could refuse.
+        if (depth + 1 > expressionNeed) expressionNeed = depth + 1;
+        switch (operand.kind) {
+        case localOperandParsed::kindNumber:
+            pushRegister(constant(localEvaluator::plainValue{operand.number, false}));
+            return true;
+        case localOperandParsed::kindParenthesis:
+            return !operand.error && operand.inner && expression(*operand.inner, depth + 1, execute);
+        case localOperandParsed::kindChain: break;
+        default: return false;
+        }
+        const localNameChainParsed& chain = *operand.chain;
+        if (chain.names.size() != 1 || chain.wordError || chain.listError) return false;
+        if (chain.call) return call(chain, depth, execute);
+        if (chain.constant != localNameChainParsed::constantNone) {
+            pushRegister(constant(
+                localEvaluator::plainValue{chain.constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true}));
+            return true;
+        }
+        return name(chain);
+    }
+
+    std::uint16_t constant(const localEvaluator::plainValue& value)
+    {
+        for (std::size_t i = 0; i < constants.size(); ++i)
+            if (constants[i].boolean == value.boolean &&
+                std::memcmp(&constants[i].num, &value.num, sizeof value.num) == 0)
+                return static_cast<std::uint16_t>(constantMark | i);
+        constants.push_back(value);
+        return static_cast<std::uint16_t>(constantMark | (constants.size() - 1));
+    }
+
+    void emitBinary(localPossibleBinaryOperation binary)
+    {
+        registerOp op;
+        switch (binary) {
+        case localPossibleBinaryOperationPLUS: op.kind = registerOp::opPlus; break;
+        case localPossibleBinaryOperationMINUS: op.kind = registerOp::opMinus; break;
+        case localPossibleBinaryOperationMULT: op.kind = registerOp::opTimes; break;
+        case localPossibleBinaryOperationLESS: op.kind = registerOp::opLess; break;
+        case localPossibleBinaryOperationGREATER: op.kind = registerOp::opGreater; break;
+        case localPossibleBinaryOperationEQUAL: op.kind = registerOp::opEqual; break;
+        default: op.kind = registerOp::opBinary; break;
+        }
+        op.binary = binary;
+        op.right = pop();
+        op.left = pop();
+        op.target = push();
+        ops.push_back(op);
+    }
+};
+
+// A register's value field by field: read whole just after its fields were written one by one,
+// a value would wait for the writes to land.
+LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEvaluator::plainValue& from)
+{
+    to.num = from.num;
+    to.boolean = from.boolean;
+}
+
+// Runs the operations from the first on registers up to opReturn (true, its value in value);
+// false where an operator refuses its values or other (given opRead and opCall) gives up.
+template <typename otherOp>
+LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluator::plainValue* registers,
+                                      localEvaluator::plainValue& value, otherOp&& other)
+{
+    using localEvaluator::plainValue;
+    for (const registerOp* op = ops;; ++op) {
+#define LOCAL_REGISTER_NUMBERS(kind, operation)                                                                        \
+    case registerOp::kind:                                                                                             \
+        if (!localEvaluator::plainNumbersFirst<operation>(registers[op->left], registers[op->right],                   \
+                                                          registers[op->target]))                                      \
+            return false;                                                                                              \
+        break;
+        switch (op->kind) {
+            LOCAL_REGISTER_NUMBERS(opPlus, localPossibleBinaryOperationPLUS)
+            LOCAL_REGISTER_NUMBERS(opMinus, localPossibleBinaryOperationMINUS)
+            LOCAL_REGISTER_NUMBERS(opTimes, localPossibleBinaryOperationMULT)
+            LOCAL_REGISTER_NUMBERS(opLess, localPossibleBinaryOperationLESS)
+            LOCAL_REGISTER_NUMBERS(opGreater, localPossibleBinaryOperationGREATER)
+            LOCAL_REGISTER_NUMBERS(opEqual, localPossibleBinaryOperationEQUAL)
+#undef LOCAL_REGISTER_NUMBERS
+        case registerOp::opBinary: {
+            plainValue left = registers[op->left];
+            if (!localEvaluator::plainBinary(left, registers[op->right], op->binary)) return false;
+            registers[op->target] = left;
+            break;
+        }
+        case registerOp::opUnary: {
+            plainValue operand = registers[op->left];
+            if (!localEvaluator::plainUnary(operand, op->unary)) return false;
+            registers[op->target] = operand;
+            break;
+        }
+        case registerOp::opMove: valueCopy(registers[op->target], registers[op->left]); break;
+        case registerOp::opJumpUnless:
+            if (!localEvaluator::truthOf(registers[op->left].num)) op = ops + op->jump - 1;
+            break;
+        case registerOp::opJump: op = ops + op->jump - 1; break;
+        case registerOp::opReturn: valueCopy(value, registers[op->left]); return true;
+        case registerOp::opRead:
+        case registerOp::opCall:
+            if (!other(*op)) return false;
+            break;
+        }
+    }
+}
+
+} // namespace localMachine
