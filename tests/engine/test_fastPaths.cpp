@@ -2154,6 +2154,10 @@ const differentialCase loopRegisterCases[] = {
      " ? i; ? x;|i = 0; x = 0; WHILE i < 5 DO i = i + 1; IF i = 3 THEN x = TRUE; ENDIF; y = x + i; ENDDO;|? i; ? y;"
      "|i = 0; WHILE i < 5 DO i = i + 1; y = NOT x; x = i; ENDDO;|? i; ? y;",
      "3\n2\n"},
+    {"% of a boolean and by a boolean in the second round",
+     "i = 0; t = TRUE; y = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN y = i % t; ENDIF; ENDDO;|? i; ? y;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN y = t % 2; ENDIF; ENDDO;|? i; ? y;",
+     "2\n0\n"},
     {"a loop in a body on its parameter and local, and on a caller's variable",
      "FUNCTION f(n) VAR s = 0; FOR k = 1 TO n DO s = s + k * m; m = m + 1; ENDDO; RETURN s; ENDFUNCTION;"
      " m = 1; ? f(3); ? m; ? f(2); ? m;"

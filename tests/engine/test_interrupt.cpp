@@ -203,8 +203,9 @@ TEST(interrupt, stoppedSortKeepsRowsAndNextRunGoes)
 }
 
 // A poll asked for while a loop runs (on registers under the instruction form): the hook runs
-// once between two statements, and the rounds after it read the variable it set, which ends
-// the loop. Were the rounds to miss it, a stop asked for later ends the run instead.
+// once between two statements, the loop goes on, and the rounds after it read the variable it
+// set, two of them more before the loop ends. Were the rounds to miss it, a stop asked for
+// later ends the run instead.
 TEST(interrupt, pollServedInALoopWhoseRoundsReadWhatTheHookSet)
 {
     static localContextUTF8* polled = nullptr;
@@ -230,7 +231,8 @@ TEST(interrupt, pollServedInALoopWhoseRoundsReadWhatTheHookSet)
             if (!ended) localInterrupt::request();
         });
         const runOutcome run =
-            programRun("go = 0; k = 0; WHILE go = 0 DO k = k + 1; IF k < 0 THEN k = 0; ENDIF; ENDDO; ? go; ? k > 0;",
+            programRun("go = 0; k = 0; WHILE go < 3 DO k = k + 1; IF go > 0 THEN go = go + 1; ENDIF; ENDDO; ? go;"
+                       " ? k > 2;",
                        context.get());
         ended = true;
         asker.join();
@@ -238,7 +240,7 @@ TEST(interrupt, pollServedInALoopWhoseRoundsReadWhatTheHookSet)
         localInterrupt::clear();
         localExpression::machineSet(machineBefore);
         EXPECT_TRUE(run.ok) << run.output;
-        EXPECT_EQ(run.output, "1\nИСТИНА\n");
+        EXPECT_EQ(run.output, "3\nИСТИНА\n");
         EXPECT_EQ(polls, 1);
     }
 }
