@@ -2168,7 +2168,8 @@ const differentialCase loopRegisterCases[] = {
      "i = 0; WHILE TRUE DO i = i + 1; IF i >= 4 THEN BREAK; ENDIF; ENDDO; ? i; WHILE 1 < 0 DO i = 0; ENDDO; ? i;",
      "4\n4\n"},
     {"NaN and an infinity in the registers, compared and computed",
-     "x = 10; k = 0; WHILE k < 9 DO x = x * x; k = k + 1; ENDDO; n = x - x; c = 0; y = 0; FOR i = 1 TO 3 DO IF n <> n THEN c = c + 1; ENDIF;"
+     "x = 10; k = 0; WHILE k < 9 DO x = x * x; k = k + 1; ENDDO; n = x - x; c = 0; y = 0;"
+     " FOR i = 1 TO 3 DO IF n <> n THEN c = c + 1; ENDIF;"
      " IF n = n THEN c = c + 100; ENDIF; IF (n >= 0) OR (n <= 0) THEN c = c + 1000; ENDIF; y = x - i; ENDDO; ? c; ? y;",
      "3\ninf\n"},
     {"a loop as the last statement of an IF branch and of another loop's body",

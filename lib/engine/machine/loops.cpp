@@ -52,8 +52,8 @@ struct loopCode {
     };
     std::vector<statement_t> statements;
     std::vector<const localOperatorCompiled*> nodes; // every node the code stands for (its hook checked)
-    int levelMost = 0;                                // the deepest level a node of the loop is entered at
-    mutable std::vector<plainValue> registers;        // the variables, the values being computed, the constants
+    int levelMost = 0;                               // the deepest level a node of the loop is entered at
+    mutable std::vector<plainValue> registers;       // the variables, the values being computed, the constants
     mutable std::vector<localValueDescription*> cells;
 };
 
@@ -75,7 +75,7 @@ public:
     // The instructions from top to exit (the outermost loop's), or false where one does not lower.
     bool loop(std::uint32_t top, std::uint32_t exit)
     {
-        std::vector<std::uint32_t> opAt(exit - top + 1); // each instruction's first operation
+        std::vector<std::uint32_t> opAt(exit - top + 1);            // each instruction's first operation
         std::vector<std::pair<std::size_t, std::uint32_t>> forward; // jumps to patch: operation, instruction
         for (std::uint32_t at = top; at < exit; ++at) {
             const instruction& one = in[at];
@@ -102,7 +102,8 @@ public:
                 code.names.push_back({nullptr, one.node, variable});
                 if (std::find(code.written.begin(), code.written.end(), variable) == code.written.end())
                     code.written.push_back(variable);
-                if (ops.size() > first && ops.back().target == computed && (computed & (variableMark | constantMark)) == 0)
+                if (ops.size() > first && ops.back().target == computed &&
+                    (computed & (variableMark | constantMark)) == 0)
                     ops.back().target = variable; // the last operation writes the variable itself
                 else
                     emitMove(computed, variable, at);
@@ -219,7 +220,8 @@ private:
             place(op.right);
             place(op.target);
         }
-        for (loopCode::name_t& name : code.names) name.variable = static_cast<std::uint16_t>(name.variable & ~variableMark);
+        for (loopCode::name_t& name : code.names)
+            name.variable = static_cast<std::uint16_t>(name.variable & ~variableMark);
         for (std::uint16_t& variable : code.written) variable = static_cast<std::uint16_t>(variable & ~variableMark);
         code.registers.assign(constantsFrom, plainValue{0, false});
         code.registers.insert(code.registers.end(), code.constants.begin(), code.constants.end());
@@ -239,8 +241,8 @@ bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int ba
     for (const localOperatorCompiled* node : loop.nodes)
         if (node->executeFunction != &localOperatorCompiled::execute) return false;
     for (const loopCode::statement_t& statement : loop.statements)
-        if (statement.node->expression.data() != statement.text || statement.node->expression.size() != statement.size ||
-            !localEvaluator::plainMayRun(*statement.plain))
+        if (statement.node->expression.data() != statement.text ||
+            statement.node->expression.size() != statement.size || !localEvaluator::plainMayRun(*statement.plain))
             return false;
     return true;
 }
@@ -256,9 +258,11 @@ bool cellsBind(const loopCode& loop, localContextUTF8* context)
         localValueDescription* const cell =
             name.assigned != nullptr
                 ? context->varValueGetCached(name.assigned->name, name.assigned->name, name.assigned->variableCache)
-                : context->varValueGetCached(name.chain->names.back(), name.chain->nameUpper, name.chain->variableCache);
+                : context->varValueGetCached(name.chain->names.back(), name.chain->nameUpper,
+                                             name.chain->variableCache);
         localValueDescription*& bound = cells[name.variable];
-        if (cell == nullptr || (bound != nullptr && bound != cell) || !localEvaluator::plainOf(*cell, registers[name.variable]))
+        if (cell == nullptr || (bound != nullptr && bound != cell) ||
+            !localEvaluator::plainOf(*cell, registers[name.variable]))
             return false;
         bound = cell;
     }
@@ -305,7 +309,8 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF
     const bool ended = registersRunFrom(ops, op, registers, value, [](const registerOp&) { return false; });
     for (std::uint16_t variable : loop.written) {
         localValueDescription& cell = *loop.cells[variable];
-        cell.type = registers[variable].boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
+        cell.type =
+            registers[variable].boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
         cell.num = registers[variable].num;
     }
     at = ended ? loop.exit : loop.resume[static_cast<std::size_t>(op - ops)];

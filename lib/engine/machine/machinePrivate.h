@@ -88,7 +88,8 @@ struct program {
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the instructions keep
     std::vector<std::unique_ptr<const statementCode>> codes;
     bool stackShort = false; // lowered on a short stack with whole nodes in place of parts: not kept
-    std::vector<std::unique_ptr<const loopCode, loopCodeDelete>> loops; // the register code of the loops that lower whole
+    // The register code of the loops that lower whole.
+    std::vector<std::unique_ptr<const loopCode, loopCodeDelete>> loops;
 };
 
 // The statements of a block (block), or a WHILE node run past its own entry (loop).
