@@ -2113,6 +2113,92 @@ TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
     casesCompare(registerStatementCases, partsRunWith);
 }
 
+namespace {
+
+// Loops run whole on registers by the instruction form (FOR and WHILE of plain assignments,
+// IFs, loops and BREAK): FOR's bound read each round and its variable afterwards, values that
+// are not numbers, and errors at each place in a later round, with the variables assigned
+// before them listed afterwards.
+const differentialCase loopRegisterCases[] = {
+    {"FOR's bound read each round, its variable one past it afterwards, a body assigning the variable",
+     "n = 6; s = 0; FOR i = 1 TO n DO n = n - 1; s = s + i; ENDDO; ? i; ? n; ? s;"
+     " FOR k = 1 TO 10 DO k = k * 2; ENDDO; ? k;",
+     "4\n3\n6\n15\n"},
+    {"FOR spelled each way, no round, negative and fractional bounds",
+     "s = 0; x = 0; ДЛЯ j = 5 ПО 1 ЦИКЛ x = 1; КОНЕЦЦИКЛА; ? j; for j = -2 to 0.5 do s = s + j; enddo; ? j; ? s; ? x;",
+     "5\n1\n-3\n0\n"},
+    {"FOR's bounds a boolean, a text, an object, and its first value a boolean",
+     "x = 0; FOR i = 1 TO TRUE DO x = 1; ENDDO;|? i; ? x;|n = 'abc'; FOR i = 1 TO n DO x = 2; ENDDO;|? i; ? x;"
+     "|FOR i = FALSE TO 3 DO x = 3; ENDDO;|? i; ? x;|l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO l DO x = 4; ENDDO;"
+     "|? i; ? x;",
+     "1\n0\n"},
+    {"BREAK from an inner FOR and from the outer one, the variables afterwards",
+     "s = 0; FOR i = 1 TO 5 DO FOR j = 1 TO 5 DO IF j > i THEN BREAK; ENDIF; s = s + j; ENDDO;"
+     " IF s > 15 THEN BREAK; ENDIF; ENDDO; ? i; ? j; ? s;",
+     "4\n5\n20\n"},
+    {"IF, ELSEIF and ELSE around a loop inside a loop, with %, <=, >= and <>",
+     "a = 0; b = 0; c = 0; FOR i = 1 TO 12 DO IF (i % 3) = 0 THEN a = a + i; ELSEIF (i % 3) <= 1 THEN IF i >= 7 THEN"
+     " b = b + 1; ELSE b = b - 1; ENDIF; ELSE k = 0; WHILE k <> i DO k = k + 1; c = c + 1; ENDDO; ENDIF; ENDDO;"
+     " ? a; ? b; ? c; ? k;",
+     "30\n0\n26\n11\n"},
+    {"an error in the third or fourth round in a statement, an IF's condition, the loop's condition, FOR's bound"
+     " and an inner loop's condition, the variables assigned before it kept",
+     "i = 0; a = 0; c = 0; WHILE i < 9 DO i = i + 1; a = a + 1; c = c + 10 / (3 - i); ENDDO;|? i; ? a; ? c;"
+     "|i = 0; WHILE i < 9 DO i = i + 1; IF (6 % (4 - i)) > 0 THEN a = a + 1; ENDIF; a = a + 10; ENDDO;|? i; ? a;"
+     "|i = 0; WHILE (5 / (4 - i)) > 0 DO i = i + 1; ENDDO;|? i;"
+     "|FOR i = 1 TO 8 / (3 - i) DO a = a + 1; ENDDO;|? i; ? a;"
+     "|FOR i = 1 TO 3 DO j = 0; WHILE j < (2 / (2 - i)) DO j = j + 1; ENDDO; ENDDO;|? i; ? j;",
+     "4\n33\n"},
+    {"a variable turned into a boolean in the third round, then met by + and by NOT",
+     "i = 0; x = 0; WHILE i < 5 DO i = i + 1; IF i = 3 THEN x = TRUE; ENDIF; IF i < 3 THEN x = x + i; ENDIF; ENDDO;"
+     " ? i; ? x;|i = 0; x = 0; WHILE i < 5 DO i = i + 1; IF i = 3 THEN x = TRUE; ENDIF; y = x + i; ENDDO;|? i; ? y;"
+     "|i = 0; WHILE i < 5 DO i = i + 1; y = NOT x; x = i; ENDDO;|? i; ? y;",
+     "3\n2\n"},
+    {"% of a boolean and by a boolean in the second round",
+     "i = 0; t = TRUE; y = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN y = i % t; ENDIF; ENDDO;|? i; ? y;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN y = t % 2; ENDIF; ENDDO;|? i; ? y;",
+     "2\n0\n"},
+    {"a loop in a body on its parameter and local, and on a caller's variable",
+     "FUNCTION f(n) VAR s = 0; FOR k = 1 TO n DO s = s + k * m; m = m + 1; ENDDO; RETURN s; ENDFUNCTION;"
+     " m = 1; ? f(3); ? m; ? f(2); ? m;"
+     "|FUNCTION g(n) WHILE n > 0 DO n = n - 1; t = t + 1; ENDDO; RETURN n; ENDFUNCTION; t = 0; ? g(4); ? t;"
+     " t = 'x'; ? g(2);|? t;",
+     "14\n4\n14\n6\n0\n4\n"},
+    {"a condition that reads no name, left by BREAK, and one that never holds",
+     "i = 0; WHILE TRUE DO i = i + 1; IF i >= 4 THEN BREAK; ENDIF; ENDDO; ? i; WHILE 1 < 0 DO i = 0; ENDDO; ? i;",
+     "4\n4\n"},
+    {"NaN and an infinity in the registers, compared and computed",
+     "x = 10; k = 0; WHILE k < 9 DO x = x * x; k = k + 1; ENDDO; n = x - x; c = 0; y = 0;"
+     " FOR i = 1 TO 3 DO IF n <> n THEN c = c + 1; ENDIF;"
+     " IF n = n THEN c = c + 100; ENDIF; IF (n >= 0) OR (n <= 0) THEN c = c + 1000; ENDIF; y = x - i; ENDDO; ? c; ? y;",
+     "3\ninf\n"},
+    {"a loop as the last statement of an IF branch and of another loop's body",
+     "s = 0; IF TRUE THEN FOR i = 1 TO 3 DO s = s + i; ENDDO; ENDIF; ? s;"
+     " FOR i = 1 TO 2 DO FOR j = 1 TO 2 DO s = s + j; ENDDO; ENDDO; ? s;",
+     "6\n12\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, LoopsOnRegistersPrintTheSameBytesEitherWay) { casesCompare(loopRegisterCases, partsRunWith); }
+
+// In a context whose names keep their case, a loop reading x and X and assigning X (an assigned
+// name is upper-cased) works on two variables, and the instruction form keeps them apart.
+TEST(FastPaths, LoopsOnRegistersTellApartNamesOfACaseSensitiveContext)
+{
+    const std::string program = "I = 0; WHILE I < 3 DO I = I + 1; x = x + X; ENDDO; ? x; ? X; ? I;";
+    for (bool machine : {false, true}) {
+        SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+        machineScope way(machine);
+        fastPathsScope fast(true);
+        auto context = contextNew();
+        context->caseSensitive = true;
+        context->varSetValueNum(u"x", 5);
+        context->varSetValueNum(u"X", 7);
+        EXPECT_EQ(programRun(program, context.get()).output, "5\n22\n3\n");
+    }
+}
+
 // A condition's nesting met at the limit's edge, and an assignment's reading names: the
 // instruction form refuses where the general way does.
 TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
@@ -2331,6 +2417,12 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
             " ENDFUNCTION;",
         c + "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; VAR a = 0; RETURN r(n - 1) + 1; ENDFUNCTION;",
         c + "FUNCTION r(n) VAR a = c(); IF n < 2 THEN RETURN 1; ENDIF; a = r(n - 1) + a; RETURN a; ENDFUNCTION;",
+        // Loops run whole on registers before the recursion, their deepest node an assignment in
+        // two IFs, or a BREAK.
+        c + "FUNCTION r(n) VAR k = 0; VAR s = 0; FOR k = 1 TO 2 DO IF k > 0 THEN IF n > 0 THEN s = s + 1; ENDIF;"
+            " ENDIF; ENDDO; IF n > 1 THEN RETURN r(n - 1) + s - 1; ENDIF; RETURN 1; ENDFUNCTION;",
+        c + "FUNCTION r(n) VAR i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN IF n > 0 THEN BREAK; ENDIF; ENDIF;"
+            " ENDDO; IF n > 1 THEN RETURN r(n - 1) + i - 1; ENDIF; RETURN 1; ENDFUNCTION;",
     };
     const depthLimits before = depthLimitsForRuns();
     for (const std::string& body : bodies) {
@@ -2524,6 +2616,112 @@ TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
         if (general.ok) ++ran;
     }
     EXPECT_GT(ran, 300); // many of them run to their end
+}
+
+namespace {
+
+// Random loops of the shapes the instruction form runs whole on registers: WHILE and FOR (in
+// each spelling) up to three deep, IF/ELSEIF/ELSE, BREAK, assignments of numbers and booleans
+// with every operator; now and then what stops that code or keeps it from starting (a boolean
+// met in arithmetic, a division or remainder by zero, a text assigned, a name made in the loop,
+// a statement printing), and the variables listed at the end.
+class loopMaker {
+public:
+    explicit loopMaker(unsigned int seed) : random(seed) {}
+
+    std::string program()
+    {
+        std::string text = "a = 1; b = 2; c = 0; t = TRUE;\n";
+        for (int s = 0, count = between(1, 3); s < count; ++s) text += loop(0, {"a", "b", "c"}) + "\n";
+        return text + "? a; ? b; ? c; ? t; ? i0;";
+    }
+
+private:
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+
+    std::string number(const std::vector<std::string>& in, int depth)
+    {
+        if (depth <= 0 || chance(0.3)) return chance(0.6) ? in[pick(in.size())] : std::to_string(between(0, 9));
+        static const char* const operators[] = {"+", "-", "*", "+", "-", "%", "/"};
+        const char* const op = operators[chance(0.85) ? pick(5) : pick(7)];
+        return "(" + number(in, depth - 1) + " " + op + " " + number(in, depth - 1) + ")";
+    }
+
+    std::string truth(const std::vector<std::string>& in)
+    {
+        if (chance(0.08)) return chance(0.5) ? "t" : in[pick(in.size())]; // a boolean, or a number as the condition
+        static const char* const comparisons[] = {"<", ">", "<=", ">=", "=", "<>"};
+        std::string text = "(" + number(in, 1) + " " + comparisons[pick(6)] + " " + number(in, 1) + ")";
+        if (chance(0.2)) text = "(" + text + (chance(0.5) ? " AND " : " OR ") + "t)";
+        return chance(0.1) ? "(NOT " + text + ")" : text;
+    }
+
+    std::string statements(const std::vector<std::string>& in, int depth)
+    {
+        static const char* const targets[] = {"a", "b", "c"};
+        std::string text;
+        for (int s = 0, count = between(1, 3); s < count; ++s) {
+            const double k = std::uniform_real_distribution<double>(0, 1)(random);
+            if (k < 0.2) {
+                text += "IF " + truth(in) + " THEN " + statements(in, depth + 1);
+                if (chance(0.3)) text += "ELSEIF " + truth(in) + " THEN " + statements(in, depth + 1);
+                if (chance(0.4)) text += "ELSE " + statements(in, depth + 1);
+                text += "ENDIF; ";
+            } else if (k < 0.3 && depth < 3) {
+                text += loop(depth + 1, in);
+            } else if (k < 0.37) {
+                text += "IF " + truth(in) + " THEN BREAK; ENDIF; ";
+            } else if (k < 0.45) {
+                text += "t = " + truth(in) + "; ";
+            } else if (k < 0.47) {
+                static const char* const rare[] = {"c = c + t; ", "a = 'x'; ", "m = a; ", "? b; ", "b = b % 0; "};
+                text += rare[pick(5)];
+            } else {
+                text += std::string(targets[pick(3)]) + " = (" + number(in, 2) + ") % 1000; ";
+            }
+        }
+        return text;
+    }
+
+    // A loop on the counter of its depth, its body able to read the counters around it.
+    std::string loop(int depth, std::vector<std::string> in)
+    {
+        const std::string counter = "i" + std::to_string(depth);
+        in.push_back(counter);
+        const std::string body = statements(in, depth);
+        if (chance(0.35))
+            return counter + " = 0; WHILE " + counter + " < " + std::to_string(between(0, 5)) + " DO " + counter +
+                   " = " + counter + " + 1; " + body + "ENDDO; ";
+        static const char* const fors[] = {"FOR", "ДЛЯ", "for"};
+        static const char* const tos[] = {"TO", "ПО", "to"};
+        static const char* const lows[] = {"1", "0", "(b % 3)", "-2", "3"};
+        static const char* const highs[] = {"4", "(a % 5) + 1", "0", "b", "2.5"};
+        return std::string(fors[pick(3)]) + " " + counter + " = " + lows[pick(5)] + " " + tos[pick(3)] + " " +
+               highs[pick(5)] + (chance(0.5) ? " DO " : " ЦИКЛ ") + body + "ENDDO; ";
+    }
+
+    std::mt19937 random;
+};
+
+} // namespace
+
+// Generated loops print the same bytes and end in the same state every way.
+TEST(FastPaths, GeneratedLoopsPrintTheSameBytesEitherWay)
+{
+    int ran = 0;
+    for (unsigned int seed = 1; seed <= 600; ++seed) {
+        const std::string program = loopMaker(seed).program();
+        const runOutcome general = runWith(false, program);
+        for (bool machine : {false, true}) {
+            const runOutcome fast = runWay(runWith, program, machine);
+            EXPECT_EQ(fast.state, general.state) << program << (machine ? "\ninstruction form" : "");
+            ASSERT_EQ(fast.output, general.output) << program << (machine ? "\ninstruction form" : "");
+        }
+        if (general.ok) ++ran;
+    }
+    EXPECT_GT(ran, 300); // most of them run to their end
 }
 
 // A NaN made from infinities prints the same bytes whichever way computed it (directly, through

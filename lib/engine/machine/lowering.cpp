@@ -55,6 +55,7 @@ public:
     void loop(const localOperatorCompiled& whileNode, int level, instruction::unused_t unused)
     {
         const std::uint32_t top = here();
+        emit(instruction::opLoopRegisters, level + 1, &whileNode);
         const std::size_t condition = emit(instruction::opLoopCondition, level + 1, &whileNode);
         breaks.emplace_back();
         // The last child's result is held while the condition runs: unread unless the condition calls.
@@ -70,6 +71,7 @@ public:
         out.code[condition].target = exit;
         for (std::size_t at : breaks.back()) out.code[at].target = exit;
         breaks.pop_back();
+        loopRegistersLower(out, top, exit);
     }
 
 private:

@@ -182,6 +182,10 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     at = in.target; // the loop it leaves ends as BREAK ends it, its state Ok
                 }
                 break;
+            case instruction::opLoopRegisters:
+                if (in.loop == nullptr || !loopRegistersRun(*in.loop, in.loopEntry, context, base, state, result, at))
+                    ++at;
+                break;
             }
         }
     } catch (const std::bad_alloc&) {

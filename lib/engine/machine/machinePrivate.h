@@ -9,6 +9,11 @@
 
 namespace localMachine {
 
+struct loopCode;
+struct loopCodeDelete { // defined beside the code (loops.cpp)
+    void operator()(const loopCode* code) const;
+};
+
 // A statement's call-free expression of numbers and booleans as register code: its names read
 // through their variables' caches, the checks of the general plain path made before it runs.
 struct statementCode {
@@ -44,6 +49,7 @@ struct instruction {
         opBreak,         // BREAK at its level: to target (leave: out of the body with BREAK's state)
         opAssign,        // name = expression at its level, its result unread: a call-free expression of
                          // numbers and booleans computed into the variable, anything else as opNode runs it
+        opLoopRegisters, // a loop's head: its register code (loop) from loopEntry where it may run now, else on
     };
     // Whether a node's result is read afterwards: never (unread for good), read, or as the
     // body's caller says of its last statement.
@@ -60,6 +66,10 @@ struct instruction {
     std::size_t size = 0;
     const statementCode* code = nullptr; // the kept expression's register code, if it has one
     static constexpr std::uint32_t leave = UINT32_MAX;
+    // opLoopRegisters: the register code of the outermost loop around that lowers whole, and
+    // where in it this loop's condition starts.
+    const loopCode* loop = nullptr;
+    std::uint32_t loopEntry = 0;
 
     const localExpressionCompiled& keptGet(std::shared_ptr<const localExpressionCompiled>& transient) const
     {
@@ -78,10 +88,22 @@ struct program {
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the instructions keep
     std::vector<std::unique_ptr<const statementCode>> codes;
     bool stackShort = false; // lowered on a short stack with whole nodes in place of parts: not kept
+    // The register code of the loops that lower whole.
+    std::vector<std::unique_ptr<const loopCode, loopCodeDelete>> loops;
 };
 
 // The statements of a block (block), or a WHILE node run past its own entry (loop).
 void lowerStatements(const localOperatorCompiled& block, program& lowered);
 void lowerLoop(const localOperatorCompiled& loop, program& lowered);
+
+// The loop lowered into the instructions from top (its opLoopRegisters) to exit as register
+// code, where its condition and every statement of its body lower so (loops.cpp): each
+// opLoopRegisters in it is given the code.
+void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit);
+// The loop's register code from entry, where every check of its statements passes now: true
+// with at the instruction the run goes on from; false (nothing done) where the instructions are
+// to run it. base: the execute depth of the body whose instructions these are.
+bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF8* context, unsigned int base,
+                      localReturnStateType state, const localValueDescription* result, std::uint32_t& at);
 
 } // namespace localMachine

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/localInline.h"
+#include "base/localInterrupt.h"
 #include "base/localStackBudget.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/localExpressionParsed.h"
@@ -33,7 +35,12 @@ struct registerOp {
         opJumpUnless,
         opJump,
         opReturn,
-        opCall
+        opCall,
+        opModulo,         // two numbers here (the remainder's refusals as the general way's), else refused
+        opLessOrEqual,    // two numbers here, else as opBinary
+        opGreaterOrEqual, // two numbers here, else as opBinary
+        opNotEqual,       // two numbers here, else as opBinary
+        opJumpBack        // on to jump, unless an interrupt request or poll is pending (the run stops here)
     };
     kind_t kind = opReturn;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
@@ -41,7 +48,7 @@ struct registerOp {
     std::uint16_t target = 0;                    // the register written
     std::uint16_t left = 0;                      // the register read; opCall: the first argument's
     std::uint16_t right = 0;                     // opBinary: the second register read; opCall: how many arguments
-    std::uint32_t jump = 0;                      // opJump, opJumpUnless: where the run goes on
+    std::uint32_t jump = 0;                      // opJump, opJumpUnless, opJumpBack: where the run goes on
     unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call
     const localNameChainParsed* chain = nullptr; // opCall, opRead
     // opCall: the callee as last found, while no function list and no form has changed since.
@@ -203,6 +210,10 @@ private:
         case localPossibleBinaryOperationLESS: op.kind = registerOp::opLess; break;
         case localPossibleBinaryOperationGREATER: op.kind = registerOp::opGreater; break;
         case localPossibleBinaryOperationEQUAL: op.kind = registerOp::opEqual; break;
+        case localPossibleBinaryOperationMOD: op.kind = registerOp::opModulo; break;
+        case localPossibleBinaryOperationLESSOREQUAL: op.kind = registerOp::opLessOrEqual; break;
+        case localPossibleBinaryOperationGREATEROREQUAL: op.kind = registerOp::opGreaterOrEqual; break;
+        case localPossibleBinaryOperationNOTEQUAL: op.kind = registerOp::opNotEqual; break;
         default: op.kind = registerOp::opBinary; break;
         }
         op.binary = binary;
@@ -221,14 +232,16 @@ LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEv
     to.boolean = from.boolean;
 }
 
-// Runs the operations from the first on registers up to opReturn (true, its value in value);
-// false where an operator refuses its values or other (given opRead and opCall) gives up.
+// Runs the operations of ops from op on registers up to opReturn (true, its value in value);
+// false, op at the operation that stopped, where an operator refuses its values, other (given
+// opRead and opCall) gives up or a backward jump finds an interrupt pending.
 template <typename otherOp>
-LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluator::plainValue* registers,
-                                      localEvaluator::plainValue& value, otherOp&& other)
+LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const registerOp*& op,
+                                          localEvaluator::plainValue* registers, localEvaluator::plainValue& value,
+                                          otherOp&& other)
 {
     using localEvaluator::plainValue;
-    for (const registerOp* op = ops;; ++op) {
+    for (;; ++op) {
 #define LOCAL_REGISTER_NUMBERS(kind, operation)                                                                        \
     case registerOp::kind:                                                                                             \
         if (!localEvaluator::plainNumbersFirst<operation>(registers[op->left], registers[op->right],                   \
@@ -242,7 +255,6 @@ LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluato
             LOCAL_REGISTER_NUMBERS(opLess, localPossibleBinaryOperationLESS)
             LOCAL_REGISTER_NUMBERS(opGreater, localPossibleBinaryOperationGREATER)
             LOCAL_REGISTER_NUMBERS(opEqual, localPossibleBinaryOperationEQUAL)
-#undef LOCAL_REGISTER_NUMBERS
         case registerOp::opBinary: {
             plainValue left = registers[op->left];
             if (!localEvaluator::plainBinary(left, registers[op->right], op->binary)) return false;
@@ -265,8 +277,36 @@ LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluato
         case registerOp::opCall:
             if (!other(*op)) return false;
             break;
+        case registerOp::opModulo: {
+            const plainValue& left = registers[op->left];
+            const plainValue& right = registers[op->right];
+            double num = 0;
+            localReturnStateType refused = localReturnStateOk; // the general way meets it again
+            if (left.boolean || right.boolean || !localEvaluator::remainderOf(refused, left.num, right.num, num))
+                return false;
+            registers[op->target].num = num;
+            registers[op->target].boolean = false;
+            break;
+        }
+            LOCAL_REGISTER_NUMBERS(opLessOrEqual, localPossibleBinaryOperationLESSOREQUAL)
+            LOCAL_REGISTER_NUMBERS(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)
+            LOCAL_REGISTER_NUMBERS(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
+#undef LOCAL_REGISTER_NUMBERS
+        case registerOp::opJumpBack:
+            if (__builtin_expect(localInterrupt::pending(), 0)) return false;
+            op = ops + op->jump - 1;
+            break;
         }
     }
+}
+
+// registersRunFrom from the first operation.
+template <typename otherOp>
+LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluator::plainValue* registers,
+                                      localEvaluator::plainValue& value, otherOp&& other)
+{
+    const registerOp* op = ops;
+    return registersRunFrom(ops, op, registers, value, std::forward<otherOp>(other));
 }
 
 } // namespace localMachine
