@@ -2013,14 +2013,20 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
             auto context = contextNew();
             const std::string before = programRun(program, context.get()).output;
             EXPECT_EQ(before.substr(0, constant.size()), constant) << before;
+            // A body read while TRUE was the constant, run again once it reads otherwise.
+            const std::string k = "FUNCTION k() VAR i = 0; VAR y = 0; WHILE i < 1 DO i = i + 1; y = h(TRUE); ENDDO;"
+                                  " RETURN y; ENDFUNCTION; ? k();";
+            EXPECT_EQ(programRun(k, context.get()).output, "ИСТИНА\n");
             localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
             localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
             EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
             EXPECT_EQ(programRun(program, context.get()).output,
                       "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+            EXPECT_EQ(programRun("? k();", context.get()).output, "replaced\n");
             declaration->members.pop_back();
             delete member;
             EXPECT_EQ(programRun(program, context.get()).output, before);
+            EXPECT_EQ(programRun("? k();", context.get()).output, "ИСТИНА\n");
         }
 }
 
@@ -2260,15 +2266,18 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
 
 namespace {
 
-// A call nested deepest levels deep from the program (through 0) or from a body (through 1)
-// gives its value within the limit and the call-depth line one past it, the same every way;
-// also from an assignment in a loop and an IF's condition.
+// A call nested deepest levels deep from the program (through 0), from a body (through 1) or
+// from an assignment in a body's loop (through 2) gives its value within the limit and the
+// call-depth line one past it, the same every way; also from an assignment in a loop and an
+// IF's condition.
 void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepest, int through, bool bothWays)
 {
-    const unsigned int n = deepest - static_cast<unsigned int>(through);
-    const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
-    const std::string program = std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call + ";|x = " +
-                                call + ";|? x;|i = 0; WHILE i < 1 DO i = i + 1; y = " + call +
+    const unsigned int n = deepest - (through ? 1u : 0u);
+    const std::string call = std::string(through == 0 ? "r(" : through == 1 ? "s(" : "u(") + std::to_string(n) + ")";
+    const std::string program = std::string(body) +
+                                " FUNCTION s(n) RETURN r(n); ENDFUNCTION; FUNCTION u(n) VAR v = 0; WHILE v = 0 DO"
+                                " v = r(n) + 0; ENDDO; RETURN v; ENDFUNCTION; ? " +
+                                call + ";|x = " + call + ";|? x;|i = 0; WHILE i < 1 DO i = i + 1; y = " + call +
                                 " + 0; ENDDO; ? y;|IF " + call + " > 0 THEN ? 1; ENDIF;";
     SCOPED_TRACE(program);
     const runOutcome fast = partsRunWith(true, program);
@@ -2311,7 +2320,7 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
     const unsigned int limit = before.calls;
     for (const char* body : bodies)
         for (unsigned int deepest = limit - 5; deepest <= limit + 2; ++deepest)
-            for (int through = 0; through <= 1; ++through) callDepthEdgeCheck(body, limit, deepest, through, true);
+            for (int through = 0; through <= 2; ++through) callDepthEdgeCheck(body, limit, deepest, through, true);
 
     depthLimitsForRuns() = engine; // the engine's own limits, for every build
     for (unsigned int deepest = engine.calls; deepest <= engine.calls + 1; ++deepest)
