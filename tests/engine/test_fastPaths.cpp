@@ -540,19 +540,25 @@ TEST(FastPaths, CallsPrintTheSameBytesEitherWay) { casesCompare(callCases, parts
 // call runs the function of its own context, whatever the site found for the other one.
 TEST(FastPaths, OneCallSiteFromTwoContextsCallsEachOnesFunction)
 {
-    for (bool fast : {false, true}) {
-        SCOPED_TRACE(fast);
-        fastPathsScope scope(fast);
-        auto shared = contextNew();
-        ASSERT_TRUE(programRun("FUNCTION f() RETURN g(); ENDFUNCTION;", shared.get()).ok);
-        localContextUTF8 a(shared.get());
-        localContextUTF8 b(shared.get());
-        ASSERT_TRUE(programRun("FUNCTION g() RETURN 1; ENDFUNCTION;", &a).ok);
-        ASSERT_TRUE(programRun("FUNCTION g() RETURN 2; ENDFUNCTION;", &b).ok);
-        std::string printed;
-        for (localContextUTF8* c : {&a, &b, &a}) printed += programRun("? f();", c).output;
-        EXPECT_EQ(printed, "1\n2\n1\n");
-    }
+    const char* const callers[] = {
+        "FUNCTION f() RETURN g(); ENDFUNCTION;",
+        "FUNCTION f() VAR x = 0; VAR i = 0; WHILE i < 1 DO i = i + 1; x = g() + 0; ENDDO; RETURN x; ENDFUNCTION;",
+    };
+    for (int way = 0; way <= 2; ++way)
+        for (const char* caller : callers) {
+            SCOPED_TRACE(std::to_string(way) + caller);
+            fastPathsScope scope(way > 0);
+            machineScope machine(way > 1);
+            auto shared = contextNew();
+            ASSERT_TRUE(programRun(caller, shared.get()).ok);
+            localContextUTF8 a(shared.get());
+            localContextUTF8 b(shared.get());
+            ASSERT_TRUE(programRun("FUNCTION g() RETURN 1; ENDFUNCTION;", &a).ok);
+            ASSERT_TRUE(programRun("FUNCTION g() RETURN 2; ENDFUNCTION;", &b).ok);
+            std::string printed;
+            for (localContextUTF8* c : {&a, &b, &a}) printed += programRun("? f();", c).output;
+            EXPECT_EQ(printed, "1\n2\n1\n");
+        }
 }
 
 // A DO inside a callee removes a parameter and makes variables; a case-sensitive caller
@@ -1996,8 +2002,8 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
     EXPECT_FALSE(localContextUTF8::nameIsPlain(u"STRING")); // a method of CONTEXT
     const std::string program =
         "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FUNCTION g() l.VALUESET(1, TRUE); RETURN l.VALUEGET(1);"
-        " ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE); ? l.VALUEGET(1); ? g(); x = TRUE;"
-        " ? x; ENDDO;";
+        " ENDFUNCTION; FUNCTION h(a) RETURN a; ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE);"
+        " ? l.VALUEGET(1); ? g(); x = TRUE; ? x; y = h(TRUE); ? y; ENDDO;";
     const std::string constant = "ИСТИНА\nИСТИНА\nИСТИНА\n";
     for (bool fast : {false, true})
         for (bool machine : {false, true}) {
@@ -2007,14 +2013,20 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
             auto context = contextNew();
             const std::string before = programRun(program, context.get()).output;
             EXPECT_EQ(before.substr(0, constant.size()), constant) << before;
+            // A body read while TRUE was the constant, run again once it reads otherwise.
+            const std::string k = "FUNCTION k() VAR i = 0; VAR y = 0; WHILE i < 1 DO i = i + 1; y = h(TRUE); ENDDO;"
+                                  " RETURN y; ENDFUNCTION; ? k();";
+            EXPECT_EQ(programRun(k, context.get()).output, "ИСТИНА\n");
             localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
             localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
             EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
             EXPECT_EQ(programRun(program, context.get()).output,
-                      "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+                      "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+            EXPECT_EQ(programRun("? k();", context.get()).output, "replaced\n");
             declaration->members.pop_back();
             delete member;
             EXPECT_EQ(programRun(program, context.get()).output, before);
+            EXPECT_EQ(programRun("? k();", context.get()).output, "ИСТИНА\n");
         }
 }
 
@@ -2178,6 +2190,54 @@ const differentialCase loopRegisterCases[] = {
      "6\n12\n"},
 };
 
+// Assignments and conditions that call script functions, on the instruction form: a callee that
+// only computes runs in a frame from the statement's register code, anything else (a callee that
+// prints or reads a caller's variable, an error, a value the code cannot take after the call) as
+// the general way runs it, each callee's lines printed once.
+const differentialCase statementCallCases[] = {
+    {"calls in assignments and IF and WHILE conditions of nested loops",
+     "FUNCTION cell(i, j) RETURN (i * j) % 10; ENDFUNCTION; s = 0; FOR i = 1 TO 4 DO FOR j = 1 TO 3 DO"
+     " s = s + cell(i, j); IF cell(j, i) > 5 THEN s = s - 1; ENDIF; ENDDO; ENDDO; k = 0;"
+     " WHILE cell(k, 3) < 9 DO k = k + 1; ENDDO; ? s; ? k;",
+     "46\n3\n"},
+    {"arguments computed, nested calls, TRUE and a comparison as arguments, an argument order that matters",
+     "FUNCTION f(a, b) RETURN a - b; ENDFUNCTION; FUNCTION g(a) IF a THEN RETURN 1; ENDIF; RETURN 0; ENDFUNCTION;"
+     " i = 0; WHILE i < 3 DO i = i + 1; x = f(i * 2, f(i, 1)) + g(TRUE) + g(i > 2) + f(0, g(FALSE)); ? x; ENDDO;",
+     "3\n4\n6\n"},
+    {"callees that print, print through a callee, write a variable or read the caller's, each once",
+     "FUNCTION p(a) ? a; RETURN a; ENDFUNCTION; FUNCTION q(a) RETURN p(a) + 1; ENDFUNCTION;"
+     " FUNCTION w(a) z = a; RETURN a; ENDFUNCTION; FUNCTION r(a) RETURN a + k; ENDFUNCTION; k = 10; i = 0;"
+     " WHILE i < 2 DO i = i + 1; x = p(i) + q(i) + w(i) + r(i); IF p(0 - i) < 0 THEN ? x; ENDIF; ENDDO;",
+     "1\n1\n-1\n15\n2\n2\n-2\n19\n"},
+    {"after the call: a text met, an object in the target, a kind an operator refuses",
+     "FUNCTION f(a) RETURN a * 2; ENDFUNCTION; i = 0; s = 0; WHILE i < 3 DO i = i + 1; s = s + f(i);"
+     " IF i = 2 THEN s = 'a'; ENDIF; ? s; ENDDO;|l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1;"
+     " l = f(i); ENDDO; ? l;|t = TRUE; i = 0; WHILE i < 2 DO i = i + 1; IF i = 2 THEN v = f(i) + t; ENDIF; ? i;"
+     " ENDDO;|? 5;",
+     "2\na\n"},
+    {"a callee's boolean negated and its number under NOT, from the second call on",
+     "FUNCTION b(n) RETURN n > 1; ENDFUNCTION; FUNCTION m(n) RETURN n * 2; ENDFUNCTION; i = 0; WHILE i < 3 DO"
+     " i = i + 1; x = NOT b(i); ? x; ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN y = -b(i); ENDIF; ? i;"
+     " ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; IF NOT m(i) THEN ? 0; ENDIF; ? i; ENDDO;|? 5;",
+     "ИСТИНА\nЛОЖЬ\nЛОЖЬ\n"},
+    {"an error deep in the callee, a function found nowhere, too few and too many arguments, a built-in",
+     "FUNCTION d(n) IF n < 1 THEN RETURN 1 / n; ENDIF; RETURN d(n - 1) + 1; ENDFUNCTION; i = 0; WHILE i < 2 DO"
+     " i = i + 1; x = d(i) + 1; ? x; ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; x = nowhere(i) + 1; ENDDO;"
+     "|FUNCTION two(a, b) RETURN a + b; ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; x = two(i); ENDDO;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; x = two(i, 1, 5) + ABS(0 - i); IF two(i, i) > ABS(-3) THEN ? 9; ENDIF;"
+     " ? x; ENDDO;",
+     "3\n9\n5\n"},
+    {"a function replaced between two runs of one body's statements",
+     "FUNCTION f(a) RETURN a + 1; ENDFUNCTION; FUNCTION run() VAR i = 0; VAR s = 0; WHILE i < 2 DO i = i + 1;"
+     " s = s + f(i); ENDDO; RETURN s; ENDFUNCTION; ? run();|FUNCTION f(a) RETURN a * 100; ENDFUNCTION; ? run();"
+     "|FUNCTION f(a) ? a; RETURN a; ENDFUNCTION; ? run();|FUNCTION f(a) RETURN a - 1; ENDFUNCTION; ? run();",
+     "5\n300\n1\n2\n3\n1\n"},
+    {"TRUE and 1 given back by one callee, and the statement's own constants",
+     "FUNCTION t(n) IF n > 1 THEN RETURN true; ENDIF; RETURN 1; ENDFUNCTION; i = 0; WHILE i < 3 DO i = i + 1;"
+     " x = t(i); ? x; IF t(i) = 1 THEN ? 'one'; ENDIF; ENDDO;",
+     "1\none\nИСТИНА\n"},
+};
+
 } // namespace
 
 TEST(FastPaths, LoopsOnRegistersPrintTheSameBytesEitherWay) { casesCompare(loopRegisterCases, partsRunWith); }
@@ -2199,6 +2259,8 @@ TEST(FastPaths, LoopsOnRegistersTellApartNamesOfACaseSensitiveContext)
     }
 }
 
+TEST(FastPaths, StatementCallsPrintTheSameBytesEitherWay) { casesCompare(statementCallCases, partsRunWith); }
+
 // A condition's nesting met at the limit's edge, and an assignment's reading names: the
 // instruction form refuses where the general way does.
 TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
@@ -2210,9 +2272,11 @@ TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
     for (unsigned int parentheses = limit - 5; parentheses <= limit + 2; ++parentheses) {
         SCOPED_TRACE(parentheses);
         const std::string open(parentheses, '('), close(parentheses, ')');
-        const std::string program = "i = 0; c = 0; WHILE i < 3 DO i = i + 1; IF " + open + "i" + close +
-                                    " > 1 THEN c = c + 1; ENDIF; ENDDO; ? c; WHILE " + open + "i" + close +
-                                    " < 5 DO i = i + 1; ENDDO; ? i;";
+        const std::string program = "FUNCTION f(a) RETURN a; ENDFUNCTION; i = 0; c = 0; WHILE i < 3 DO i = i + 1;"
+                                    " IF " + open + "i" + close + " > 1 THEN c = c + 1; ENDIF; ENDDO; ? c; WHILE " +
+                                    open + "i" + close + " < 5 DO i = i + 1; ENDDO; ? i; WHILE i < 7 DO i = i + 1;"
+                                    " c = f(" + open + "i" + close + ") + 0; ENDDO; ? c; WHILE f(" + open + "i" +
+                                    close + ") < 9 DO i = i + 1; ENDDO; ? i;";
         const runOutcome general = runWith(false, program);
         const runOutcome machine = runWay(runWith, program, true);
         EXPECT_EQ(machine.ok, general.ok);
@@ -2284,14 +2348,19 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
 
 namespace {
 
-// A call nested deepest levels deep from the program (through 0) or from a body (through 1)
-// gives its value within the limit and the call-depth line one past it, the same every way.
+// A call nested deepest levels deep from the program (through 0), from a body (through 1) or
+// from an assignment in a body's loop (through 2) gives its value within the limit and the
+// call-depth line one past it, the same every way; also from an assignment in a loop and an
+// IF's condition.
 void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepest, int through, bool bothWays)
 {
-    const unsigned int n = deepest - static_cast<unsigned int>(through);
-    const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
-    const std::string program =
-        std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call + ";|x = " + call + ";|? x;";
+    const unsigned int n = deepest - (through ? 1u : 0u);
+    const std::string call = std::string(through == 0 ? "r(" : through == 1 ? "s(" : "u(") + std::to_string(n) + ")";
+    const std::string program = std::string(body) +
+                                " FUNCTION s(n) RETURN r(n); ENDFUNCTION; FUNCTION u(n) VAR v = 0; WHILE v = 0 DO"
+                                " v = r(n) + 0; ENDDO; RETURN v; ENDFUNCTION; ? " +
+                                call + ";|x = " + call + ";|? x;|i = 0; WHILE i < 1 DO i = i + 1; y = " + call +
+                                " + 0; ENDDO; ? y;|IF " + call + " > 0 THEN ? 1; ENDIF;";
     SCOPED_TRACE(program);
     const runOutcome fast = partsRunWith(true, program);
     if (bothWays) {
@@ -2333,7 +2402,7 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
     const unsigned int limit = before.calls;
     for (const char* body : bodies)
         for (unsigned int deepest = limit - 5; deepest <= limit + 2; ++deepest)
-            for (int through = 0; through <= 1; ++through) callDepthEdgeCheck(body, limit, deepest, through, true);
+            for (int through = 0; through <= 2; ++through) callDepthEdgeCheck(body, limit, deepest, through, true);
 
     depthLimitsForRuns() = engine; // the engine's own limits, for every build
     for (unsigned int deepest = engine.calls; deepest <= engine.calls + 1; ++deepest)
@@ -2423,6 +2492,12 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
             " ENDIF; ENDDO; IF n > 1 THEN RETURN r(n - 1) + s - 1; ENDIF; RETURN 1; ENDFUNCTION;",
         c + "FUNCTION r(n) VAR i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN IF n > 0 THEN BREAK; ENDIF; ENDIF;"
             " ENDDO; IF n > 1 THEN RETURN r(n - 1) + i - 1; ENDIF; RETURN 1; ENDFUNCTION;",
+        // Statements of a body the frames do not take (a loop) calling one they take: from an
+        // assignment and from conditions, one and two levels into the loop.
+        c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
+            " WHILE c() DO a = q(n) + 0; BREAK; ENDDO; RETURN a; ENDFUNCTION;",
+        c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
+            " WHILE q(n) > a DO IF q(n) > 2 THEN a = q(n); ENDIF; ENDDO; RETURN a; ENDFUNCTION;",
     };
     const depthLimits before = depthLimitsForRuns();
     for (const std::string& body : bodies) {
@@ -2473,7 +2548,8 @@ TEST(FastPaths, AProgramAtTheAddressOfAFreedOneRunsItsOwnText)
 namespace {
 
 // Random programs of the shapes around the fast ways' own: recursive functions with locals,
-// FOR loops of every header spelling and bound, BREAK, nested loops with calls, value-list
+// FOR loops of every header spelling and bound, BREAK, nested loops with calls in statements
+// and conditions, value-list
 // and value-table elements of every kind read and written, TRUE, FALSE and texts met in
 // arithmetic and conditions, and errors (division by zero, an element out of range, a kind
 // an operator refuses) at any depth of the calls and loops.
@@ -2485,7 +2561,8 @@ public:
     {
         std::string text = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(3); l.VALUEADD('w'); l.VALUEADD(TRUE);"
                            " l.VALUEADD(0 - 2); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b');"
-                           " r = t.ROWADD(); t.VALUESET(r, 1, 5); t.VALUESET(r, 2, 'x'); x = 1; y = 2; s = '';\n";
+                           " r = t.ROWADD(); t.VALUESET(r, 1, 5); t.VALUESET(r, 2, 'x'); x = 1; y = 2; s = '';\n"
+                           "FUNCTION shown(a, b) ? a; RETURN a + b; ENDFUNCTION;\n";
         for (int f = 0, count = between(1, 2); f < count; ++f) {
             const std::string name = "g" + std::to_string(f);
             functions.push_back(name);
@@ -2579,6 +2656,11 @@ private:
         if (chance(0.5)) {
             const std::string& f = functions[pick(functions.size())];
             body += "x = x + " + f + "(" + counter + " % 4, " + number(inside, 1) + "); ";
+        }
+        if (chance(0.3)) { // a call in a condition, of a function that prints now and then
+            const std::string f = chance(0.2) ? "shown" : functions[pick(functions.size())];
+            body += "IF " + f + "(" + counter + " % 3, " + operand(inside) + ") > " + std::to_string(between(0, 4)) +
+                    " THEN y = y + 1; ENDIF; ";
         }
         if (depth > 1 && chance(0.4)) body += loop(inside, depth - 1);
         if (chance(0.3)) body += "IF " + truth(inside) + " THEN BREAK; ENDIF; ";

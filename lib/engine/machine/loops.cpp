@@ -70,6 +70,7 @@ public:
     loopLowering(loopCode& code, const program& lowered)
         : registerLowering(code.ops, code.constants), code(code), in(lowered.code)
     {
+        callsLowered = false; // a call runs from its statement's own code, never inside a round
     }
 
     // The instructions from top to exit (the outermost loop's), or false where one does not lower.
@@ -176,7 +177,7 @@ private:
     bool value(const instruction& one, std::uint32_t at, bool assigns)
     {
         const statementCode* lowered = one.code;
-        if (lowered == nullptr || one.kept == nullptr) return false;
+        if (lowered == nullptr || lowered->plain == nullptr || one.kept == nullptr) return false; // calls: not here
         const std::size_t first = ops.size();
         if (!expression(one.kept->parsed, 1, 0)) return false;
         code.resume.resize(code.resume.size() + (ops.size() - first), at);
@@ -200,7 +201,6 @@ private:
         pushRegister(variable);
         return true;
     }
-    bool call(const localNameChainParsed&, unsigned int, unsigned int) override { return false; }
 
     // The final numbers: variables, then the values being computed, then the constants.
     void registersPlace()

@@ -37,7 +37,6 @@ private:
         ops.push_back(op);
         return true;
     }
-    bool call(const localNameChainParsed&, unsigned int, unsigned int) override { return false; }
 };
 
 class lowering {
@@ -124,17 +123,20 @@ private:
             return;
         }
         const bool standard = node.executeFunction == &localOperatorCompiled::execute;
+        bool callsOnly = false; // register code with calls, or none
         const std::size_t at = emit(!standard ? instruction::opNode
                                     : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
-                                    : assignsPlain(node, unused) ? instruction::opAssign
-                                                                 : instruction::opNode,
+                                    : assignsPlain(node, unused, callsOnly) ? instruction::opAssign
+                                                                            : instruction::opNode,
                                     level, &node, unused);
+        if (callsOnly && out.code[at].code == nullptr) out.code[at].op = instruction::opNode;
         out.code[at].target = instruction::leave;
         if (!breaks.empty()) breaks.back().push_back(at);
     }
 
-    // An assignment to a name whose result nobody reads, of an expression the plain steps compute.
-    bool assignsPlain(const localOperatorCompiled& node, instruction::unused_t unused)
+    // An assignment to a name whose result nobody reads, of an expression the plain steps compute
+    // or, where callsOnly is set, one that is so only if its register code (with calls) is made.
+    bool assignsPlain(const localOperatorCompiled& node, instruction::unused_t unused, bool& callsOnly)
     {
         if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes ||
             node.declaration || node.name.empty())
@@ -142,7 +144,8 @@ private:
         std::shared_ptr<const localExpressionCompiled> transient;
         const localExpressionCompiled& kept = node.expressionCompiledGet(transient);
         if (transient) out.stackShort = true;
-        return localEvaluator::plainGet(kept.parsed).usable;
+        callsOnly = !localEvaluator::plainGet(kept.parsed).usable;
+        return true;
     }
 
     // IF past its entry: each branch's condition, then the branch as a node one level deeper.
@@ -168,14 +171,16 @@ private:
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort)
 {
     const localExpressionPlain& plain = localEvaluator::plainGet(parsed);
-    if (!plain.usable) return nullptr;
     auto code = std::make_unique<statementCode>();
-    code->plain = &plain;
+    if (plain.usable) code->plain = &plain;
     statementLowering lowering(*code);
     if (!lowering.value(parsed)) {
         if (lowering.stackShort) stackShort = true;
         return nullptr;
     }
+    code->names = std::move(lowering.namesRead);
+    code->readsName = !code->names.empty();
+    code->expressionNeed = lowering.expressionNeed;
     lowering.constantsPlace(lowering.heightMost);
     code->registers.resize(lowering.heightMost);
     code->registers.insert(code->registers.end(), code->constants.begin(), code->constants.end());

@@ -132,7 +132,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 std::shared_ptr<const localExpressionCompiled> transient;
                 const statementCode* code = in.codeGet();
                 if (code != nullptr && statementValue(*code, context, value)) {
-                    if (code->plain->readsName) state = localReturnStateOk;
+                    if (code->readsName) state = localReturnStateOk;
                     at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
                 } else if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
                                                  &in.keptGet(transient))) {

@@ -14,25 +14,31 @@ struct loopCodeDelete { // defined beside the code (loops.cpp)
     void operator()(const loopCode* code) const;
 };
 
-// A statement's call-free expression of numbers and booleans as register code: its names read
-// through their variables' caches, the checks of the general plain path made before it runs.
+// A statement's expression of numbers and booleans as register code: its names read through
+// their variables' caches, the checks of the general plain path made before it runs; its calls
+// of script functions made in frames.
 struct statementCode {
     std::vector<registerOp> ops;
     std::vector<localEvaluator::plainValue> constants;
     mutable std::vector<localEvaluator::plainValue> registers; // the values being computed, then the constants
-    const localExpressionPlain* plain = nullptr;
+    const localExpressionPlain* plain = nullptr;               // call-free; else the checks below
+    std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
+    unsigned int expressionNeed = 0;
+    bool readsName = false;
 };
 
 // The code of a parsed expression the plain path computes, or null.
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort);
 
 // The code's value: false (nothing changed) where a limit might refuse, a name is no plain
-// variable, a value is no number or boolean or an operator refuses it.
+// variable, a value is no number or boolean, an operator refuses it or a call is to be made the
+// general way. statementCallsValue: the same for code with calls.
+bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value);
 inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
 {
-    if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead() ||
-        !localEvaluator::plainMayRun(*code.plain))
-        return false;
+    if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
+    if (code.plain == nullptr) return statementCallsValue(code, context, value);
+    if (!localEvaluator::plainMayRun(*code.plain)) return false;
     localEvaluator::plainValue* const registers = code.registers.data();
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
         return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);

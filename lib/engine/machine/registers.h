@@ -49,7 +49,7 @@ struct registerOp {
     std::uint16_t left = 0;                      // the register read; opCall: the first argument's
     std::uint16_t right = 0;                     // opBinary: the second register read; opCall: how many arguments
     std::uint32_t jump = 0;                      // opJump, opJumpUnless, opJumpBack: where the run goes on
-    unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call
+    unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call or the statement's own
     const localNameChainParsed* chain = nullptr; // opCall, opRead
     // opCall: the callee as last found, while no function list and no form has changed since.
     mutable std::uint64_t generation = 0;
@@ -77,6 +77,8 @@ public:
 
     bool stackShort = false; // given up on a short stack: to be lowered again on a longer one
     unsigned int expressionNeed = 0; // one deeper than the deepest operand read
+    std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
+    bool callsLowered = true; // else an expression with a call does not lower
 
     bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
     {
@@ -131,8 +133,6 @@ protected:
 
     // A plain name (not TRUE or FALSE) onto the stack.
     virtual bool name(const localNameChainParsed& chain) = 0;
-    // A call (its arguments not yet lowered) onto the stack.
-    virtual bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) = 0;
 
     std::uint16_t temporary(unsigned int at) const { return static_cast<std::uint16_t>(base + at); }
     std::uint32_t here() const { return static_cast<std::uint32_t>(ops.size()); }
@@ -166,6 +166,32 @@ protected:
     }
 
 private:
+    // A call of a script function onto the stack: each argument in its own register, in order,
+    // the call made execute levels above the code's own start.
+    bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute)
+    {
+        if (!callsLowered) return false;
+        const unsigned int first = height;
+        for (const localExpressionParsed& argument : chain.arguments) {
+            if (!expression(argument, depth + 1, execute)) return false;
+            const std::uint16_t at = temporary(height - 1);
+            if (stack.back() != at) {
+                emitMoveTo(stack.back(), at);
+                stack.back() = at;
+            }
+        }
+        registerOp op;
+        op.kind = registerOp::opCall;
+        op.chain = &chain;
+        op.left = temporary(first);
+        op.right = static_cast<std::uint16_t>(chain.arguments.size());
+        op.execute = execute;
+        while (height > first) pop();
+        op.target = push();
+        ops.push_back(op);
+        return true;
+    }
+
     bool operand(const localOperandParsed& operand, unsigned int depth, unsigned int execute)
     {
         // Counted one deeper than read: the code gives up before the general way could refuse.
@@ -182,6 +208,7 @@ private:
         const localNameChainParsed& chain = *operand.chain;
         if (chain.names.size() != 1 || chain.wordError || chain.listError) return false;
         if (chain.call) return call(chain, depth, execute);
+        namesRead.push_back(&chain);
         if (chain.constant != localNameChainParsed::constantNone) {
             pushRegister(constant(
                 localEvaluator::plainValue{chain.constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true}));
