@@ -2683,12 +2683,14 @@ private:
 
 } // namespace
 
-// Generated programs of those shapes print the same bytes and end in the same state every way.
-TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
+// The programs of seeds 1..seeds print the same bytes and end in the same state every way;
+// more than 300 of them run to their end.
+template <typename maker>
+void generatedCompare(unsigned int seeds)
 {
     int ran = 0;
-    for (unsigned int seed = 1; seed <= 1000; ++seed) {
-        const std::string program = shapeMaker(seed).program();
+    for (unsigned int seed = 1; seed <= seeds; ++seed) {
+        const std::string program = maker(seed).program();
         const runOutcome general = runWith(false, program);
         for (bool machine : {false, true}) {
             const runOutcome fast = runWay(runWith, program, machine);
@@ -2697,8 +2699,11 @@ TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
         }
         if (general.ok) ++ran;
     }
-    EXPECT_GT(ran, 300); // many of them run to their end
+    EXPECT_GT(ran, 300);
 }
+
+// Generated programs of those shapes print the same bytes and end in the same state every way.
+TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay) { generatedCompare<shapeMaker>(1000); }
 
 namespace {
 
@@ -2790,21 +2795,7 @@ private:
 } // namespace
 
 // Generated loops print the same bytes and end in the same state every way.
-TEST(FastPaths, GeneratedLoopsPrintTheSameBytesEitherWay)
-{
-    int ran = 0;
-    for (unsigned int seed = 1; seed <= 600; ++seed) {
-        const std::string program = loopMaker(seed).program();
-        const runOutcome general = runWith(false, program);
-        for (bool machine : {false, true}) {
-            const runOutcome fast = runWay(runWith, program, machine);
-            EXPECT_EQ(fast.state, general.state) << program << (machine ? "\ninstruction form" : "");
-            ASSERT_EQ(fast.output, general.output) << program << (machine ? "\ninstruction form" : "");
-        }
-        if (general.ok) ++ran;
-    }
-    EXPECT_GT(ran, 300); // most of them run to their end
-}
+TEST(FastPaths, GeneratedLoopsPrintTheSameBytesEitherWay) { generatedCompare<loopMaker>(600); }
 
 // A NaN made from infinities prints the same bytes whichever way computed it (directly, through
 // a body that only computes and one with a local, in a loop's rounds, through a value list and
