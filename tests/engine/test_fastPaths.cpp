@@ -1576,6 +1576,10 @@ public:
         const std::vector<std::string> globals = {"x", "y", "z"};
         const std::vector<std::string> inLoop = {"x", "y", "z", "i"};
         text += "x = " + constant() + "; y = " + constant() + "; z = " + constant() + ";\n";
+        text += "v = CREATEOBJECT('VALUELIST'); v.VALUEADD(1); v.VALUEADD(TRUE); v.VALUEADD(3); v.VALUEADD(FALSE);"
+                " v.VALUEADD(0 - 5); v.VALUEADD(0.5); w = CREATEOBJECT('VALUETABLE'); w.COLUMNADD('p');"
+                " w.COLUMNADD('q'); w.ROWADD(); w.ROWADD(); w.VALUESET(1, 1, 2); w.VALUESET(1, 2, TRUE);"
+                " w.VALUESET(2, 1, 4); w.VALUESET(2, 2, 7);\n";
         for (int s = 0, count = between(2, 5); s < count; ++s) {
             const auto& call = calls[pick(calls.size())];
             const double k = std::uniform_real_distribution<double>(0, 1)(random);
@@ -1593,9 +1597,12 @@ public:
                 round += globals[pick(3)] + " = " + number(inLoop, 2) + "; ";
             if (chance(0.4))
                 round += "IF " + truth(inLoop, 1) + " THEN " + globals[pick(3)] + " = " + number(globals, 2) + "; ENDIF; ";
+            for (int e = 0, n = extraBetween(0, 2); e < n; ++e) round += element(globals);
             text += "i = 0; WHILE i < " + std::to_string(between(0, 9)) + " DO i = i + 1; " + round +
                     "ENDDO; ? x; ? y; ? z;\n";
         }
+        text += "i = 0; WHILE i < 6 DO i = i + 1; ? v.VALUEGET(i); ENDDO; ? w.VALUEGET(1, 1); ? w.VALUEGET(1, 2);"
+                " ? w.VALUEGET(2, 1); ? w.VALUEGET(2, 2);\n";
         return text;
     }
 
@@ -1630,6 +1637,29 @@ private:
         static const char* const operators[] = {"+", "-", "*", "+", "-", "*", "+", "-", "+", "-", "*", "/", "%"};
         const char* const op = operators[k < 0.9 ? pick(11) : pick(13)];
         return "(" + number(in, depth - 1, calls) + " " + op + " " + number(in, depth - 1, calls) + ")";
+    }
+
+    // An element of v (a list of six) or w (a table of two rows and two columns) read or written
+    // in a loop of i: its index now and then out of range, a fraction or a boolean; values of
+    // every kind, the list itself among them. Drawn from extra alone.
+    std::string element(const std::vector<std::string>& globals)
+    {
+        static const char* const indexes[] = {"i % 6 + 1", "6 - i % 6", "i % 3 + 2", "1", "(i + 1) / 2", "i % 7",
+                                              "TRUE"};
+        static const char* const values[] = {"x", "i * 2", "TRUE", "FALSE", "v.VALUEGET(1) + 1", "(y > i)", "'t'", "v"};
+        static const char* const reads[] = {"v.VALUEGET(i % 6 + 1)", "v.VALUEGET(6 - i % 6)", "v.VALUEGET(i % 2 + 1)",
+                                            "w.VALUEGET(1 + i % 2, 1 + i % 2)", "w.VALUEGET(2, 1)", "w.VALUEGET(i % 3, 2)"};
+        auto index = [&] { return std::string(indexes[extraBetween(0, 9) < 8 ? extraBetween(0, 3) : extraBetween(4, 6)]); };
+        auto value = [&] { return std::string(values[extraBetween(0, 9) < 8 ? extraBetween(0, 5) : extraBetween(6, 7)]); };
+        auto read = [&] { return std::string(reads[extraBetween(0, 9) < 8 ? extraBetween(0, 4) : 5]); };
+        const std::string& global = globals[static_cast<std::size_t>(extraBetween(0, 2))];
+        switch (extraBetween(0, 4)) {
+        case 0: return "v.VALUESET(" + index() + ", " + value() + "); ";
+        case 1: return "w.VALUESET(1 + i % 2, " + std::to_string(extraBetween(1, 2)) + ", " + value() + "); ";
+        case 2: return global + " = " + read() + " * 2 - " + read() + "; ";
+        case 3: return "IF " + read() + " THEN " + global + " = " + read() + "; ENDIF; ";
+        default: return global + " = " + read() + "; ";
+        }
     }
 
     std::string truth(const std::vector<std::string>& in, int depth)
@@ -1818,25 +1848,34 @@ TEST(FastPaths, MethodCallSiteFollowsTheClassMembers)
     }
 }
 
-// The same with a list's VALUESET, whose call sites lend the method their arguments.
+// The same with a list's VALUESET and VALUEGET, whose call sites lend the method their
+// arguments or read the element into a register, in a statement, an assignment and a condition.
 TEST(FastPaths, ListValueSetCallSiteFollowsTheClassMembers)
 {
     const std::string program = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); i = 0; WHILE i < 2 DO i = i + 1;"
-                                " ? l.VALUESET(1, TRUE); l.VALUESET(1, i); ? l.VALUEGET(1); ENDDO;";
-    for (bool fast : {false, true})
-        for (bool machine : {false, true}) {
-            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
-            fastPathsScope scope(fast);
-            machineScope form(machine);
-            auto context = contextNew();
-            EXPECT_EQ(programRun(program, context.get()).output, "ИСТИНА\n1\nИСТИНА\n2\n");
-            localClassDeclaration* declaration = localValueList::getClassDeclaration();
-            localClassMember* member = declaration->memberAdd(u"VALUESET", valueGetReplaced);
-            EXPECT_EQ(programRun(program, context.get()).output, "replaced\n1\nreplaced\n1\n");
-            declaration->members.pop_back();
-            delete member;
-            EXPECT_EQ(programRun(program, context.get()).output, "ИСТИНА\n1\nИСТИНА\n2\n");
-        }
+                                " ? l.VALUESET(1, TRUE); l.VALUESET(1, i); x = l.VALUEGET(1); ? x;"
+                                " IF l.VALUEGET(1) THEN ? 'held'; ENDIF; ENDDO;";
+    const std::string normal = "ИСТИНА\n1\nheld\nИСТИНА\n2\nheld\n";
+    struct replacement {
+        const char16_t* member;
+        const char* printed;
+    };
+    for (const replacement& replaced : {replacement{u"VALUESET", "replaced\n1\nheld\nreplaced\n1\nheld\n"},
+                                        replacement{u"VALUEGET", "ИСТИНА\nreplaced\nИСТИНА\nreplaced\n"}})
+        for (bool fast : {false, true})
+            for (bool machine : {false, true}) {
+                SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
+                fastPathsScope scope(fast);
+                machineScope form(machine);
+                auto context = contextNew();
+                EXPECT_EQ(programRun(program, context.get()).output, normal);
+                localClassDeclaration* declaration = localValueList::getClassDeclaration();
+                localClassMember* member = declaration->memberAdd(replaced.member, valueGetReplaced);
+                EXPECT_EQ(programRun(program, context.get()).output, replaced.printed);
+                declaration->members.pop_back();
+                delete member;
+                EXPECT_EQ(programRun(program, context.get()).output, normal);
+            }
 }
 
 // One call site meeting a list and a table whose classes have as many members (the smaller one
@@ -2059,6 +2098,15 @@ TEST(FastPaths, ValueKindsPrintTheSameBytesEitherWay) { casesCompare(valueKindCa
 
 namespace {
 
+// A list of a number, a boolean, a text, the list itself and a NaN; a table of two rows, a
+// number and a boolean in each.
+#define ELEMENT_LIST                                                                                                   \
+    "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(TRUE); l.VALUEADD('a'); l.VALUEADD(l); h = 10; k = 0;" \
+    "WHILE k < 9 DO h = h * h; k = k + 1; ENDDO; l.VALUEADD(h - h);"
+#define ELEMENT_TABLE                                                                                                  \
+    "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('p'); t.COLUMNADD('q'); t.ROWADD(); t.ROWADD(); t.VALUESET(1, 1, 3);" \
+    "t.VALUESET(1, 2, TRUE); t.VALUESET(2, 1, 0 - 0.5); t.VALUESET(2, 2, FALSE);"
+
 // Assignments and conditions of numbers and booleans in loops, computed by register code on the
 // instruction form: what they meet from the second round on (a text, an object, a refused
 // operator, a kind changed) runs as the general way runs it.
@@ -2104,7 +2152,53 @@ const differentialCase registerStatementCases[] = {
     {"a changed text of the loop's statements runs as changed",
      "i = 0; WHILE i < 2 DO i = i + 1; s = i * 2; ENDDO; ? s;|i = 0; WHILE i < 2 DO i = i + 1; s = i * 3; ENDDO; ? s;",
      "4\n6\n"},
+    {"list elements of every kind read in assignments and conditions",
+     ELEMENT_LIST "i = 0; WHILE i < 5 DO i = i + 1; x = l.VALUEGET(i); IF l.VALUEGET(i) = l.VALUEGET(i) THEN"
+     " ? 'same'; ENDIF; ? x; ENDDO;|s = 0; i = 0; WHILE i < 2 DO i = i + 1; s = s + l.VALUEGET(i) * 2; ? s; ENDDO;"
+     "|IF l.VALUEGET(2) THEN ? 'true'; ENDIF; IF l.VALUEGET(5) THEN ? 'nan'; ENDIF; IF l.VALUEGET(3) THEN ? 'text';"
+     " ENDIF;|z = l.VALUEGET(5) + 1; ? z;|IF l.VALUEGET(4) THEN ? 4; ENDIF;|? 1;",
+     "same\n1\nsame\nИСТИНА\n"},
+    {"list indexes at the edges, fractions, booleans, texts and NaN, from the second round",
+     ELEMENT_LIST "n = l.SIZE(); k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(n + k - 1); ? x; ENDDO;"
+     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(2 - k); ? x; ENDDO;"
+     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(1 + (k - 1) / 2); ? x; ENDDO;"
+     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k = 1); ? x; ENDDO;"
+     "|q = 1; k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(q); ? x; q = '2'; ENDDO;"
+     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k * (h - h) + 1); ? x; ENDDO;|? 3;",
+     "\n3\n"},
+    {"table cells read by row and column number, a column name, out of range",
+     ELEMENT_TABLE "i = 0; s = 0; WHILE i < 2 DO i = i + 1; s = s + t.VALUEGET(i, 1) * 10; IF t.VALUEGET(i, 2) THEN"
+     " s = s + 1; ENDIF; ENDDO; ? s;|i = 0; WHILE i < 2 DO i = i + 1; s = t.VALUEGET(i, 3) + t.VALUEGET(1, 'p'); ? s;"
+     " ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; s = t.VALUEGET(i, 1); ? s; ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
+     " s = t.VALUEGET(1, i - 1); ? s; ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; s = t.VALUEGET(i); ENDDO;|? 4;",
+     "26\n"},
+    {"list elements written with every value kind and index, the old value released",
+     ELEMENT_LIST "m = CREATEOBJECT('VALUELIST'); m.VALUEADD(9); l.VALUESET(5, m); m = 0; i = 0;"
+     " WHILE i < 5 DO i = i + 1; l.VALUESET(i, (i * 2) = 4); l.VALUESET(i, l.VALUEGET(i) AND TRUE); ENDDO;"
+     " ? l.VALUEGET(2); ? l.VALUEGET(5); ? l.SIZE();|l.VALUESET(1, l); i = 0; WHILE i < 2 DO i = i + 1;"
+     " l.VALUESET(1, i); l.VALUESET(i - 1, 7); l.VALUESET(i + 4, FALSE); ENDDO; ? l.VALUEGET(1);"
+     "|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i / 2, 3); ? l.VALUEGET(1); ENDDO;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i = 1, 3); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
+     " l.VALUESET(i, 1, 2); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i, 'a' + i); ENDDO; ? l.VALUEGET(2);"
+     "|DISPLAY MEMORY;",
+     "ИСТИНА\nЛОЖЬ\n5\n7\n7\n3\n"},
+    {"table cells written by row and column number, out of range, from their own cells",
+     ELEMENT_TABLE "i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(i, 2, t.VALUEGET(i, 1) + 1);"
+     " t.VALUESET(3 - i, 1, t.VALUEGET(3 - i, 1) * 2); ENDDO; ? t.VALUEGET(1, 1); ? t.VALUEGET(2, 2);"
+     "|i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(2, 2, i > 1); x = t.VALUEGET(2, 2) + 1; ENDDO; ? x;|i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(i, 1, i); ENDDO;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(1, 4 - i, i); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
+     " t.VALUESET(1, 1 + i, 'p', 2); ENDDO;|? t.VALUEGET(1, 1);",
+     "6\n0\n"},
+    {"element reads and writes on names that hold no list, or another class, from the second round",
+     ELEMENT_LIST ELEMENT_TABLE "u = l; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); u.VALUESET(1, i); u = t; ENDDO;"
+     "|u = 5; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
+     " nobody.VALUESET(1, 2); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; x = nobody.VALUEGET(1); ENDDO;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; x = TRUE.VALUEGET(1); ENDDO;|? 5;",
+     "\n5\n"},
 };
+
+#undef ELEMENT_LIST
+#undef ELEMENT_TABLE
 
 } // namespace
 
@@ -2114,11 +2208,16 @@ TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
 }
 
 // A condition's nesting met at the limit's edge, and an assignment's reading names: the
-// instruction form refuses where the general way does.
+// instruction form refuses where the general way does; so do element reads and writes, their
+// arguments one level deeper.
 TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
 {
     nestingLimitCompare("", "i + 1", 17, 44, true);
     nestingLimitCompare("", "2", 17, 44, false, true);
+    const std::string list = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); one = 1;";
+    nestingLimitCompare(list, "l.VALUEGET(one) + 1", 17, 44, true);
+    nestingLimitCompare(list, "l.VALUEGET(one)", 17, 44, false, true);
+    nestingLimitCompare(list + oneRowTable, "t.VALUEGET(one, (one))", 17, 44, true);
     const unsigned int limit = localInterpretatorUTF8::expressionDepthLimit;
     bool within = false, past = false;
     for (unsigned int parentheses = limit - 5; parentheses <= limit + 2; ++parentheses) {
@@ -2127,12 +2226,17 @@ TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
         const std::string program = "i = 0; c = 0; WHILE i < 3 DO i = i + 1; IF " + open + "i" + close +
                                     " > 1 THEN c = c + 1; ENDIF; ENDDO; ? c; WHILE " + open + "i" + close +
                                     " < 5 DO i = i + 1; ENDDO; ? i;";
-        const runOutcome general = runWith(false, program);
-        const runOutcome machine = runWay(runWith, program, true);
-        EXPECT_EQ(machine.ok, general.ok);
-        EXPECT_EQ(machine.state, general.state);
-        EXPECT_EQ(machine.output, general.output);
-        (general.ok ? within : past) = true;
+        const std::string elements = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); i = 0; x = 0;"
+                                     " WHILE i < 2 DO i = i + 1; l.VALUESET(" + open + "i" + close + ", i * 3);"
+                                     " x = x + l.VALUEGET(3 - " + open + "i" + close + "); ENDDO; ? x;";
+        for (const std::string& text : {program, elements}) {
+            const runOutcome general = runWith(false, text);
+            const runOutcome machine = runWay(runWith, text, true);
+            EXPECT_EQ(machine.ok, general.ok);
+            EXPECT_EQ(machine.state, general.state);
+            EXPECT_EQ(machine.output, general.output);
+            (general.ok ? within : past) = true;
+        }
     }
     EXPECT_TRUE(within);
     EXPECT_TRUE(past);

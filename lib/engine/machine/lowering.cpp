@@ -12,10 +12,33 @@
 namespace localMachine {
 namespace {
 
-// A statement's expression: each name a read into the register of its place.
+// A statement's expression: each name a read into the register of its place; with elements,
+// each name.VALUEGET(...) a read of the element.
 class statementLowering : public registerLowering {
 public:
-    explicit statementLowering(statementCode& code) : registerLowering(code.ops, code.constants) {}
+    statementLowering(statementCode& code, bool elements)
+        : registerLowering(code.ops, code.constants), elements(elements)
+    {
+    }
+
+    bool elementsRead = false;
+
+    // name.VALUESET(...) as the whole statement.
+    bool set(const localExpressionParsed& parsed)
+    {
+        if (parsed.prefix != localPossibleUnaryOperationNONE || !parsed.tails.empty() ||
+            parsed.first.kind != localOperandParsed::kindChain)
+            return false;
+        const localNameChainParsed& chain = *parsed.first.chain;
+        if (chain.names.size() != 2 || !chain.call || chain.wordError || chain.listError ||
+            !elementMethodNamed(chain.nameUpper, true) || !elementLower(chain, registerOp::opElementSet, 1, 0))
+            return false;
+        registerOp op;
+        op.kind = registerOp::opReturn;
+        op.left = ops.back().left;
+        ops.push_back(op);
+        return true;
+    }
 
     bool value(const localExpressionParsed& parsed)
     {
@@ -38,6 +61,14 @@ private:
         return true;
     }
     bool call(const localNameChainParsed&, unsigned int, unsigned int) override { return false; }
+    bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
+    {
+        if (!elements || !elementMethodNamed(chain.nameUpper, false)) return false;
+        elementsRead = true;
+        return elementLower(chain, registerOp::opElement, depth, execute);
+    }
+
+    const bool elements;
 };
 
 class lowering {
@@ -82,7 +113,8 @@ private:
                      instruction::unused_t unused = instruction::unusedNo)
     {
         out.code.push_back(instruction{op, unused, level, 0, node});
-        if (op == instruction::opAssign || op == instruction::opCondition || op == instruction::opLoopCondition)
+        if (op == instruction::opAssign || op == instruction::opCondition || op == instruction::opLoopCondition ||
+            op == instruction::opElementSet)
             keep(out.code.back());
         return out.code.size() - 1;
     }
@@ -97,7 +129,9 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
-        if (std::unique_ptr<const statementCode> code = statementLower(in.kept->parsed, out.stackShort)) {
+        if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
+                                                            ? elementSetLower(in.kept->parsed, out.stackShort)
+                                                            : statementLower(in.kept->parsed, out.stackShort)) {
             out.codes.push_back(std::move(code));
             in.code = out.codes.back().get();
         }
@@ -125,6 +159,7 @@ private:
         const std::size_t at = emit(!standard ? instruction::opNode
                                     : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
                                     : assignsPlain(node, unused) ? instruction::opAssign
+                                    : setsElement(node, unused)  ? instruction::opElementSet
                                                                  : instruction::opNode,
                                     level, &node, unused);
         out.code[at].target = instruction::leave;
@@ -140,7 +175,19 @@ private:
         std::shared_ptr<const localExpressionCompiled> transient;
         const localExpressionCompiled& kept = node.expressionCompiledGet(transient);
         if (transient) out.stackShort = true;
-        return localEvaluator::plainGet(kept.parsed).usable;
+        return localEvaluator::plainGet(kept.parsed).usable || statementLower(kept.parsed, out.stackShort) != nullptr;
+    }
+
+    // A statement name.VALUESET(...) whose result nobody reads, its arguments register code.
+    bool setsElement(const localOperatorCompiled& node, instruction::unused_t unused)
+    {
+        if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes || node.declaration ||
+            !node.name.empty())
+            return false;
+        std::shared_ptr<const localExpressionCompiled> transient;
+        const localExpressionCompiled& kept = node.expressionCompiledGet(transient);
+        if (transient) out.stackShort = true;
+        return elementSetLower(kept.parsed, out.stackShort) != nullptr;
     }
 
     // IF past its entry: each branch's condition, then the branch as a node one level deeper.
@@ -163,21 +210,44 @@ private:
 
 } // namespace
 
-std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort)
+namespace {
+
+// The code lowered (set: a statement name.VALUESET(...)), or null. Code that reads no element
+// is the plain path's: only where that path takes the expression.
+std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& parsed, bool& stackShort, bool set)
 {
-    const localExpressionPlain& plain = localEvaluator::plainGet(parsed);
-    if (!plain.usable) return nullptr;
+    const localExpressionPlain* plain = set ? nullptr : &localEvaluator::plainGet(parsed);
     auto code = std::make_unique<statementCode>();
-    code->plain = &plain;
-    statementLowering lowering(*code);
-    if (!lowering.value(parsed)) {
+    if (plain != nullptr && plain->usable) {
+        code->plain = plain;
+        code->readsName = plain->readsName;
+    } else {
+        code->readsName = true;
+    }
+    statementLowering lowering(*code, code->plain == nullptr);
+    if (!(set ? lowering.set(parsed) : lowering.value(parsed)) ||
+        (!set && code->plain == nullptr && !lowering.elementsRead)) {
         if (lowering.stackShort) stackShort = true;
         return nullptr;
     }
+    code->depth = lowering.expressionNeed + 1;
+    if (code->plain == nullptr) code->constantsRead = lowering.constantsRead;
     lowering.constantsPlace(lowering.heightMost);
     code->registers.resize(lowering.heightMost);
     code->registers.insert(code->registers.end(), code->constants.begin(), code->constants.end());
     return code;
+}
+
+} // namespace
+
+std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort)
+{
+    return codeLower(parsed, stackShort, false);
+}
+
+std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort)
+{
+    return codeLower(parsed, stackShort, true);
 }
 
 void lowerStatements(const localOperatorCompiled& block, program& lowered)

@@ -132,7 +132,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 std::shared_ptr<const localExpressionCompiled> transient;
                 const statementCode* code = in.codeGet();
                 if (code != nullptr && statementValue(*code, context, value)) {
-                    if (code->plain->readsName) state = localReturnStateOk;
+                    if (code->readsName) state = localReturnStateOk;
                     at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
                 } else if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
                                                  &in.keptGet(transient))) {
@@ -182,6 +182,27 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     at = in.target; // the loop it leaves ends as BREAK ends it, its state Ok
                 }
                 break;
+            case instruction::opElementSet: {
+                localExecutor::resultRelease(result);
+                in.node->resultUnused = true;
+                depth = base + in.level;
+                if (!localExecutor::nodeEnter(state)) {
+                    ok = false;
+                    at = end;
+                    break;
+                }
+                localExecutor::nodeLeaving leaving;
+                localEvaluator::plainValue value;
+                const statementCode* code = in.codeGet();
+                if ((code != nullptr && statementValue(*code, context, value)) ||
+                    localExecutor::nodeRunEntered(state, context, in.node, arguments, result)) {
+                    ++at;
+                } else {
+                    ok = false;
+                    at = end;
+                }
+                break;
+            }
             }
         }
     } catch (const std::bad_alloc&) {

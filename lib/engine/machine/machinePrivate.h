@@ -11,12 +11,27 @@ namespace localMachine {
 
 // A statement's call-free expression of numbers and booleans as register code: its names read
 // through their variables' caches, the checks of the general plain path made before it runs.
+// Code reading or writing elements (plain null) makes its own checks (elementsMayRun).
 struct statementCode {
     std::vector<registerOp> ops;
     std::vector<localEvaluator::plainValue> constants;
     mutable std::vector<localEvaluator::plainValue> registers; // the values being computed, then the constants
     const localExpressionPlain* plain = nullptr;
+    bool readsName = false;
+    unsigned int depth = 0; // element code: the nesting it needs above the one in progress
+    std::vector<const localNameChainParsed*> constantsRead; // element code: TRUE and FALSE, read while plain
 };
+
+// Element code: within the nesting and the stack, every name it reads a variable.
+bool elementsMayRun(const statementCode& code);
+// An opElement or opElementSet on the value list or table its name holds: false (nothing
+// changed) where the name holds no such object, its member is not the class's own, or the
+// element or an argument is not what the instruction takes.
+bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers);
+// Whether the name (upper case) is the list's or the table's VALUESET (set) or VALUEGET.
+bool elementMethodNamed(const std::u16string& nameUpper, bool set);
+// A statement name.VALUESET(...) whose arguments are register code, or null.
+std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort);
 
 // The code of a parsed expression the plain path computes, or null.
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort);
@@ -25,10 +40,17 @@ std::unique_ptr<const statementCode> statementLower(const localExpressionParsed&
 // variable, a value is no number or boolean or an operator refuses it.
 inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
 {
-    if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead() ||
-        !localEvaluator::plainMayRun(*code.plain))
-        return false;
+    if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
     localEvaluator::plainValue* const registers = code.registers.data();
+    if (code.plain == nullptr) {
+        if (!elementsMayRun(code)) return false;
+        return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) {
+            if (op.kind != registerOp::opRead) return elementRun(context, op, registers);
+            return localContextUTF8::nameIsPlain(op.chain->names.back(), &op.chain->plainCache) &&
+                   localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
+        });
+    }
+    if (!localEvaluator::plainMayRun(*code.plain)) return false;
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
         return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
     });
@@ -44,6 +66,8 @@ struct instruction {
         opBreak,         // BREAK at its level: to target (leave: out of the body with BREAK's state)
         opAssign,        // name = expression at its level, its result unread: a call-free expression of
                          // numbers and booleans computed into the variable, anything else as opNode runs it
+        opElementSet,    // name.VALUESET(...) at its level, its result unread: by its register code, else as
+                         // opNode runs it
     };
     // Whether a node's result is read afterwards: never (unread for good), read, or as the
     // body's caller says of its last statement.
@@ -53,7 +77,7 @@ struct instruction {
     int level = 0;                 // the execute depth above the body's own where the node is entered
     std::uint32_t target = 0;      // see op; leave: out of the body
     const localOperatorCompiled* node = nullptr;
-    // opAssign, opCondition, opLoopCondition: the node's kept expression, while its text is the one
+    // opAssign, opCondition, opLoopCondition, opElementSet: the node's kept expression, while its text is the one
     // it was read from (text, size).
     const localExpressionCompiled* kept = nullptr;
     const char16_t* text = nullptr;

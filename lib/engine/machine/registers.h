@@ -33,7 +33,9 @@ struct registerOp {
         opJumpUnless,
         opJump,
         opReturn,
-        opCall
+        opCall,
+        opElement,   // name.VALUEGET(left[, right]) of a value list or table: the element's plain value
+        opElementSet // name.VALUESET(left, right[, third]): the element replaced
     };
     kind_t kind = opReturn;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
@@ -49,6 +51,7 @@ struct registerOp {
     mutable const localContextUTF8* nearest = nullptr;
     mutable std::uint64_t epoch = 0;
     mutable const frameForm* callee = nullptr;
+    std::uint16_t third = 0; // opElementSet: the third argument's register
 };
 
 // Registers are numbered as the code is made: a constant's number is marked until the code is
@@ -70,6 +73,7 @@ public:
 
     bool stackShort = false; // given up on a short stack: to be lowered again on a longer one
     unsigned int expressionNeed = 0; // one deeper than the deepest operand read
+    std::vector<const localNameChainParsed*> constantsRead; // TRUE and FALSE, names of CONTEXT
 
     bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
     {
@@ -112,6 +116,7 @@ public:
         for (registerOp& op : ops) {
             resolve(op.left);
             if (op.kind != registerOp::opCall) resolve(op.right);
+            resolve(op.third);
         }
     }
 
@@ -126,6 +131,30 @@ protected:
     virtual bool name(const localNameChainParsed& chain) = 0;
     // A call (its arguments not yet lowered) onto the stack.
     virtual bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) = 0;
+    // name.method(...) onto the stack: none here (see elementLower).
+    virtual bool method(const localNameChainParsed&, unsigned int, unsigned int) { return false; }
+
+    // name.method(arguments) as kind, each argument computed into a register one level deeper;
+    // opElement pushes the element read.
+    bool elementLower(const localNameChainParsed& chain, registerOp::kind_t kind, unsigned int depth,
+                      unsigned int execute)
+    {
+        const std::size_t count = chain.arguments.size();
+        if (count == 0 || count > 3 || chain.firstConstant != localNameChainParsed::constantNone) return false;
+        for (const localExpressionParsed& argument : chain.arguments)
+            if (!expression(argument, depth + 1, execute)) return false;
+        std::uint16_t arguments[3] = {};
+        for (std::size_t i = count; i-- > 0;) arguments[i] = pop();
+        registerOp op;
+        op.kind = kind;
+        op.chain = &chain;
+        op.left = arguments[0];
+        op.right = arguments[1];
+        op.third = arguments[2];
+        if (kind == registerOp::opElement) op.target = push();
+        ops.push_back(op);
+        return true;
+    }
 
     std::uint16_t temporary(unsigned int at) const { return static_cast<std::uint16_t>(base + at); }
     std::uint32_t here() const { return static_cast<std::uint32_t>(ops.size()); }
@@ -173,9 +202,12 @@ private:
         default: return false;
         }
         const localNameChainParsed& chain = *operand.chain;
+        if (chain.names.size() == 2 && chain.call && !chain.wordError && !chain.listError)
+            return method(chain, depth, execute);
         if (chain.names.size() != 1 || chain.wordError || chain.listError) return false;
         if (chain.call) return call(chain, depth, execute);
         if (chain.constant != localNameChainParsed::constantNone) {
+            constantsRead.push_back(&chain);
             pushRegister(constant(
                 localEvaluator::plainValue{chain.constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true}));
             return true;
@@ -263,6 +295,10 @@ LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluato
         case registerOp::opReturn: valueCopy(value, registers[op->left]); return true;
         case registerOp::opRead:
         case registerOp::opCall:
+            if (!other(*op)) return false;
+            break;
+        case registerOp::opElement:
+        case registerOp::opElementSet:
             if (!other(*op)) return false;
             break;
         }
