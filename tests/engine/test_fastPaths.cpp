@@ -2189,6 +2189,16 @@ const differentialCase registerStatementCases[] = {
      "|i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(1, 4 - i, i); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
      " t.VALUESET(1, 1 + i, 'p', 2); ENDDO;|? t.VALUEGET(1, 1);",
      "6\n0\n"},
+    {"an element read one past the end, where a removed one was",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); l.VALUEADD(3); l.VALUEREMOVE(3); k = 0;"
+     " WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k + 1); ? x; ENDDO;|k = 0; WHILE k < 2 DO k = k + 1;"
+     " l.VALUESET(k + 1, 9); ENDDO; ? l.SIZE(); ? l.VALUEGET(2);",
+     "2\n"},
+    {"table cells written with constants, and read past the rows of a table with more columns",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('p'); t.COLUMNADD('q'); t.COLUMNADD('r'); t.ROWADD(); i = 0;"
+     " WHILE i < 2 DO i = i + 1; t.VALUESET(1, i, FALSE); t.VALUESET(1, i + 1, 7); ENDDO; ? t.VALUEGET(1, 1);"
+     " ? t.VALUEGET(1, 3);|i = 0; WHILE i < 3 DO i = i + 1; x = t.VALUEGET(i, 3); ? x; ENDDO;",
+     "ЛОЖЬ\n7\n7\n"},
     {"element reads and writes on names that hold no list, or another class, from the second round",
      ELEMENT_LIST ELEMENT_TABLE "u = l; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); u.VALUESET(1, i); u = t; ENDDO;"
      "|u = 5; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
@@ -2382,6 +2392,10 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
         c + "FUNCTION r(n) " + calledIfs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
         c + "FUNCTION r(n) " + loops + inner + endLoops + " RETURN 0; ENDFUNCTION;",
         c + "FUNCTION r(n) VAR k = 0; FOR k = 1 TO 2 DO " + calledIfs + inner + endIfs + " ENDDO; RETURN 0; ENDFUNCTION;",
+        c + "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FUNCTION r(n) " + ifs +
+            " l.VALUESET(1, n); IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1 + l.VALUEGET(1) - l.VALUEGET(1);" +
+            endIfs +
+            " RETURN 0; ENDFUNCTION;",
     };
     const std::string refused = "Превышен предел вложенности исполнения: 1000";
     for (const std::string& body : bodies) {
