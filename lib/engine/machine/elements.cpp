@@ -54,14 +54,17 @@ bool plainTake(std::int32_t type, double num, plainValue& target)
     return true;
 }
 
-// name.VALUESET(...) through the class's direct method, as a call in place runs it: the object
-// held by its count meanwhile (the old element may be its last holder elsewhere), the arguments
-// in cells of their own.
+// name.VALUESET(...) through the class's direct method, as a call site runs it: the object
+// held by a cell meanwhile (the old element may be its last holder elsewhere), the arguments in
+// cells of their own.
 bool elementSet(localContextUTF8* context, const registerOp& op, const plainValue* registers,
-                localClassDeclaration* objectClass, void* object, const void* direct)
+                const localValueDescription& holder, const void* direct)
 {
     using namespace localEvaluator;
     valuesFrame frame;
+    localClassDeclaration* objectClass = holder.objectClass;
+    void* object = holder.object;
+    valueCopyIntoFresh(frame.values.push(), holder);
     localValueTemporary& result = frame.values.push();
     argumentListLease lease;
     const std::uint16_t at[] = {op.left, op.right, op.third};
@@ -70,13 +73,11 @@ bool elementSet(localContextUTF8* context, const registerOp& op, const plainValu
         plainValueStore(cell, registers[at[i]]);
         lease.list.push_back(&cell);
     }
-    objectClass->linkCountTake(object);
     localReturnStateType state = localReturnStateOk;
     const unsigned int outside = expressionDepthOf();
     ++expressionDepthOf(); // as the statement's method step runs it
     const bool ok = objectClass->methodDirectRun(direct, state, context, object, lease.list, &result);
     expressionDepthOf() = outside;
-    objectLetGo(frame.values, objectClass, object);
     return ok;
 }
 
@@ -113,7 +114,7 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
         return false;
     localClassDeclaration* objectClass = holder->objectClass;
     const localNameChainParsed::methodCache_t& cache = localEvaluator::methodCacheOf(chain, objectClass);
-    if (!cache.inPlace || cache.direct == nullptr) return false;
+    if (cache.direct == nullptr) return false; // the class's own member, run directly
     const elementMethods& methods = elementMethodsOf();
     const std::size_t count = chain.arguments.size();
     std::size_t row = 0, column = 0;
@@ -131,7 +132,7 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
         } else if ((cache.direct != methods.tableSet || count != 3) && (cache.direct != methods.listAdd || count != 1)) {
             return false;
         }
-        return elementSet(context, op, registers, objectClass, holder->object, cache.direct);
+        return elementSet(context, op, registers, *holder, cache.direct);
     }
     if (cache.direct == methods.listGet && count == 1) {
         localValueList& list = *static_cast<localValueList*>(holder->object);
