@@ -1602,7 +1602,7 @@ public:
                     "ENDDO; ? x; ? y; ? z;\n";
         }
         text += "i = 0; WHILE i < 6 DO i = i + 1; ? v.VALUEGET(i); ENDDO; ? w.VALUEGET(1, 1); ? w.VALUEGET(1, 2);"
-                " ? w.VALUEGET(2, 1); ? w.VALUEGET(2, 2);\n";
+                " ? w.VALUEGET(2, 1); ? w.VALUEGET(2, 2);\nv.CLEAR(); w.CLEAR();\n";
         return text;
     }
 
@@ -1641,12 +1641,13 @@ private:
 
     // An element of v (a list of six) or w (a table of two rows and two columns) read or written
     // in a loop of i: its index now and then out of range, a fraction or a boolean; values of
-    // every kind, the list itself among them. Drawn from extra alone.
+    // every kind but objects (a run stopped early would leave a list holding itself). Drawn from
+    // extra alone.
     std::string element(const std::vector<std::string>& globals)
     {
         static const char* const indexes[] = {"i % 6 + 1", "6 - i % 6", "i % 3 + 2", "1", "(i + 1) / 2", "i % 7",
                                               "TRUE"};
-        static const char* const values[] = {"x", "i * 2", "TRUE", "FALSE", "v.VALUEGET(1) + 1", "(y > i)", "'t'", "v"};
+        static const char* const values[] = {"x", "i * 2", "TRUE", "FALSE", "v.VALUEGET(1) + 1", "(y > i)", "'t'", "-x"};
         static const char* const reads[] = {"v.VALUEGET(i % 6 + 1)", "v.VALUEGET(6 - i % 6)", "v.VALUEGET(i % 2 + 1)",
                                             "w.VALUEGET(1 + i % 2, 1 + i % 2)", "w.VALUEGET(2, 1)", "w.VALUEGET(i % 3, 2)"};
         auto index = [&] { return std::string(indexes[extraBetween(0, 9) < 8 ? extraBetween(0, 3) : extraBetween(4, 6)]); };
@@ -2156,7 +2157,7 @@ const differentialCase registerStatementCases[] = {
      ELEMENT_LIST "i = 0; WHILE i < 5 DO i = i + 1; x = l.VALUEGET(i); IF l.VALUEGET(i) = l.VALUEGET(i) THEN"
      " ? 'same'; ENDIF; ? x; ENDDO;|s = 0; i = 0; WHILE i < 2 DO i = i + 1; s = s + l.VALUEGET(i) * 2; ? s; ENDDO;"
      "|IF l.VALUEGET(2) THEN ? 'true'; ENDIF; IF l.VALUEGET(5) THEN ? 'nan'; ENDIF; IF l.VALUEGET(3) THEN ? 'text';"
-     " ENDIF;|z = l.VALUEGET(5) + 1; ? z;|IF l.VALUEGET(4) THEN ? 4; ENDIF;|? 1;",
+     " ENDIF;|z = l.VALUEGET(5) + 1; ? z;|IF l.VALUEGET(4) THEN ? 4; ENDIF;|? 1;|l.CLEAR();",
      "same\n1\nsame\nИСТИНА\n"},
     {"list indexes at the edges, fractions, booleans, texts and NaN, from the second round",
      ELEMENT_LIST "n = l.SIZE(); k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(n + k - 1); ? x; ENDDO;"
@@ -2164,7 +2165,7 @@ const differentialCase registerStatementCases[] = {
      "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(1 + (k - 1) / 2); ? x; ENDDO;"
      "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k = 1); ? x; ENDDO;"
      "|q = 1; k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(q); ? x; q = '2'; ENDDO;"
-     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k * (h - h) + 1); ? x; ENDDO;|? 3;",
+     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k * (h - h) + 1); ? x; ENDDO;|? 3;|l.CLEAR();",
      "\n3\n"},
     {"table cells read by row and column number, a column name, out of range",
      ELEMENT_TABLE "i = 0; s = 0; WHILE i < 2 DO i = i + 1; s = s + t.VALUEGET(i, 1) * 10; IF t.VALUEGET(i, 2) THEN"
@@ -2180,7 +2181,7 @@ const differentialCase registerStatementCases[] = {
      "|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i / 2, 3); ? l.VALUEGET(1); ENDDO;"
      "|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i = 1, 3); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
      " l.VALUESET(i, 1, 2); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i, 'a' + i); ENDDO; ? l.VALUEGET(2);"
-     "|DISPLAY MEMORY;",
+     "|DISPLAY MEMORY;|l.CLEAR();",
      "ИСТИНА\nЛОЖЬ\n5\n7\n7\n3\n"},
     {"table cells written by row and column number, out of range, from their own cells",
      ELEMENT_TABLE "i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(i, 2, t.VALUEGET(i, 1) + 1);"
@@ -2203,7 +2204,7 @@ const differentialCase registerStatementCases[] = {
      ELEMENT_LIST ELEMENT_TABLE "u = l; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); u.VALUESET(1, i); u = t; ENDDO;"
      "|u = 5; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
      " nobody.VALUESET(1, 2); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; x = nobody.VALUEGET(1); ENDDO;"
-     "|i = 0; WHILE i < 2 DO i = i + 1; x = TRUE.VALUEGET(1); ENDDO;|? 5;",
+     "|i = 0; WHILE i < 2 DO i = i + 1; x = TRUE.VALUEGET(1); ENDDO;|? 5;|l.CLEAR();",
      "\n5\n"},
 };
 
