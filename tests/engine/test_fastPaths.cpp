@@ -540,19 +540,25 @@ TEST(FastPaths, CallsPrintTheSameBytesEitherWay) { casesCompare(callCases, parts
 // call runs the function of its own context, whatever the site found for the other one.
 TEST(FastPaths, OneCallSiteFromTwoContextsCallsEachOnesFunction)
 {
-    for (bool fast : {false, true}) {
-        SCOPED_TRACE(fast);
-        fastPathsScope scope(fast);
-        auto shared = contextNew();
-        ASSERT_TRUE(programRun("FUNCTION f() RETURN g(); ENDFUNCTION;", shared.get()).ok);
-        localContextUTF8 a(shared.get());
-        localContextUTF8 b(shared.get());
-        ASSERT_TRUE(programRun("FUNCTION g() RETURN 1; ENDFUNCTION;", &a).ok);
-        ASSERT_TRUE(programRun("FUNCTION g() RETURN 2; ENDFUNCTION;", &b).ok);
-        std::string printed;
-        for (localContextUTF8* c : {&a, &b, &a}) printed += programRun("? f();", c).output;
-        EXPECT_EQ(printed, "1\n2\n1\n");
-    }
+    const char* const callers[] = {
+        "FUNCTION f() RETURN g(); ENDFUNCTION;",
+        "FUNCTION f() VAR x = 0; VAR i = 0; WHILE i < 1 DO i = i + 1; x = g() + 0; ENDDO; RETURN x; ENDFUNCTION;",
+    };
+    for (int way = 0; way <= 2; ++way)
+        for (const char* caller : callers) {
+            SCOPED_TRACE(std::to_string(way) + caller);
+            fastPathsScope scope(way > 0);
+            machineScope machine(way > 1);
+            auto shared = contextNew();
+            ASSERT_TRUE(programRun(caller, shared.get()).ok);
+            localContextUTF8 a(shared.get());
+            localContextUTF8 b(shared.get());
+            ASSERT_TRUE(programRun("FUNCTION g() RETURN 1; ENDFUNCTION;", &a).ok);
+            ASSERT_TRUE(programRun("FUNCTION g() RETURN 2; ENDFUNCTION;", &b).ok);
+            std::string printed;
+            for (localContextUTF8* c : {&a, &b, &a}) printed += programRun("? f();", c).output;
+            EXPECT_EQ(printed, "1\n2\n1\n");
+        }
 }
 
 // A DO inside a callee removes a parameter and makes variables; a case-sensitive caller
@@ -2036,8 +2042,8 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
     EXPECT_FALSE(localContextUTF8::nameIsPlain(u"STRING")); // a method of CONTEXT
     const std::string program =
         "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FUNCTION g() l.VALUESET(1, TRUE); RETURN l.VALUEGET(1);"
-        " ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE); ? l.VALUEGET(1); ? g(); x = TRUE;"
-        " ? x; ENDDO;";
+        " ENDFUNCTION; FUNCTION h(a) RETURN a; ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE);"
+        " ? l.VALUEGET(1); ? g(); x = TRUE; ? x; y = h(TRUE); ? y; ENDDO;";
     const std::string constant = "ИСТИНА\nИСТИНА\nИСТИНА\n";
     for (bool fast : {false, true})
         for (bool machine : {false, true}) {
@@ -2047,14 +2053,20 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
             auto context = contextNew();
             const std::string before = programRun(program, context.get()).output;
             EXPECT_EQ(before.substr(0, constant.size()), constant) << before;
+            // A body read while TRUE was the constant, run again once it reads otherwise.
+            const std::string k = "FUNCTION k() VAR i = 0; VAR y = 0; WHILE i < 1 DO i = i + 1; y = h(TRUE); ENDDO;"
+                                  " RETURN y; ENDFUNCTION; ? k();";
+            EXPECT_EQ(programRun(k, context.get()).output, "ИСТИНА\n");
             localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
             localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
             EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
             EXPECT_EQ(programRun(program, context.get()).output,
-                      "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+                      "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+            EXPECT_EQ(programRun("? k();", context.get()).output, "replaced\n");
             declaration->members.pop_back();
             delete member;
             EXPECT_EQ(programRun(program, context.get()).output, before);
+            EXPECT_EQ(programRun("? k();", context.get()).output, "ИСТИНА\n");
         }
 }
 
@@ -2206,6 +2218,16 @@ const differentialCase registerStatementCases[] = {
      " nobody.VALUESET(1, 2); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; x = nobody.VALUEGET(1); ENDDO;"
      "|i = 0; WHILE i < 2 DO i = i + 1; x = TRUE.VALUEGET(1); ENDDO;|? 5;|l.CLEAR();",
      "\n5\n"},
+    {"calls and element reads in one statement, an index and a written value computed by a call, a give-up after"
+     " a call that prints",
+     "FUNCTION f(a) RETURN a * 2; ENDFUNCTION; FUNCTION p(a) ? a; RETURN a; ENDFUNCTION;"
+     " m = CREATEOBJECT('VALUELIST'); m.VALUEADD(5); m.VALUEADD(6); m.VALUEADD(7); m.VALUEADD(8); i = 0; s = 0;"
+     " WHILE i < 2 DO i = i + 1; s = s + f(i) + m.VALUEGET(i); x = m.VALUEGET(f(i) / 2 + 1) * f(3);"
+     " IF m.VALUEGET(p(i)) > 5 THEN ? 'more'; ENDIF; m.VALUESET(p(i) + 2, f(m.VALUEGET(i))); ? s; ? x; ENDDO;"
+     " ? m.VALUEGET(3); ? m.VALUEGET(4);|i = 0; WHILE i < 2 DO i = i + 1; m.VALUESET(i, p(i) + m.VALUEGET(i + 3));"
+     " ENDDO;|? m.VALUEGET(1); ? m.VALUEGET(2); i = 0; WHILE i < 3 DO i = i + 1; x = p(i) + m.VALUEGET(i + 2); ? x;"
+     " ENDDO;",
+     "1\n1\n7\n36\n2\nmore\n2\n17\n60\n10\n12\n1\n2\n"},
 };
 
 #undef ELEMENT_LIST
@@ -2217,6 +2239,142 @@ TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
 {
     casesCompare(registerStatementCases, partsRunWith);
 }
+
+namespace {
+
+// Loops run whole on registers by the instruction form (FOR and WHILE of plain assignments,
+// IFs, loops and BREAK): FOR's bound read each round and its variable afterwards, values that
+// are not numbers, and errors at each place in a later round, with the variables assigned
+// before them listed afterwards.
+const differentialCase loopRegisterCases[] = {
+    {"FOR's bound read each round, its variable one past it afterwards, a body assigning the variable",
+     "n = 6; s = 0; FOR i = 1 TO n DO n = n - 1; s = s + i; ENDDO; ? i; ? n; ? s;"
+     " FOR k = 1 TO 10 DO k = k * 2; ENDDO; ? k;",
+     "4\n3\n6\n15\n"},
+    {"FOR spelled each way, no round, negative and fractional bounds",
+     "s = 0; x = 0; ДЛЯ j = 5 ПО 1 ЦИКЛ x = 1; КОНЕЦЦИКЛА; ? j; for j = -2 to 0.5 do s = s + j; enddo; ? j; ? s; ? x;",
+     "5\n1\n-3\n0\n"},
+    {"FOR's bounds a boolean, a text, an object, and its first value a boolean",
+     "x = 0; FOR i = 1 TO TRUE DO x = 1; ENDDO;|? i; ? x;|n = 'abc'; FOR i = 1 TO n DO x = 2; ENDDO;|? i; ? x;"
+     "|FOR i = FALSE TO 3 DO x = 3; ENDDO;|? i; ? x;|l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO l DO x = 4; ENDDO;"
+     "|? i; ? x;",
+     "1\n0\n"},
+    {"BREAK from an inner FOR and from the outer one, the variables afterwards",
+     "s = 0; FOR i = 1 TO 5 DO FOR j = 1 TO 5 DO IF j > i THEN BREAK; ENDIF; s = s + j; ENDDO;"
+     " IF s > 15 THEN BREAK; ENDIF; ENDDO; ? i; ? j; ? s;",
+     "4\n5\n20\n"},
+    {"IF, ELSEIF and ELSE around a loop inside a loop, with %, <=, >= and <>",
+     "a = 0; b = 0; c = 0; FOR i = 1 TO 12 DO IF (i % 3) = 0 THEN a = a + i; ELSEIF (i % 3) <= 1 THEN IF i >= 7 THEN"
+     " b = b + 1; ELSE b = b - 1; ENDIF; ELSE k = 0; WHILE k <> i DO k = k + 1; c = c + 1; ENDDO; ENDIF; ENDDO;"
+     " ? a; ? b; ? c; ? k;",
+     "30\n0\n26\n11\n"},
+    {"an error in the third or fourth round in a statement, an IF's condition, the loop's condition, FOR's bound"
+     " and an inner loop's condition, the variables assigned before it kept",
+     "i = 0; a = 0; c = 0; WHILE i < 9 DO i = i + 1; a = a + 1; c = c + 10 / (3 - i); ENDDO;|? i; ? a; ? c;"
+     "|i = 0; WHILE i < 9 DO i = i + 1; IF (6 % (4 - i)) > 0 THEN a = a + 1; ENDIF; a = a + 10; ENDDO;|? i; ? a;"
+     "|i = 0; WHILE (5 / (4 - i)) > 0 DO i = i + 1; ENDDO;|? i;"
+     "|FOR i = 1 TO 8 / (3 - i) DO a = a + 1; ENDDO;|? i; ? a;"
+     "|FOR i = 1 TO 3 DO j = 0; WHILE j < (2 / (2 - i)) DO j = j + 1; ENDDO; ENDDO;|? i; ? j;",
+     "4\n33\n"},
+    {"a variable turned into a boolean in the third round, then met by + and by NOT",
+     "i = 0; x = 0; WHILE i < 5 DO i = i + 1; IF i = 3 THEN x = TRUE; ENDIF; IF i < 3 THEN x = x + i; ENDIF; ENDDO;"
+     " ? i; ? x;|i = 0; x = 0; WHILE i < 5 DO i = i + 1; IF i = 3 THEN x = TRUE; ENDIF; y = x + i; ENDDO;|? i; ? y;"
+     "|i = 0; WHILE i < 5 DO i = i + 1; y = NOT x; x = i; ENDDO;|? i; ? y;",
+     "3\n2\n"},
+    {"% of a boolean and by a boolean in the second round",
+     "i = 0; t = TRUE; y = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN y = i % t; ENDIF; ENDDO;|? i; ? y;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN y = t % 2; ENDIF; ENDDO;|? i; ? y;",
+     "2\n0\n"},
+    {"a loop in a body on its parameter and local, and on a caller's variable",
+     "FUNCTION f(n) VAR s = 0; FOR k = 1 TO n DO s = s + k * m; m = m + 1; ENDDO; RETURN s; ENDFUNCTION;"
+     " m = 1; ? f(3); ? m; ? f(2); ? m;"
+     "|FUNCTION g(n) WHILE n > 0 DO n = n - 1; t = t + 1; ENDDO; RETURN n; ENDFUNCTION; t = 0; ? g(4); ? t;"
+     " t = 'x'; ? g(2);|? t;",
+     "14\n4\n14\n6\n0\n4\n"},
+    {"a condition that reads no name, left by BREAK, and one that never holds",
+     "i = 0; WHILE TRUE DO i = i + 1; IF i >= 4 THEN BREAK; ENDIF; ENDDO; ? i; WHILE 1 < 0 DO i = 0; ENDDO; ? i;",
+     "4\n4\n"},
+    {"NaN and an infinity in the registers, compared and computed",
+     "x = 10; k = 0; WHILE k < 9 DO x = x * x; k = k + 1; ENDDO; n = x - x; c = 0; y = 0;"
+     " FOR i = 1 TO 3 DO IF n <> n THEN c = c + 1; ENDIF;"
+     " IF n = n THEN c = c + 100; ENDIF; IF (n >= 0) OR (n <= 0) THEN c = c + 1000; ENDIF; y = x - i; ENDDO; ? c; ? y;",
+     "3\ninf\n"},
+    {"a loop as the last statement of an IF branch and of another loop's body",
+     "s = 0; IF TRUE THEN FOR i = 1 TO 3 DO s = s + i; ENDDO; ENDIF; ? s;"
+     " FOR i = 1 TO 2 DO FOR j = 1 TO 2 DO s = s + j; ENDDO; ENDDO; ? s;",
+     "6\n12\n"},
+};
+
+// Assignments and conditions that call script functions, on the instruction form: a callee that
+// only computes runs in a frame from the statement's register code, anything else (a callee that
+// prints or reads a caller's variable, an error, a value the code cannot take after the call) as
+// the general way runs it, each callee's lines printed once.
+const differentialCase statementCallCases[] = {
+    {"calls in assignments and IF and WHILE conditions of nested loops",
+     "FUNCTION cell(i, j) RETURN (i * j) % 10; ENDFUNCTION; s = 0; FOR i = 1 TO 4 DO FOR j = 1 TO 3 DO"
+     " s = s + cell(i, j); IF cell(j, i) > 5 THEN s = s - 1; ENDIF; ENDDO; ENDDO; k = 0;"
+     " WHILE cell(k, 3) < 9 DO k = k + 1; ENDDO; ? s; ? k;",
+     "46\n3\n"},
+    {"arguments computed, nested calls, TRUE and a comparison as arguments, an argument order that matters",
+     "FUNCTION f(a, b) RETURN a - b; ENDFUNCTION; FUNCTION g(a) IF a THEN RETURN 1; ENDIF; RETURN 0; ENDFUNCTION;"
+     " i = 0; WHILE i < 3 DO i = i + 1; x = f(i * 2, f(i, 1)) + g(TRUE) + g(i > 2) + f(0, g(FALSE)); ? x; ENDDO;",
+     "3\n4\n6\n"},
+    {"callees that print, print through a callee, write a variable or read the caller's, each once",
+     "FUNCTION p(a) ? a; RETURN a; ENDFUNCTION; FUNCTION q(a) RETURN p(a) + 1; ENDFUNCTION;"
+     " FUNCTION w(a) z = a; RETURN a; ENDFUNCTION; FUNCTION r(a) RETURN a + k; ENDFUNCTION; k = 10; i = 0;"
+     " WHILE i < 2 DO i = i + 1; x = p(i) + q(i) + w(i) + r(i); IF p(0 - i) < 0 THEN ? x; ENDIF; ENDDO;",
+     "1\n1\n-1\n15\n2\n2\n-2\n19\n"},
+    {"after the call: a text met, an object in the target, a kind an operator refuses",
+     "FUNCTION f(a) RETURN a * 2; ENDFUNCTION; i = 0; s = 0; WHILE i < 3 DO i = i + 1; s = s + f(i);"
+     " IF i = 2 THEN s = 'a'; ENDIF; ? s; ENDDO;|l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1;"
+     " l = f(i); ENDDO; ? l;|t = TRUE; i = 0; WHILE i < 2 DO i = i + 1; IF i = 2 THEN v = f(i) + t; ENDIF; ? i;"
+     " ENDDO;|? 5;",
+     "2\na\n"},
+    {"a callee's boolean negated and its number under NOT, from the second call on",
+     "FUNCTION b(n) RETURN n > 1; ENDFUNCTION; FUNCTION m(n) RETURN n * 2; ENDFUNCTION; i = 0; WHILE i < 3 DO"
+     " i = i + 1; x = NOT b(i); ? x; ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN y = -b(i); ENDIF; ? i;"
+     " ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; IF NOT m(i) THEN ? 0; ENDIF; ? i; ENDDO;|? 5;",
+     "ИСТИНА\nЛОЖЬ\nЛОЖЬ\n"},
+    {"an error deep in the callee, a function found nowhere, too few and too many arguments, a built-in",
+     "FUNCTION d(n) IF n < 1 THEN RETURN 1 / n; ENDIF; RETURN d(n - 1) + 1; ENDFUNCTION; i = 0; WHILE i < 2 DO"
+     " i = i + 1; x = d(i) + 1; ? x; ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; x = nowhere(i) + 1; ENDDO;"
+     "|FUNCTION two(a, b) RETURN a + b; ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; x = two(i); ENDDO;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; x = two(i, 1, 5) + ABS(0 - i); IF two(i, i) > ABS(-3) THEN ? 9; ENDIF;"
+     " ? x; ENDDO;",
+     "3\n9\n5\n"},
+    {"a function replaced between two runs of one body's statements",
+     "FUNCTION f(a) RETURN a + 1; ENDFUNCTION; FUNCTION run() VAR i = 0; VAR s = 0; WHILE i < 2 DO i = i + 1;"
+     " s = s + f(i); ENDDO; RETURN s; ENDFUNCTION; ? run();|FUNCTION f(a) RETURN a * 100; ENDFUNCTION; ? run();"
+     "|FUNCTION f(a) ? a; RETURN a; ENDFUNCTION; ? run();|FUNCTION f(a) RETURN a - 1; ENDFUNCTION; ? run();",
+     "5\n300\n1\n2\n3\n1\n"},
+    {"TRUE and 1 given back by one callee, and the statement's own constants",
+     "FUNCTION t(n) IF n > 1 THEN RETURN true; ENDIF; RETURN 1; ENDFUNCTION; i = 0; WHILE i < 3 DO i = i + 1;"
+     " x = t(i); ? x; IF t(i) = 1 THEN ? 'one'; ENDIF; ENDDO;",
+     "1\none\nИСТИНА\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, LoopsOnRegistersPrintTheSameBytesEitherWay) { casesCompare(loopRegisterCases, partsRunWith); }
+
+// In a context whose names keep their case, a loop reading x and X and assigning X (an assigned
+// name is upper-cased) works on two variables, and the instruction form keeps them apart.
+TEST(FastPaths, LoopsOnRegistersTellApartNamesOfACaseSensitiveContext)
+{
+    const std::string program = "I = 0; WHILE I < 3 DO I = I + 1; x = x + X; ENDDO; ? x; ? X; ? I;";
+    for (bool machine : {false, true}) {
+        SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+        machineScope way(machine);
+        fastPathsScope fast(true);
+        auto context = contextNew();
+        context->caseSensitive = true;
+        context->varSetValueNum(u"x", 5);
+        context->varSetValueNum(u"X", 7);
+        EXPECT_EQ(programRun(program, context.get()).output, "5\n22\n3\n");
+    }
+}
+
+TEST(FastPaths, StatementCallsPrintTheSameBytesEitherWay) { casesCompare(statementCallCases, partsRunWith); }
 
 // A condition's nesting met at the limit's edge, and an assignment's reading names: the
 // instruction form refuses where the general way does; so do element reads and writes, their
@@ -2234,9 +2392,11 @@ TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
     for (unsigned int parentheses = limit - 5; parentheses <= limit + 2; ++parentheses) {
         SCOPED_TRACE(parentheses);
         const std::string open(parentheses, '('), close(parentheses, ')');
-        const std::string program = "i = 0; c = 0; WHILE i < 3 DO i = i + 1; IF " + open + "i" + close +
-                                    " > 1 THEN c = c + 1; ENDIF; ENDDO; ? c; WHILE " + open + "i" + close +
-                                    " < 5 DO i = i + 1; ENDDO; ? i;";
+        const std::string program = "FUNCTION f(a) RETURN a; ENDFUNCTION; i = 0; c = 0; WHILE i < 3 DO i = i + 1;"
+                                    " IF " + open + "i" + close + " > 1 THEN c = c + 1; ENDIF; ENDDO; ? c; WHILE " +
+                                    open + "i" + close + " < 5 DO i = i + 1; ENDDO; ? i; WHILE i < 7 DO i = i + 1;"
+                                    " c = f(" + open + "i" + close + ") + 0; ENDDO; ? c; WHILE f(" + open + "i" +
+                                    close + ") < 9 DO i = i + 1; ENDDO; ? i;";
         const std::string elements = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); i = 0; x = 0;"
                                      " WHILE i < 2 DO i = i + 1; l.VALUESET(" + open + "i" + close + ", i * 3);"
                                      " x = x + l.VALUEGET(3 - " + open + "i" + close + "); ENDDO; ? x;";
@@ -2313,14 +2473,19 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
 
 namespace {
 
-// A call nested deepest levels deep from the program (through 0) or from a body (through 1)
-// gives its value within the limit and the call-depth line one past it, the same every way.
+// A call nested deepest levels deep from the program (through 0), from a body (through 1) or
+// from an assignment in a body's loop (through 2) gives its value within the limit and the
+// call-depth line one past it, the same every way; also from an assignment in a loop and an
+// IF's condition.
 void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepest, int through, bool bothWays)
 {
-    const unsigned int n = deepest - static_cast<unsigned int>(through);
-    const std::string call = through ? "s(" + std::to_string(n) + ")" : "r(" + std::to_string(n) + ")";
-    const std::string program =
-        std::string(body) + " FUNCTION s(n) RETURN r(n); ENDFUNCTION; ? " + call + ";|x = " + call + ";|? x;";
+    const unsigned int n = deepest - (through ? 1u : 0u);
+    const std::string call = std::string(through == 0 ? "r(" : through == 1 ? "s(" : "u(") + std::to_string(n) + ")";
+    const std::string program = std::string(body) +
+                                " FUNCTION s(n) RETURN r(n); ENDFUNCTION; FUNCTION u(n) VAR v = 0; WHILE v = 0 DO"
+                                " v = r(n) + 0; ENDDO; RETURN v; ENDFUNCTION; ? " +
+                                call + ";|x = " + call + ";|? x;|i = 0; WHILE i < 1 DO i = i + 1; y = " + call +
+                                " + 0; ENDDO; ? y;|IF " + call + " > 0 THEN ? 1; ENDIF;";
     SCOPED_TRACE(program);
     const runOutcome fast = partsRunWith(true, program);
     if (bothWays) {
@@ -2362,7 +2527,7 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
     const unsigned int limit = before.calls;
     for (const char* body : bodies)
         for (unsigned int deepest = limit - 5; deepest <= limit + 2; ++deepest)
-            for (int through = 0; through <= 1; ++through) callDepthEdgeCheck(body, limit, deepest, through, true);
+            for (int through = 0; through <= 2; ++through) callDepthEdgeCheck(body, limit, deepest, through, true);
 
     depthLimitsForRuns() = engine; // the engine's own limits, for every build
     for (unsigned int deepest = engine.calls; deepest <= engine.calls + 1; ++deepest)
@@ -2450,6 +2615,18 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
             " ENDFUNCTION;",
         c + "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; VAR a = 0; RETURN r(n - 1) + 1; ENDFUNCTION;",
         c + "FUNCTION r(n) VAR a = c(); IF n < 2 THEN RETURN 1; ENDIF; a = r(n - 1) + a; RETURN a; ENDFUNCTION;",
+        // Loops run whole on registers before the recursion, their deepest node an assignment in
+        // two IFs, or a BREAK.
+        c + "FUNCTION r(n) VAR k = 0; VAR s = 0; FOR k = 1 TO 2 DO IF k > 0 THEN IF n > 0 THEN s = s + 1; ENDIF;"
+            " ENDIF; ENDDO; IF n > 1 THEN RETURN r(n - 1) + s - 1; ENDIF; RETURN 1; ENDFUNCTION;",
+        c + "FUNCTION r(n) VAR i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN IF n > 0 THEN BREAK; ENDIF; ENDIF;"
+            " ENDDO; IF n > 1 THEN RETURN r(n - 1) + i - 1; ENDIF; RETURN 1; ENDFUNCTION;",
+        // Statements of a body the frames do not take (a loop) calling one they take: from an
+        // assignment and from conditions, one and two levels into the loop.
+        c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
+            " WHILE c() DO a = q(n) + 0; BREAK; ENDDO; RETURN a; ENDFUNCTION;",
+        c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
+            " WHILE q(n) > a DO IF q(n) > 2 THEN a = q(n); ENDIF; ENDDO; RETURN a; ENDFUNCTION;",
     };
     const depthLimits before = depthLimitsForRuns();
     for (const std::string& body : bodies) {
@@ -2500,7 +2677,8 @@ TEST(FastPaths, AProgramAtTheAddressOfAFreedOneRunsItsOwnText)
 namespace {
 
 // Random programs of the shapes around the fast ways' own: recursive functions with locals,
-// FOR loops of every header spelling and bound, BREAK, nested loops with calls, value-list
+// FOR loops of every header spelling and bound, BREAK, nested loops with calls in statements
+// and conditions, value-list
 // and value-table elements of every kind read and written, TRUE, FALSE and texts met in
 // arithmetic and conditions, and errors (division by zero, an element out of range, a kind
 // an operator refuses) at any depth of the calls and loops.
@@ -2512,7 +2690,8 @@ public:
     {
         std::string text = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(3); l.VALUEADD('w'); l.VALUEADD(TRUE);"
                            " l.VALUEADD(0 - 2); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b');"
-                           " r = t.ROWADD(); t.VALUESET(r, 1, 5); t.VALUESET(r, 2, 'x'); x = 1; y = 2; s = '';\n";
+                           " r = t.ROWADD(); t.VALUESET(r, 1, 5); t.VALUESET(r, 2, 'x'); x = 1; y = 2; s = '';\n"
+                           "FUNCTION shown(a, b) ? a; RETURN a + b; ENDFUNCTION;\n";
         for (int f = 0, count = between(1, 2); f < count; ++f) {
             const std::string name = "g" + std::to_string(f);
             functions.push_back(name);
@@ -2607,6 +2786,11 @@ private:
             const std::string& f = functions[pick(functions.size())];
             body += "x = x + " + f + "(" + counter + " % 4, " + number(inside, 1) + "); ";
         }
+        if (chance(0.3)) { // a call in a condition, of a function that prints now and then
+            const std::string f = chance(0.2) ? "shown" : functions[pick(functions.size())];
+            body += "IF " + f + "(" + counter + " % 3, " + operand(inside) + ") > " + std::to_string(between(0, 4)) +
+                    " THEN y = y + 1; ENDIF; ";
+        }
         if (depth > 1 && chance(0.4)) body += loop(inside, depth - 1);
         if (chance(0.3)) body += "IF " + truth(inside) + " THEN BREAK; ENDIF; ";
         if (chance(0.25))
@@ -2628,12 +2812,14 @@ private:
 
 } // namespace
 
-// Generated programs of those shapes print the same bytes and end in the same state every way.
-TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
+// The programs of seeds 1..seeds print the same bytes and end in the same state every way;
+// more than 300 of them run to their end.
+template <typename maker>
+void generatedCompare(unsigned int seeds)
 {
     int ran = 0;
-    for (unsigned int seed = 1; seed <= 1000; ++seed) {
-        const std::string program = shapeMaker(seed).program();
+    for (unsigned int seed = 1; seed <= seeds; ++seed) {
+        const std::string program = maker(seed).program();
         const runOutcome general = runWith(false, program);
         for (bool machine : {false, true}) {
             const runOutcome fast = runWay(runWith, program, machine);
@@ -2642,8 +2828,103 @@ TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay)
         }
         if (general.ok) ++ran;
     }
-    EXPECT_GT(ran, 300); // many of them run to their end
+    EXPECT_GT(ran, 300);
 }
+
+// Generated programs of those shapes print the same bytes and end in the same state every way.
+TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay) { generatedCompare<shapeMaker>(1000); }
+
+namespace {
+
+// Random loops of the shapes the instruction form runs whole on registers: WHILE and FOR (in
+// each spelling) up to three deep, IF/ELSEIF/ELSE, BREAK, assignments of numbers and booleans
+// with every operator; now and then what stops that code or keeps it from starting (a boolean
+// met in arithmetic, a division or remainder by zero, a text assigned, a name made in the loop,
+// a statement printing), and the variables listed at the end.
+class loopMaker {
+public:
+    explicit loopMaker(unsigned int seed) : random(seed) {}
+
+    std::string program()
+    {
+        std::string text = "a = 1; b = 2; c = 0; t = TRUE;\n";
+        for (int s = 0, count = between(1, 3); s < count; ++s) text += loop(0, {"a", "b", "c"}) + "\n";
+        return text + "? a; ? b; ? c; ? t; ? i0;";
+    }
+
+private:
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+
+    std::string number(const std::vector<std::string>& in, int depth)
+    {
+        if (depth <= 0 || chance(0.3)) return chance(0.6) ? in[pick(in.size())] : std::to_string(between(0, 9));
+        static const char* const operators[] = {"+", "-", "*", "+", "-", "%", "/"};
+        const char* const op = operators[chance(0.85) ? pick(5) : pick(7)];
+        return "(" + number(in, depth - 1) + " " + op + " " + number(in, depth - 1) + ")";
+    }
+
+    std::string truth(const std::vector<std::string>& in)
+    {
+        if (chance(0.08)) return chance(0.5) ? "t" : in[pick(in.size())]; // a boolean, or a number as the condition
+        static const char* const comparisons[] = {"<", ">", "<=", ">=", "=", "<>"};
+        std::string text = "(" + number(in, 1) + " " + comparisons[pick(6)] + " " + number(in, 1) + ")";
+        if (chance(0.2)) text = "(" + text + (chance(0.5) ? " AND " : " OR ") + "t)";
+        return chance(0.1) ? "(NOT " + text + ")" : text;
+    }
+
+    std::string statements(const std::vector<std::string>& in, int depth)
+    {
+        static const char* const targets[] = {"a", "b", "c"};
+        std::string text;
+        for (int s = 0, count = between(1, 3); s < count; ++s) {
+            const double k = std::uniform_real_distribution<double>(0, 1)(random);
+            if (k < 0.2) {
+                text += "IF " + truth(in) + " THEN " + statements(in, depth + 1);
+                if (chance(0.3)) text += "ELSEIF " + truth(in) + " THEN " + statements(in, depth + 1);
+                if (chance(0.4)) text += "ELSE " + statements(in, depth + 1);
+                text += "ENDIF; ";
+            } else if (k < 0.3 && depth < 3) {
+                text += loop(depth + 1, in);
+            } else if (k < 0.37) {
+                text += "IF " + truth(in) + " THEN BREAK; ENDIF; ";
+            } else if (k < 0.45) {
+                text += "t = " + truth(in) + "; ";
+            } else if (k < 0.47) {
+                static const char* const rare[] = {"c = c + t; ", "a = 'x'; ", "m = a; ", "? b; ", "b = b % 0; "};
+                text += rare[pick(5)];
+            } else {
+                text += std::string(targets[pick(3)]) + " = (" + number(in, 2) + ") % 1000; ";
+            }
+        }
+        return text;
+    }
+
+    // A loop on the counter of its depth, its body able to read the counters around it.
+    std::string loop(int depth, std::vector<std::string> in)
+    {
+        const std::string counter = "i" + std::to_string(depth);
+        in.push_back(counter);
+        const std::string body = statements(in, depth);
+        if (chance(0.35))
+            return counter + " = 0; WHILE " + counter + " < " + std::to_string(between(0, 5)) + " DO " + counter +
+                   " = " + counter + " + 1; " + body + "ENDDO; ";
+        static const char* const fors[] = {"FOR", "ДЛЯ", "for"};
+        static const char* const tos[] = {"TO", "ПО", "to"};
+        static const char* const lows[] = {"1", "0", "(b % 3)", "-2", "3"};
+        static const char* const highs[] = {"4", "(a % 5) + 1", "0", "b", "2.5"};
+        return std::string(fors[pick(3)]) + " " + counter + " = " + lows[pick(5)] + " " + tos[pick(3)] + " " +
+               highs[pick(5)] + (chance(0.5) ? " DO " : " ЦИКЛ ") + body + "ENDDO; ";
+    }
+
+    std::mt19937 random;
+};
+
+} // namespace
+
+// Generated loops print the same bytes and end in the same state every way.
+TEST(FastPaths, GeneratedLoopsPrintTheSameBytesEitherWay) { generatedCompare<loopMaker>(600); }
 
 // A NaN made from infinities prints the same bytes whichever way computed it (directly, through
 // a body that only computes and one with a local, in a loop's rounds, through a value list and

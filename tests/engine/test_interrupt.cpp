@@ -3,6 +3,7 @@
 // before, and leaves the pool as a failure at the same place leaves it.
 #include "support/shellTestSupport.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "base/localInterrupt.h"
+#include "engine/localExpressionParsed.h"
 #include "values/localMemoryManager.h"
 
 using namespace shellTest;
@@ -77,6 +79,12 @@ std::vector<interruptCase> interruptCases()
     return {
         {"a WHILE of plain numbers (rounds on registers)", "", "before = 7; i = 0; WHILE i >= 0 DO i = i + 1; ENDDO;",
          "before = 7; i = 0; WHILE i >= 0 DO i = i + 1; IF i > 50 THEN i = i / 0; ENDIF; ENDDO;", true, ""},
+        {"nested loops and IFs on registers", "",
+         "before = 7; FOR i = 1 TO 2 DO j = 0; WHILE j >= 0 DO j = j + 1; IF (j % 2) = 0 THEN k = j; ENDIF; ENDDO;"
+         " ENDDO;",
+         "before = 7; FOR i = 1 TO 2 DO j = 0; WHILE j >= 0 DO j = j + 1; IF (j % 2) = 0 THEN k = j; ENDIF;"
+         " IF j > 50 THEN j = j / 0; ENDIF; ENDDO; ENDDO;",
+         true, ""},
         {"a pure recursion", "", fib + "before = 7; x = f(90);", fibFailing + "before = 7; x = f(90);", true, "x"},
         {"a pure recursion in a loop's condition", "", fib + "before = 7; WHILE f(90) > 0 DO ENDDO;",
          fibFailing + "before = 7; WHILE f(90) > 0 DO ENDDO;", true, ""},
@@ -192,6 +200,49 @@ TEST(interrupt, stoppedSortKeepsRowsAndNextRunGoes)
     const runOutcome sorted = programRun("t.SORT('k'); ? t.VALUEGET(1, 1);", context.get());
     EXPECT_TRUE(sorted.ok) << sorted.output;
     EXPECT_EQ(sorted.output, "1\n");
+}
+
+// A poll asked for while a loop runs (on registers under the instruction form): the hook runs
+// once between two statements, the loop goes on, and the rounds after it read the variable it
+// set, two of them more before the loop ends. Were the rounds to miss it, a stop asked for
+// later ends the run instead.
+TEST(interrupt, pollServedInALoopWhoseRoundsReadWhatTheHookSet)
+{
+    static localContextUTF8* polled = nullptr;
+    static int polls = 0;
+    for (bool machine : {false, true}) {
+        SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
+        const bool machineBefore = localEvaluator::machine;
+        localExpression::machineSet(machine);
+        localInterrupt::clear();
+        std::unique_ptr<localContextUTF8> context = contextNew();
+        polled = context.get();
+        polls = 0;
+        localInterrupt::pollHook = [] {
+            ++polls;
+            polled->varSetValueNum(u"GO", 1);
+        };
+        std::atomic<bool> ended{false};
+        std::thread asker([&ended] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            localInterrupt::pollDue();
+            for (int waited = 0; waited < 300 && !ended; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!ended) localInterrupt::request();
+        });
+        const runOutcome run =
+            programRun("go = 0; k = 0; WHILE go < 3 DO k = k + 1; IF go > 0 THEN go = go + 1; ENDIF; ENDDO; ? go;"
+                       " ? k > 2;",
+                       context.get());
+        ended = true;
+        asker.join();
+        localInterrupt::pollHook = nullptr;
+        localInterrupt::clear();
+        localExpression::machineSet(machineBefore);
+        EXPECT_TRUE(run.ok) << run.output;
+        EXPECT_EQ(run.output, "3\nИСТИНА\n");
+        EXPECT_EQ(polls, 1);
+    }
 }
 
 } // namespace

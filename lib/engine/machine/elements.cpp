@@ -93,16 +93,6 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set)
                : (list != nullptr && list == methods.listGet) || (table != nullptr && table == methods.tableGet);
 }
 
-bool elementsMayRun(const statementCode& code)
-{
-    if (!localRunLimits::expressionRoom(localEvaluator::expressionDepthOf() + code.depth) ||
-        !localRunLimits::stackRoom())
-        return false;
-    for (const localNameChainParsed* chain : code.constantsRead)
-        if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
-    return true;
-}
-
 bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers)
 {
     const localNameChainParsed& chain = *op.chain;

@@ -6,7 +6,7 @@
 // depths as the general way counts them and gives up where a limit might refuse, where a value
 // is not plain or an operator refuses, or where a callee is not such a body; nothing has
 // changed by then, and the call is made the general way, which meets the same thing in the
-// same place.
+// same place. Statements' register code calls such bodies the same way.
 #include "engine/machine/localMachine.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
-#include "engine/machine/registers.h"
+#include "engine/machine/machinePrivate.h"
 #include "engine/operatorRules.h"
 #include "engine/runLimits.h"
 #include "values/localValueDescription.h"
@@ -192,29 +192,6 @@ private:
         return true;
     }
 
-    bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
-    {
-        const unsigned int first = height;
-        for (const localExpressionParsed& argument : chain.arguments) {
-            if (!expression(argument, depth + 1, execute)) return false;
-            const std::uint16_t at = temporary(height - 1);
-            if (stack.back() != at) { // each argument in its own register, in order
-                emitMoveTo(stack.back(), at);
-                stack.back() = at;
-            }
-        }
-        registerOp op;
-        op.kind = registerOp::opCall;
-        op.chain = &chain;
-        op.left = temporary(first);
-        op.right = static_cast<std::uint16_t>(chain.arguments.size());
-        op.execute = execute;
-        while (height > first) pop();
-        op.target = push();
-        form.ops.push_back(op);
-        return true;
-    }
-
     void emitMove(std::uint16_t slot) { emitMoveTo(pop(), slot); }
 
     // The constants after every other register.
@@ -288,12 +265,12 @@ const frameForm* formOf(const localOperatorCompiled* body)
 // ---- running ----
 
 struct frameRun {
-    localContextUTF8* context;       // where the calls are found (no frame has functions of its own)
-    const localContextUTF8* nearest; // its nearest function list
-    unsigned int callBeyond;         // the call depth from which the general way could meet a full pool
-    std::uint64_t stamp;             // the run's number
-    mutable bool tooDeep;
-    mutable bool calleeUnfit;
+    localContextUTF8* context = nullptr;       // where the calls are found (no frame has functions of its own)
+    const localContextUTF8* nearest = nullptr; // its nearest function list
+    unsigned int callBeyond = 0;               // the call depth from which the general way could meet a full pool
+    std::uint64_t stamp = 0;                   // the run's number
+    mutable bool tooDeep = false;
+    mutable bool calleeUnfit = false;
 };
 
 // Each node with the hook and the text it was lowered with, and no name read a member of CONTEXT.
@@ -311,29 +288,32 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
     return true;
 }
 
-// The body the call finds, by the function lists as the run found them.
+// The body the call finds, by the function lists as the run found them; a callee that is no
+// such body is kept too, so a call site that meets one gives up at once.
 const frameForm* calleeOf(const frameRun& run, const registerOp& op)
 {
-    if (op.generation == localContextUTF8::functionsGeneration && op.nearest == run.nearest &&
-        op.epoch == tableOf().epoch)
-        return op.callee;
-    const localContextUTF8::functionDescription* function = run.context->functionFind(op.chain->nameUpper);
-    if (function == nullptr || function->body == nullptr ||
-        function->body->executeFunction != &localOperatorCompiled::execute ||
-        function->body->arguments.size() > op.right) {
-        run.calleeUnfit = true;
-        return nullptr;
+    if (op.generation != localContextUTF8::functionsGeneration || op.nearest != run.nearest ||
+        op.epoch != tableOf().epoch) {
+        const localContextUTF8::functionDescription* function = run.context->functionFind(op.chain->nameUpper);
+        const kept* entry = nullptr;
+        if (function != nullptr && function->body != nullptr &&
+            function->body->executeFunction == &localOperatorCompiled::execute &&
+            function->body->arguments.size() <= op.right) {
+            entry = keptOf(function->body);
+            if (entry == nullptr) { // to be lowered again: not kept
+                run.calleeUnfit = true;
+                return nullptr;
+            }
+        }
+        op.generation = localContextUTF8::functionsGeneration;
+        op.nearest = run.nearest;
+        op.epoch = tableOf().epoch;
+        op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration
+                        ? entry->form.get()
+                        : nullptr;
     }
-    const frameForm* callee = formOf(function->body);
-    if (callee == nullptr) {
-        run.calleeUnfit = true;
-        return nullptr;
-    }
-    op.generation = localContextUTF8::functionsGeneration;
-    op.nearest = run.nearest;
-    op.epoch = tableOf().epoch;
-    op.callee = callee;
-    return callee;
+    if (op.callee == nullptr) run.calleeUnfit = true;
+    return op.callee;
 }
 
 // A call of the form at depths execute and call as the general way counts them: its node
@@ -371,35 +351,56 @@ public:
     frameRunning& operator=(const frameRunning&) = delete;
 };
 
+// A run begun at the call depth in progress (depth): false where the pool has no room for a
+// level of calls or a run from no deeper gave up at a depth limit.
+bool runBegin(localContextUTF8* context, frameRun& run, unsigned int& depth)
+{
+    frameTable& table = tableOf();
+    const unsigned int levels = localRunLimits::poolRoomLevels();
+    depth = localRunLimits::callDepthOf();
+    if (levels == 0 || depth > table.tooDeepFrom) return false;
+    run.context = context;
+    run.nearest = context->functionsNearest();
+    run.callBeyond = depth + levels;
+    run.stamp = ++table.runs;
+    return true;
+}
+
+// The call of form from the execute depth in progress and call depth depth, its value in value.
+bool runMake(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int depth,
+             plainValue& value)
+{
+    frameTable& table = tableOf();
+    table.tooDeepFrom = ~0u;
+    bool ok = false;
+    {
+        frameRunning running;
+        ok = frameRunCall(run, form, arguments, localRunLimits::executeDepthOf(), depth, value);
+    }
+    if (!ok && run.tooDeep) table.tooDeepFrom = depth;
+    return ok;
+}
+
 } // namespace
 
 bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
                const std::vector<localValueDescription*>& arguments, localValueDescription& target)
 {
-    frameTable& table = tableOf();
-    const unsigned int levels = localRunLimits::poolRoomLevels();
-    const unsigned int depth = localRunLimits::callDepthOf();
-    if (target.type == localValueDescription::typeObject || levels == 0 || depth > table.tooDeepFrom ||
-        body->executeFunction != &localOperatorCompiled::execute || arguments.size() < body->arguments.size())
+    frameRun run;
+    unsigned int depth = 0;
+    if (target.type == localValueDescription::typeObject || body->executeFunction != &localOperatorCompiled::execute ||
+        arguments.size() < body->arguments.size() || !runBegin(context, run, depth))
         return false;
     const frameForm* form = formOf(body);
     if (form == nullptr) return false;
     plainValue given[frameForm::registersMost];
     for (unsigned int i = 0; i < form->parameters; ++i)
         if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
-    table.tooDeepFrom = ~0u;
-    const frameRun run{context, context->functionsNearest(), depth + levels, ++table.runs, false, false};
     plainValue value{0, false};
-    bool ok = false;
-    {
-        frameRunning running;
-        ok = frameRunCall(run, *form, given, localRunLimits::executeDepthOf(), depth, value);
-    }
-    if (ok) {
+    if (runMake(run, *form, given, depth, value)) {
         localEvaluator::plainValueStore(target, value);
         return true;
     }
-    if (run.tooDeep) table.tooDeepFrom = depth;
     if (run.calleeUnfit) // not tried again while the function lists stay as they are
         if (kept* entry = keptOf(body)) entry->unfitGeneration = localContextUTF8::functionsGeneration;
     return false;
@@ -411,6 +412,42 @@ void framesForget()
     if (table.running != 0) return;
     table.forms.clear();
     ++table.epoch;
+}
+
+// ---- calls from statements ----
+
+// A statement's call made where the general way would make it: the statement's execute depth
+// and the call depth in progress.
+bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value)
+{
+    frameRun run;
+    unsigned int depth = 0;
+    if (!runBegin(context, run, depth)) return false;
+    const frameForm* form = calleeOf(run, op);
+    if (form == nullptr) return false;
+    if (runMake(run, *form, arguments, depth, value)) return true;
+    if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
+    return false;
+}
+
+// Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
+// callee that prints, writes or reads a caller's variable is no such body), and an element is
+// written last, so the general way that runs the statement afterwards does everything once.
+bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value)
+{
+    if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) ||
+        !localRunLimits::stackRoom())
+        return false;
+    for (const localNameChainParsed* chain : code.names)
+        if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
+    plainValue* const registers = code.registers.data();
+    return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) {
+        switch (op.kind) {
+        case registerOp::opRead: return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
+        case registerOp::opCall: return statementCall(context, op, registers + op.left, registers[op.target]);
+        default: return elementRun(context, op, registers);
+        }
+    });
 }
 
 } // namespace localMachine

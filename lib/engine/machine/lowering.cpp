@@ -12,16 +12,13 @@
 namespace localMachine {
 namespace {
 
-// A statement's expression: each name a read into the register of its place; with elements,
-// each name.VALUEGET(...) a read of the element.
+// A statement's expression: each name a read into the register of its place, each
+// name.VALUEGET(...) a read of the element.
 class statementLowering : public registerLowering {
 public:
-    statementLowering(statementCode& code, bool elements)
-        : registerLowering(code.ops, code.constants), elements(elements)
-    {
-    }
+    explicit statementLowering(statementCode& code) : registerLowering(code.ops, code.constants) {}
 
-    bool elementsRead = false;
+    bool elementsLowered = false;
 
     // name.VALUESET(...) as the whole statement.
     bool set(const localExpressionParsed& parsed)
@@ -33,6 +30,7 @@ public:
         if (chain.names.size() != 2 || !chain.call || chain.wordError || chain.listError ||
             !elementMethodNamed(chain.nameUpper, true) || !elementLower(chain, registerOp::opElementSet, 1, 0))
             return false;
+        elementsLowered = true;
         registerOp op;
         op.kind = registerOp::opReturn;
         op.left = ops.back().left;
@@ -60,15 +58,12 @@ private:
         ops.push_back(op);
         return true;
     }
-    bool call(const localNameChainParsed&, unsigned int, unsigned int) override { return false; }
     bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
     {
-        if (!elements || !elementMethodNamed(chain.nameUpper, false)) return false;
-        elementsRead = true;
+        if (!elementMethodNamed(chain.nameUpper, false)) return false;
+        elementsLowered = true;
         return elementLower(chain, registerOp::opElement, depth, execute);
     }
-
-    const bool elements;
 };
 
 class lowering {
@@ -86,6 +81,7 @@ public:
     void loop(const localOperatorCompiled& whileNode, int level, instruction::unused_t unused)
     {
         const std::uint32_t top = here();
+        emit(instruction::opLoopRegisters, level + 1, &whileNode);
         const std::size_t condition = emit(instruction::opLoopCondition, level + 1, &whileNode);
         breaks.emplace_back();
         // The last child's result is held while the condition runs: unread unless the condition calls.
@@ -101,6 +97,7 @@ public:
         out.code[condition].target = exit;
         for (std::size_t at : breaks.back()) out.code[at].target = exit;
         breaks.pop_back();
+        loopRegistersLower(out, top, exit);
     }
 
 private:
@@ -156,38 +153,32 @@ private:
             return;
         }
         const bool standard = node.executeFunction == &localOperatorCompiled::execute;
+        bool codeOnly = false; // so only where its register code is made
         const std::size_t at = emit(!standard ? instruction::opNode
                                     : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
-                                    : assignsPlain(node, unused) ? instruction::opAssign
-                                    : setsElement(node, unused)  ? instruction::opElementSet
-                                                                 : instruction::opNode,
+                                                                                  : unreadStatement(node, unused, codeOnly),
                                     level, &node, unused);
+        if (codeOnly && out.code[at].code == nullptr) out.code[at].op = instruction::opNode;
         out.code[at].target = instruction::leave;
         if (!breaks.empty()) breaks.back().push_back(at);
     }
 
-    // An assignment to a name whose result nobody reads, of an expression the plain steps compute.
-    bool assignsPlain(const localOperatorCompiled& node, instruction::unused_t unused)
+    // A statement whose result nobody reads: an assignment to a name (opAssign) of an expression
+    // the plain steps compute or, where codeOnly is set, one with register code (calls, elements);
+    // an expression alone (opElementSet) where it is name.VALUESET(...) with register code.
+    instruction::op_t unreadStatement(const localOperatorCompiled& node, instruction::unused_t unused, bool& codeOnly)
     {
-        if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes ||
-            node.declaration || node.name.empty())
-            return false;
+        if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes || node.declaration)
+            return instruction::opNode;
         std::shared_ptr<const localExpressionCompiled> transient;
         const localExpressionCompiled& kept = node.expressionCompiledGet(transient);
         if (transient) out.stackShort = true;
-        return localEvaluator::plainGet(kept.parsed).usable || statementLower(kept.parsed, out.stackShort) != nullptr;
-    }
-
-    // A statement name.VALUESET(...) whose result nobody reads, its arguments register code.
-    bool setsElement(const localOperatorCompiled& node, instruction::unused_t unused)
-    {
-        if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes || node.declaration ||
-            !node.name.empty())
-            return false;
-        std::shared_ptr<const localExpressionCompiled> transient;
-        const localExpressionCompiled& kept = node.expressionCompiledGet(transient);
-        if (transient) out.stackShort = true;
-        return elementSetLower(kept.parsed, out.stackShort) != nullptr;
+        if (node.name.empty()) {
+            codeOnly = true;
+            return instruction::opElementSet;
+        }
+        codeOnly = !localEvaluator::plainGet(kept.parsed).usable;
+        return instruction::opAssign;
     }
 
     // IF past its entry: each branch's condition, then the branch as a node one level deeper.
@@ -212,26 +203,22 @@ private:
 
 namespace {
 
-// The code lowered (set: a statement name.VALUESET(...)), or null. Code that reads no element
-// is the plain path's: only where that path takes the expression.
+// The code lowered (set: a statement name.VALUESET(...)), or null; plain where the plain steps
+// take the expression.
 std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& parsed, bool& stackShort, bool set)
 {
     const localExpressionPlain* plain = set ? nullptr : &localEvaluator::plainGet(parsed);
     auto code = std::make_unique<statementCode>();
-    if (plain != nullptr && plain->usable) {
-        code->plain = plain;
-        code->readsName = plain->readsName;
-    } else {
-        code->readsName = true;
-    }
-    statementLowering lowering(*code, code->plain == nullptr);
-    if (!(set ? lowering.set(parsed) : lowering.value(parsed)) ||
-        (!set && code->plain == nullptr && !lowering.elementsRead)) {
+    if (plain != nullptr && plain->usable) code->plain = plain;
+    statementLowering lowering(*code);
+    if (!(set ? lowering.set(parsed) : lowering.value(parsed))) {
         if (lowering.stackShort) stackShort = true;
         return nullptr;
     }
-    code->depth = lowering.expressionNeed + 1;
-    if (code->plain == nullptr) code->constantsRead = lowering.constantsRead;
+    code->names = std::move(lowering.namesRead);
+    code->readsName = !code->names.empty() || lowering.elementsLowered;
+    // An element's method runs a level deeper, as the general way's method step runs it.
+    code->expressionNeed = lowering.expressionNeed + (lowering.elementsLowered ? 1 : 0);
     lowering.constantsPlace(lowering.heightMost);
     code->registers.resize(lowering.heightMost);
     code->registers.insert(code->registers.end(), code->constants.begin(), code->constants.end());

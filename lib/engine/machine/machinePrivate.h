@@ -9,21 +9,25 @@
 
 namespace localMachine {
 
-// A statement's call-free expression of numbers and booleans as register code: its names read
-// through their variables' caches, the checks of the general plain path made before it runs.
-// Code reading or writing elements (plain null) makes its own checks (elementsMayRun).
+struct loopCode;
+struct loopCodeDelete { // defined beside the code (loops.cpp)
+    void operator()(const loopCode* code) const;
+};
+
+// A statement's expression of numbers and booleans as register code: its names read through
+// their variables' caches, the checks of the general plain path made before it runs; its calls
+// of script functions made in frames, its elements of value lists and tables read and written
+// in place.
 struct statementCode {
     std::vector<registerOp> ops;
     std::vector<localEvaluator::plainValue> constants;
     mutable std::vector<localEvaluator::plainValue> registers; // the values being computed, then the constants
-    const localExpressionPlain* plain = nullptr;
+    const localExpressionPlain* plain = nullptr;               // call-free and element-free; else the checks below
+    std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
+    unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
     bool readsName = false;
-    unsigned int depth = 0; // element code: the nesting it needs above the one in progress
-    std::vector<const localNameChainParsed*> constantsRead; // element code: TRUE and FALSE, read while plain
 };
 
-// Element code: within the nesting and the stack, every name it reads a variable.
-bool elementsMayRun(const statementCode& code);
 // An opElement or opElementSet on the value list or table its name holds: false (nothing
 // changed) where the name holds no such object, its member is not the class's own, or the
 // element or an argument is not what the instruction takes.
@@ -33,24 +37,19 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // A statement name.VALUESET(...) whose arguments are register code, or null.
 std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort);
 
-// The code of a parsed expression the plain path computes, or null.
+// The register code of a parsed expression, plain or with calls and element reads, or null.
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort);
 
 // The code's value: false (nothing changed) where a limit might refuse, a name is no plain
-// variable, a value is no number or boolean or an operator refuses it.
+// variable, a value is no number or boolean, an operator refuses it or a call is to be made the
+// general way. statementCallsValue: the same for code that is not plain (calls, elements).
+bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value);
 inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
 {
     if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
-    localEvaluator::plainValue* const registers = code.registers.data();
-    if (code.plain == nullptr) {
-        if (!elementsMayRun(code)) return false;
-        return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) {
-            if (op.kind != registerOp::opRead) return elementRun(context, op, registers);
-            return localContextUTF8::nameIsPlain(op.chain->names.back(), &op.chain->plainCache) &&
-                   localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
-        });
-    }
+    if (code.plain == nullptr) return statementCallsValue(code, context, value);
     if (!localEvaluator::plainMayRun(*code.plain)) return false;
+    localEvaluator::plainValue* const registers = code.registers.data();
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
         return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
     });
@@ -66,6 +65,7 @@ struct instruction {
         opBreak,         // BREAK at its level: to target (leave: out of the body with BREAK's state)
         opAssign,        // name = expression at its level, its result unread: a call-free expression of
                          // numbers and booleans computed into the variable, anything else as opNode runs it
+        opLoopRegisters, // a loop's head: its register code (loop) from loopEntry where it may run now, else on
         opElementSet,    // name.VALUESET(...) at its level, its result unread: by its register code, else as
                          // opNode runs it
     };
@@ -84,6 +84,10 @@ struct instruction {
     std::size_t size = 0;
     const statementCode* code = nullptr; // the kept expression's register code, if it has one
     static constexpr std::uint32_t leave = UINT32_MAX;
+    // opLoopRegisters: the register code of the outermost loop around that lowers whole, and
+    // where in it this loop's condition starts.
+    const loopCode* loop = nullptr;
+    std::uint32_t loopEntry = 0;
 
     const localExpressionCompiled& keptGet(std::shared_ptr<const localExpressionCompiled>& transient) const
     {
@@ -102,10 +106,22 @@ struct program {
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the instructions keep
     std::vector<std::unique_ptr<const statementCode>> codes;
     bool stackShort = false; // lowered on a short stack with whole nodes in place of parts: not kept
+    // The register code of the loops that lower whole.
+    std::vector<std::unique_ptr<const loopCode, loopCodeDelete>> loops;
 };
 
 // The statements of a block (block), or a WHILE node run past its own entry (loop).
 void lowerStatements(const localOperatorCompiled& block, program& lowered);
 void lowerLoop(const localOperatorCompiled& loop, program& lowered);
+
+// The loop lowered into the instructions from top (its opLoopRegisters) to exit as register
+// code, where its condition and every statement of its body lower so (loops.cpp): each
+// opLoopRegisters in it is given the code.
+void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit);
+// The loop's register code from entry, where every check of its statements passes now: true
+// with at the instruction the run goes on from; false (nothing done) where the instructions are
+// to run it. base: the execute depth of the body whose instructions these are.
+bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF8* context, unsigned int base,
+                      localReturnStateType state, const localValueDescription* result, std::uint32_t& at);
 
 } // namespace localMachine

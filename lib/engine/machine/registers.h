@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/localInline.h"
+#include "base/localInterrupt.h"
 #include "base/localStackBudget.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/localExpressionParsed.h"
@@ -34,8 +36,13 @@ struct registerOp {
         opJump,
         opReturn,
         opCall,
-        opElement,   // name.VALUEGET(left[, right]) of a value list or table: the element's plain value
-        opElementSet // name.VALUESET(left, right[, third]): the element replaced
+        opModulo,         // two numbers here (the remainder's refusals as the general way's), else refused
+        opLessOrEqual,    // two numbers here, else as opBinary
+        opGreaterOrEqual, // two numbers here, else as opBinary
+        opNotEqual,       // two numbers here, else as opBinary
+        opJumpBack,       // on to jump, unless an interrupt request or poll is pending (the run stops here)
+        opElement,        // name.VALUEGET(left[, right]) of a value list or table: the element's plain value
+        opElementSet      // name.VALUESET(left, right[, third]): the element replaced
     };
     kind_t kind = opReturn;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
@@ -43,9 +50,9 @@ struct registerOp {
     std::uint16_t target = 0;                    // the register written
     std::uint16_t left = 0;                      // the register read; opCall: the first argument's
     std::uint16_t right = 0;                     // opBinary: the second register read; opCall: how many arguments
-    std::uint32_t jump = 0;                      // opJump, opJumpUnless: where the run goes on
-    unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call
-    const localNameChainParsed* chain = nullptr; // opCall, opRead
+    std::uint32_t jump = 0;                      // opJump, opJumpUnless, opJumpBack: where the run goes on
+    unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call or the statement's own
+    const localNameChainParsed* chain = nullptr; // opCall, opRead, the element ops
     // opCall: the callee as last found, while no function list and no form has changed since.
     mutable std::uint64_t generation = 0;
     mutable const localContextUTF8* nearest = nullptr;
@@ -73,7 +80,8 @@ public:
 
     bool stackShort = false; // given up on a short stack: to be lowered again on a longer one
     unsigned int expressionNeed = 0; // one deeper than the deepest operand read
-    std::vector<const localNameChainParsed*> constantsRead; // TRUE and FALSE, names of CONTEXT
+    std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
+    bool callsLowered = true; // else an expression with a call does not lower
 
     bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
     {
@@ -129,8 +137,6 @@ protected:
 
     // A plain name (not TRUE or FALSE) onto the stack.
     virtual bool name(const localNameChainParsed& chain) = 0;
-    // A call (its arguments not yet lowered) onto the stack.
-    virtual bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) = 0;
     // name.method(...) onto the stack: none here (see elementLower).
     virtual bool method(const localNameChainParsed&, unsigned int, unsigned int) { return false; }
 
@@ -188,6 +194,32 @@ protected:
     }
 
 private:
+    // A call of a script function onto the stack: each argument in its own register, in order,
+    // the call made execute levels above the code's own start.
+    bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute)
+    {
+        if (!callsLowered) return false;
+        const unsigned int first = height;
+        for (const localExpressionParsed& argument : chain.arguments) {
+            if (!expression(argument, depth + 1, execute)) return false;
+            const std::uint16_t at = temporary(height - 1);
+            if (stack.back() != at) {
+                emitMoveTo(stack.back(), at);
+                stack.back() = at;
+            }
+        }
+        registerOp op;
+        op.kind = registerOp::opCall;
+        op.chain = &chain;
+        op.left = temporary(first);
+        op.right = static_cast<std::uint16_t>(chain.arguments.size());
+        op.execute = execute;
+        while (height > first) pop();
+        op.target = push();
+        ops.push_back(op);
+        return true;
+    }
+
     bool operand(const localOperandParsed& operand, unsigned int depth, unsigned int execute)
     {
         // Counted one deeper than read: the code gives up before the general way could refuse.
@@ -206,8 +238,8 @@ private:
             return method(chain, depth, execute);
         if (chain.names.size() != 1 || chain.wordError || chain.listError) return false;
         if (chain.call) return call(chain, depth, execute);
+        namesRead.push_back(&chain);
         if (chain.constant != localNameChainParsed::constantNone) {
-            constantsRead.push_back(&chain);
             pushRegister(constant(
                 localEvaluator::plainValue{chain.constant == localNameChainParsed::constantTrue ? 1.0 : 0.0, true}));
             return true;
@@ -235,6 +267,10 @@ private:
         case localPossibleBinaryOperationLESS: op.kind = registerOp::opLess; break;
         case localPossibleBinaryOperationGREATER: op.kind = registerOp::opGreater; break;
         case localPossibleBinaryOperationEQUAL: op.kind = registerOp::opEqual; break;
+        case localPossibleBinaryOperationMOD: op.kind = registerOp::opModulo; break;
+        case localPossibleBinaryOperationLESSOREQUAL: op.kind = registerOp::opLessOrEqual; break;
+        case localPossibleBinaryOperationGREATEROREQUAL: op.kind = registerOp::opGreaterOrEqual; break;
+        case localPossibleBinaryOperationNOTEQUAL: op.kind = registerOp::opNotEqual; break;
         default: op.kind = registerOp::opBinary; break;
         }
         op.binary = binary;
@@ -253,14 +289,16 @@ LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEv
     to.boolean = from.boolean;
 }
 
-// Runs the operations from the first on registers up to opReturn (true, its value in value);
-// false where an operator refuses its values or other (given opRead and opCall) gives up.
+// Runs the operations of ops from op on registers up to opReturn (true, its value in value);
+// false, op at the operation that stopped, where an operator refuses its values, other (given
+// opRead, opCall and the element ops) gives up or a backward jump finds an interrupt pending.
 template <typename otherOp>
-LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluator::plainValue* registers,
-                                      localEvaluator::plainValue& value, otherOp&& other)
+LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const registerOp*& op,
+                                          localEvaluator::plainValue* registers, localEvaluator::plainValue& value,
+                                          otherOp&& other)
 {
     using localEvaluator::plainValue;
-    for (const registerOp* op = ops;; ++op) {
+    for (;; ++op) {
 #define LOCAL_REGISTER_NUMBERS(kind, operation)                                                                        \
     case registerOp::kind:                                                                                             \
         if (!localEvaluator::plainNumbersFirst<operation>(registers[op->left], registers[op->right],                   \
@@ -274,7 +312,6 @@ LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluato
             LOCAL_REGISTER_NUMBERS(opLess, localPossibleBinaryOperationLESS)
             LOCAL_REGISTER_NUMBERS(opGreater, localPossibleBinaryOperationGREATER)
             LOCAL_REGISTER_NUMBERS(opEqual, localPossibleBinaryOperationEQUAL)
-#undef LOCAL_REGISTER_NUMBERS
         case registerOp::opBinary: {
             plainValue left = registers[op->left];
             if (!localEvaluator::plainBinary(left, registers[op->right], op->binary)) return false;
@@ -295,14 +332,40 @@ LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluato
         case registerOp::opReturn: valueCopy(value, registers[op->left]); return true;
         case registerOp::opRead:
         case registerOp::opCall:
-            if (!other(*op)) return false;
-            break;
         case registerOp::opElement:
         case registerOp::opElementSet:
             if (!other(*op)) return false;
             break;
+        case registerOp::opModulo: {
+            const plainValue& left = registers[op->left];
+            const plainValue& right = registers[op->right];
+            double num = 0;
+            localReturnStateType refused = localReturnStateOk; // the general way meets it again
+            if (left.boolean || right.boolean || !localEvaluator::remainderOf(refused, left.num, right.num, num))
+                return false;
+            registers[op->target].num = num;
+            registers[op->target].boolean = false;
+            break;
+        }
+            LOCAL_REGISTER_NUMBERS(opLessOrEqual, localPossibleBinaryOperationLESSOREQUAL)
+            LOCAL_REGISTER_NUMBERS(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)
+            LOCAL_REGISTER_NUMBERS(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
+#undef LOCAL_REGISTER_NUMBERS
+        case registerOp::opJumpBack:
+            if (__builtin_expect(localInterrupt::pending(), 0)) return false;
+            op = ops + op->jump - 1;
+            break;
         }
     }
+}
+
+// registersRunFrom from the first operation.
+template <typename otherOp>
+LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluator::plainValue* registers,
+                                      localEvaluator::plainValue& value, otherOp&& other)
+{
+    const registerOp* op = ops;
+    return registersRunFrom(ops, op, registers, value, std::forward<otherOp>(other));
 }
 
 } // namespace localMachine

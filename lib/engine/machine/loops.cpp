@@ -1,0 +1,320 @@
+// Loops on registers: a WHILE (a FOR is one) whose condition and whole body are plain
+// assignments to names, IFs with plain conditions, loops of the same kind and BREAK, lowered
+// from its instructions into one register program. Its variables' cells are found as it starts
+// and each variable is a register while it runs; the checks the statements make each time they
+// run (the hooks, the texts, the nesting, the stack, the pool, the names) are made once then,
+// since nothing the code runs can change what they read. Where an operator refuses its values,
+// or an interrupt is pending at a backward jump, the instructions go on from the statement or
+// condition the code stopped at, which the general way then computes in full.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/localInterrupt.h"
+#include "engine/evaluatorPrivate.h"
+#include "engine/localContextUTF8.h"
+#include "engine/localExpressionParsed.h"
+#include "engine/localOperatorCompiled.h"
+#include "engine/machine/machinePrivate.h"
+#include "engine/runLimits.h"
+#include "values/localValueDescription.h"
+
+using localEvaluator::plainValue;
+
+namespace localMachine {
+
+struct loopCode {
+    static constexpr std::size_t variablesMost = 64;
+    static constexpr std::size_t opsMost = 16384;
+    std::vector<registerOp> ops;
+    std::vector<plainValue> constants;
+    // Per operation: the instruction the run goes on from where the operation stops the code.
+    std::vector<std::uint32_t> resume;
+    std::uint32_t exit = 0; // the instruction after the outermost loop
+    // Each name read or assigned (chain or assigned), with its variable's register.
+    struct name_t {
+        const localNameChainParsed* chain;
+        const localOperatorCompiled* assigned;
+        std::uint16_t variable;
+    };
+    std::vector<name_t> names;
+    std::uint16_t variables = 0;        // registers 0.. hold the variables, in the order first met
+    std::vector<std::uint16_t> written; // the variables assigned
+    // The nodes whose kept expressions the code was made from, with their texts then.
+    struct statement_t {
+        const localOperatorCompiled* node;
+        const char16_t* text;
+        std::size_t size;
+        const localExpressionPlain* plain;
+        bool assigns;
+    };
+    std::vector<statement_t> statements;
+    std::vector<const localOperatorCompiled*> nodes; // every node the code stands for (its hook checked)
+    int levelMost = 0;                               // the deepest level a node of the loop is entered at
+    mutable std::vector<plainValue> registers;       // the variables, the values being computed, the constants
+    mutable std::vector<localValueDescription*> cells;
+};
+
+void loopCodeDelete::operator()(const loopCode* code) const { delete code; }
+
+namespace {
+
+// Registers are numbered as met: a variable's number marked until the code is complete, then
+// the variables first, the values being computed after them and the constants last.
+constexpr std::uint16_t variableMark = 0x4000;
+
+class loopLowering : public registerLowering {
+public:
+    loopLowering(loopCode& code, const program& lowered)
+        : registerLowering(code.ops, code.constants), code(code), in(lowered.code)
+    {
+        callsLowered = false; // a call runs from its statement's own code, never inside a round
+    }
+
+    // The instructions from top to exit (the outermost loop's), or false where one does not lower.
+    bool loop(std::uint32_t top, std::uint32_t exit)
+    {
+        std::vector<std::uint32_t> opAt(exit - top + 1);            // each instruction's first operation
+        std::vector<std::pair<std::size_t, std::uint32_t>> forward; // jumps to patch: operation, instruction
+        for (std::uint32_t at = top; at < exit; ++at) {
+            const instruction& one = in[at];
+            opAt[at - top] = here();
+            if (one.node != nullptr) code.nodes.push_back(one.node);
+            switch (one.op) {
+            case instruction::opLoopRegisters:
+            case instruction::opEnter: break;
+            case instruction::opCondition:
+            case instruction::opLoopCondition: {
+                if (!value(one, at, false)) return false;
+                registerOp test;
+                test.kind = registerOp::opJumpUnless;
+                test.left = pop();
+                forward.emplace_back(ops.size(), one.target);
+                emit(test, at);
+                break;
+            }
+            case instruction::opAssign: {
+                const std::size_t first = ops.size();
+                if (!value(one, at, true)) return false;
+                const std::uint16_t computed = pop();
+                const std::uint16_t variable = variableOf(one.node->name);
+                code.names.push_back({nullptr, one.node, variable});
+                if (std::find(code.written.begin(), code.written.end(), variable) == code.written.end())
+                    code.written.push_back(variable);
+                if (ops.size() > first && ops.back().target == computed &&
+                    (computed & (variableMark | constantMark)) == 0)
+                    ops.back().target = variable; // the last operation writes the variable itself
+                else
+                    emitMove(computed, variable, at);
+                break;
+            }
+            case instruction::opJump: {
+                registerOp jump;
+                if (one.target <= at) { // a loop's round ends: back to its head, the interrupt checked
+                    if (one.target < top || in[one.target].op != instruction::opLoopRegisters) return false;
+                    jump.kind = registerOp::opJumpBack;
+                    jump.jump = opAt[one.target - top];
+                    emit(jump, one.target + 1); // stopped: on from the loop's condition
+                    break;
+                }
+                jump.kind = registerOp::opJump;
+                forward.emplace_back(ops.size(), one.target);
+                emit(jump, at);
+                break;
+            }
+            case instruction::opBreak: {
+                registerOp jump;
+                jump.kind = registerOp::opJump;
+                forward.emplace_back(ops.size(), one.target);
+                emit(jump, at);
+                break;
+            }
+            default: return false; // a node run whole, or anything else the code cannot do
+            }
+            if (entered(one.op)) code.levelMost = std::max(code.levelMost, one.level);
+            if (ops.size() > loopCode::opsMost || code.variables > loopCode::variablesMost) return false;
+        }
+        opAt[exit - top] = here();
+        registerOp end;
+        end.kind = registerOp::opReturn;
+        emit(end, exit);
+        for (const auto& [at, target] : forward) {
+            if (target <= top || target > exit) return false;
+            ops[at].jump = opAt[target - top];
+        }
+        registersPlace();
+        for (std::uint32_t at = top; at < exit; ++at)
+            if (in[at].op == instruction::opLoopRegisters) entries.emplace_back(at, opAt[at - top]);
+        return true;
+    }
+
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> entries; // each loop head: instruction, operation
+
+private:
+    loopCode& code;
+    const std::vector<instruction>& in;
+    std::vector<std::u16string> variableNames;
+
+    static bool entered(instruction::op_t op)
+    {
+        return op == instruction::opEnter || op == instruction::opAssign || op == instruction::opBreak;
+    }
+
+    void emit(const registerOp& op, std::uint32_t resume)
+    {
+        ops.push_back(op);
+        code.resume.push_back(resume);
+    }
+    void emitMove(std::uint16_t from, std::uint16_t to, std::uint32_t resume)
+    {
+        emitMoveTo(from, to);
+        code.resume.push_back(resume);
+    }
+
+    // The instruction's kept expression onto the stack, its operations stopping at the instruction.
+    bool value(const instruction& one, std::uint32_t at, bool assigns)
+    {
+        const statementCode* lowered = one.code;
+        if (lowered == nullptr || lowered->plain == nullptr || one.kept == nullptr) return false; // calls: not here
+        const std::size_t first = ops.size();
+        if (!expression(one.kept->parsed, 1, 0)) return false;
+        code.resume.resize(code.resume.size() + (ops.size() - first), at);
+        code.statements.push_back({one.node, one.text, one.size, lowered->plain, assigns});
+        return true;
+    }
+
+    std::uint16_t variableOf(const std::u16string& nameUpper)
+    {
+        std::size_t i = 0;
+        while (i < variableNames.size() && variableNames[i] != nameUpper) ++i;
+        if (i == variableNames.size()) variableNames.push_back(nameUpper);
+        code.variables = static_cast<std::uint16_t>(variableNames.size());
+        return static_cast<std::uint16_t>(variableMark | i);
+    }
+
+    bool name(const localNameChainParsed& chain) override
+    {
+        const std::uint16_t variable = variableOf(chain.nameUpper);
+        code.names.push_back({&chain, nullptr, variable});
+        pushRegister(variable);
+        return true;
+    }
+
+    // The final numbers: variables, then the values being computed, then the constants.
+    void registersPlace()
+    {
+        const unsigned int variables = code.variables;
+        const unsigned int constantsFrom = variables + heightMost;
+        auto place = [&](std::uint16_t& reg) {
+            if (reg & constantMark)
+                reg = static_cast<std::uint16_t>(constantsFrom + (reg & ~constantMark));
+            else if (reg & variableMark)
+                reg = static_cast<std::uint16_t>(reg & ~variableMark);
+            else
+                reg = static_cast<std::uint16_t>(variables + reg);
+        };
+        for (registerOp& op : ops) {
+            place(op.left);
+            place(op.right);
+            place(op.target);
+        }
+        for (loopCode::name_t& name : code.names)
+            name.variable = static_cast<std::uint16_t>(name.variable & ~variableMark);
+        for (std::uint16_t& variable : code.written) variable = static_cast<std::uint16_t>(variable & ~variableMark);
+        code.registers.assign(constantsFrom, plainValue{0, false});
+        code.registers.insert(code.registers.end(), code.constants.begin(), code.constants.end());
+        code.cells.assign(variables, nullptr);
+    }
+};
+
+// Every check the statements make each time they run passes now, and so in every round.
+bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int base, localReturnStateType state,
+                const localValueDescription* result)
+{
+    if (!localEvaluator::fastPaths || context == nullptr || result != nullptr || state != localReturnStateOk ||
+        localInterrupt::pending() || localEvaluator::appendInProgressOf() != nullptr ||
+        !localRunLimits::poolRoomForRead() || !localRunLimits::stackRoom() ||
+        !localRunLimits::executeRoom(static_cast<unsigned int>(static_cast<int>(base) + loop.levelMost)))
+        return false;
+    for (const localOperatorCompiled* node : loop.nodes)
+        if (node->executeFunction != &localOperatorCompiled::execute) return false;
+    for (const loopCode::statement_t& statement : loop.statements)
+        if (statement.node->expression.data() != statement.text ||
+            statement.node->expression.size() != statement.size || !localEvaluator::plainMayRun(*statement.plain))
+            return false;
+    return true;
+}
+
+// Each variable's cell as the statements find it, every name of it finding that one and no
+// other variable's, holding a number or a boolean: its register takes the value.
+bool cellsBind(const loopCode& loop, localContextUTF8* context)
+{
+    localValueDescription** const cells = loop.cells.data();
+    plainValue* const registers = loop.registers.data();
+    std::fill(loop.cells.begin(), loop.cells.end(), nullptr);
+    for (const loopCode::name_t& name : loop.names) {
+        localValueDescription* const cell =
+            name.assigned != nullptr
+                ? context->varValueGetCached(name.assigned->name, name.assigned->name, name.assigned->variableCache)
+                : context->varValueGetCached(name.chain->names.back(), name.chain->nameUpper,
+                                             name.chain->variableCache);
+        localValueDescription*& bound = cells[name.variable];
+        if (cell == nullptr || (bound != nullptr && bound != cell) ||
+            !localEvaluator::plainOf(*cell, registers[name.variable]))
+            return false;
+        bound = cell;
+    }
+    for (std::size_t i = 0; i < loop.variables; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (cells[i] == cells[j]) return false;
+    return true;
+}
+
+} // namespace
+
+void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
+{
+    std::unique_ptr<loopCode, loopCodeDelete> code(new loopCode);
+    loopLowering lowering(*code, lowered);
+    if (!lowering.loop(top, exit)) {
+        if (lowering.stackShort) lowered.stackShort = true;
+        return;
+    }
+    // The loops inside gave their own code up to this one.
+    while (!lowered.loops.empty() && lowered.loops.back()->exit <= exit && lowered.loops.back()->exit > top)
+        lowered.loops.pop_back();
+    for (const auto& [at, entry] : lowering.entries) {
+        lowered.code[at].loop = code.get();
+        lowered.code[at].loopEntry = entry;
+    }
+    code->exit = exit;
+    lowered.loops.push_back(std::move(code));
+}
+
+// The variables are registers while the code runs and go back to their cells whenever it
+// stops (the loop ended, an operator refused, an interrupt pending): the cells then hold every
+// assignment made before the statement the code stopped at, and that statement none of its own.
+bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF8* context, unsigned int base,
+                      localReturnStateType state, const localValueDescription* result, std::uint32_t& at)
+{
+    if (!checksPass(loop, context, base, state, result) || !cellsBind(loop, context)) return false;
+    for (const loopCode::statement_t& statement : loop.statements)
+        if (statement.assigns) statement.node->resultUnused = true;
+    plainValue* const registers = loop.registers.data();
+    const registerOp* const ops = loop.ops.data();
+    const registerOp* op = ops + entry;
+    plainValue value;
+    const bool ended = registersRunFrom(ops, op, registers, value, [](const registerOp&) { return false; });
+    for (std::uint16_t variable : loop.written) {
+        localValueDescription& cell = *loop.cells[variable];
+        cell.type =
+            registers[variable].boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
+        cell.num = registers[variable].num;
+    }
+    at = ended ? loop.exit : loop.resume[static_cast<std::size_t>(op - ops)];
+    return true;
+}
+
+} // namespace localMachine
