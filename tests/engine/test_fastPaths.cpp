@@ -121,6 +121,20 @@ runOutcome runWay(runOutcome (*run)(bool, const std::string&), const std::string
     return run(true, program);
 }
 
+// check given a new context each way: the general way, the shortcuts, the instruction form.
+template <typename checkFn>
+void everyWayCheck(checkFn&& check)
+{
+    for (bool fast : {false, true})
+        for (bool machine : {false, true}) {
+            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
+            fastPathsScope scope(fast);
+            machineScope form(machine);
+            auto context = contextNew();
+            check(context.get());
+        }
+}
+
 // Each case run three ways by run (general, shortcuts, instruction form): the same outcome,
 // state and bytes, with the line expected.
 template <std::size_t N>
@@ -1651,13 +1665,19 @@ private:
     // extra alone.
     std::string element(const std::vector<std::string>& globals)
     {
-        static const char* const indexes[] = {"i % 6 + 1", "6 - i % 6", "i % 3 + 2", "1", "(i + 1) / 2", "i % 7",
-                                              "TRUE"};
-        static const char* const values[] = {"x", "i * 2", "TRUE", "FALSE", "v.VALUEGET(1) + 1", "(y > i)", "'t'", "-x"};
-        static const char* const reads[] = {"v.VALUEGET(i % 6 + 1)", "v.VALUEGET(6 - i % 6)", "v.VALUEGET(i % 2 + 1)",
-                                            "w.VALUEGET(1 + i % 2, 1 + i % 2)", "w.VALUEGET(2, 1)", "w.VALUEGET(i % 3, 2)"};
-        auto index = [&] { return std::string(indexes[extraBetween(0, 9) < 8 ? extraBetween(0, 3) : extraBetween(4, 6)]); };
-        auto value = [&] { return std::string(values[extraBetween(0, 9) < 8 ? extraBetween(0, 5) : extraBetween(6, 7)]); };
+        static const char* const indexes[] = {"i % 6 + 1",   "6 - i % 6", "i % 3 + 2", "1",
+                                              "(i + 1) / 2", "i % 7",     "TRUE"};
+        static const char* const values[] = {"x",       "i * 2", "TRUE", "FALSE", "v.VALUEGET(1) + 1",
+                                             "(y > i)", "'t'",   "-x"};
+        static const char* const reads[] = {"v.VALUEGET(i % 6 + 1)", "v.VALUEGET(6 - i % 6)",
+                                            "v.VALUEGET(i % 2 + 1)", "w.VALUEGET(1 + i % 2, 1 + i % 2)",
+                                            "w.VALUEGET(2, 1)",      "w.VALUEGET(i % 3, 2)"};
+        auto index = [&] {
+            return std::string(indexes[extraBetween(0, 9) < 8 ? extraBetween(0, 3) : extraBetween(4, 6)]);
+        };
+        auto value = [&] {
+            return std::string(values[extraBetween(0, 9) < 8 ? extraBetween(0, 5) : extraBetween(6, 7)]);
+        };
         auto read = [&] { return std::string(reads[extraBetween(0, 9) < 8 ? extraBetween(0, 4) : 5]); };
         const std::string& global = globals[static_cast<std::size_t>(extraBetween(0, 2))];
         switch (extraBetween(0, 4)) {
@@ -1869,20 +1889,15 @@ TEST(FastPaths, ListValueSetCallSiteFollowsTheClassMembers)
     };
     for (const replacement& replaced : {replacement{u"VALUESET", "replaced\n1\nheld\nreplaced\n1\nheld\n"},
                                         replacement{u"VALUEGET", "ИСТИНА\nreplaced\nИСТИНА\nreplaced\n"}})
-        for (bool fast : {false, true})
-            for (bool machine : {false, true}) {
-                SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
-                fastPathsScope scope(fast);
-                machineScope form(machine);
-                auto context = contextNew();
-                EXPECT_EQ(programRun(program, context.get()).output, normal);
-                localClassDeclaration* declaration = localValueList::getClassDeclaration();
-                localClassMember* member = declaration->memberAdd(replaced.member, valueGetReplaced);
-                EXPECT_EQ(programRun(program, context.get()).output, replaced.printed);
-                declaration->members.pop_back();
-                delete member;
-                EXPECT_EQ(programRun(program, context.get()).output, normal);
-            }
+        everyWayCheck([&](localContextUTF8* context) {
+            EXPECT_EQ(programRun(program, context).output, normal);
+            localClassDeclaration* declaration = localValueList::getClassDeclaration();
+            localClassMember* member = declaration->memberAdd(replaced.member, valueGetReplaced);
+            EXPECT_EQ(programRun(program, context).output, replaced.printed);
+            declaration->members.pop_back();
+            delete member;
+            EXPECT_EQ(programRun(program, context).output, normal);
+        });
 }
 
 // One call site meeting a list and a table whose classes have as many members (the smaller one
@@ -2045,29 +2060,24 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
         " ENDFUNCTION; FUNCTION h(a) RETURN a; ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE);"
         " ? l.VALUEGET(1); ? g(); x = TRUE; ? x; y = h(TRUE); ? y; ENDDO;";
     const std::string constant = "ИСТИНА\nИСТИНА\nИСТИНА\n";
-    for (bool fast : {false, true})
-        for (bool machine : {false, true}) {
-            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
-            fastPathsScope scope(fast);
-            machineScope form(machine);
-            auto context = contextNew();
-            const std::string before = programRun(program, context.get()).output;
-            EXPECT_EQ(before.substr(0, constant.size()), constant) << before;
-            // A body read while TRUE was the constant, run again once it reads otherwise.
-            const std::string k = "FUNCTION k() VAR i = 0; VAR y = 0; WHILE i < 1 DO i = i + 1; y = h(TRUE); ENDDO;"
-                                  " RETURN y; ENDFUNCTION; ? k();";
-            EXPECT_EQ(programRun(k, context.get()).output, "ИСТИНА\n");
-            localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
-            localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
-            EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
-            EXPECT_EQ(programRun(program, context.get()).output,
-                      "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
-            EXPECT_EQ(programRun("? k();", context.get()).output, "replaced\n");
-            declaration->members.pop_back();
-            delete member;
-            EXPECT_EQ(programRun(program, context.get()).output, before);
-            EXPECT_EQ(programRun("? k();", context.get()).output, "ИСТИНА\n");
-        }
+    everyWayCheck([&](localContextUTF8* context) {
+        const std::string before = programRun(program, context).output;
+        EXPECT_EQ(before.substr(0, constant.size()), constant) << before;
+        // A body read while TRUE was the constant, run again once it reads otherwise.
+        const std::string k = "FUNCTION k() VAR i = 0; VAR y = 0; WHILE i < 1 DO i = i + 1; y = h(TRUE); ENDDO;"
+                              " RETURN y; ENDFUNCTION; ? k();";
+        EXPECT_EQ(programRun(k, context).output, "ИСТИНА\n");
+        localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
+        localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
+        EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
+        EXPECT_EQ(programRun(program, context).output,
+                  "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+        EXPECT_EQ(programRun("? k();", context).output, "replaced\n");
+        declaration->members.pop_back();
+        delete member;
+        EXPECT_EQ(programRun(program, context).output, before);
+        EXPECT_EQ(programRun("? k();", context).output, "ИСТИНА\n");
+    });
 }
 
 namespace {
@@ -2137,8 +2147,8 @@ const differentialCase registerStatementCases[] = {
      "i = 0; x = 1; WHILE i < 3 DO i = i + 1; x = x + 1; IF i = 2 THEN x = 'a'; ENDIF; ? x; ENDDO;", "2\na"},
     {"a text in a condition from the second round",
      "i = 0; v = 1; WHILE i < 3 DO i = i + 1; IF v > 0 THEN ? i; ENDIF; v = 'z'; ENDDO;", "1\n"},
-    {"the target holds an object", "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1; l = i * 2; ENDDO; ? l;",
-     ""},
+    {"the target holds an object",
+     "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1; l = i * 2; ENDDO; ? l;", ""},
     {"NOT on a number, minus on a boolean, a boolean plus a number, in the second round",
      "i = 0; t = TRUE; WHILE i < 3 DO i = i + 1; IF i = 2 THEN b = NOT i; ENDIF; ? i; ENDDO;|i = 0; WHILE i < 3 DO"
      " i = i + 1; IF i = 2 THEN v = -t; ENDIF; ? i; ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN v = t + i;"
@@ -2166,27 +2176,30 @@ const differentialCase registerStatementCases[] = {
      "i = 0; WHILE i < 2 DO i = i + 1; s = i * 2; ENDDO; ? s;|i = 0; WHILE i < 2 DO i = i + 1; s = i * 3; ENDDO; ? s;",
      "4\n6\n"},
     {"list elements of every kind read in assignments and conditions",
-     ELEMENT_LIST "i = 0; WHILE i < 5 DO i = i + 1; x = l.VALUEGET(i); IF l.VALUEGET(i) = l.VALUEGET(i) THEN"
+     ELEMENT_LIST
+     "i = 0; WHILE i < 5 DO i = i + 1; x = l.VALUEGET(i); IF l.VALUEGET(i) = l.VALUEGET(i) THEN"
      " ? 'same'; ENDIF; ? x; ENDDO;|s = 0; i = 0; WHILE i < 2 DO i = i + 1; s = s + l.VALUEGET(i) * 2; ? s; ENDDO;"
      "|IF l.VALUEGET(2) THEN ? 'true'; ENDIF; IF l.VALUEGET(5) THEN ? 'nan'; ENDIF; IF l.VALUEGET(3) THEN ? 'text';"
      " ENDIF;|z = l.VALUEGET(5) + 1; ? z;|IF l.VALUEGET(4) THEN ? 4; ENDIF;|? 1;|l.CLEAR();",
      "same\n1\nsame\nИСТИНА\n"},
     {"list indexes at the edges, fractions, booleans, texts and NaN, from the second round",
      ELEMENT_LIST "n = l.SIZE(); k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(n + k - 1); ? x; ENDDO;"
-     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(2 - k); ? x; ENDDO;"
-     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(1 + (k - 1) / 2); ? x; ENDDO;"
-     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k = 1); ? x; ENDDO;"
-     "|q = 1; k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(q); ? x; q = '2'; ENDDO;"
-     "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k * (h - h) + 1); ? x; ENDDO;|? 3;|l.CLEAR();",
+                  "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(2 - k); ? x; ENDDO;"
+                  "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(1 + (k - 1) / 2); ? x; ENDDO;"
+                  "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k = 1); ? x; ENDDO;"
+                  "|q = 1; k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(q); ? x; q = '2'; ENDDO;"
+                  "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k * (h - h) + 1); ? x; ENDDO;|? 3;|l.CLEAR();",
      "\n3\n"},
     {"table cells read by row and column number, a column name, out of range",
-     ELEMENT_TABLE "i = 0; s = 0; WHILE i < 2 DO i = i + 1; s = s + t.VALUEGET(i, 1) * 10; IF t.VALUEGET(i, 2) THEN"
+     ELEMENT_TABLE
+     "i = 0; s = 0; WHILE i < 2 DO i = i + 1; s = s + t.VALUEGET(i, 1) * 10; IF t.VALUEGET(i, 2) THEN"
      " s = s + 1; ENDIF; ENDDO; ? s;|i = 0; WHILE i < 2 DO i = i + 1; s = t.VALUEGET(i, 3) + t.VALUEGET(1, 'p'); ? s;"
      " ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; s = t.VALUEGET(i, 1); ? s; ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
      " s = t.VALUEGET(1, i - 1); ? s; ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; s = t.VALUEGET(i); ENDDO;|? 4;",
      "26\n"},
     {"list elements written with every value kind and index, the old value released",
-     ELEMENT_LIST "m = CREATEOBJECT('VALUELIST'); m.VALUEADD(9); l.VALUESET(5, m); m = 0; i = 0;"
+     ELEMENT_LIST
+     "m = CREATEOBJECT('VALUELIST'); m.VALUEADD(9); l.VALUESET(5, m); m = 0; i = 0;"
      " WHILE i < 5 DO i = i + 1; l.VALUESET(i, (i * 2) = 4); l.VALUESET(i, l.VALUEGET(i) AND TRUE); ENDDO;"
      " ? l.VALUEGET(2); ? l.VALUEGET(5); ? l.SIZE();|l.VALUESET(1, l); i = 0; WHILE i < 2 DO i = i + 1;"
      " l.VALUESET(1, i); l.VALUESET(i - 1, 7); l.VALUESET(i + 4, FALSE); ENDDO; ? l.VALUEGET(1);"
@@ -2196,9 +2209,11 @@ const differentialCase registerStatementCases[] = {
      "|DISPLAY MEMORY;|l.CLEAR();",
      "ИСТИНА\nЛОЖЬ\n5\n7\n7\n3\n"},
     {"table cells written by row and column number, out of range, from their own cells",
-     ELEMENT_TABLE "i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(i, 2, t.VALUEGET(i, 1) + 1);"
+     ELEMENT_TABLE
+     "i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(i, 2, t.VALUEGET(i, 1) + 1);"
      " t.VALUESET(3 - i, 1, t.VALUEGET(3 - i, 1) * 2); ENDDO; ? t.VALUEGET(1, 1); ? t.VALUEGET(2, 2);"
-     "|i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(2, 2, i > 1); x = t.VALUEGET(2, 2) + 1; ENDDO; ? x;|i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(i, 1, i); ENDDO;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(2, 2, i > 1); x = t.VALUEGET(2, 2) + 1; ENDDO; ? x;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(i, 1, i); ENDDO;"
      "|i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(1, 4 - i, i); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
      " t.VALUESET(1, 1 + i, 'p', 2); ENDDO;|? t.VALUEGET(1, 1);",
      "6\n0\n"},
@@ -2213,7 +2228,8 @@ const differentialCase registerStatementCases[] = {
      " ? t.VALUEGET(1, 3);|i = 0; WHILE i < 3 DO i = i + 1; x = t.VALUEGET(i, 3); ? x; ENDDO;",
      "ЛОЖЬ\n7\n7\n"},
     {"element reads and writes on names that hold no list, or another class, from the second round",
-     ELEMENT_LIST ELEMENT_TABLE "u = l; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); u.VALUESET(1, i); u = t; ENDDO;"
+     ELEMENT_LIST ELEMENT_TABLE
+     "u = l; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); u.VALUESET(1, i); u = t; ENDDO;"
      "|u = 5; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
      " nobody.VALUESET(1, 2); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; x = nobody.VALUEGET(1); ENDDO;"
      "|i = 0; WHILE i < 2 DO i = i + 1; x = TRUE.VALUEGET(1); ENDDO;|? 5;|l.CLEAR();",

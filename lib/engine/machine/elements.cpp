@@ -119,7 +119,8 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
                 element.valueSet(&value);
                 return true;
             }
-        } else if ((cache.direct != methods.tableSet || count != 3) && (cache.direct != methods.listAdd || count != 1)) {
+        } else if ((cache.direct != methods.tableSet || count != 3) &&
+                   (cache.direct != methods.listAdd || count != 1)) {
             return false;
         }
         return elementSet(context, op, registers, *holder, cache.direct);

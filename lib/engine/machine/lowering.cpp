@@ -154,10 +154,11 @@ private:
         }
         const bool standard = node.executeFunction == &localOperatorCompiled::execute;
         bool codeOnly = false; // so only where its register code is made
-        const std::size_t at = emit(!standard ? instruction::opNode
-                                    : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
-                                                                                  : unreadStatement(node, unused, codeOnly),
-                                    level, &node, unused);
+        const std::size_t at =
+            emit(!standard                                     ? instruction::opNode
+                 : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
+                                                               : unreadStatement(node, unused, codeOnly),
+                 level, &node, unused);
         if (codeOnly && out.code[at].code == nullptr) out.code[at].op = instruction::opNode;
         out.code[at].target = instruction::leave;
         if (!breaks.empty()) breaks.back().push_back(at);

@@ -159,7 +159,8 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 const statementCode* code = in.codeGet();
                 const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
                 if ((code != nullptr && statementValue(*code, context, value) &&
-                     (!assigns || localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) ||
+                     (!assigns ||
+                      localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) ||
                     (assigns && localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
                                                                       in.node->variableCache)) ||
                     localExecutor::nodeRunEntered(state, context, in.node, arguments, result)) {
