@@ -2416,7 +2416,11 @@ TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
         const std::string elements = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); i = 0; x = 0;"
                                      " WHILE i < 2 DO i = i + 1; l.VALUESET(" + open + "i" + close + ", i * 3);"
                                      " x = x + l.VALUEGET(3 - " + open + "i" + close + "); ENDDO; ? x;";
-        for (const std::string& text : {program, elements}) {
+        const std::string both = "FUNCTION f(a) RETURN a; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1);"
+                                 " l.VALUEADD(2); i = 0; x = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(f(" + open + "i" +
+                                 close + "), f(i) * 3); x = x + l.VALUEGET(f(3 - " + open + "i" + close + ")); ENDDO;"
+                                 " ? x;";
+        for (const std::string& text : {program, elements, both}) {
             const runOutcome general = runWith(false, text);
             const runOutcome machine = runWay(runWith, text, true);
             EXPECT_EQ(machine.ok, general.ok);
