@@ -381,31 +381,6 @@ LOCAL_INLINE_ALWAYS bool valueOpen(computeRun& run, const localNameChainParsed& 
     return ok;
 }
 
-// The chain's method cache filled for the class.
-void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration)
-{
-    localNameChainParsed::methodCache_t& cache = chain.methodCache;
-    const localClassMember* member = declaration->getMember(chain.nameUpper);
-    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr, false};
-    const classImplementationMethodFunction_t reached =
-        cache.function != nullptr ? cache.function : declaration->methodFunction;
-    if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
-        cache.direct = declaration->methodDirectFind(chain.nameUpper);
-    cache.inPlace = cache.direct != nullptr && declaration->methodDirectInPlace != nullptr &&
-                    declaration->methodDirectInPlace(cache.direct) && declaration->linkCounterOffset >= 0 &&
-                    !declaration->guiThreadOnly;
-}
-
-// The chain's method cache, current for the class.
-LOCAL_INLINE_ALWAYS const localNameChainParsed::methodCache_t& methodCacheOf(const localNameChainParsed& chain,
-                                                                           const localClassDeclaration* declaration)
-{
-    const localNameChainParsed::methodCache_t& cache = chain.methodCache;
-    if (cache.declaration != declaration || cache.memberCount != declaration->members.size())
-        methodCacheFill(chain, declaration);
-    return cache;
-}
-
 // The function the value's class runs for the method, as methodExec finds it; null with the
 // state methodExec gives when there is none.
 LOCAL_INLINE_ALWAYS classImplementationMethodFunction_t methodFind(computeRun& run, const localNameChainParsed& chain,
@@ -547,17 +522,6 @@ LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, va
         return false;
     }
     return argumentsPush(run, step, cells, base, checks, plain);
-}
-
-// The reference a call in place held on its object let go, as popping a cell holding it would.
-LOCAL_INLINE_ALWAYS void objectLetGo(valueStack& cells, localClassDeclaration* objectClass, void* object)
-{
-    if (objectClass->linkCountDropShared(object)) return;
-    localValueTemporary& cell = cells.push(); // the last holder: the object goes as a cell's would
-    cell.type = localValueDescription::typeObject;
-    cell.objectClass = objectClass;
-    cell.object = object;
-    cells.pop_back();
 }
 
 // The arguments of a call in place onto the list, in order: a literal's kept value and a
@@ -868,6 +832,21 @@ bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueS
     const bool checks = codeChecksNeeded(code, base);
     if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
     return methodStepCompute(run, step, cells, base, checks);
+}
+
+// The chain's method cache filled for the class.
+void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration)
+{
+    localNameChainParsed::methodCache_t& cache = chain.methodCache;
+    const localClassMember* member = declaration->getMember(chain.nameUpper);
+    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr, false};
+    const classImplementationMethodFunction_t reached =
+        cache.function != nullptr ? cache.function : declaration->methodFunction;
+    if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
+        cache.direct = declaration->methodDirectFind(chain.nameUpper);
+    cache.inPlace = cache.direct != nullptr && declaration->methodDirectInPlace != nullptr &&
+                    declaration->methodDirectInPlace(cache.direct) && declaration->linkCounterOffset >= 0 &&
+                    !declaration->guiThreadOnly;
 }
 
 } // namespace localEvaluator

@@ -466,6 +466,30 @@ struct valuesFrame {
     }
 };
 
+// The chain's method cache filled for the class.
+void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration);
+
+// The chain's method cache, current for the class.
+LOCAL_INLINE_ALWAYS const localNameChainParsed::methodCache_t& methodCacheOf(const localNameChainParsed& chain,
+                                                                             const localClassDeclaration* declaration)
+{
+    const localNameChainParsed::methodCache_t& cache = chain.methodCache;
+    if (cache.declaration != declaration || cache.memberCount != declaration->members.size())
+        methodCacheFill(chain, declaration);
+    return cache;
+}
+
+// The reference a call in place held on its object let go, as popping a cell holding it would.
+LOCAL_INLINE_ALWAYS void objectLetGo(valueStack& cells, localClassDeclaration* objectClass, void* object)
+{
+    if (objectClass->linkCountDropShared(object)) return;
+    localValueTemporary& cell = cells.push(); // the last holder: the object goes as a cell's would
+    cell.type = localValueDescription::typeObject;
+    cell.objectClass = objectClass;
+    cell.object = object;
+    cells.pop_back();
+}
+
 // The steps of a kept expression, or null when it has none usable (made on first use).
 const localExpressionCode* statementCode(const localExpressionParsed& parsed);
 // Runs them as codeCompute does, the value left on top of cells (true), or fails as the

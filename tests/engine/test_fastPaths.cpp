@@ -121,6 +121,20 @@ runOutcome runWay(runOutcome (*run)(bool, const std::string&), const std::string
     return run(true, program);
 }
 
+// check given a new context each way: the general way, the shortcuts, the instruction form.
+template <typename checkFn>
+void everyWayCheck(checkFn&& check)
+{
+    for (bool fast : {false, true})
+        for (bool machine : {false, true}) {
+            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
+            fastPathsScope scope(fast);
+            machineScope form(machine);
+            auto context = contextNew();
+            check(context.get());
+        }
+}
+
 // Each case run three ways by run (general, shortcuts, instruction form): the same outcome,
 // state and bytes, with the line expected.
 template <std::size_t N>
@@ -1582,6 +1596,10 @@ public:
         const std::vector<std::string> globals = {"x", "y", "z"};
         const std::vector<std::string> inLoop = {"x", "y", "z", "i"};
         text += "x = " + constant() + "; y = " + constant() + "; z = " + constant() + ";\n";
+        text += "v = CREATEOBJECT('VALUELIST'); v.VALUEADD(1); v.VALUEADD(TRUE); v.VALUEADD(3); v.VALUEADD(FALSE);"
+                " v.VALUEADD(0 - 5); v.VALUEADD(0.5); w = CREATEOBJECT('VALUETABLE'); w.COLUMNADD('p');"
+                " w.COLUMNADD('q'); w.ROWADD(); w.ROWADD(); w.VALUESET(1, 1, 2); w.VALUESET(1, 2, TRUE);"
+                " w.VALUESET(2, 1, 4); w.VALUESET(2, 2, 7);\n";
         for (int s = 0, count = between(2, 5); s < count; ++s) {
             const auto& call = calls[pick(calls.size())];
             const double k = std::uniform_real_distribution<double>(0, 1)(random);
@@ -1599,9 +1617,12 @@ public:
                 round += globals[pick(3)] + " = " + number(inLoop, 2) + "; ";
             if (chance(0.4))
                 round += "IF " + truth(inLoop, 1) + " THEN " + globals[pick(3)] + " = " + number(globals, 2) + "; ENDIF; ";
+            for (int e = 0, n = extraBetween(0, 2); e < n; ++e) round += element(globals);
             text += "i = 0; WHILE i < " + std::to_string(between(0, 9)) + " DO i = i + 1; " + round +
                     "ENDDO; ? x; ? y; ? z;\n";
         }
+        text += "i = 0; WHILE i < 6 DO i = i + 1; ? v.VALUEGET(i); ENDDO; ? w.VALUEGET(1, 1); ? w.VALUEGET(1, 2);"
+                " ? w.VALUEGET(2, 1); ? w.VALUEGET(2, 2);\nv.CLEAR(); w.CLEAR();\n";
         return text;
     }
 
@@ -1636,6 +1657,36 @@ private:
         static const char* const operators[] = {"+", "-", "*", "+", "-", "*", "+", "-", "+", "-", "*", "/", "%"};
         const char* const op = operators[k < 0.9 ? pick(11) : pick(13)];
         return "(" + number(in, depth - 1, calls) + " " + op + " " + number(in, depth - 1, calls) + ")";
+    }
+
+    // An element of v (a list of six) or w (a table of two rows and two columns) read or written
+    // in a loop of i: its index now and then out of range, a fraction or a boolean; values of
+    // every kind but objects (a run stopped early would leave a list holding itself). Drawn from
+    // extra alone.
+    std::string element(const std::vector<std::string>& globals)
+    {
+        static const char* const indexes[] = {"i % 6 + 1",   "6 - i % 6", "i % 3 + 2", "1",
+                                              "(i + 1) / 2", "i % 7",     "TRUE"};
+        static const char* const values[] = {"x",       "i * 2", "TRUE", "FALSE", "v.VALUEGET(1) + 1",
+                                             "(y > i)", "'t'",   "-x"};
+        static const char* const reads[] = {"v.VALUEGET(i % 6 + 1)", "v.VALUEGET(6 - i % 6)",
+                                            "v.VALUEGET(i % 2 + 1)", "w.VALUEGET(1 + i % 2, 1 + i % 2)",
+                                            "w.VALUEGET(2, 1)",      "w.VALUEGET(i % 3, 2)"};
+        auto index = [&] {
+            return std::string(indexes[extraBetween(0, 9) < 8 ? extraBetween(0, 3) : extraBetween(4, 6)]);
+        };
+        auto value = [&] {
+            return std::string(values[extraBetween(0, 9) < 8 ? extraBetween(0, 5) : extraBetween(6, 7)]);
+        };
+        auto read = [&] { return std::string(reads[extraBetween(0, 9) < 8 ? extraBetween(0, 4) : 5]); };
+        const std::string& global = globals[static_cast<std::size_t>(extraBetween(0, 2))];
+        switch (extraBetween(0, 4)) {
+        case 0: return "v.VALUESET(" + index() + ", " + value() + "); ";
+        case 1: return "w.VALUESET(1 + i % 2, " + std::to_string(extraBetween(1, 2)) + ", " + value() + "); ";
+        case 2: return global + " = " + read() + " * 2 - " + read() + "; ";
+        case 3: return "IF " + read() + " THEN " + global + " = " + read() + "; ENDIF; ";
+        default: return global + " = " + read() + "; ";
+        }
     }
 
     std::string truth(const std::vector<std::string>& in, int depth)
@@ -1824,25 +1875,29 @@ TEST(FastPaths, MethodCallSiteFollowsTheClassMembers)
     }
 }
 
-// The same with a list's VALUESET, whose call sites lend the method their arguments.
+// The same with a list's VALUESET and VALUEGET, whose call sites lend the method their
+// arguments or read the element into a register, in a statement, an assignment and a condition.
 TEST(FastPaths, ListValueSetCallSiteFollowsTheClassMembers)
 {
     const std::string program = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); i = 0; WHILE i < 2 DO i = i + 1;"
-                                " ? l.VALUESET(1, TRUE); l.VALUESET(1, i); ? l.VALUEGET(1); ENDDO;";
-    for (bool fast : {false, true})
-        for (bool machine : {false, true}) {
-            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
-            fastPathsScope scope(fast);
-            machineScope form(machine);
-            auto context = contextNew();
-            EXPECT_EQ(programRun(program, context.get()).output, "ИСТИНА\n1\nИСТИНА\n2\n");
+                                " ? l.VALUESET(1, TRUE); l.VALUESET(1, i); x = l.VALUEGET(1); ? x;"
+                                " IF l.VALUEGET(1) THEN ? 'held'; ENDIF; ENDDO;";
+    const std::string normal = "ИСТИНА\n1\nheld\nИСТИНА\n2\nheld\n";
+    struct replacement {
+        const char16_t* member;
+        const char* printed;
+    };
+    for (const replacement& replaced : {replacement{u"VALUESET", "replaced\n1\nheld\nreplaced\n1\nheld\n"},
+                                        replacement{u"VALUEGET", "ИСТИНА\nreplaced\nИСТИНА\nreplaced\n"}})
+        everyWayCheck([&](localContextUTF8* context) {
+            EXPECT_EQ(programRun(program, context).output, normal);
             localClassDeclaration* declaration = localValueList::getClassDeclaration();
-            localClassMember* member = declaration->memberAdd(u"VALUESET", valueGetReplaced);
-            EXPECT_EQ(programRun(program, context.get()).output, "replaced\n1\nreplaced\n1\n");
+            localClassMember* member = declaration->memberAdd(replaced.member, valueGetReplaced);
+            EXPECT_EQ(programRun(program, context).output, replaced.printed);
             declaration->members.pop_back();
             delete member;
-            EXPECT_EQ(programRun(program, context.get()).output, "ИСТИНА\n1\nИСТИНА\n2\n");
-        }
+            EXPECT_EQ(programRun(program, context).output, normal);
+        });
 }
 
 // One call site meeting a list and a table whose classes have as many members (the smaller one
@@ -2005,29 +2060,24 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
         " ENDFUNCTION; FUNCTION h(a) RETURN a; ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE);"
         " ? l.VALUEGET(1); ? g(); x = TRUE; ? x; y = h(TRUE); ? y; ENDDO;";
     const std::string constant = "ИСТИНА\nИСТИНА\nИСТИНА\n";
-    for (bool fast : {false, true})
-        for (bool machine : {false, true}) {
-            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
-            fastPathsScope scope(fast);
-            machineScope form(machine);
-            auto context = contextNew();
-            const std::string before = programRun(program, context.get()).output;
-            EXPECT_EQ(before.substr(0, constant.size()), constant) << before;
-            // A body read while TRUE was the constant, run again once it reads otherwise.
-            const std::string k = "FUNCTION k() VAR i = 0; VAR y = 0; WHILE i < 1 DO i = i + 1; y = h(TRUE); ENDDO;"
-                                  " RETURN y; ENDFUNCTION; ? k();";
-            EXPECT_EQ(programRun(k, context.get()).output, "ИСТИНА\n");
-            localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
-            localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
-            EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
-            EXPECT_EQ(programRun(program, context.get()).output,
-                      "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
-            EXPECT_EQ(programRun("? k();", context.get()).output, "replaced\n");
-            declaration->members.pop_back();
-            delete member;
-            EXPECT_EQ(programRun(program, context.get()).output, before);
-            EXPECT_EQ(programRun("? k();", context.get()).output, "ИСТИНА\n");
-        }
+    everyWayCheck([&](localContextUTF8* context) {
+        const std::string before = programRun(program, context).output;
+        EXPECT_EQ(before.substr(0, constant.size()), constant) << before;
+        // A body read while TRUE was the constant, run again once it reads otherwise.
+        const std::string k = "FUNCTION k() VAR i = 0; VAR y = 0; WHILE i < 1 DO i = i + 1; y = h(TRUE); ENDDO;"
+                              " RETURN y; ENDFUNCTION; ? k();";
+        EXPECT_EQ(programRun(k, context).output, "ИСТИНА\n");
+        localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
+        localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
+        EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
+        EXPECT_EQ(programRun(program, context).output,
+                  "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+        EXPECT_EQ(programRun("? k();", context).output, "replaced\n");
+        declaration->members.pop_back();
+        delete member;
+        EXPECT_EQ(programRun(program, context).output, before);
+        EXPECT_EQ(programRun("? k();", context).output, "ИСТИНА\n");
+    });
 }
 
 namespace {
@@ -2071,6 +2121,15 @@ TEST(FastPaths, ValueKindsPrintTheSameBytesEitherWay) { casesCompare(valueKindCa
 
 namespace {
 
+// A list of a number, a boolean, a text, the list itself and a NaN; a table of two rows, a
+// number and a boolean in each.
+#define ELEMENT_LIST                                                                                                   \
+    "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(TRUE); l.VALUEADD('a'); l.VALUEADD(l); h = 10; k = 0;" \
+    "WHILE k < 9 DO h = h * h; k = k + 1; ENDDO; l.VALUEADD(h - h);"
+#define ELEMENT_TABLE                                                                                                  \
+    "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('p'); t.COLUMNADD('q'); t.ROWADD(); t.ROWADD(); t.VALUESET(1, 1, 3);" \
+    "t.VALUESET(1, 2, TRUE); t.VALUESET(2, 1, 0 - 0.5); t.VALUESET(2, 2, FALSE);"
+
 // Assignments and conditions of numbers and booleans in loops, computed by register code on the
 // instruction form: what they meet from the second round on (a text, an object, a refused
 // operator, a kind changed) runs as the general way runs it.
@@ -2088,8 +2147,8 @@ const differentialCase registerStatementCases[] = {
      "i = 0; x = 1; WHILE i < 3 DO i = i + 1; x = x + 1; IF i = 2 THEN x = 'a'; ENDIF; ? x; ENDDO;", "2\na"},
     {"a text in a condition from the second round",
      "i = 0; v = 1; WHILE i < 3 DO i = i + 1; IF v > 0 THEN ? i; ENDIF; v = 'z'; ENDDO;", "1\n"},
-    {"the target holds an object", "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1; l = i * 2; ENDDO; ? l;",
-     ""},
+    {"the target holds an object",
+     "l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1; l = i * 2; ENDDO; ? l;", ""},
     {"NOT on a number, minus on a boolean, a boolean plus a number, in the second round",
      "i = 0; t = TRUE; WHILE i < 3 DO i = i + 1; IF i = 2 THEN b = NOT i; ENDIF; ? i; ENDDO;|i = 0; WHILE i < 3 DO"
      " i = i + 1; IF i = 2 THEN v = -t; ENDIF; ? i; ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN v = t + i;"
@@ -2116,7 +2175,79 @@ const differentialCase registerStatementCases[] = {
     {"a changed text of the loop's statements runs as changed",
      "i = 0; WHILE i < 2 DO i = i + 1; s = i * 2; ENDDO; ? s;|i = 0; WHILE i < 2 DO i = i + 1; s = i * 3; ENDDO; ? s;",
      "4\n6\n"},
+    {"list elements of every kind read in assignments and conditions",
+     ELEMENT_LIST
+     "i = 0; WHILE i < 5 DO i = i + 1; x = l.VALUEGET(i); IF l.VALUEGET(i) = l.VALUEGET(i) THEN"
+     " ? 'same'; ENDIF; ? x; ENDDO;|s = 0; i = 0; WHILE i < 2 DO i = i + 1; s = s + l.VALUEGET(i) * 2; ? s; ENDDO;"
+     "|IF l.VALUEGET(2) THEN ? 'true'; ENDIF; IF l.VALUEGET(5) THEN ? 'nan'; ENDIF; IF l.VALUEGET(3) THEN ? 'text';"
+     " ENDIF;|z = l.VALUEGET(5) + 1; ? z;|IF l.VALUEGET(4) THEN ? 4; ENDIF;|? 1;|l.CLEAR();",
+     "same\n1\nsame\nИСТИНА\n"},
+    {"list indexes at the edges, fractions, booleans, texts and NaN, from the second round",
+     ELEMENT_LIST "n = l.SIZE(); k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(n + k - 1); ? x; ENDDO;"
+                  "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(2 - k); ? x; ENDDO;"
+                  "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(1 + (k - 1) / 2); ? x; ENDDO;"
+                  "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k = 1); ? x; ENDDO;"
+                  "|q = 1; k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(q); ? x; q = '2'; ENDDO;"
+                  "|k = 0; WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k * (h - h) + 1); ? x; ENDDO;|? 3;|l.CLEAR();",
+     "\n3\n"},
+    {"table cells read by row and column number, a column name, out of range",
+     ELEMENT_TABLE
+     "i = 0; s = 0; WHILE i < 2 DO i = i + 1; s = s + t.VALUEGET(i, 1) * 10; IF t.VALUEGET(i, 2) THEN"
+     " s = s + 1; ENDIF; ENDDO; ? s;|i = 0; WHILE i < 2 DO i = i + 1; s = t.VALUEGET(i, 3) + t.VALUEGET(1, 'p'); ? s;"
+     " ENDDO;|i = 0; WHILE i < 3 DO i = i + 1; s = t.VALUEGET(i, 1); ? s; ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
+     " s = t.VALUEGET(1, i - 1); ? s; ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; s = t.VALUEGET(i); ENDDO;|? 4;",
+     "26\n"},
+    {"list elements written with every value kind and index, the old value released",
+     ELEMENT_LIST
+     "m = CREATEOBJECT('VALUELIST'); m.VALUEADD(9); l.VALUESET(5, m); m = 0; i = 0;"
+     " WHILE i < 5 DO i = i + 1; l.VALUESET(i, (i * 2) = 4); l.VALUESET(i, l.VALUEGET(i) AND TRUE); ENDDO;"
+     " ? l.VALUEGET(2); ? l.VALUEGET(5); ? l.SIZE();|l.VALUESET(1, l); i = 0; WHILE i < 2 DO i = i + 1;"
+     " l.VALUESET(1, i); l.VALUESET(i - 1, 7); l.VALUESET(i + 4, FALSE); ENDDO; ? l.VALUEGET(1);"
+     "|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i / 2, 3); ? l.VALUEGET(1); ENDDO;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i = 1, 3); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
+     " l.VALUESET(i, 1, 2); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(i, 'a' + i); ENDDO; ? l.VALUEGET(2);"
+     "|DISPLAY MEMORY;|l.CLEAR();",
+     "ИСТИНА\nЛОЖЬ\n5\n7\n7\n3\n"},
+    {"table cells written by row and column number, out of range, from their own cells",
+     ELEMENT_TABLE
+     "i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(i, 2, t.VALUEGET(i, 1) + 1);"
+     " t.VALUESET(3 - i, 1, t.VALUEGET(3 - i, 1) * 2); ENDDO; ? t.VALUEGET(1, 1); ? t.VALUEGET(2, 2);"
+     "|i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(2, 2, i > 1); x = t.VALUEGET(2, 2) + 1; ENDDO; ? x;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; t.VALUESET(i, 1, i); ENDDO;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(1, 4 - i, i); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
+     " t.VALUESET(1, 1 + i, 'p', 2); ENDDO;|? t.VALUEGET(1, 1);",
+     "6\n0\n"},
+    {"an element read one past the end, where a removed one was",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); l.VALUEADD(3); l.VALUEREMOVE(3); k = 0;"
+     " WHILE k < 2 DO k = k + 1; x = l.VALUEGET(k + 1); ? x; ENDDO;|k = 0; WHILE k < 2 DO k = k + 1;"
+     " l.VALUESET(k + 1, 9); ENDDO; ? l.SIZE(); ? l.VALUEGET(2);",
+     "2\n"},
+    {"table cells written with constants, and read past the rows of a table with more columns",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('p'); t.COLUMNADD('q'); t.COLUMNADD('r'); t.ROWADD(); i = 0;"
+     " WHILE i < 2 DO i = i + 1; t.VALUESET(1, i, FALSE); t.VALUESET(1, i + 1, 7); ENDDO; ? t.VALUEGET(1, 1);"
+     " ? t.VALUEGET(1, 3);|i = 0; WHILE i < 3 DO i = i + 1; x = t.VALUEGET(i, 3); ? x; ENDDO;",
+     "ЛОЖЬ\n7\n7\n"},
+    {"element reads and writes on names that hold no list, or another class, from the second round",
+     ELEMENT_LIST ELEMENT_TABLE
+     "u = l; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); u.VALUESET(1, i); u = t; ENDDO;"
+     "|u = 5; i = 0; WHILE i < 2 DO i = i + 1; x = u.VALUEGET(1); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1;"
+     " nobody.VALUESET(1, 2); ENDDO;|i = 0; WHILE i < 2 DO i = i + 1; x = nobody.VALUEGET(1); ENDDO;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; x = TRUE.VALUEGET(1); ENDDO;|? 5;|l.CLEAR();",
+     "\n5\n"},
+    {"calls and element reads in one statement, an index and a written value computed by a call, a give-up after"
+     " a call that prints",
+     "FUNCTION f(a) RETURN a * 2; ENDFUNCTION; FUNCTION p(a) ? a; RETURN a; ENDFUNCTION;"
+     " m = CREATEOBJECT('VALUELIST'); m.VALUEADD(5); m.VALUEADD(6); m.VALUEADD(7); m.VALUEADD(8); i = 0; s = 0;"
+     " WHILE i < 2 DO i = i + 1; s = s + f(i) + m.VALUEGET(i); x = m.VALUEGET(f(i) / 2 + 1) * f(3);"
+     " IF m.VALUEGET(p(i)) > 5 THEN ? 'more'; ENDIF; m.VALUESET(p(i) + 2, f(m.VALUEGET(i))); ? s; ? x; ENDDO;"
+     " ? m.VALUEGET(3); ? m.VALUEGET(4);|i = 0; WHILE i < 2 DO i = i + 1; m.VALUESET(i, p(i) + m.VALUEGET(i + 3));"
+     " ENDDO;|? m.VALUEGET(1); ? m.VALUEGET(2); i = 0; WHILE i < 3 DO i = i + 1; x = p(i) + m.VALUEGET(i + 2); ? x;"
+     " ENDDO;",
+     "1\n1\n7\n36\n2\nmore\n2\n17\n60\n10\n12\n1\n2\n"},
 };
+
+#undef ELEMENT_LIST
+#undef ELEMENT_TABLE
 
 } // namespace
 
@@ -2262,11 +2393,16 @@ TEST(FastPaths, LoopsOnRegistersTellApartNamesOfACaseSensitiveContext)
 TEST(FastPaths, StatementCallsPrintTheSameBytesEitherWay) { casesCompare(statementCallCases, partsRunWith); }
 
 // A condition's nesting met at the limit's edge, and an assignment's reading names: the
-// instruction form refuses where the general way does.
+// instruction form refuses where the general way does; so do element reads and writes, their
+// arguments one level deeper.
 TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
 {
     nestingLimitCompare("", "i + 1", 17, 44, true);
     nestingLimitCompare("", "2", 17, 44, false, true);
+    const std::string list = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); one = 1;";
+    nestingLimitCompare(list, "l.VALUEGET(one) + 1", 17, 44, true);
+    nestingLimitCompare(list, "l.VALUEGET(one)", 17, 44, false, true);
+    nestingLimitCompare(list + oneRowTable, "t.VALUEGET(one, (one))", 17, 44, true);
     const unsigned int limit = localInterpretatorUTF8::expressionDepthLimit;
     bool within = false, past = false;
     for (unsigned int parentheses = limit - 5; parentheses <= limit + 2; ++parentheses) {
@@ -2277,12 +2413,21 @@ TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
                                     open + "i" + close + " < 5 DO i = i + 1; ENDDO; ? i; WHILE i < 7 DO i = i + 1;"
                                     " c = f(" + open + "i" + close + ") + 0; ENDDO; ? c; WHILE f(" + open + "i" +
                                     close + ") < 9 DO i = i + 1; ENDDO; ? i;";
-        const runOutcome general = runWith(false, program);
-        const runOutcome machine = runWay(runWith, program, true);
-        EXPECT_EQ(machine.ok, general.ok);
-        EXPECT_EQ(machine.state, general.state);
-        EXPECT_EQ(machine.output, general.output);
-        (general.ok ? within : past) = true;
+        const std::string elements = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2); i = 0; x = 0;"
+                                     " WHILE i < 2 DO i = i + 1; l.VALUESET(" + open + "i" + close + ", i * 3);"
+                                     " x = x + l.VALUEGET(3 - " + open + "i" + close + "); ENDDO; ? x;";
+        const std::string both = "FUNCTION f(a) RETURN a; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1);"
+                                 " l.VALUEADD(2); i = 0; x = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(f(" + open + "i" +
+                                 close + "), f(i) * 3); x = x + l.VALUEGET(f(3 - " + open + "i" + close + ")); ENDDO;"
+                                 " ? x;";
+        for (const std::string& text : {program, elements, both}) {
+            const runOutcome general = runWith(false, text);
+            const runOutcome machine = runWay(runWith, text, true);
+            EXPECT_EQ(machine.ok, general.ok);
+            EXPECT_EQ(machine.state, general.state);
+            EXPECT_EQ(machine.output, general.output);
+            (general.ok ? within : past) = true;
+        }
     }
     EXPECT_TRUE(within);
     EXPECT_TRUE(past);
@@ -2433,6 +2578,10 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
         c + "FUNCTION r(n) " + calledIfs + inner + endIfs + " RETURN 0; ENDFUNCTION;",
         c + "FUNCTION r(n) " + loops + inner + endLoops + " RETURN 0; ENDFUNCTION;",
         c + "FUNCTION r(n) VAR k = 0; FOR k = 1 TO 2 DO " + calledIfs + inner + endIfs + " ENDDO; RETURN 0; ENDFUNCTION;",
+        c + "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FUNCTION r(n) " + ifs +
+            " l.VALUESET(1, n); IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + 1 + l.VALUEGET(1) - l.VALUEGET(1);" +
+            endIfs +
+            " RETURN 0; ENDFUNCTION;",
     };
     const std::string refused = "Превышен предел вложенности исполнения: 1000";
     for (const std::string& body : bodies) {

@@ -430,18 +430,23 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     return false;
 }
 
-// Giving up is safe anywhere: the names read and the calls made changed nothing (a callee that
-// prints, writes or reads a caller's variable is no such body), so the general way that runs
-// the statement afterwards does everything once.
+// Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
+// callee that prints, writes or reads a caller's variable is no such body), and an element is
+// written last, so the general way that runs the statement afterwards does everything once.
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value)
 {
-    if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed)) return false;
+    if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) ||
+        !localRunLimits::stackRoom())
+        return false;
     for (const localNameChainParsed* chain : code.names)
         if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
     plainValue* const registers = code.registers.data();
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) {
-        if (op.kind == registerOp::opRead) return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
-        return statementCall(context, op, registers + op.left, registers[op.target]);
+        switch (op.kind) {
+        case registerOp::opRead: return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
+        case registerOp::opCall: return statementCall(context, op, registers + op.left, registers[op.target]);
+        default: return elementRun(context, op, registers);
+        }
     });
 }
 

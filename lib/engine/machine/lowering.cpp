@@ -12,10 +12,31 @@
 namespace localMachine {
 namespace {
 
-// A statement's expression: each name a read into the register of its place.
+// A statement's expression: each name a read into the register of its place, each
+// name.VALUEGET(...) a read of the element.
 class statementLowering : public registerLowering {
 public:
     explicit statementLowering(statementCode& code) : registerLowering(code.ops, code.constants) {}
+
+    bool elementsLowered = false;
+
+    // name.VALUESET(...) as the whole statement.
+    bool set(const localExpressionParsed& parsed)
+    {
+        if (parsed.prefix != localPossibleUnaryOperationNONE || !parsed.tails.empty() ||
+            parsed.first.kind != localOperandParsed::kindChain)
+            return false;
+        const localNameChainParsed& chain = *parsed.first.chain;
+        if (chain.names.size() != 2 || !chain.call || chain.wordError || chain.listError ||
+            !elementMethodNamed(chain.nameUpper, true) || !elementLower(chain, registerOp::opElementSet, 1, 0))
+            return false;
+        elementsLowered = true;
+        registerOp op;
+        op.kind = registerOp::opReturn;
+        op.left = ops.back().left;
+        ops.push_back(op);
+        return true;
+    }
 
     bool value(const localExpressionParsed& parsed)
     {
@@ -36,6 +57,12 @@ private:
         op.target = push();
         ops.push_back(op);
         return true;
+    }
+    bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
+    {
+        if (!elementMethodNamed(chain.nameUpper, false)) return false;
+        elementsLowered = true;
+        return elementLower(chain, registerOp::opElement, depth, execute);
     }
 };
 
@@ -83,7 +110,8 @@ private:
                      instruction::unused_t unused = instruction::unusedNo)
     {
         out.code.push_back(instruction{op, unused, level, 0, node});
-        if (op == instruction::opAssign || op == instruction::opCondition || op == instruction::opLoopCondition)
+        if (op == instruction::opAssign || op == instruction::opCondition || op == instruction::opLoopCondition ||
+            op == instruction::opElementSet)
             keep(out.code.back());
         return out.code.size() - 1;
     }
@@ -98,7 +126,9 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
-        if (std::unique_ptr<const statementCode> code = statementLower(in.kept->parsed, out.stackShort)) {
+        if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
+                                                            ? elementSetLower(in.kept->parsed, out.stackShort)
+                                                            : statementLower(in.kept->parsed, out.stackShort)) {
             out.codes.push_back(std::move(code));
             in.code = out.codes.back().get();
         }
@@ -123,29 +153,33 @@ private:
             return;
         }
         const bool standard = node.executeFunction == &localOperatorCompiled::execute;
-        bool callsOnly = false; // register code with calls, or none
-        const std::size_t at = emit(!standard ? instruction::opNode
-                                    : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
-                                    : assignsPlain(node, unused, callsOnly) ? instruction::opAssign
-                                                                            : instruction::opNode,
-                                    level, &node, unused);
-        if (callsOnly && out.code[at].code == nullptr) out.code[at].op = instruction::opNode;
+        bool codeOnly = false; // so only where its register code is made
+        const std::size_t at =
+            emit(!standard                                     ? instruction::opNode
+                 : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
+                                                               : unreadStatement(node, unused, codeOnly),
+                 level, &node, unused);
+        if (codeOnly && out.code[at].code == nullptr) out.code[at].op = instruction::opNode;
         out.code[at].target = instruction::leave;
         if (!breaks.empty()) breaks.back().push_back(at);
     }
 
-    // An assignment to a name whose result nobody reads, of an expression the plain steps compute
-    // or, where callsOnly is set, one that is so only if its register code (with calls) is made.
-    bool assignsPlain(const localOperatorCompiled& node, instruction::unused_t unused, bool& callsOnly)
+    // A statement whose result nobody reads: an assignment to a name (opAssign) of an expression
+    // the plain steps compute or, where codeOnly is set, one with register code (calls, elements);
+    // an expression alone (opElementSet) where it is name.VALUESET(...) with register code.
+    instruction::op_t unreadStatement(const localOperatorCompiled& node, instruction::unused_t unused, bool& codeOnly)
     {
-        if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes ||
-            node.declaration || node.name.empty())
-            return false;
+        if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes || node.declaration)
+            return instruction::opNode;
         std::shared_ptr<const localExpressionCompiled> transient;
         const localExpressionCompiled& kept = node.expressionCompiledGet(transient);
         if (transient) out.stackShort = true;
-        callsOnly = !localEvaluator::plainGet(kept.parsed).usable;
-        return true;
+        if (node.name.empty()) {
+            codeOnly = true;
+            return instruction::opElementSet;
+        }
+        codeOnly = !localEvaluator::plainGet(kept.parsed).usable;
+        return instruction::opAssign;
     }
 
     // IF past its entry: each branch's condition, then the branch as a node one level deeper.
@@ -168,23 +202,40 @@ private:
 
 } // namespace
 
-std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort)
+namespace {
+
+// The code lowered (set: a statement name.VALUESET(...)), or null; plain where the plain steps
+// take the expression.
+std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& parsed, bool& stackShort, bool set)
 {
-    const localExpressionPlain& plain = localEvaluator::plainGet(parsed);
+    const localExpressionPlain* plain = set ? nullptr : &localEvaluator::plainGet(parsed);
     auto code = std::make_unique<statementCode>();
-    if (plain.usable) code->plain = &plain;
+    if (plain != nullptr && plain->usable) code->plain = plain;
     statementLowering lowering(*code);
-    if (!lowering.value(parsed)) {
+    if (!(set ? lowering.set(parsed) : lowering.value(parsed))) {
         if (lowering.stackShort) stackShort = true;
         return nullptr;
     }
     code->names = std::move(lowering.namesRead);
-    code->readsName = !code->names.empty();
-    code->expressionNeed = lowering.expressionNeed;
+    code->readsName = !code->names.empty() || lowering.elementsLowered;
+    // An element's method runs a level deeper, as the general way's method step runs it.
+    code->expressionNeed = lowering.expressionNeed + (lowering.elementsLowered ? 1 : 0);
     lowering.constantsPlace(lowering.heightMost);
     code->registers.resize(lowering.heightMost);
     code->registers.insert(code->registers.end(), code->constants.begin(), code->constants.end());
     return code;
+}
+
+} // namespace
+
+std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort)
+{
+    return codeLower(parsed, stackShort, false);
+}
+
+std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort)
+{
+    return codeLower(parsed, stackShort, true);
 }
 
 void lowerStatements(const localOperatorCompiled& block, program& lowered)

@@ -143,7 +143,8 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 }
                 break;
             }
-            case instruction::opAssign: {
+            case instruction::opAssign:
+            case instruction::opElementSet: {
                 localExecutor::resultRelease(result);
                 in.node->resultUnused = true;
                 depth = base + in.level;
@@ -156,10 +157,12 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 std::shared_ptr<const localExpressionCompiled> transient;
                 localEvaluator::plainValue value;
                 const statementCode* code = in.codeGet();
+                const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
                 if ((code != nullptr && statementValue(*code, context, value) &&
-                     localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)) ||
-                    localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
-                                                          in.node->variableCache) ||
+                     (!assigns ||
+                      localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) ||
+                    (assigns && localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
+                                                                      in.node->variableCache)) ||
                     localExecutor::nodeRunEntered(state, context, in.node, arguments, result)) {
                     ++at;
                 } else {

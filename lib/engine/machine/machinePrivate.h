@@ -16,23 +16,33 @@ struct loopCodeDelete { // defined beside the code (loops.cpp)
 
 // A statement's expression of numbers and booleans as register code: its names read through
 // their variables' caches, the checks of the general plain path made before it runs; its calls
-// of script functions made in frames.
+// of script functions made in frames, its elements of value lists and tables read and written
+// in place.
 struct statementCode {
     std::vector<registerOp> ops;
     std::vector<localEvaluator::plainValue> constants;
     mutable std::vector<localEvaluator::plainValue> registers; // the values being computed, then the constants
-    const localExpressionPlain* plain = nullptr;               // call-free; else the checks below
+    const localExpressionPlain* plain = nullptr;               // call-free and element-free; else the checks below
     std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
-    unsigned int expressionNeed = 0;
+    unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
     bool readsName = false;
 };
 
-// The code of a parsed expression the plain path computes, or null.
+// An opElement or opElementSet on the value list or table its name holds: false (nothing
+// changed) where the name holds no such object, its member is not the class's own, or the
+// element or an argument is not what the instruction takes.
+bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers);
+// Whether the name (upper case) is the list's or the table's VALUESET (set) or VALUEGET.
+bool elementMethodNamed(const std::u16string& nameUpper, bool set);
+// A statement name.VALUESET(...) whose arguments are register code, or null.
+std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort);
+
+// The register code of a parsed expression, plain or with calls and element reads, or null.
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort);
 
 // The code's value: false (nothing changed) where a limit might refuse, a name is no plain
 // variable, a value is no number or boolean, an operator refuses it or a call is to be made the
-// general way. statementCallsValue: the same for code with calls.
+// general way. statementCallsValue: the same for code that is not plain (calls, elements).
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value);
 inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
 {
@@ -56,6 +66,8 @@ struct instruction {
         opAssign,        // name = expression at its level, its result unread: a call-free expression of
                          // numbers and booleans computed into the variable, anything else as opNode runs it
         opLoopRegisters, // a loop's head: its register code (loop) from loopEntry where it may run now, else on
+        opElementSet,    // name.VALUESET(...) at its level, its result unread: by its register code, else as
+                         // opNode runs it
     };
     // Whether a node's result is read afterwards: never (unread for good), read, or as the
     // body's caller says of its last statement.
@@ -65,7 +77,7 @@ struct instruction {
     int level = 0;                 // the execute depth above the body's own where the node is entered
     std::uint32_t target = 0;      // see op; leave: out of the body
     const localOperatorCompiled* node = nullptr;
-    // opAssign, opCondition, opLoopCondition: the node's kept expression, while its text is the one
+    // opAssign, opCondition, opLoopCondition, opElementSet: the node's kept expression, while its text is the one
     // it was read from (text, size).
     const localExpressionCompiled* kept = nullptr;
     const char16_t* text = nullptr;

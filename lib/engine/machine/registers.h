@@ -40,7 +40,9 @@ struct registerOp {
         opLessOrEqual,    // two numbers here, else as opBinary
         opGreaterOrEqual, // two numbers here, else as opBinary
         opNotEqual,       // two numbers here, else as opBinary
-        opJumpBack        // on to jump, unless an interrupt request or poll is pending (the run stops here)
+        opJumpBack,       // on to jump, unless an interrupt request or poll is pending (the run stops here)
+        opElement,        // name.VALUEGET(left[, right]) of a value list or table: the element's plain value
+        opElementSet      // name.VALUESET(left, right[, third]): the element replaced
     };
     kind_t kind = opReturn;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
@@ -50,12 +52,13 @@ struct registerOp {
     std::uint16_t right = 0;                     // opBinary: the second register read; opCall: how many arguments
     std::uint32_t jump = 0;                      // opJump, opJumpUnless, opJumpBack: where the run goes on
     unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call or the statement's own
-    const localNameChainParsed* chain = nullptr; // opCall, opRead
+    const localNameChainParsed* chain = nullptr; // opCall, opRead, the element ops
     // opCall: the callee as last found, while no function list and no form has changed since.
     mutable std::uint64_t generation = 0;
     mutable const localContextUTF8* nearest = nullptr;
     mutable std::uint64_t epoch = 0;
     mutable const frameForm* callee = nullptr;
+    std::uint16_t third = 0; // opElementSet: the third argument's register
 };
 
 // Registers are numbered as the code is made: a constant's number is marked until the code is
@@ -121,6 +124,7 @@ public:
         for (registerOp& op : ops) {
             resolve(op.left);
             if (op.kind != registerOp::opCall) resolve(op.right);
+            resolve(op.third);
         }
     }
 
@@ -133,6 +137,30 @@ protected:
 
     // A plain name (not TRUE or FALSE) onto the stack.
     virtual bool name(const localNameChainParsed& chain) = 0;
+    // name.method(...) onto the stack: none here (see elementLower).
+    virtual bool method(const localNameChainParsed&, unsigned int, unsigned int) { return false; }
+
+    // name.method(arguments) as kind, each argument computed into a register one level deeper;
+    // opElement pushes the element read.
+    bool elementLower(const localNameChainParsed& chain, registerOp::kind_t kind, unsigned int depth,
+                      unsigned int execute)
+    {
+        const std::size_t count = chain.arguments.size();
+        if (count == 0 || count > 3 || chain.firstConstant != localNameChainParsed::constantNone) return false;
+        for (const localExpressionParsed& argument : chain.arguments)
+            if (!expression(argument, depth + 1, execute)) return false;
+        std::uint16_t arguments[3] = {};
+        for (std::size_t i = count; i-- > 0;) arguments[i] = pop();
+        registerOp op;
+        op.kind = kind;
+        op.chain = &chain;
+        op.left = arguments[0];
+        op.right = arguments[1];
+        op.third = arguments[2];
+        if (kind == registerOp::opElement) op.target = push();
+        ops.push_back(op);
+        return true;
+    }
 
     std::uint16_t temporary(unsigned int at) const { return static_cast<std::uint16_t>(base + at); }
     std::uint32_t here() const { return static_cast<std::uint32_t>(ops.size()); }
@@ -206,6 +234,8 @@ private:
         default: return false;
         }
         const localNameChainParsed& chain = *operand.chain;
+        if (chain.names.size() == 2 && chain.call && !chain.wordError && !chain.listError)
+            return method(chain, depth, execute);
         if (chain.names.size() != 1 || chain.wordError || chain.listError) return false;
         if (chain.call) return call(chain, depth, execute);
         namesRead.push_back(&chain);
@@ -261,7 +291,7 @@ LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEv
 
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
 // false, op at the operation that stopped, where an operator refuses its values, other (given
-// opRead and opCall) gives up or a backward jump finds an interrupt pending.
+// opRead, opCall and the element ops) gives up or a backward jump finds an interrupt pending.
 template <typename otherOp>
 LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const registerOp*& op,
                                           localEvaluator::plainValue* registers, localEvaluator::plainValue& value,
@@ -302,6 +332,8 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
         case registerOp::opReturn: valueCopy(value, registers[op->left]); return true;
         case registerOp::opRead:
         case registerOp::opCall:
+        case registerOp::opElement:
+        case registerOp::opElementSet:
             if (!other(*op)) return false;
             break;
         case registerOp::opModulo: {
