@@ -440,7 +440,8 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
         if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
     plainValue* const registers = code.registers.data();
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) {
-        if (op.kind == registerOp::opRead) return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
+        if (op.kind == registerOp::opRead)
+            return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
         return statementCall(context, op, registers + op.left, registers[op.target]);
     });
 }

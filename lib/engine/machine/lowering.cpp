@@ -179,7 +179,6 @@ std::unique_ptr<const statementCode> statementLower(const localExpressionParsed&
         return nullptr;
     }
     code->names = std::move(lowering.namesRead);
-    code->readsName = !code->names.empty();
     code->expressionNeed = lowering.expressionNeed;
     lowering.constantsPlace(lowering.heightMost);
     code->registers.resize(lowering.heightMost);

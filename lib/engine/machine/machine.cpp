@@ -132,7 +132,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 std::shared_ptr<const localExpressionCompiled> transient;
                 const statementCode* code = in.codeGet();
                 if (code != nullptr && statementValue(*code, context, value)) {
-                    if (code->readsName) state = localReturnStateOk;
+                    if (!code->names.empty()) state = localReturnStateOk; // a name read sets it
                     at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
                 } else if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
                                                  &in.keptGet(transient))) {

@@ -24,7 +24,6 @@ struct statementCode {
     const localExpressionPlain* plain = nullptr;               // call-free; else the checks below
     std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
     unsigned int expressionNeed = 0;
-    bool readsName = false;
 };
 
 // The code of a parsed expression the plain path computes, or null.
