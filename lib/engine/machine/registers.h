@@ -51,7 +51,8 @@ struct registerOp {
     std::uint16_t left = 0;                      // the register read; opCall: the first argument's
     std::uint16_t right = 0;                     // opBinary: the second register read; opCall: how many arguments
     std::uint32_t jump = 0;                      // opJump, opJumpUnless, opJumpBack: where the run goes on
-    unsigned int execute = 0;                    // opCall: the execute depth the call starts at, above the body's call or the statement's own
+    // opCall: the execute depth the call starts at, above the body's call or the statement's own.
+    unsigned int execute = 0;
     const localNameChainParsed* chain = nullptr; // opCall, opRead, the element ops
     // opCall: the callee as last found, while no function list and no form has changed since.
     mutable std::uint64_t generation = 0;
