@@ -139,7 +139,7 @@ bool blockRun(localReturnStateType& state, localContextUTF8* context, const loca
 {
     const localOperatorCompiled* program = node;
     context->functionsLoad(program);
-    if (localExpression::machineOn())
+    if (localExpression::fastPathsOn())
         return localMachine::statementsRun(state, context, node, arguments, result, node->resultUnused);
     return childrenRun(state, context, node, arguments, result, node->resultUnused);
 }
@@ -166,7 +166,7 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
         local->functionsLoad(program);
     }
     bool ok = false;
-    if (localExpression::machineOn())
+    if (localExpression::fastPathsOn())
         return localMachine::statementsRun(state, local.get(), node, arguments, result, false);
     if (planPathsOn() && bodyPlanRun(state, local.get(), node, arguments, result, ok)) return ok;
     return childrenRun(state, local.get(), node, arguments, result);
@@ -429,7 +429,7 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
     case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
     case localCompiledOperatorTypeWHILE: {
         bool ok = false;
-        if (localExpression::machineOn()) return localMachine::loopRun(state, context, node, arguments, result);
+        if (localExpression::fastPathsOn()) return localMachine::loopRun(state, context, node, arguments, result);
         if (planPathsOn() && loopPlanRun(state, context, node, arguments, result, ok)) return ok;
         return loopRun(state, context, node, arguments, result);
     }

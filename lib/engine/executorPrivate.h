@@ -98,7 +98,7 @@ bool nodeRunEntered(localReturnStateType& state, localContextUTF8* context, cons
 
 // The executor's own shortcuts (plans, compiled statements, pure calls, rounds): with the
 // shortcuts on and the instruction form off.
-inline bool planPathsOn() { return localExpression::fastPathsOn() && !localExpression::machineOn(); }
+inline bool planPathsOn() { return false; }
 
 // A condition of an IF branch or of a loop (loop) as the tree walker computes it: holds, or
 // false with the line that node writes on failure.

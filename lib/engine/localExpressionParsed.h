@@ -193,7 +193,6 @@ struct localExpressionCompiled {
 
 namespace localEvaluator {
 extern bool fastPaths;
-extern bool machine;
 // An append in progress (evaluatorKeptForm.cpp), and the copy of its variable taken when
 // something is about to change variables.
 struct appendPending;
@@ -227,17 +226,14 @@ localAppendOutcome expressionAppend(localReturnStateType& state, const localExpr
                                     localContextUTF8* context, const std::u16string& targetName,
                                     localValueDescription*& result);
 
-// The shortcuts of the executor and evaluator (kept parsed forms, plain name reads, number
-// arithmetic, call-free expressions on the C++ stack, assignments without a result slot,
-// in-place appends, conditions off the pool) are on unless switched off; off, every
-// expression is read again on each run and computed the general way. Tests compare the two.
+// The fast way is on unless switched off: bodies and loops run in the instruction form
+// (engine/machine), expressions from their kept parsed forms with the evaluator's shortcuts
+// (plain name reads, number arithmetic, call-free expressions on the C++ stack, assignments
+// without a result slot, in-place appends, conditions off the pool). Off, the tree walker runs
+// every node and every expression is read again on each run and computed the general way.
+// Tests compare the two.
 void fastPathsSet(bool on);
 inline bool fastPathsOn() { return localEvaluator::fastPaths; }
-// The instruction form (engine/machine) in place of the executor's plans, compiled statements,
-// pure calls and rounds: bodies and loops lowered once and run by one loop, their statements'
-// expressions computed as the shortcuts compute them. It runs only with the shortcuts on.
-void machineSet(bool on);
-inline bool machineOn() { return localEvaluator::machine && localEvaluator::fastPaths; }
 
 // Called before anything changes script variables or runs script code: an append in
 // progress takes its copy of the variable first.

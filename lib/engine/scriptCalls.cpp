@@ -47,7 +47,7 @@ LOCAL_INLINE_ALWAYS bool bodyRun(localReturnStateType& state, localContextUTF8* 
     bool returned = false;
     if (body->executeFunction == &localOperatorCompiled::execute) {
         if (arguments != nullptr &&
-            (localExpression::machineOn() ? localMachine::frameCall(context, body, *arguments, target)
+            (localExpression::fastPathsOn() ? localMachine::frameCall(context, body, *arguments, target)
                                           : localExecutor::pureBodyRun(context, body, *arguments, target))) {
             state = stateBefore; // RETURN's outcome
             return true;

@@ -1,7 +1,6 @@
-// The executor's and evaluator's shortcuts, and the instruction form, against the general way:
+// The fast way (the instruction form and the evaluator's shortcuts) against the general way:
 // the same programs print the same bytes (pool listings included) and end in the same state
-// every way. Run with LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way;
-// with LOCAL_ENGINE_MACHINE set, the instruction form wherever the shortcuts are on.
+// both ways. Run with LOCAL_ENGINE_PLAIN_PATHS set, the whole binary takes the general way.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,18 +33,6 @@ const bool plainPathsFromEnvironment = [] {
     if (std::getenv("LOCAL_ENGINE_PLAIN_PATHS") != nullptr) localExpression::fastPathsSet(false);
     return true;
 }();
-
-// Sets the instruction form's switch while it lives.
-class machineScope {
-public:
-    explicit machineScope(bool on) : before(localEvaluator::machine) { localExpression::machineSet(on); }
-    ~machineScope() { localExpression::machineSet(before); }
-    machineScope(const machineScope&) = delete;
-    machineScope& operator=(const machineScope&) = delete;
-
-private:
-    bool before;
-};
 
 // The depth limits the runs below take: lowered to 200 calls and 1,000 nodes running, so that a
 // run to a limit stays short the general way (whose name look-ups walk every call's context
@@ -114,43 +101,30 @@ struct differentialCase {
     const char* printed; // a line the program must print (either way)
 };
 
-// The program run by run with the shortcuts on, through the instruction form (machine) or not.
-runOutcome runWay(runOutcome (*run)(bool, const std::string&), const std::string& program, bool machine)
-{
-    machineScope scope(machine);
-    return run(true, program);
-}
-
-// check given a new context each way: the general way, the shortcuts, the instruction form.
+// check given a new context each way: the general way, the fast way.
 template <typename checkFn>
 void everyWayCheck(checkFn&& check)
 {
-    for (bool fast : {false, true})
-        for (bool machine : {false, true}) {
-            SCOPED_TRACE(fast ? (machine ? "instruction form" : "shortcuts") : "general");
-            fastPathsScope scope(fast);
-            machineScope form(machine);
-            auto context = contextNew();
-            check(context.get());
-        }
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope scope(fast);
+        auto context = contextNew();
+        check(context.get());
+    }
 }
 
-// Each case run three ways by run (general, shortcuts, instruction form): the same outcome,
-// state and bytes, with the line expected.
+// Each case run both ways by run: the same outcome, state and bytes, with the line expected.
 template <std::size_t N>
 void casesCompare(const differentialCase (&cases)[N], runOutcome (*run)(bool, const std::string&))
 {
     for (const differentialCase& c : cases) {
         SCOPED_TRACE(c.title);
         const runOutcome general = run(false, c.program);
-        for (bool machine : {false, true}) {
-            SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
-            const runOutcome fast = runWay(run, c.program, machine);
-            EXPECT_EQ(fast.ok, general.ok);
-            EXPECT_EQ(fast.state, general.state);
-            EXPECT_EQ(fast.output, general.output);
-            EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
-        }
+        const runOutcome fast = run(true, c.program);
+        EXPECT_EQ(fast.ok, general.ok);
+        EXPECT_EQ(fast.state, general.state);
+        EXPECT_EQ(fast.output, general.output);
+        EXPECT_NE(fast.output.find(c.printed), std::string::npos) << fast.output;
     }
 }
 
@@ -558,11 +532,10 @@ TEST(FastPaths, OneCallSiteFromTwoContextsCallsEachOnesFunction)
         "FUNCTION f() RETURN g(); ENDFUNCTION;",
         "FUNCTION f() VAR x = 0; VAR i = 0; WHILE i < 1 DO i = i + 1; x = g() + 0; ENDDO; RETURN x; ENDFUNCTION;",
     };
-    for (int way = 0; way <= 2; ++way)
+    for (bool fast : {false, true})
         for (const char* caller : callers) {
-            SCOPED_TRACE(std::to_string(way) + caller);
-            fastPathsScope scope(way > 0);
-            machineScope machine(way > 1);
+            SCOPED_TRACE(std::string(fast ? "fast " : "general ") + caller);
+            fastPathsScope scope(fast);
             auto shared = contextNew();
             ASSERT_TRUE(programRun(caller, shared.get()).ok);
             localContextUTF8 a(shared.get());
@@ -645,9 +618,6 @@ void nestingLimitCompare(const std::string& setup, const std::string& inner, int
         EXPECT_EQ(fast.ok, general.ok);
         EXPECT_EQ(fast.state, general.state);
         EXPECT_EQ(fast.output, general.output);
-        const runOutcome machine = runWay(partsRunWith, program, true);
-        EXPECT_EQ(machine.state, general.state) << "instruction form";
-        EXPECT_EQ(machine.output, general.output) << "instruction form";
         (fast.output.find("Превышена предельная глубина вложенности выражения") != std::string::npos ? past : within) =
             true;
     }
@@ -690,7 +660,6 @@ TEST(FastPaths, BreakAndContinueLeavingABodyAreFailures)
         localOperatorCompiled next(body->executeFunction);
         next.type = localCompiledOperatorTypeCONTINUE;
         body->children.assign(1, next); // the body ends with the CONTINUE
-        body->plan.reset();
         for (const char* call : {"x = c();", "x = b();"}) {
             const runOutcome outcome = programRun(call, context.get());
             EXPECT_FALSE(outcome.ok);
@@ -1094,10 +1063,9 @@ TEST(FastPaths, ExecuteDepthLimitRefusesAtExactlyItsDepth)
 // conditional's condition) runs as replaced on the next call, as the general way reads it.
 TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
 {
-    for (int way = 0; way < 3; ++way) {
-        SCOPED_TRACE(way == 0 ? "general" : way == 1 ? "fast" : "instruction form");
-        fastPathsScope scope(way > 0);
-        machineScope machine(way == 2);
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope scope(fast);
         auto context = contextNew();
         ASSERT_TRUE(programRun("FUNCTION f() VAR i = 0; VAR s = 0; WHILE i < 3 DO i = i + 1; s = s + i; ENDDO;"
                                " IF s > 5 THEN s = s + 1000; ENDIF; RETURN s; ENDFUNCTION;",
@@ -1738,11 +1706,9 @@ TEST(FastPaths, GeneratedProgramsPrintTheSameBytesEitherWay)
     for (unsigned int seed = 1; seed <= 1000; ++seed) {
         const std::string program = programMaker(seed).program();
         const runOutcome general = runWith(false, program);
-        for (bool machine : {false, true}) {
-            const runOutcome fast = runWay(runWith, program, machine);
-            EXPECT_EQ(fast.state, general.state) << program << (machine ? "\ninstruction form" : "");
-            ASSERT_EQ(fast.output, general.output) << program << (machine ? "\ninstruction form" : "");
-        }
+        const runOutcome fast = runWith(true, program);
+        EXPECT_EQ(fast.state, general.state) << program;
+        ASSERT_EQ(fast.output, general.output) << program;
         if (general.output.find("func:") == std::string::npos) ++ran;
     }
     EXPECT_GT(ran, 500); // most of them run to their end
@@ -1919,12 +1885,9 @@ TEST(FastPaths, MethodCallSiteTellsClassesOfEqualMemberCountsApart)
     const runOutcome general = runWith(false, program);
     EXPECT_NE(general.output.find("Таблица значений [1:1] adr [0xADDR] .\nСписок значений [1]"), std::string::npos)
         << general.output;
-    for (bool machine : {false, true}) {
-        SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
-        const runOutcome fast = runWay(runWith, program, machine);
-        EXPECT_EQ(fast.output, general.output);
-        EXPECT_EQ(fast.state, general.state);
-    }
+    const runOutcome fast = runWith(true, program);
+    EXPECT_EQ(fast.output, general.output);
+    EXPECT_EQ(fast.state, general.state);
     for (localClassMember* member : padding) {
         fewer->members.pop_back();
         delete member;
@@ -1934,21 +1897,20 @@ TEST(FastPaths, MethodCallSiteTellsClassesOfEqualMemberCountsApart)
 namespace {
 
 // What a program printed after its setup, in a child process whose pool had `free` slots left
-// when it started, and how the child ended (the general way, the shortcuts or the instruction
-// form by way 0, 1, 2). A full pool ends the process.
+// when it started, and how the child ended (the fast way or the general one). A full pool ends
+// the process.
 struct poolRun {
     bool finished = false; // not stopped by the full pool
     std::string output;
 };
-poolRun nearlyFullPoolRun(int way, std::size_t free, const std::string& setup, const std::string& program)
+poolRun nearlyFullPoolRun(bool fast, std::size_t free, const std::string& setup, const std::string& program)
 {
     const std::string out = ::testing::TempDir() + "pool_nearly_full_" + std::to_string(getpid()) + ".txt";
     int status = -1;
     EXPECT_EXIT(
         {
             if (!std::freopen(out.c_str(), "w", stdout)) std::_Exit(2);
-            localExpression::fastPathsSet(way > 0);
-            localExpression::machineSet(way > 1);
+            localExpression::fastPathsSet(fast);
             auto context = contextNew();
             localReturnStateType state = localReturnStateOk;
             localInterpretatorUTF8::textExec(state, w(setup), context.get());
@@ -1986,23 +1948,20 @@ TEST(FastPaths, MethodCallsMeetANearlyFullPoolAsTheGeneralWayDoes)
     const std::string setup = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); l.VALUEADD(0); s = 0;";
     const std::string program = "i = 0; WHILE i < 3 DO i = i + 1; l.VALUESET(1, TRUE); l.VALUESET(2, i);"
                                 " IF l.VALUEGET(1) THEN s = s + l.VALUEGET(2); ENDIF; ENDDO; ? s; ? l.VALUEGET(1);";
-    const poolRun roomy = nearlyFullPoolRun(0, 100, setup, program);
+    const poolRun roomy = nearlyFullPoolRun(false, 100, setup, program);
     ASSERT_TRUE(roomy.finished);
     EXPECT_EQ(roomy.output.substr(0, 22), "--\n6\nИСТИНА\nok 1");
     int stopped = 0;
     for (std::size_t free = 0; free <= 5; ++free) {
         SCOPED_TRACE("free slots " + std::to_string(free));
-        const poolRun general = nearlyFullPoolRun(0, free, setup, program);
+        const poolRun general = nearlyFullPoolRun(false, free, setup, program);
         stopped += general.finished ? 0 : 1;
-        for (int way = 1; way <= 2; ++way) {
-            SCOPED_TRACE(way == 1 ? "shortcuts" : "instruction form");
-            const poolRun fast = nearlyFullPoolRun(way, free, setup, program);
-            if (general.finished || !fast.finished) {
-                EXPECT_EQ(fast.finished, general.finished);
-                EXPECT_EQ(fast.output, general.output);
-            } else {
-                EXPECT_EQ(fast.output, roomy.output);
-            }
+        const poolRun fast = nearlyFullPoolRun(true, free, setup, program);
+        if (general.finished || !fast.finished) {
+            EXPECT_EQ(fast.finished, general.finished);
+            EXPECT_EQ(fast.output, general.output);
+        } else {
+            EXPECT_EQ(fast.output, roomy.output);
         }
     }
     EXPECT_GT(stopped, 0); // the pool was full enough to stop the general way
@@ -2014,20 +1973,20 @@ TEST(FastPaths, RegisterStatementsMeetANearlyFullPoolAsTheGeneralWayDoes)
 {
     const std::string program = "i = 0; s = 0; WHILE i < 3 DO i = i + 1; s = s + i * 2; IF s > 4 THEN t = s; ENDIF;"
                                 " ENDDO; ? s; ? t;";
-    const poolRun roomy = nearlyFullPoolRun(0, 100, "", program);
+    const poolRun roomy = nearlyFullPoolRun(false, 100, "", program);
     ASSERT_TRUE(roomy.finished);
     EXPECT_EQ(roomy.output.substr(0, 11), "--\n12\n12\nok");
     int stopped = 0;
     for (std::size_t free = 0; free <= 4; ++free) {
         SCOPED_TRACE("free slots " + std::to_string(free));
-        const poolRun general = nearlyFullPoolRun(0, free, "", program);
+        const poolRun general = nearlyFullPoolRun(false, free, "", program);
         stopped += general.finished ? 0 : 1;
-        const poolRun machine = nearlyFullPoolRun(2, free, "", program);
-        if (general.finished || !machine.finished) {
-            EXPECT_EQ(machine.finished, general.finished);
-            EXPECT_EQ(machine.output, general.output);
+        const poolRun fast = nearlyFullPoolRun(true, free, "", program);
+        if (general.finished || !fast.finished) {
+            EXPECT_EQ(fast.finished, general.finished);
+            EXPECT_EQ(fast.output, general.output);
         } else { // computed off the pool where the general way's slots ran out
-            EXPECT_EQ(machine.output, roomy.output);
+            EXPECT_EQ(fast.output, roomy.output);
         }
     }
     EXPECT_GT(stopped, 0);
@@ -2378,10 +2337,9 @@ TEST(FastPaths, LoopsOnRegistersPrintTheSameBytesEitherWay) { casesCompare(loopR
 TEST(FastPaths, LoopsOnRegistersTellApartNamesOfACaseSensitiveContext)
 {
     const std::string program = "I = 0; WHILE I < 3 DO I = I + 1; x = x + X; ENDDO; ? x; ? X; ? I;";
-    for (bool machine : {false, true}) {
-        SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
-        machineScope way(machine);
-        fastPathsScope fast(true);
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope way(fast);
         auto context = contextNew();
         context->caseSensitive = true;
         context->varSetValueNum(u"x", 5);
@@ -2422,10 +2380,10 @@ TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
                                  " ? x;";
         for (const std::string& text : {program, elements, both}) {
             const runOutcome general = runWith(false, text);
-            const runOutcome machine = runWay(runWith, text, true);
-            EXPECT_EQ(machine.ok, general.ok);
-            EXPECT_EQ(machine.state, general.state);
-            EXPECT_EQ(machine.output, general.output);
+            const runOutcome fast = runWith(true, text);
+            EXPECT_EQ(fast.ok, general.ok);
+            EXPECT_EQ(fast.state, general.state);
+            EXPECT_EQ(fast.output, general.output);
             (general.ok ? within : past) = true;
         }
     }
@@ -2477,9 +2435,6 @@ TEST(FastPaths, TrueAndFalseInEverySpellingTheSameEitherWay)
         const runOutcome fast = partsRunWith(true, program);
         EXPECT_EQ(fast.output, general.output);
         EXPECT_EQ(fast.state, general.state);
-        const runOutcome machine = runWay(partsRunWith, program, true);
-        EXPECT_EQ(machine.output, general.output);
-        EXPECT_EQ(machine.state, general.state);
         const std::string expected = std::string(s.printed) + "\n0\n" + s.printed + "\n" + s.printed + "\n" +
                                      (holds ? "ИСТИНА" : "ЛОЖЬ") + "\n" + s.printed + "\n" + (holds ? "3" : "0") +
                                      "\n" + (holds ? "ИСТИНА\nso" : "ИСТИНА\nnot") + "\n" +
@@ -2512,9 +2467,6 @@ void callDepthEdgeCheck(const char* body, unsigned int limit, unsigned int deepe
         const runOutcome general = partsRunWith(false, program);
         EXPECT_EQ(fast.output, general.output);
         EXPECT_EQ(fast.state, general.state);
-        const runOutcome machine = runWay(partsRunWith, program, true);
-        EXPECT_EQ(machine.output, general.output) << "instruction form";
-        EXPECT_EQ(machine.state, general.state) << "instruction form";
     }
     const bool within = deepest <= limit;
     const std::string value = std::to_string(n) + "\n";
@@ -2597,12 +2549,9 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
             const std::string program = body + " " + around + "? r(" + std::to_string(n) + ");" + endAround + "|? 5;";
             SCOPED_TRACE(program);
             const runOutcome general = partsRunWith(false, program);
-            for (bool machine : {false, true}) {
-                SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
-                const runOutcome fast = runWay(partsRunWith, program, machine);
-                EXPECT_EQ(fast.output, general.output);
-                EXPECT_EQ(fast.state, general.state);
-            }
+            const runOutcome fast = partsRunWith(true, program);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_EQ(fast.state, general.state);
             const bool stopped = general.output.find(refused) != std::string::npos;
             EXPECT_EQ(general.output.rfind(std::to_string(n) + "\n", 0) == 0, !stopped) << general.output;
             (stopped ? past : within) = true;
@@ -2657,9 +2606,9 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
             SCOPED_TRACE(limit);
             depthLimitsForRuns().nodes = limit;
             const runOutcome general = partsRunWith(false, program);
-            const runOutcome machine = runWay(partsRunWith, program, true);
-            EXPECT_EQ(machine.output, general.output);
-            EXPECT_EQ(machine.state, general.state);
+            const runOutcome fast = partsRunWith(true, program);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_EQ(fast.state, general.state);
             (general.output.rfind("5\n5\n", 0) == 0 ? within : past) = true;
         }
         EXPECT_TRUE(within && past);
@@ -2671,7 +2620,6 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
 // form the instruction form kept of the earlier one.
 TEST(FastPaths, AProgramAtTheAddressOfAFreedOneRunsItsOwnText)
 {
-    machineScope machine(true);
     fastPathsScope fast(true);
     auto context = contextNew();
     alignas(localOperatorCompiled) unsigned char storage[sizeof(localOperatorCompiled)];
@@ -2841,11 +2789,9 @@ void generatedCompare(unsigned int seeds)
     for (unsigned int seed = 1; seed <= seeds; ++seed) {
         const std::string program = maker(seed).program();
         const runOutcome general = runWith(false, program);
-        for (bool machine : {false, true}) {
-            const runOutcome fast = runWay(runWith, program, machine);
-            EXPECT_EQ(fast.state, general.state) << program << (machine ? "\ninstruction form" : "");
-            ASSERT_EQ(fast.output, general.output) << program << (machine ? "\ninstruction form" : "");
-        }
+        const runOutcome fast = runWith(true, program);
+        EXPECT_EQ(fast.state, general.state) << program;
+        ASSERT_EQ(fast.output, general.output) << program;
         if (general.ok) ++ran;
     }
     EXPECT_GT(ran, 300);

@@ -202,7 +202,7 @@ TEST(interrupt, stoppedSortKeepsRowsAndNextRunGoes)
     EXPECT_EQ(sorted.output, "1\n");
 }
 
-// A poll asked for while a loop runs (on registers under the instruction form): the hook runs
+// A poll asked for while a loop runs (on registers in the instruction form): the hook runs
 // once between two statements, the loop goes on, and the rounds after it read the variable it
 // set, two of them more before the loop ends. Were the rounds to miss it, a stop asked for
 // later ends the run instead.
@@ -210,39 +210,33 @@ TEST(interrupt, pollServedInALoopWhoseRoundsReadWhatTheHookSet)
 {
     static localContextUTF8* polled = nullptr;
     static int polls = 0;
-    for (bool machine : {false, true}) {
-        SCOPED_TRACE(machine ? "instruction form" : "shortcuts");
-        const bool machineBefore = localEvaluator::machine;
-        localExpression::machineSet(machine);
-        localInterrupt::clear();
-        std::unique_ptr<localContextUTF8> context = contextNew();
-        polled = context.get();
-        polls = 0;
-        localInterrupt::pollHook = [] {
-            ++polls;
-            polled->varSetValueNum(u"GO", 1);
-        };
-        std::atomic<bool> ended{false};
-        std::thread asker([&ended] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            localInterrupt::pollDue();
-            for (int waited = 0; waited < 300 && !ended; ++waited)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!ended) localInterrupt::request();
-        });
-        const runOutcome run =
-            programRun("go = 0; k = 0; WHILE go < 3 DO k = k + 1; IF go > 0 THEN go = go + 1; ENDIF; ENDDO; ? go;"
-                       " ? k > 2;",
-                       context.get());
-        ended = true;
-        asker.join();
-        localInterrupt::pollHook = nullptr;
-        localInterrupt::clear();
-        localExpression::machineSet(machineBefore);
-        EXPECT_TRUE(run.ok) << run.output;
-        EXPECT_EQ(run.output, "3\nИСТИНА\n");
-        EXPECT_EQ(polls, 1);
-    }
+    localInterrupt::clear();
+    std::unique_ptr<localContextUTF8> context = contextNew();
+    polled = context.get();
+    polls = 0;
+    localInterrupt::pollHook = [] {
+        ++polls;
+        polled->varSetValueNum(u"GO", 1);
+    };
+    std::atomic<bool> ended{false};
+    std::thread asker([&ended] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        localInterrupt::pollDue();
+        for (int waited = 0; waited < 300 && !ended; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended) localInterrupt::request();
+    });
+    const runOutcome run =
+        programRun("go = 0; k = 0; WHILE go < 3 DO k = k + 1; IF go > 0 THEN go = go + 1; ENDIF; ENDDO; ? go;"
+                   " ? k > 2;",
+                   context.get());
+    ended = true;
+    asker.join();
+    localInterrupt::pollHook = nullptr;
+    localInterrupt::clear();
+    EXPECT_TRUE(run.ok) << run.output;
+    EXPECT_EQ(run.output, "3\nИСТИНА\n");
+    EXPECT_EQ(polls, 1);
 }
 
 } // namespace

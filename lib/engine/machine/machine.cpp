@@ -2,7 +2,6 @@
 // its own keyed by the node they were lowered from (its address and serial).
 #include "engine/machine/localMachine.h"
 
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -11,13 +10,6 @@
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/machine/machinePrivate.h"
-
-namespace localEvaluator {
-// Off unless LOCAL_ENGINE_MACHINE is set in the environment (tests and benchmarks run both).
-bool machine = std::getenv("LOCAL_ENGINE_MACHINE") != nullptr;
-}
-
-void localExpression::machineSet(bool on) { localEvaluator::machine = on; }
 
 namespace localMachine {
 namespace {
