@@ -628,15 +628,13 @@ LOCAL_OUT_OF_LINE bool methodStepRun(computeRun& run, const step_t& step, valueS
 // Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
 // as the general computation would at its place. The check before each operand is made once
 // when no step can fail it (the steps run in one frame: the stack left is the same for all).
-// From step start on: the cells hold what the steps before it left.
-LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells,
-                                  std::size_t start = 0)
+LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
     const bool checks = codeChecksNeeded(code, base);
     const std::size_t count = code.steps.size();
     const localValueDescription* lent = nullptr; // for the call that is the next step
-    for (std::size_t i = start; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const step_t& step = code.steps[i];
         switch (step.kind) {
         case step_t::kindNumber:
@@ -816,12 +814,6 @@ bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& 
 {
     depthRestore restore;
     return codeRun(run, code, cells);
-}
-
-bool statementResume(computeRun& run, const localExpressionCode& code, valueStack& cells, std::size_t start)
-{
-    depthRestore restore;
-    return stepsRun(run, code, cells, start);
 }
 
 bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueStack& cells)

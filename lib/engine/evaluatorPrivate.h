@@ -435,16 +435,6 @@ inline bool plainArgumentInto(localReturnStateType& state, localContextUTF8* con
 {
     return plainIntoBy<plainArgumentCompute>(state, context, parsed, result);
 }
-// expressionTruth's call-free part: false when that path does not apply (nothing done).
-inline bool plainTruth(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
-                       bool& holds)
-{
-    plainValue value;
-    if (!localRunLimits::poolRoomForRead() || !plainExpressionRun(context, parsed, value)) return false;
-    if (parsed.plain->readsName) state = localReturnStateOk;
-    holds = truthOf(value.num);
-    return true;
-}
 
 // ---- the postfix code of kept expressions (evaluatorCode.cpp) ----
 
@@ -495,9 +485,6 @@ const localExpressionCode* statementCode(const localExpressionParsed& parsed);
 // Runs them as codeCompute does, the value left on top of cells (true), or fails as the
 // general computation fails.
 bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);
-// statementRun from step start on, the cells holding what the steps before it left (the
-// nesting in progress as it was when the steps began).
-bool statementResume(computeRun& run, const localExpressionCode& code, valueStack& cells, std::size_t start);
 // The checks of the nesting and the stack budget the steps' run makes once for all its steps.
 inline bool codeChecksNeeded(const localExpressionCode& code, unsigned int base)
 {

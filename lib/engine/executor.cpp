@@ -165,10 +165,8 @@ bool functionBodyRun(localReturnStateType& state, localContextUTF8* context, con
         const localOperatorCompiled* program = node;
         local->functionsLoad(program);
     }
-    bool ok = false;
     if (localExpression::fastPathsOn())
         return localMachine::statementsRun(state, local.get(), node, arguments, result, false);
-    if (planPathsOn() && bodyPlanRun(state, local.get(), node, arguments, result, ok)) return ok;
     return childrenRun(state, local.get(), node, arguments, result);
 }
 
@@ -206,14 +204,17 @@ bool localExecutor::executeOutOfMemory(localReturnStateType& state)
     return interpretatorOutOfMemory(state, "execute", __LINE__);
 }
 
-bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8* context,
-                                  const localOperatorCompiled* node, localValueDescription*& result,
-                                  const localExpressionCompiled* kept)
+namespace {
+
+// An assignment, declaration or expression statement.
+bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                   localValueDescription*& result)
 {
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     std::shared_ptr<const localExpressionCompiled> transient;
-    if (kept == nullptr && localExpression::fastPathsOn()) kept = &node->expressionCompiledGet(transient); // read once
+    const localExpressionCompiled* kept = nullptr;
+    if (localExpression::fastPathsOn()) kept = &node->expressionCompiledGet(transient); // read once
     if (node->resultUnused && !node->declaration && !node->name.empty() && localExpression::fastPathsOn()) {
         if (localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache)) return true;
         outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
@@ -260,8 +261,6 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
         variable->value->setVal(result);
     return true;
 }
-
-namespace {
 
 // The truth of a condition: its num field greater than 0.
 bool conditionEvaluate(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
@@ -427,12 +426,9 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
     case localCompiledOperatorTypeIF: return conditionalRun(state, context, node, arguments, result);
     case localCompiledOperatorTypePRINT: return printRun(state, context, node);
     case localCompiledOperatorTypeRENURN: return returnRun(state, context, node, result);
-    case localCompiledOperatorTypeWHILE: {
-        bool ok = false;
+    case localCompiledOperatorTypeWHILE:
         if (localExpression::fastPathsOn()) return localMachine::loopRun(state, context, node, arguments, result);
-        if (planPathsOn() && loopPlanRun(state, context, node, arguments, result, ok)) return ok;
         return loopRun(state, context, node, arguments, result);
-    }
     case localCompiledOperatorTypeNONE: break;
     }
     interpretatorLineWrite(u"localCompiledOperatorTypeNONE ", "execute", __LINE__);

@@ -1,6 +1,6 @@
 // Executor internals shared by its files: the checks every node passes before it runs, and
-// the compact plans of function bodies. Included only by the engine's executor*.cpp files
-// and the script calls.
+// the pieces of a node's run the instruction form calls. Included only by the executor, the
+// script calls and the instruction form.
 #pragma once
 #include "engine/localOperatorCompiled.h"
 
@@ -11,7 +11,6 @@
 #include "base/localInterrupt.h"
 #include "base/localReturnStateType.h"
 #include "base/localStackBudget.h"
-#include "engine/localContextCalls.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/runLimits.h"
@@ -19,37 +18,6 @@
 
 class localValueDescription;
 struct localExpressionCompiled;
-struct localExpressionCode;
-struct localBodyCompiled;
-
-// What one node's run needs.
-struct localNodePlan {
-    enum kind_t : unsigned char { kindGeneral, kindBlock, kindConditional, kindReturn, kindAssignment, kindLoop };
-    kind_t kind = kindGeneral;
-    bool conditionCallFree = false; // a loop's condition calls nothing
-    // The kept expression has no call-free form: the plain shortcut is not tried on it (an
-    // assignment goes straight to its steps).
-    bool notPlain = false;
-    bool appendsToItself = false; // an assignment name = name + ... (the append shortcut may take it)
-    // A block's, loop's or body's statements all run through the standard hook: their level is
-    // entered once for all of them, and each but the last has its result unused for good.
-    bool childrenEntered = false;
-    bool body = false; // a function body's plan (made by bodyPlanMake)
-    // A loop's plan: every plan in its tree that keeps an expression, whose texts are checked
-    // once as the loop starts.
-    std::vector<const localNodePlan*> texts;
-    const localOperatorCompiled* node = nullptr;
-    // The kept expression (a RETURN's value, a branch's condition) and the text it was read
-    // from: a node whose text has been replaced since runs the general way.
-    std::shared_ptr<const localExpressionCompiled> expression;
-    const char16_t* textData = nullptr;
-    std::size_t textSize = 0;
-    std::vector<localNodePlan> children;       // a block's statements, a conditional's branches, a loop's body
-    const localExpressionCode* code = nullptr; // an assignment's steps, when usable
-    // A body's statements compiled (executorCompiled.cpp), null when they have no such form.
-    std::shared_ptr<const localBodyCompiled> compiled;
-};
-
 
 namespace localExecutor {
 
@@ -96,10 +64,6 @@ struct nodeLeaving {
 bool nodeRunEntered(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                     std::vector<localValueDescription*>* arguments, localValueDescription*& result);
 
-// The executor's own shortcuts (plans, compiled statements, pure calls, rounds): with the
-// shortcuts on and the instruction form off.
-inline bool planPathsOn() { return false; }
-
 // A condition of an IF branch or of a loop (loop) as the tree walker computes it: holds, or
 // false with the line that node writes on failure.
 // kept: the node's kept expression when the caller has it (fast paths).
@@ -128,22 +92,7 @@ private:
 class callContext {
 public:
     explicit callContext(localContextUTF8* parent) : context(localContextUTF8::callContextNew(parent)) {}
-    // With the parameters of a function body bound to the arguments (at least as many); the
-    // storage's commonest take and end inline (fast paths).
-    callContext(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
-                const std::vector<localValueDescription*>& arguments)
-        : context(localContextUTF8::callContextOfBodyQuick(parent, parameters, arguments)), quick(true)
-    {
-    }
-    // A context made elsewhere; quick: its storage's commonest end inline.
-    callContext(localContextUTF8* made, bool quick) : context(made), quick(quick) {}
-    ~callContext()
-    {
-        if (quick)
-            localContextUTF8::callContextEndQuick(context);
-        else
-            localContextUTF8::callContextEnd(context);
-    }
+    ~callContext() { localContextUTF8::callContextEnd(context); }
     callContext(const callContext&) = delete;
     callContext& operator=(const callContext&) = delete;
     localContextUTF8* get() const { return context; }
@@ -151,7 +100,6 @@ public:
 
 private:
     localContextUTF8* context;
-    const bool quick = false;
 };
 
 inline void resultRelease(localValueDescription*& value)
@@ -163,71 +111,5 @@ inline void resultRelease(localValueDescription*& value)
 }
 // The diagnostic of a failed assignment or condition.
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
-
-// An assignment, declaration or expression statement; kept: its expression's kept form when
-// the caller has it (fast paths).
-bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                   localValueDescription*& result, const localExpressionCompiled* kept = nullptr);
-
-// Runs a WHILE node (past execute()'s checks) from its plan, as loopRun would. False: no plan
-// can be made now (nothing done).
-bool loopPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok);
-
-// execute() of a script function body. With the fast paths on, execute()'s checks and the
-// call's are made in one frame and the parameters bound as the call's context is made.
-bool bodyExecute(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
-                 std::vector<localValueDescription*>* arguments, localValueDescription*& result);
-// A call of a body that only computes (executorPure.cpp) run on plain values: true with its
-// value in target (which holds no object); false, nothing changed, where the general way is to
-// make the call.
-bool pureBodyRun(localContextUTF8* context, const localOperatorCompiled* body,
-                 const std::vector<localValueDescription*>& arguments, localValueDescription& target);
-
-// Runs a function body's statements from its plan (fast paths, every hook the standard one):
-// as running them through their hooks would. False: the body has no plan (nothing done).
-bool bodyPlanRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* body,
-                 std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool& ok);
-
-// The node's kept expression was read from the text it has now.
-inline bool textCurrent(const localNodePlan& plan)
-{
-    return !plan.expression ||
-           (plan.node->expression.data() == plan.textData && plan.node->expression.size() == plan.textSize);
-}
-
-// Every text the node's own run reads (a conditional's: its branches') is the one planned.
-inline bool textsCurrent(const localNodePlan& plan)
-{
-    if (plan.kind != localNodePlan::kindConditional) return textCurrent(plan);
-    for (const localNodePlan& branch : plan.children)
-        if (!textCurrent(branch)) return false;
-    return true;
-}
-
-// A statement of a planned body run by its plan, as a block's statements run (its level
-// entered, its state and the variables' change marked).
-bool planStatementRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                      std::vector<localValueDescription*>* arguments, localValueDescription*& result);
-// A conditional's plan run as a block runs it (its texts current).
-bool planConditionalRun(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                        std::vector<localValueDescription*>* arguments, localValueDescription*& result);
-// The end of a RETURN whose value was computed (ok) or failed: its state, or its line written.
-bool returnEnd(localReturnStateType& state, const localNodePlan& plan, bool ok);
-
-// A loop's condition the general way once the plain path declined: holds, or false with its
-// line written.
-bool loopConditionComputed(localReturnStateType& state, localContextUTF8* context, const localNodePlan& plan,
-                           bool& holds);
-// The compiled form of a WHILE's plan, or null; run past execute()'s checks as loopRun runs it.
-std::shared_ptr<const localBodyCompiled> loopCompile(const localNodePlan& loop);
-bool compiledLoopRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& loop,
-                     std::vector<localValueDescription*>* arguments, localValueDescription*& result);
-// The compiled form of a body's plan (executorCompiled.cpp), or null when it has none.
-std::shared_ptr<const localBodyCompiled> bodyCompile(const localNodePlan& body);
-// A compiled body's statements, their level entered (levelEnter), as statementsEnteredRun runs
-// the plan's; its level left on the way out.
-bool compiledStatementsRun(localReturnStateType& state, localContextUTF8* context, const localBodyCompiled& body,
-                           std::vector<localValueDescription*>* arguments, localValueDescription*& result);
 
 } // namespace localExecutor

@@ -10,7 +10,6 @@
 
 class localValueDescription;
 struct localExpressionCompiled;
-struct localNodePlan;
 
 enum localCompiledOperatorType : std::int32_t {
     localCompiledOperatorTypeNONE = 0,
@@ -62,8 +61,6 @@ public:
     mutable localContextUTF8::localVariableCache variableCache;
     // Tells this node from another made later at the same address (the machine's table keys).
     std::uint64_t serial;
-    // A function body's statements as planned for the fast paths (executorPlan.cpp).
-    mutable std::shared_ptr<const localNodePlan> plan;
 
     explicit localOperatorCompiled(executeFunctionType hook = nullptr);
 

@@ -11,9 +11,6 @@
 
 class localValueDescription;
 class localOperatorCompiled;
-namespace localEvaluator {
-struct plainValue;
-}
 
 // What a call site found last, valid while functionsGeneration is unchanged and the call
 // starts from a context whose nearest function list is the same.
@@ -49,13 +46,9 @@ bool bodyCall(localReturnStateType& state, localContextUTF8* context, const loca
 // Where a RETURN of the running body puts its value: the caller's target, or null when the
 // running code is a program (textExec, textLoad) or a body run through another hook, whose
 // RETURN hands its value over in the result as the hook contract has it.
-// A caller that reads a plain number or boolean gives plain too: a RETURN with such a value may
-// put it there (plainGiven) and leave target untouched.
 struct returnFrame {
     localValueDescription* target;
     bool returned;
-    localEvaluator::plainValue* plain = nullptr;
-    bool plainGiven = false;
 };
 inline returnFrame*& frameRunning()
 {

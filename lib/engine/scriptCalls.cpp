@@ -6,7 +6,7 @@
 #include "base/localInline.h"
 #include "base/localStackSegment.h"
 #include "engine/builtins/builtins.h"
-#include "engine/executorPrivate.h"
+#include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/localValueTemporary.h"
 #include "engine/machine/localMachine.h"
@@ -46,15 +46,14 @@ LOCAL_INLINE_ALWAYS bool bodyRun(localReturnStateType& state, localContextUTF8* 
     bool ok = false;
     bool returned = false;
     if (body->executeFunction == &localOperatorCompiled::execute) {
-        if (arguments != nullptr &&
-            (localExpression::fastPathsOn() ? localMachine::frameCall(context, body, *arguments, target)
-                                          : localExecutor::pureBodyRun(context, body, *arguments, target))) {
+        if (arguments != nullptr && localExpression::fastPathsOn() &&
+            localMachine::frameCall(context, body, *arguments, target)) {
             state = stateBefore; // RETURN's outcome
             return true;
         }
         returnFrame frame{&target, false};
         frameScope scope(&frame);
-        ok = localStackSegment::onRoom([&] { return localExecutor::bodyExecute(state, context, body, arguments, result); });
+        ok = localStackSegment::onRoom([&] { return localOperatorCompiled::execute(state, context, body, arguments, result); });
         returned = frame.returned;
     } else { // another hook sees RETURN's value in the result, as its contract has it
         frameScope scope(nullptr);
