@@ -18,7 +18,6 @@
 
 #include "base/localStd.h"
 #include "base/localString.h"
-#include "engine/localContextCalls.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/localScriptCall.h"
@@ -116,7 +115,6 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::lifeEnd()
     for (std::size_t i = kept; i < count; ++i) variableLetGo(variables[i].value);
     if (handle != 0) contextHandles::forget(handle);
     --counterStaticTotal;
-    variablesShape = nullptr;
     lifeEnded = true;
 }
 
@@ -127,6 +125,48 @@ void localContextUTF8::variableLetGo(localValueDescription* value)
 }
 
 // ---- contexts of script calls ----
+
+inline void localContextUTF8::callStart(localContextUTF8* parentGiven)
+{
+    lifeEnded = false;
+    ++counterStaticTotal;
+    parent = parentGiven != nullptr ? parentGiven : globalContext;
+    outputHook = consoleOut; // variablesGeneration is bumped as the variables are set
+    functionsNearestFound = parent->functionsNearest(); // this one has no functions yet
+    functionsNearestGeneration = functionsGeneration;
+}
+
+LOCAL_INLINE_ALWAYS void localContextUTF8::parametersLetGo(std::size_t count)
+{
+    localVariableDescription* variable = variables.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        localValueDescription* value = variable[i].value;
+        if (value != parameterValues[i].get()) { // a parameter's own value, off the pool, or else a slot
+            variableLetGo(value);
+            continue;
+        }
+        if (value->linkCounter == 1 && value->type != localValueDescription::typeObject) {
+            value->type = localValueDescription::typeNumber; // what the release below leaves
+            value->num = 0;
+            value->linkCounter = 0;
+        } else {
+            variableLetGo(value);
+        }
+        if (value->wStr.capacity() > 1024 || value->wStr.shared()) value->wStr.reset(); // a long or shared text is not kept
+    }
+}
+
+LOCAL_INLINE_ALWAYS void localContextUTF8::spareKeep()
+{
+#ifndef LOCAL_CALL_CONTEXTS_FRESH
+    functionIndexCount = 0;
+    handle = 0;
+    caseSensitive = false;
+    parent = nullptr;
+    functionsNearestGeneration = 0;
+    spares().push_back(this);
+#endif
+}
 
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
 localContextUTF8::spareList::~spareList()
@@ -150,171 +190,14 @@ LOCAL_INLINE_ALWAYS localContextUTF8* localContextUTF8::spareTake(localContextUT
 #endif
 }
 
-LOCAL_INLINE_ALWAYS void localContextUTF8::parametersBind(const std::vector<argDeclaration>& parameters,
-                                                          const std::vector<localValueDescription*>& arguments)
-{
-    localExpression::variablesChanging();
-    ++variablesGeneration;
-    const std::size_t count = parameters.size();
-    if (variables.size() != count) variables.resize(count);
-    while (parameterValues.size() < count) parameterValues.emplace_back(new localValueTemporary);
-    localVariableDescription* variable = variables.data();
-    bool renamed = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::u16string& name = parameters[i].name;
-        if (!localString::equal(variable[i].name, name)) {
-            variable[i].name = name;
-            renamed = true;
-        }
-        localValueDescription* stored = parameterValues[i].get(); // number 0 since its last call ended
-        stored->linkCounter = 1;
-        variable[i].value = stored;
-        std::size_t first = 0;
-        while (first < i && !localString::equal(variable[first].name, name)) ++first;
-        if (first == i) {
-            stored->setVal(arguments[i]);
-        } else { // a repeated name: its value goes to the first of the name
-            stored->setVal(0.0);
-            stored->wStr.clear();
-            variable[first].value->setVal(arguments[i]);
-        }
-    }
-    // The names kept from the last binding are the shape's while shapeBound is set.
-    if (renamed || shapeBound == nullptr || shapeBound->names.size() != count) shapeBound = shapeFind(parameters);
-    variablesShape = shapeBound;
-    parametersBound = nullptr; // the list may be gone after the call
-}
-
-namespace {
-
-// The names of the list in order.
-bool namesEqual(const std::vector<std::u16string>& names, const std::vector<argDeclaration>& parameters)
-{
-    if (names.size() != parameters.size()) return false;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (!localString::equal(names[i], parameters[i].name)) return false;
-    return true;
-}
-
-// Records of name lists made at most: past it a context has no shape (its lookups go by name).
-const std::size_t shapesMost = 4096;
-// Names a shape holds at most, and the longer shapes met after one shape at most.
-const std::size_t shapeNamesMost = 64;
-const std::size_t shapeGrownMost = 8;
-
-// The record of the list of names, made on its first use and kept for the process; null past
-// shapesMost.
-const localVariablesShape* shapeOfNames(const std::vector<std::u16string>& names)
-{
-    std::u16string key; // each name after its length
-    for (const std::u16string& name : names) {
-        key += static_cast<char16_t>(name.size() & 0xffff);
-        key += static_cast<char16_t>(name.size() >> 16);
-        key += name;
-    }
-    static std::unordered_map<std::u16string, std::unique_ptr<localVariablesShape>, localNameHash> shapes;
-    const auto found = shapes.find(key);
-    if (found != shapes.end()) return found->second.get();
-    if (shapes.size() >= shapesMost) return nullptr;
-    std::unique_ptr<localVariablesShape>& shape = shapes[key];
-    shape.reset(new localVariablesShape);
-    shape->names = names;
-    return shape.get();
-}
-
-// The record of the parameters' names (distinct), as shapeOfNames.
-const localVariablesShape* shapeIntern(const std::vector<argDeclaration>& parameters)
-{
-    struct recent_t { // the lists met last, checked by their names
-        const std::vector<argDeclaration>* list = nullptr;
-        const localVariablesShape* shape = nullptr;
-    };
-    static recent_t recent[16];
-    recent_t& slot = recent[(reinterpret_cast<std::uintptr_t>(&parameters) / alignof(std::max_align_t)) % 16];
-    if (slot.list == &parameters && namesEqual(slot.shape->names, parameters)) return slot.shape;
-    std::vector<std::u16string> names;
-    names.reserve(parameters.size());
-    for (const argDeclaration& parameter : parameters) names.push_back(parameter.name);
-    const localVariablesShape* shape = shapeOfNames(names);
-    if (shape != nullptr) slot = {&parameters, shape};
-    return shape;
-}
-
-// The shape of shape's names with name after them (a variable made in a context of that shape),
-// kept with shape; null when none is made.
-const localVariablesShape* shapeGrown(const localVariablesShape* shape, const std::u16string& name)
-{
-    for (const auto& grown : shape->grown)
-        if (localString::equal(grown.first, name)) return grown.second;
-    if (shape->grown.size() >= shapeGrownMost) return nullptr;
-    const localVariablesShape* longer = nullptr;
-    if (shape->names.size() < shapeNamesMost) {
-        std::vector<std::u16string> names = shape->names;
-        names.push_back(name);
-        longer = shapeOfNames(names);
-    }
-    shape->grown.emplace_back(name, longer);
-    return longer;
-}
-
-} // namespace
-
-const localVariablesShape* localContextUTF8::shapeFind(const std::vector<argDeclaration>& parameters) const
-{
-    const std::size_t count = parameters.size();
-    if (caseSensitive || variables.size() != count) return nullptr;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!localString::equal(variables[i].name, parameters[i].name)) return nullptr;
-        for (std::size_t k = 0; k < i; ++k)
-            if (localString::equal(parameters[k].name, parameters[i].name)) return nullptr; // a repeated name
-    }
-    return shapeIntern(parameters);
-}
-
 localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
 {
     if (localContextUTF8* context = spareTake(parent)) {
         context->variables.clear(); // the names an ended call left
-        context->shapeBound = nullptr;
         ++variablesGeneration;
         return context;
     }
     return new localContextUTF8(parent);
-}
-
-localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent,
-                                                   const std::vector<argDeclaration>& parameters,
-                                                   const std::vector<localValueDescription*>& arguments)
-{
-    if (localContextUTF8* context = spareTake(parent)) {
-        context->parametersBind(parameters, arguments);
-        return context;
-    }
-    localContextUTF8* context = new localContextUTF8(parent);
-    for (std::size_t i = 0; i < parameters.size(); ++i) context->parameterAdd(parameters[i].name, arguments[i]);
-    context->shapeBound = context->variablesShape = context->shapeFind(parameters);
-    return context;
-}
-
-localContextUTF8* localContextUTF8::callContextOfBody(localContextUTF8* parent,
-                                                      const std::vector<argDeclaration>& parameters,
-                                                      const std::vector<localValueDescription*>& arguments)
-{
-    localContextUTF8* context = spareTake(parent);
-    if (context == nullptr) {
-        context = callContextNew(parent, parameters, arguments);
-        if (context->shapeBound != nullptr) context->parametersBound = &parameters;
-        return context;
-    }
-    const std::size_t count = parameters.size();
-    if (context->parametersBound == &parameters && context->shapeBound != nullptr &&
-        context->variables.size() >= count && context->parameterValues.size() >= count) {
-        context->parametersBindNamed(count, argumentsCopied{arguments});
-        return context;
-    }
-    context->parametersBind(parameters, arguments);
-    if (context->shapeBound != nullptr) context->parametersBound = &parameters;
-    return context;
 }
 
 void localContextUTF8::callExtrasClear()
@@ -329,7 +212,7 @@ void localContextUTF8::callContextEnd(localContextUTF8* context)
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
     if (spares().size() < spareContextsKept) {
         context->lifeEnd();
-        // The parameters' names stay for the next call (callContextNew clears or rebinds them).
+        // The parameters' values stay for the next call (callContextNew clears the names).
         if (context->variables.size() > context->parameterValues.size())
             context->variables.resize(context->parameterValues.size());
         if (!context->functions.empty() || !context->classRegistry.empty() || !context->functionIndex.empty())
@@ -355,8 +238,6 @@ bool localContextUTF8::init(localReturnStateType& state)
     outputHook = consoleOut;
     ++variablesGeneration;
     variables.clear();
-    variablesShape = shapeBound = nullptr;
-    parametersBound = nullptr;
     classRegistry.clear();
     if (this != globalContext) return true;
     globalContentAdd(*this, true, "init");
@@ -411,10 +292,7 @@ localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16strin
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
-    // The frame grows by the new slot; the names kept for the next call stay those of shapeBound.
-    const localVariablesShape* grown = variablesShape != nullptr ? shapeGrown(variablesShape, name) : nullptr;
     variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
-    variablesShape = grown;
     return &variables.back();
 }
 
@@ -422,7 +300,6 @@ void localContextUTF8::variableRemove(std::size_t i)
 {
     localValueDescription* value = variables[i].value;
     variables.erase(variables.begin() + static_cast<std::ptrdiff_t>(i));
-    variablesShape = shapeBound = nullptr;
     ++variablesGeneration;
     value->linkCounterDec();
 }
@@ -431,7 +308,6 @@ void localContextUTF8::parameterAdd(const std::u16string& name, const localValue
 {
     localExpression::variablesChanging();
     ++variablesGeneration;
-    variablesShape = shapeBound = nullptr;
     const std::size_t index = variables.size();
     if (parameterValues.size() <= index) parameterValues.emplace_back(new localValueTemporary);
     localValueDescription* stored = parameterValues[index].get(); // released by the variable as a slot is
@@ -460,10 +336,6 @@ localValueDescription* localContextUTF8::varValueLookUp(const std::u16string& na
                 cache.context = this;
                 cache.generation = variablesGeneration;
                 cache.value = variables[i].value;
-                if (variablesShape != nullptr) {
-                    cache.shape = variablesShape;
-                    cache.index = i;
-                }
                 return cache.value;
             }
     }

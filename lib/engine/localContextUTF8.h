@@ -27,14 +27,6 @@ struct argDeclaration;
 #endif
 #endif
 
-// The names of a call context's variables in order (its frame: a name's slot is its place):
-// one record per such list for the life of the process, so equal records mean equal lists.
-struct localVariablesShape {
-    std::vector<std::u16string> names;
-    // The records of these names with one more after it, as met (null: none is made).
-    mutable std::vector<std::pair<std::u16string, const localVariablesShape*>> grown;
-};
-
 // A script variable; the context owns one count of its pool slot, whose address never moves.
 struct localVariableDescription {
     std::u16string name; // upper case, or as written in a case-sensitive context
@@ -83,30 +75,8 @@ public:
     // ended call is taken again (its vectors keep their capacity); the sanitizer build
     // allocates each afresh, so a use after the end stays visible there.
     static localContextUTF8* callContextNew(localContextUTF8* parent);
-    // callContextNew with the parameters bound to the arguments (at least as many), as
-    // parameterAdd in order binds them. Kept storage keeps its parameter names: a name the
-    // last call there had is not copied again.
-    static localContextUTF8* callContextNew(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
-                                            const std::vector<localValueDescription*>& arguments);
-    // callContextNew for a call of a function body: parameters is the body's own list, which
-    // stays as it is for the life of the process, so storage last bound to that list keeps its
-    // names without comparing them.
-    static localContextUTF8* callContextOfBody(localContextUTF8* parent, const std::vector<argDeclaration>& parameters,
-                                               const std::vector<localValueDescription*>& arguments);
     // Ends a context made by callContextNew, as deleting it would.
     static void callContextEnd(localContextUTF8* context);
-    // callContextOfBody and callContextEnd with their commonest cases inline (a call of the
-    // body the kept storage was last bound to; an end that leaves only parameters to let go):
-    // defined in engine/localContextCalls.h, for the executor's calls.
-    static inline localContextUTF8* callContextOfBodyQuick(localContextUTF8* parent,
-                                                           const std::vector<argDeclaration>& parameters,
-                                                           const std::vector<localValueDescription*>& arguments);
-    static inline void callContextEndQuick(localContextUTF8* context);
-    // The kept storage callContextOfBodyQuick takes, bound by bind(i, value) writing argument i
-    // into the value of parameter i; null when there is none such (nothing done).
-    template <class Bind>
-    static inline localContextUTF8* callContextKeptBound(localContextUTF8* parent,
-                                                         const std::vector<argDeclaration>& parameters, Bind bind);
     static bool c1reateGlobal(localReturnStateType& state);
 
     // Variables. Lookups walk this context and its parents; the first match wins.
@@ -115,28 +85,21 @@ public:
     localVariableDescription* varGetPointerOrNullByVarName(const std::u16string& name, const std::u16string& nameUpper);
     localVariableDescription* varGetPointerOrNULL(std::u16string name);
     // varGetPointerOrNullByVarName with the value found kept in the cache for the next lookup
-    // from this context; null when found nowhere. The cache also keeps where the name was found
-    // in a context with a shape (a variable of the context itself): a later lookup from any
-    // context of that shape finds it at the same place, across calls.
+    // from this context; null when found nowhere.
     struct localVariableCache {
         const localContextUTF8* context = nullptr;
         std::uint64_t generation = 0;
         localValueDescription* value = nullptr;
-        const localVariablesShape* shape = nullptr;
-        std::size_t index = 0;
     };
     localValueDescription* varValueGetCached(const std::u16string& name, const std::u16string& nameUpper,
                                              localVariableCache& cache)
     {
         if (cache.context == this && cache.generation == variablesGeneration) return cache.value;
-        if (cache.shape == variablesShape && cache.shape != nullptr) return variables[cache.index].value;
         return varValueLookUp(name, nameUpper, cache);
     }
     // varValueGetCached past its cache (out of line: the callers' hit stays small).
     localValueDescription* varValueLookUp(const std::u16string& name, const std::u16string& nameUpper,
                                           localVariableCache& cache);
-    // The shape of the variables as they are now, or null (see variablesShape).
-    const localVariablesShape* shapeOfVariables() const { return variablesShape; }
     // Removes variable i of this context, then lets go of its value (an object's "~" may look
     // at the context). Variables are removed only through this.
     void variableRemove(std::size_t i);
@@ -298,27 +261,11 @@ private:
     inline void parametersLetGo(std::size_t count);
     // An ended call's storage reset and kept for the next call.
     inline void spareKeep();
-    // parameterAdd for each parameter, on storage that may keep the names of an ended call.
-    void parametersBind(const std::vector<argDeclaration>& parameters,
-                        const std::vector<localValueDescription*>& arguments);
-    // parametersBind on storage whose variables begin with the names of parameters, distinct.
-    // (bind(i, value) writes argument i into a fresh parameter value.)
-    template <class Bind> inline void parametersBindNamed(std::size_t count, Bind bind);
     // The functions, classes and function index of an ended call let go (rarely any).
     void callExtrasClear();
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse
-    // The shape of the variables while they are the parameters a call bound (distinct names, a
-    // context that ignores case) followed by the variables made here since, else null;
-    // shapeBound: the shape of the last binding, kept with the storage for the next call.
-    const localVariablesShape* variablesShape = nullptr;
-    const localVariablesShape* shapeBound = nullptr;
-    // The list the last binding took its names from, while shapeBound is set; compared by
-    // address only by callContextOfBody, whose lists live as long as the process.
-    const std::vector<argDeclaration>* parametersBound = nullptr;
-    // The shape of this context's variables as they are now (bound parameters), or null.
-    const localVariablesShape* shapeFind(const std::vector<argDeclaration>& parameters) const;
     // The values of the parameters, kept with the storage for the next call (not counted
     // among the live values).
     std::vector<std::unique_ptr<localValueTemporary>> parameterValues;
