@@ -298,7 +298,7 @@ TEST(FastPaths, KeptFormFollowsAChangedText)
 
 namespace {
 
-// Script calls, calls on values and built-ins by the call paths: function caches, plans of
+// Script calls, calls on values and built-ins by the call paths: function caches, lowered
 // bodies, values passed outside the pool, contexts reused.
 const differentialCase callCases[] = {
     {"recursion whose parameters shadow the caller's variables",
@@ -1059,9 +1059,9 @@ TEST(FastPaths, ExecuteDepthLimitRefusesAtExactlyItsDepth)
                 }
 }
 
-// A text replaced in a planned body (its loop's condition, a statement in the loop, a
+// A text replaced in a lowered body (its loop's condition, a statement in the loop, a
 // conditional's condition) runs as replaced on the next call, as the general way reads it.
-TEST(FastPaths, ReplacedTextsInAPlannedBodyRunAsReplaced)
+TEST(FastPaths, ReplacedTextsInALoweredBodyRunAsReplaced)
 {
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "general");

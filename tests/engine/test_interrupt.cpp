@@ -1,4 +1,4 @@
-// The interrupt request: every way a program runs (loops on registers, pure and planned calls,
+// The interrupt request: every way a program runs (loops on registers, calls in frames and in contexts,
 // built-ins that loop over user data, DO) stops at it with state 59, keeps the variables set
 // before, and leaves the pool as a failure at the same place leaves it.
 #include "support/shellTestSupport.h"
@@ -85,8 +85,8 @@ std::vector<interruptCase> interruptCases()
          "before = 7; FOR i = 1 TO 2 DO j = 0; WHILE j >= 0 DO j = j + 1; IF (j % 2) = 0 THEN k = j; ENDIF;"
          " IF j > 50 THEN j = j / 0; ENDIF; ENDDO; ENDDO;",
          true, ""},
-        {"a pure recursion", "", fib + "before = 7; x = f(90);", fibFailing + "before = 7; x = f(90);", true, "x"},
-        {"a pure recursion in a loop's condition", "", fib + "before = 7; WHILE f(90) > 0 DO ENDDO;",
+        {"a recursion in frames", "", fib + "before = 7; x = f(90);", fibFailing + "before = 7; x = f(90);", true, "x"},
+        {"a recursion in frames in a loop's condition", "", fib + "before = 7; WHILE f(90) > 0 DO ENDDO;",
          fibFailing + "before = 7; WHILE f(90) > 0 DO ENDDO;", true, ""},
         {"a recursion with locals", "", locals + "before = 7; x = g(90);", localsFailing + "before = 7; x = g(90);",
          true, "x"},
@@ -107,7 +107,7 @@ std::vector<interruptCase> interruptCases()
         {"the statement after a request, in a compiled body", "",
          "FUNCTION g() s = STOPNOW(1); a = 1; RETURN a; ENDFUNCTION; before = 7; r = g();",
          "FUNCTION g() s = 1; a = 1 / 0; RETURN a; ENDFUNCTION; before = 7; r = g();", false, "r"},
-        {"the statement after a request, in a planned body", "",
+        {"the statement after a request, in a lowered body", "",
          "FUNCTION g() FUNCTION inner() RETURN 1; ENDFUNCTION; s = STOPNOW(1); a = 1; RETURN a; ENDFUNCTION;"
          " before = 7; r = g();",
          "FUNCTION g() FUNCTION inner() RETURN 1; ENDFUNCTION; s = 1; a = 1 / 0; RETURN a; ENDFUNCTION;"

@@ -379,7 +379,7 @@ TEST(Executor, StackBudgetStopsNestingBeforeTheStackEnds)
     EXPECT_EQ(small.output.find("Превышен предел использования стека"), std::string::npos);
 }
 
-// Recursion through a planned body (a loop and a conditional around the call) on a short stack
+// Recursion through a lowered body (a loop and a conditional around the call) on a short stack
 // reaches the call limit with 16 and its line (the calls go on on stack segments), with the
 // shortcuts on and off.
 TEST(Executor, StackBudgetStopsRecursionThroughLoopsEitherWay)
