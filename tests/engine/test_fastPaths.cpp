@@ -19,6 +19,7 @@
 #include "engine/builtins/builtins.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/machine/localMachine.h"
 #include "engine/runLimits.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
@@ -2244,6 +2245,25 @@ const differentialCase registerStatementCases[] = {
      " ENDDO;|? m.VALUEGET(1); ? m.VALUEGET(2); i = 0; WHILE i < 3 DO i = i + 1; x = p(i) + m.VALUEGET(i + 2); ? x;"
      " ENDDO;",
      "1\n1\n7\n36\n2\nmore\n2\n17\n60\n10\n12\n1\n2\n"},
+    {"table cells holding a text, an object, a number and a boolean written over with plain values",
+     ELEMENT_TABLE
+     "t.VALUESET(1, 1, 'text'); m = CREATEOBJECT('VALUELIST'); m.VALUEADD(4); t.VALUESET(2, 1, m); m = 0; i = 0;"
+     " WHILE i < 2 DO i = i + 1; t.VALUESET(i, 1, i * 5); t.VALUESET(i, 2, i = 2); t.VALUESET(i, 'q', 0 - i); ENDDO;"
+     " ? t.VALUEGET(1, 1) + 1; ? t.VALUEGET(2, 1) * 2; ? t.VALUEGET(2, 2); ? VALUETOJSON(t); DISPLAY MEMORY;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(i, 1, 'w'); t.VALUESET(3 - i, 1, i); ENDDO; ? t.VALUEGET(2, 1);"
+     " ? t.VALUEGET(1, 1);",
+     "6\n20\n"},
+    {"values of every plain kind added to a list by register code, then a text met in a later round",
+     "l = CREATEOBJECT('VALUELIST'); h = 10; k = 0; WHILE k < 9 DO h = h * h; k = k + 1; ENDDO; i = 0;"
+     " WHILE i < 4 DO i = i + 1; l.VALUEADD(i * 2); l.VALUEADD(i > 2); l.VALUEADD(h - h); l.VALUEADD(-h);"
+     " IF i = 3 THEN h = 'x'; ENDIF; ENDDO;|? l.SIZE(); ? VALUETOJSON(l); ? l.VALUEGET(2) + l.VALUEGET(5);"
+     "|u = l; i = 0; WHILE i < 3 DO i = i + 1; u.VALUEADD(i); IF i = 1 THEN u = 7; ENDIF; ENDDO;|? l.SIZE(); ? i;",
+     "14\n"},
+    {"a statement and conditions on texts for many rounds, then on numbers, then on texts again",
+     "a = 'x'; b = 'y'; c = 0; i = 0; WHILE i < 300 DO i = i + 1; IF i = 40 THEN a = 1; b = 2; ENDIF;"
+     " IF i = 200 THEN a = 'p'; b = 'q'; ENDIF; a = a + b; IF a > b THEN c = c + 1; ENDIF; IF i = 199 THEN ? a;"
+     " ENDIF; ENDDO; ? STRINGLEN(a); ? c;",
+     "321\n102\n"},
 };
 
 #undef ELEMENT_LIST
@@ -2254,6 +2274,28 @@ const differentialCase registerStatementCases[] = {
 TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
 {
     casesCompare(registerStatementCases, partsRunWith);
+}
+
+// A statement whose register code keeps refusing (texts where it computes numbers) is tried less
+// and less often, and is computed by its code again soon after its values become numbers.
+TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
+{
+    const std::string rounds = "i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN a = 1; b = 2; ENDIF; a = a + b;"
+                               " t = 'z'; ENDDO; ? a;";
+    machineScope way(true);
+    fastPathsScope fast(true);
+    auto counted = [&](const std::string& start) {
+        auto context = contextNew();
+        const localMachine::codeCounts before = localMachine::statementCodeCounts();
+        EXPECT_EQ(programRun(start + rounds, context.get()).output, "1803\n");
+        const localMachine::codeCounts after = localMachine::statementCodeCounts();
+        return localMachine::codeCounts{after.computed - before.computed, after.refused - before.refused};
+    };
+    const localMachine::codeCounts numbers = counted("a = 0; b = 2; ");
+    const localMachine::codeCounts texts = counted("a = 'x'; b = 'y'; ");
+    EXPECT_EQ(numbers.refused, 0u);
+    EXPECT_LE(texts.refused, 10u); // of the 99 rounds on texts
+    EXPECT_LE(numbers.computed - texts.computed, 99u + 64u) << texts.computed;
 }
 
 namespace {

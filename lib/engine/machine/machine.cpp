@@ -131,7 +131,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 localEvaluator::plainValue value;
                 std::shared_ptr<const localExpressionCompiled> transient;
                 const statementCode* code = in.codeGet();
-                if (code != nullptr && statementValue(*code, context, value)) {
+                if (code != nullptr && statementTry(*code, context, value)) {
                     if (code->readsName) state = localReturnStateOk;
                     at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
                 } else if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
@@ -158,12 +158,14 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 localEvaluator::plainValue value;
                 const statementCode* code = in.codeGet();
                 const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
-                if ((code != nullptr && statementValue(*code, context, value) &&
+                // Where the code refuses, the plain steps would too: the general way runs the statement.
+                if ((code != nullptr && statementTry(*code, context, value) &&
                      (!assigns ||
                       localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) ||
-                    (assigns && localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
-                                                                      in.node->variableCache)) ||
-                    localExecutor::nodeRunEntered(state, context, in.node, arguments, result)) {
+                    (assigns && code == nullptr &&
+                     localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
+                                                           in.node->variableCache)) ||
+                    localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient))) {
                     ++at;
                 } else {
                     ok = false;
@@ -218,6 +220,8 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
     running inProgress;
     return run(lowered, state, context, arguments, result, loop->resultUnused);
 }
+
+codeCounts statementCodeCounts() { return codeCountsOf(); }
 
 void forgetAll()
 {

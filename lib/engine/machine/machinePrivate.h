@@ -1,10 +1,12 @@
 // The instructions of the lowered form and the lowering. Included only by this folder's files.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/localOperatorCompiled.h"
+#include "engine/machine/localMachine.h"
 #include "engine/machine/registers.h"
 
 namespace localMachine {
@@ -26,7 +28,15 @@ struct statementCode {
     std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
     unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
     bool readsName = false;
+    // Refusals in a row, and the runs left before the code is tried again: a statement whose code
+    // keeps refusing (a text where numbers were seen) runs the general way meanwhile, and comes
+    // back to its code once a try succeeds.
+    mutable std::uint8_t refusedInRow = 0;
+    mutable std::uint16_t restLeft = 0;
 };
+
+// The longest rest after refusals in a row (runs of the statement the general way).
+constexpr std::uint16_t restMost = 64;
 
 // An opElement or opElementSet on the value list or table its name holds: false (nothing
 // changed) where the name holds no such object, its member is not the class's own, or the
@@ -53,6 +63,32 @@ inline bool statementValue(const statementCode& code, localContextUTF8* context,
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
         return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
     });
+}
+
+inline codeCounts& codeCountsOf()
+{
+    static thread_local codeCounts counts;
+    return counts;
+}
+
+// statementValue unless the code rests after refusals in a row: each refusal past the first
+// doubles the rest (up to restMost); a value computed ends it.
+inline bool statementTry(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
+{
+    if (code.restLeft != 0) {
+        --code.restLeft;
+        return false;
+    }
+    if (statementValue(code, context, value)) {
+        code.refusedInRow = 0;
+        ++codeCountsOf().computed;
+        return true;
+    }
+    ++codeCountsOf().refused;
+    if (code.refusedInRow < 7) ++code.refusedInRow;
+    if (code.refusedInRow > 1)
+        code.restLeft = static_cast<std::uint16_t>(std::min<unsigned int>(1u << (code.refusedInRow - 1), restMost));
+    return false;
 }
 
 struct instruction {
