@@ -89,6 +89,25 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     const std::uint32_t end = static_cast<std::uint32_t>(lowered.code.size());
     std::uint32_t at = 0;
     bool ok = true;
+    // On from a node run whole (ran: it did not fail), as its state says.
+    auto nodeRan = [&](bool ran) {
+        const instruction& in = code[at];
+        if (!ran) {
+            ok = false;
+            at = end;
+        } else if (state == localReturnStateBreak) {
+            if (in.target == instruction::leave) {
+                at = end;
+            } else {
+                state = localReturnStateOk;
+                at = in.target;
+            }
+        } else if (state == localReturnStateReturn || state == localReturnStateQuit) {
+            at = end;
+        } else {
+            ++at;
+        }
+    };
     try {
         while (at < end) {
             const instruction& in = code[at];
@@ -98,21 +117,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 in.node->resultUnused =
                     in.unused == instruction::unusedYes || (in.unused == instruction::unusedAsRoot && rootUnused);
                 depth = base + in.level;
-                if (!in.node->executeFunction(state, context, in.node, arguments, result)) {
-                    ok = false;
-                    at = end;
-                } else if (state == localReturnStateBreak) {
-                    if (in.target == instruction::leave) {
-                        at = end;
-                    } else {
-                        state = localReturnStateOk;
-                        at = in.target;
-                    }
-                } else if (state == localReturnStateReturn || state == localReturnStateQuit) {
-                    at = end;
-                } else {
-                    ++at;
-                }
+                nodeRan(in.node->executeFunction(state, context, in.node, arguments, result));
                 break;
             }
             case instruction::opEnter:
@@ -164,13 +169,11 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                       localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) ||
                     (assigns && code == nullptr &&
                      localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
-                                                           in.node->variableCache)) ||
-                    localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient))) {
+                                                           in.node->variableCache))) {
                     ++at;
-                } else {
-                    ok = false;
-                    at = end;
+                    break;
                 }
+                nodeRan(localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient)));
                 break;
             }
             case instruction::opJump: at = in.target; break;
