@@ -18,6 +18,7 @@
 #include "engine/builtins/builtins.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/machine/localMachine.h"
 #include "engine/runLimits.h"
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
@@ -2203,6 +2204,28 @@ const differentialCase registerStatementCases[] = {
      " ENDDO;|? m.VALUEGET(1); ? m.VALUEGET(2); i = 0; WHILE i < 3 DO i = i + 1; x = p(i) + m.VALUEGET(i + 2); ? x;"
      " ENDDO;",
      "1\n1\n7\n36\n2\nmore\n2\n17\n60\n10\n12\n1\n2\n"},
+    {"table cells holding a text, an object, a number and a boolean written over with plain values",
+     ELEMENT_TABLE
+     "t.VALUESET(1, 1, 'text'); m = CREATEOBJECT('VALUELIST'); m.VALUEADD(4); t.VALUESET(2, 1, m); m = 0; i = 0;"
+     " WHILE i < 2 DO i = i + 1; t.VALUESET(i, 1, i * 5); t.VALUESET(i, 2, i = 2); t.VALUESET(i, 'q', 0 - i); ENDDO;"
+     " ? t.VALUEGET(1, 1) + 1; ? t.VALUEGET(2, 1) * 2; ? t.VALUEGET(2, 2); ? VALUETOJSON(t); DISPLAY MEMORY;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; t.VALUESET(i, 1, 'w'); t.VALUESET(3 - i, 1, i); ENDDO; ? t.VALUEGET(2, 1);"
+     " ? t.VALUEGET(1, 1);|w = CREATEOBJECT('VALUETABLE'); w.COLUMNADD('a'); w.COLUMNADD('b'); w.COLUMNADD('c');"
+     " w.ROWADD(); i = 0; WHILE i < 2 DO i = i + 1; w.VALUESET(1, i + 1, i); w.VALUESET(i + 1, 1, 7); ENDDO;"
+     "|? VALUETOJSON(w);",
+     "6\n20\n"},
+    {"values of every plain kind added to a list by register code, then a text met in a later round",
+     "l = CREATEOBJECT('VALUELIST'); h = 10; k = 0; WHILE k < 9 DO h = h * h; k = k + 1; ENDDO; i = 0;"
+     " WHILE i < 4 DO i = i + 1; l.VALUEADD(i * 2); l.VALUEADD(i > 2); l.VALUEADD(h - h); l.VALUEADD(-h);"
+     " IF i = 3 THEN h = 'x'; ENDIF; ENDDO;|? l.SIZE(); ? VALUETOJSON(l); ? l.VALUEGET(2) + l.VALUEGET(5);"
+     "|u = l; i = 0; WHILE i < 3 DO i = i + 1; u.VALUEADD(i); IF i = 1 THEN u = 7; ENDIF; ENDDO;|? l.SIZE(); ? i;"
+     "|i = 0; WHILE i < 2 DO i = i + 1; l.VALUEADD(i - 9); l.VALUEADD(i, 2); ENDDO;|? l.SIZE(); ? l.VALUEGET(16);",
+     "14\n"},
+    {"a statement and conditions on texts for many rounds, then on numbers, then on texts again",
+     "a = 'x'; b = 'y'; c = 0; i = 0; WHILE i < 300 DO i = i + 1; IF i = 40 THEN a = 1; b = 2; ENDIF;"
+     " IF i = 200 THEN a = 'p'; b = 'q'; ENDIF; a = a + b; IF a > b THEN c = c + 1; ENDIF; IF i = 199 THEN ? a;"
+     " ENDIF; ENDDO; ? STRINGLEN(a); ? c;",
+     "321\n102\n"},
 };
 
 #undef ELEMENT_LIST
@@ -2213,6 +2236,29 @@ const differentialCase registerStatementCases[] = {
 TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
 {
     casesCompare(registerStatementCases, partsRunWith);
+}
+
+// A statement whose register code keeps refusing (texts where it computes numbers) is tried less
+// and less often, and is computed by its code again soon after its values become numbers.
+TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
+{
+    const std::string rounds = "i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN a = 1; b = 2; ENDIF; a = a + b;"
+                               " t = 'z'; ENDDO; ? a;";
+    machineScope way(true);
+    fastPathsScope fast(true);
+    auto counted = [&](const std::string& start) {
+        auto context = contextNew();
+        const localMachine::codeCounts before = localMachine::statementCodeCounts();
+        EXPECT_EQ(programRun(start + rounds, context.get()).output, "1803\n");
+        const localMachine::codeCounts after = localMachine::statementCodeCounts();
+        return localMachine::codeCounts{after.computed - before.computed, after.refused - before.refused};
+    };
+    const localMachine::codeCounts numbers = counted("a = 0; b = 2; ");
+    const localMachine::codeCounts texts = counted("a = 'x'; b = 'y'; ");
+    EXPECT_EQ(numbers.refused, 0u);
+    EXPECT_GE(texts.refused, 3u);
+    EXPECT_LE(texts.refused, 10u); // of the 99 rounds on texts
+    EXPECT_LE(numbers.computed - texts.computed, 99u + 64u) << texts.computed;
 }
 
 namespace {
@@ -2278,6 +2324,27 @@ const differentialCase loopRegisterCases[] = {
      "s = 0; IF TRUE THEN FOR i = 1 TO 3 DO s = s + i; ENDDO; ENDIF; ? s;"
      " FOR i = 1 TO 2 DO FOR j = 1 TO 2 DO s = s + j; ENDDO; ENDDO; ? s;",
      "6\n12\n"},
+    {"list and table elements read and written in loops, an inner loop writing what the outer one reads",
+     "l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 30 DO l.VALUEADD(TRUE); ENDDO; c = 0; FOR i = 2 TO 30 DO"
+     " IF l.VALUEGET(i) THEN c = c + 1; j = i * i; WHILE j <= 30 DO l.VALUESET(j, FALSE); j = j + i; ENDDO; ENDIF;"
+     " ENDDO; ? c; ? j; t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); t.ROWADD(); t.ROWADD();"
+     " t.ROWADD(); FOR i = 1 TO 3 DO t.VALUESET(i, 1, i * i); t.VALUESET(i, 2, t.VALUEGET(i, 1) > 3); ENDDO; s = 0;"
+     " FOR i = 1 TO 3 DO IF t.VALUEGET(i, 2) THEN s = s + t.VALUEGET(i, 1); ENDIF; ENDDO; ? s; ? VALUETOJSON(t);",
+     "10\n841\n13\n"},
+    {"in a later round: an element that is a text or an object, one out of range, a written element holding an"
+     " object, each statement run once and the variables kept",
+     "l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 6 DO l.VALUEADD(i); ENDDO; l.VALUESET(4, 'x'); s = 0;"
+     " FOR i = 1 TO 6 DO s = s + l.VALUEGET(i); ENDDO;|? i; ? s; l.VALUESET(4, 4); m = CREATEOBJECT('VALUELIST');"
+     " m.VALUEADD(1); l.VALUESET(5, m); m = 0; s = 0; FOR i = 1 TO 6 DO s = s + l.VALUEGET(i); ENDDO;|? i; ? s;"
+     " k = 0; FOR i = 1 TO 8 DO l.VALUESET(i, i * 2); k = k + l.VALUEGET(i - 1 + (i = 1)); ENDDO; ? i; ? k;"
+     " ? VALUETOJSON(l); DISPLAY MEMORY;|t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.ROWADD(); t.ROWADD();"
+     " t.VALUESET(2, 1, l); FOR i = 1 TO 3 DO t.VALUESET(i, 1, i); ENDDO;|? i; ? VALUETOJSON(t);",
+     "4\n6\n"},
+    {"elements of texts met in every round, then numbers",
+     "l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 150 DO l.VALUEADD('a'); ENDDO; FOR i = 1 TO 150 DO"
+     " l.VALUEADD(i); ENDDO; c = 0; d = 0; FOR i = 1 TO 300 DO IF i > 150 THEN d = d + l.VALUEGET(i); ENDIF;"
+     " IF l.VALUEGET(i) = l.VALUEGET(i) THEN c = c + 1; ENDIF; ENDDO; ? c; ? d;",
+     "300\n11325\n"},
 };
 
 // Assignments and conditions that call script functions, on the instruction form: a callee that
@@ -2813,9 +2880,12 @@ public:
 
     std::string program()
     {
-        std::string text = "a = 1; b = 2; c = 0; t = TRUE;\n";
+        std::string text = "a = 1; b = 2; c = 0; t = TRUE; v = CREATEOBJECT('VALUELIST'); v.VALUEADD(3);"
+                           " v.VALUEADD(TRUE); v.VALUEADD(5); v.VALUEADD(-1); v.VALUEADD(0); v.VALUEADD(2.5);"
+                           " w = CREATEOBJECT('VALUETABLE'); w.COLUMNADD('p'); w.COLUMNADD('q'); w.ROWADD();"
+                           " w.ROWADD(); w.ROWADD();\n";
         for (int s = 0, count = between(1, 3); s < count; ++s) text += loop(0, {"a", "b", "c"}) + "\n";
-        return text + "? a; ? b; ? c; ? t; ? i0;";
+        return text + "? a; ? b; ? c; ? t; ? i0; ? VALUETOJSON(v); ? VALUETOJSON(w);";
     }
 
 private:
@@ -2826,9 +2896,18 @@ private:
     std::string number(const std::vector<std::string>& in, int depth)
     {
         if (depth <= 0 || chance(0.3)) return chance(0.6) ? in[pick(in.size())] : std::to_string(between(0, 9));
+        if (chance(0.1)) // an element: of the list, or of the table
+            return chance(0.6) ? "v.VALUEGET(" + index(in, 6) + ")"
+                               : "w.VALUEGET(" + index(in, 3) + ", " + index(in, 2) + ")";
         static const char* const operators[] = {"+", "-", "*", "+", "-", "%", "/"};
         const char* const op = operators[chance(0.85) ? pick(5) : pick(7)];
         return "(" + number(in, depth - 1) + " " + op + " " + number(in, depth - 1) + ")";
+    }
+
+    // A number from 1 to count, mostly (a negative operand gives one below 1).
+    std::string index(const std::vector<std::string>& in, int count)
+    {
+        return "((" + number(in, 0) + " % " + std::to_string(count) + ") + 1)";
     }
 
     std::string truth(const std::vector<std::string>& in)
@@ -2858,8 +2937,18 @@ private:
             } else if (k < 0.45) {
                 text += "t = " + truth(in) + "; ";
             } else if (k < 0.47) {
-                static const char* const rare[] = {"c = c + t; ", "a = 'x'; ", "m = a; ", "? b; ", "b = b % 0; "};
-                text += rare[pick(5)];
+                static const char* const rare[] = {"c = c + t; ",
+                                                   "a = 'x'; ",
+                                                   "m = a; ",
+                                                   "? b; ",
+                                                   "b = b % 0; ",
+                                                   "v.VALUESET(2, 'x'); ",
+                                                   "v.VALUESET(3, CREATEOBJECT('VALUELIST')); ",
+                                                   "w.VALUESET(1, 2, CREATEOBJECT('VALUELIST')); "};
+                text += rare[pick(8)];
+            } else if (k < 0.55) {
+                text += chance(0.6) ? "v.VALUESET(" + index(in, 6) + ", (" + number(in, 1) + ") % 1000); "
+                                    : "w.VALUESET(" + index(in, 3) + ", " + index(in, 2) + ", " + truth(in) + "); ";
             } else {
                 text += std::string(targets[pick(3)]) + " = (" + number(in, 2) + ") % 1000; ";
             }

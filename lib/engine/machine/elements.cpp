@@ -93,7 +93,7 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set)
                : (list != nullptr && list == methods.listGet) || (table != nullptr && table == methods.tableGet);
 }
 
-bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers)
+bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace)
 {
     const localNameChainParsed& chain = *op.chain;
     if (!localContextUTF8::nameIsPlain(chain.names.front(), &chain.firstPlainCache)) return false;
@@ -119,11 +119,27 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
                 element.valueSet(&value);
                 return true;
             }
-        } else if ((cache.direct != methods.tableSet || count != 3) &&
-                   (cache.direct != methods.listAdd || count != 1)) {
+        } else if (cache.direct == methods.tableSet && count == 3) {
+            localValueTable& table = *static_cast<localValueTable*>(holder->object);
+            if (!numberIn(registers[op.left], table.rowsCount(), row) ||
+                !numberIn(registers[op.right], table.columnsCount(), column))
+                return false;
+            localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
+            if (cell.type != localValueDescription::typeObject) { // no holder to let go of
+                localEvaluator::plainValueStore(cell, registers[op.third]);
+                return true;
+            }
+        } else if (inPlace) {
+            return false;
+        } else if (cache.direct == methods.listAdd && count == 1) {
+            localValueTemporary value; // a number or a boolean: nothing of the list's is let go of
+            localEvaluator::plainValueStore(value, registers[op.left]);
+            static_cast<localValueList*>(holder->object)->valueAdd(&value, localText());
+            return true;
+        } else {
             return false;
         }
-        return elementSet(context, op, registers, *holder, cache.direct);
+        return !inPlace && elementSet(context, op, registers, *holder, cache.direct);
     }
     if (cache.direct == methods.listGet && count == 1) {
         localValueList& list = *static_cast<localValueList*>(holder->object);

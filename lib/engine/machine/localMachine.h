@@ -2,6 +2,7 @@
 // own) lowered once into a flat array of instructions and run by one loop. Included by the
 // executor; everything else of the form stays inside this folder.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "base/localReturnStateType.h"
@@ -27,6 +28,14 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
 bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
                const std::vector<localValueDescription*>& arguments, localValueDescription& target);
 void framesForget();
+
+// What the statements' register code did on this thread so far: values computed, and tries it
+// refused (the statement then ran the general way).
+struct codeCounts {
+    std::uint64_t computed = 0;
+    std::uint64_t refused = 0;
+};
+codeCounts statementCodeCounts();
 
 // Drops the lowered forms this thread keeps (none may be running).
 void forgetAll();

@@ -1,5 +1,6 @@
 // Loops on registers: a WHILE (a FOR is one) whose condition and whole body are plain
-// assignments to names, IFs with plain conditions, loops of the same kind and BREAK, lowered
+// assignments to names, IFs with plain conditions, loops of the same kind, BREAK, and elements
+// of value lists and tables read and written in place, lowered
 // from its instructions into one register program. Its variables' cells are found as it starts
 // and each variable is a register while it runs; the checks the statements make each time they
 // run (the hooks, the texts, the nesting, the stack, the pool, the names) are made once then,
@@ -47,14 +48,16 @@ struct loopCode {
         const localOperatorCompiled* node;
         const char16_t* text;
         std::size_t size;
-        const localExpressionPlain* plain;
-        bool assigns;
+        const localExpressionPlain* plain; // else the code's own checks (elements)
+        const statementCode* code;
+        bool unread; // an assignment or element write
     };
     std::vector<statement_t> statements;
     std::vector<const localOperatorCompiled*> nodes; // every node the code stands for (its hook checked)
     int levelMost = 0;                               // the deepest level a node of the loop is entered at
     mutable std::vector<plainValue> registers;       // the variables, the values being computed, the constants
     mutable std::vector<localValueDescription*> cells;
+    mutable refusalMemory refusals; // a run stopped before the loop ended counts as refused
 };
 
 void loopCodeDelete::operator()(const loopCode* code) const { delete code; }
@@ -93,6 +96,14 @@ public:
                 test.left = pop();
                 forward.emplace_back(ops.size(), one.target);
                 emit(test, at);
+                break;
+            }
+            case instruction::opElementSet: { // the shape its own code was made from
+                if (one.code == nullptr || one.kept == nullptr) return false;
+                const std::size_t first = ops.size();
+                if (!elementLower(*one.kept->parsed.first.chain, registerOp::opElementSet, 1, 0)) return false;
+                code.resume.resize(code.resume.size() + (ops.size() - first), at);
+                code.statements.push_back({one.node, one.text, one.size, nullptr, one.code, true});
                 break;
             }
             case instruction::opAssign: {
@@ -159,7 +170,8 @@ private:
 
     static bool entered(instruction::op_t op)
     {
-        return op == instruction::opEnter || op == instruction::opAssign || op == instruction::opBreak;
+        return op == instruction::opEnter || op == instruction::opAssign || op == instruction::opBreak ||
+               op == instruction::opElementSet;
     }
 
     void emit(const registerOp& op, std::uint32_t resume)
@@ -177,11 +189,11 @@ private:
     bool value(const instruction& one, std::uint32_t at, bool assigns)
     {
         const statementCode* lowered = one.code;
-        if (lowered == nullptr || lowered->plain == nullptr || one.kept == nullptr) return false; // calls: not here
+        if (lowered == nullptr || one.kept == nullptr) return false; // a call does not lower here
         const std::size_t first = ops.size();
         if (!expression(one.kept->parsed, 1, 0)) return false;
         code.resume.resize(code.resume.size() + (ops.size() - first), at);
-        code.statements.push_back({one.node, one.text, one.size, lowered->plain, assigns});
+        code.statements.push_back({one.node, one.text, one.size, lowered->plain, lowered, assigns});
         return true;
     }
 
@@ -192,6 +204,11 @@ private:
         if (i == variableNames.size()) variableNames.push_back(nameUpper);
         code.variables = static_cast<std::uint16_t>(variableNames.size());
         return static_cast<std::uint16_t>(variableMark | i);
+    }
+
+    bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
+    {
+        return elementMethodNamed(chain.nameUpper, false) && elementLower(chain, registerOp::opElement, depth, execute);
     }
 
     bool name(const localNameChainParsed& chain) override
@@ -219,6 +236,7 @@ private:
             place(op.left);
             place(op.right);
             place(op.target);
+            if (op.kind == registerOp::opElementSet) place(op.third);
         }
         for (loopCode::name_t& name : code.names)
             name.variable = static_cast<std::uint16_t>(name.variable & ~variableMark);
@@ -240,10 +258,18 @@ bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int ba
         return false;
     for (const localOperatorCompiled* node : loop.nodes)
         if (node->executeFunction != &localOperatorCompiled::execute) return false;
-    for (const loopCode::statement_t& statement : loop.statements)
-        if (statement.node->expression.data() != statement.text ||
-            statement.node->expression.size() != statement.size || !localEvaluator::plainMayRun(*statement.plain))
+    for (const loopCode::statement_t& statement : loop.statements) {
+        if (statement.node->expression.data() != statement.text || statement.node->expression.size() != statement.size)
             return false;
+        if (statement.plain != nullptr) {
+            if (!localEvaluator::plainMayRun(*statement.plain)) return false;
+            continue;
+        }
+        if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + statement.code->expressionNeed))
+            return false;
+        for (const localNameChainParsed* chain : statement.code->names)
+            if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
+    }
     return true;
 }
 
@@ -299,14 +325,19 @@ void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
 bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF8* context, unsigned int base,
                       localReturnStateType state, const localValueDescription* result, std::uint32_t& at)
 {
-    if (!checksPass(loop, context, base, state, result) || !cellsBind(loop, context)) return false;
+    if (loop.refusals.resting() || !checksPass(loop, context, base, state, result) || !cellsBind(loop, context))
+        return false;
     for (const loopCode::statement_t& statement : loop.statements)
-        if (statement.assigns) statement.node->resultUnused = true;
+        if (statement.unread) statement.node->resultUnused = true;
     plainValue* const registers = loop.registers.data();
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
-    const bool ended = registersRunFrom(ops, op, registers, value, [](const registerOp&) { return false; });
+    const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& element) { // in place only
+        return (element.kind == registerOp::opElement || element.kind == registerOp::opElementSet) &&
+               elementRun(context, element, registers, true);
+    });
+    loop.refusals.outcome(ended);
     for (std::uint16_t variable : loop.written) {
         localValueDescription& cell = *loop.cells[variable];
         cell.type =

@@ -153,33 +153,25 @@ private:
             return;
         }
         const bool standard = node.executeFunction == &localOperatorCompiled::execute;
-        bool codeOnly = false; // so only where its register code is made
-        const std::size_t at =
-            emit(!standard                                     ? instruction::opNode
-                 : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
-                                                               : unreadStatement(node, unused, codeOnly),
-                 level, &node, unused);
-        if (codeOnly && out.code[at].code == nullptr) out.code[at].op = instruction::opNode;
+        const std::size_t at = emit(!standard                                     ? instruction::opNode
+                                    : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
+                                                                                  : unreadStatement(node, unused),
+                                    level, &node, unused);
         out.code[at].target = instruction::leave;
         if (!breaks.empty()) breaks.back().push_back(at);
     }
 
-    // A statement whose result nobody reads: an assignment to a name (opAssign) of an expression
-    // the plain steps compute or, where codeOnly is set, one with register code (calls, elements);
-    // an expression alone (opElementSet) where it is name.VALUESET(...) with register code.
-    instruction::op_t unreadStatement(const localOperatorCompiled& node, instruction::unused_t unused, bool& codeOnly)
+    // A statement whose result nobody reads: an assignment to a name (opAssign), or an expression
+    // alone (opElementSet), run by its register code where it has some (calls, elements, the plain
+    // steps' operators), else by the plain steps or the general assignment run.
+    instruction::op_t unreadStatement(const localOperatorCompiled& node, instruction::unused_t unused)
     {
         if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes || node.declaration)
             return instruction::opNode;
         std::shared_ptr<const localExpressionCompiled> transient;
-        const localExpressionCompiled& kept = node.expressionCompiledGet(transient);
+        node.expressionCompiledGet(transient);
         if (transient) out.stackShort = true;
-        if (node.name.empty()) {
-            codeOnly = true;
-            return instruction::opElementSet;
-        }
-        codeOnly = !localEvaluator::plainGet(kept.parsed).usable;
-        return instruction::opAssign;
+        return node.name.empty() ? instruction::opElementSet : instruction::opAssign;
     }
 
     // IF past its entry: each branch's condition, then the branch as a node one level deeper.

@@ -81,6 +81,25 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     const std::uint32_t end = static_cast<std::uint32_t>(lowered.code.size());
     std::uint32_t at = 0;
     bool ok = true;
+    // On from a node run whole (ran: it did not fail), as its state says.
+    auto nodeRan = [&](bool ran) {
+        const instruction& in = code[at];
+        if (!ran) {
+            ok = false;
+            at = end;
+        } else if (state == localReturnStateBreak) {
+            if (in.target == instruction::leave) {
+                at = end;
+            } else {
+                state = localReturnStateOk;
+                at = in.target;
+            }
+        } else if (state == localReturnStateReturn || state == localReturnStateQuit) {
+            at = end;
+        } else {
+            ++at;
+        }
+    };
     try {
         while (at < end) {
             const instruction& in = code[at];
@@ -90,21 +109,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 in.node->resultUnused =
                     in.unused == instruction::unusedYes || (in.unused == instruction::unusedAsRoot && rootUnused);
                 depth = base + in.level;
-                if (!in.node->executeFunction(state, context, in.node, arguments, result)) {
-                    ok = false;
-                    at = end;
-                } else if (state == localReturnStateBreak) {
-                    if (in.target == instruction::leave) {
-                        at = end;
-                    } else {
-                        state = localReturnStateOk;
-                        at = in.target;
-                    }
-                } else if (state == localReturnStateReturn || state == localReturnStateQuit) {
-                    at = end;
-                } else {
-                    ++at;
-                }
+                nodeRan(in.node->executeFunction(state, context, in.node, arguments, result));
                 break;
             }
             case instruction::opEnter:
@@ -123,7 +128,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 localEvaluator::plainValue value;
                 std::shared_ptr<const localExpressionCompiled> transient;
                 const statementCode* code = in.codeGet();
-                if (code != nullptr && statementValue(*code, context, value)) {
+                if (code != nullptr && statementTry(*code, context, value)) {
                     if (code->readsName) state = localReturnStateOk;
                     at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
                 } else if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
@@ -150,17 +155,17 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 localEvaluator::plainValue value;
                 const statementCode* code = in.codeGet();
                 const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
-                if ((code != nullptr && statementValue(*code, context, value) &&
+                // Where the code refuses, the plain steps would too: the general way runs the statement.
+                if ((code != nullptr && statementTry(*code, context, value) &&
                      (!assigns ||
                       localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) ||
-                    (assigns && localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
-                                                                      in.node->variableCache)) ||
-                    localExecutor::nodeRunEntered(state, context, in.node, arguments, result)) {
+                    (assigns && code == nullptr &&
+                     localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
+                                                           in.node->variableCache))) {
                     ++at;
-                } else {
-                    ok = false;
-                    at = end;
+                    break;
                 }
+                nodeRan(localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient)));
                 break;
             }
             case instruction::opJump: at = in.target; break;
@@ -210,6 +215,8 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
     running inProgress;
     return run(lowered, state, context, arguments, result, loop->resultUnused);
 }
+
+codeCounts statementCodeCounts() { return codeCountsOf(); }
 
 void forgetAll()
 {

@@ -1,10 +1,12 @@
 // The instructions of the lowered form and the lowering. Included only by this folder's files.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/localOperatorCompiled.h"
+#include "engine/machine/localMachine.h"
 #include "engine/machine/registers.h"
 
 namespace localMachine {
@@ -18,6 +20,34 @@ struct loopCodeDelete { // defined beside the code (loops.cpp)
 // their variables' caches, the checks of the general plain path made before it runs; its calls
 // of script functions made in frames, its elements of value lists and tables read and written
 // in place.
+// Refusals in a row, and the runs left before the code is tried again: code that keeps refusing
+// (a text where numbers were seen) rests meanwhile, the general way or the instructions running
+// in its place, and is tried again after a rest that doubles with each refusal past the first
+// (up to restMost); a run that succeeds ends it.
+struct refusalMemory {
+    static constexpr std::uint16_t restMost = 64;
+    std::uint8_t refusedInRow = 0;
+    std::uint16_t restLeft = 0;
+
+    // Whether the code is to be left out this time (a run of its rest counted).
+    bool resting()
+    {
+        if (restLeft == 0) return false;
+        --restLeft;
+        return true;
+    }
+    void outcome(bool ran)
+    {
+        if (ran) {
+            refusedInRow = 0;
+            return;
+        }
+        if (refusedInRow < 7) ++refusedInRow;
+        if (refusedInRow > 1)
+            restLeft = static_cast<std::uint16_t>(std::min<unsigned int>(1u << (refusedInRow - 1), restMost));
+    }
+};
+
 struct statementCode {
     std::vector<registerOp> ops;
     std::vector<localEvaluator::plainValue> constants;
@@ -26,12 +56,15 @@ struct statementCode {
     std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
     unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
     bool readsName = false;
+    mutable refusalMemory refusals;
 };
 
 // An opElement or opElementSet on the value list or table its name holds: false (nothing
 // changed) where the name holds no such object, its member is not the class's own, or the
-// element or an argument is not what the instruction takes.
-bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers);
+// element or an argument is not what the instruction takes. inPlace: only a read, or a write of
+// an element holding no object (nothing runs, nothing is let go of, nothing grows).
+bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers,
+                bool inPlace = false);
 // Whether the name (upper case) is the list's or the table's VALUESET (set) or VALUEGET.
 bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // A statement name.VALUESET(...) whose arguments are register code, or null.
@@ -55,6 +88,22 @@ inline bool statementValue(const statementCode& code, localContextUTF8* context,
     });
 }
 
+inline codeCounts& codeCountsOf()
+{
+    static thread_local codeCounts counts;
+    return counts;
+}
+
+// statementValue unless the code rests after refusals in a row.
+inline bool statementTry(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
+{
+    if (code.refusals.resting()) return false;
+    const bool computed = statementValue(code, context, value);
+    code.refusals.outcome(computed);
+    ++(computed ? codeCountsOf().computed : codeCountsOf().refused);
+    return computed;
+}
+
 struct instruction {
     enum op_t : unsigned char {
         opNode,          // a node run whole by its hook at its level; BREAK goes to target
@@ -66,8 +115,8 @@ struct instruction {
         opAssign,        // name = expression at its level, its result unread: a call-free expression of
                          // numbers and booleans computed into the variable, anything else as opNode runs it
         opLoopRegisters, // a loop's head: its register code (loop) from loopEntry where it may run now, else on
-        opElementSet,    // name.VALUESET(...) at its level, its result unread: by its register code, else as
-                         // opNode runs it
+        opElementSet,    // an expression alone at its level, its result unread: name.VALUESET(...) by its
+                         // register code, anything else as opNode runs it
     };
     // Whether a node's result is read afterwards: never (unread for good), read, or as the
     // body's caller says of its last statement.
