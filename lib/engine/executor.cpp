@@ -204,17 +204,14 @@ bool localExecutor::executeOutOfMemory(localReturnStateType& state)
     return interpretatorOutOfMemory(state, "execute", __LINE__);
 }
 
-namespace {
-
-// An assignment, declaration or expression statement.
-bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                   localValueDescription*& result)
+bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8* context,
+                                  const localOperatorCompiled* node, localValueDescription*& result,
+                                  const localExpressionCompiled* kept)
 {
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
     std::shared_ptr<const localExpressionCompiled> transient;
-    const localExpressionCompiled* kept = nullptr;
-    if (localExpression::fastPathsOn()) kept = &node->expressionCompiledGet(transient); // read once
+    if (kept == nullptr && localExpression::fastPathsOn()) kept = &node->expressionCompiledGet(transient); // read once
     if (node->resultUnused && !node->declaration && !node->name.empty() && localExpression::fastPathsOn()) {
         if (localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache)) return true;
         outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
@@ -261,6 +258,8 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
         variable->value->setVal(result);
     return true;
 }
+
+namespace {
 
 // The truth of a condition: its num field greater than 0.
 bool conditionEvaluate(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,

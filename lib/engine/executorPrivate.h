@@ -109,6 +109,10 @@ inline void resultRelease(localValueDescription*& value)
         value = nullptr;
     }
 }
+// An assignment, declaration or expression statement; kept: its expression's kept form when
+// the caller has it (fast paths).
+bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                   localValueDescription*& result, const localExpressionCompiled* kept = nullptr);
 // The diagnostic of a failed assignment or condition.
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
 

@@ -2244,7 +2244,6 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
 {
     const std::string rounds = "i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN a = 1; b = 2; ENDIF; a = a + b;"
                                " t = 'z'; ENDDO; ? a;";
-    machineScope way(true);
     fastPathsScope fast(true);
     auto counted = [&](const std::string& start) {
         auto context = contextNew();
