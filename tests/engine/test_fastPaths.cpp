@@ -1104,6 +1104,22 @@ TEST(FastPaths, ReplacedTextsInALoweredBodyRunAsReplaced)
         EXPECT_EQ(programRun("? h(3); ? g(3);", context.get()).output, "1010\n1009\n");
         body->children[1].children[0].children[0].expression = u"a + 2000 + 0 * 1234567"; // a RETURN in a branch
         EXPECT_EQ(programRun("? h(3); ? g(3);", context.get()).output, "2010\n2009\n");
+
+        // An element written in a loop on registers.
+        ASSERT_TRUE(programRun("FUNCTION e() l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); l.VALUEADD(0); i = 0;"
+                               " WHILE i < 2 DO i = i + 1; l.VALUESET(i, i * 2); ENDDO;"
+                               " RETURN l.VALUEGET(1) * 10 + l.VALUEGET(2); ENDFUNCTION;",
+                               context.get())
+                        .ok);
+        EXPECT_EQ(programRun("? e(); ? e();", context.get()).output, "24\n24\n");
+        body = context->funcGetPointerByNameInUpperCase(u"E", depth)->body;
+        loop = nullptr;
+        for (localOperatorCompiled& child : body->children)
+            if (child.type == localCompiledOperatorTypeWHILE) loop = &child;
+        ASSERT_NE(loop, nullptr);
+        ASSERT_EQ(loop->children[0].children.size(), 2u);
+        loop->children[0].children[1].expression = u"l.VALUESET(i, i * 3 + 0 * 1234567)";
+        EXPECT_EQ(programRun("? e();", context.get()).output, "36\n");
     }
 }
 
