@@ -191,7 +191,8 @@ bool localExecutor::conditionRun(localReturnStateType& state, localContextUTF8* 
     if (conditionHolds(state, node, context, holds, kept)) return true;
     if (state != localReturnStateQuit) {
         if (loop)
-            interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " + localString::returnStateAsString(state),
+            interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " +
+                                       localString::returnStateAsString(state),
                                    "execute", __LINE__);
         else
             evaluationErrorWrite(state, node);
@@ -435,13 +436,6 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
 }
 
 } // namespace
-
-bool localExecutor::nodeRunEntered(localReturnStateType& state, localContextUTF8* context,
-                                   const localOperatorCompiled* node, std::vector<localValueDescription*>* arguments,
-                                   localValueDescription*& result)
-{
-    return nodeRun(state, context, node, arguments, result);
-}
 
 const localExpressionCompiled&
 localOperatorCompiled::expressionCompiledGet(std::shared_ptr<const localExpressionCompiled>& transient) const

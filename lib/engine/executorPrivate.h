@@ -59,11 +59,6 @@ struct nodeLeaving {
     ~nodeLeaving() { nodeLeave(); }
 };
 
-// A node whose level was entered as nodeEnter enters it: its run by its type, as execute()
-// runs it past those checks (the caller catches std::bad_alloc).
-bool nodeRunEntered(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                    std::vector<localValueDescription*>* arguments, localValueDescription*& result);
-
 // A condition of an IF branch or of a loop (loop) as the tree walker computes it: holds, or
 // false with the line that node writes on failure.
 // kept: the node's kept expression when the caller has it (fast paths).

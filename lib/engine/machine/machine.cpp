@@ -131,8 +131,9 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 if (code != nullptr && statementTry(*code, context, value)) {
                     if (code->readsName) state = localReturnStateOk;
                     at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
-                } else if (!localExecutor::conditionRun(state, context, in.node, holds, in.op == instruction::opLoopCondition,
-                                                 &in.keptGet(transient))) {
+                } else if (!localExecutor::conditionRun(state, context, in.node, holds,
+                                                        in.op == instruction::opLoopCondition,
+                                                        &in.keptGet(transient))) {
                     ok = false;
                     at = end;
                 } else {

@@ -16,10 +16,6 @@ struct loopCodeDelete { // defined beside the code (loops.cpp)
     void operator()(const loopCode* code) const;
 };
 
-// A statement's expression of numbers and booleans as register code: its names read through
-// their variables' caches, the checks of the general plain path made before it runs; its calls
-// of script functions made in frames, its elements of value lists and tables read and written
-// in place.
 // Refusals in a row, and the runs left before the code is tried again: code that keeps refusing
 // (a text where numbers were seen) rests meanwhile, the general way or the instructions running
 // in its place, and is tried again after a rest that doubles with each refusal past the first
@@ -48,6 +44,10 @@ struct refusalMemory {
     }
 };
 
+// A statement's expression of numbers and booleans as register code: its names read through
+// their variables' caches, the checks of the general plain path made before it runs; its calls
+// of script functions made in frames, its elements of value lists and tables read and written
+// in place.
 struct statementCode {
     std::vector<registerOp> ops;
     std::vector<localEvaluator::plainValue> constants;
