@@ -225,11 +225,21 @@ TEST(localDbSqlWindowServer, lostOrStubbornStatementsFailAndTheNextOneRuns)
     EXPECT_EQ(on.status().rfind("Ошибка: ", 0), 0u) << on.status();
     ASSERT_TRUE(on.run(QStringLiteral("select 2"))) << on.status();
     EXPECT_EQ(on.cell(0, 0), "2");
-    // A statement that ignores the cancel request.
+    // A statement that ignores the cancel request, stopped once it sleeps inside its handler (a
+    // cancel that comes earlier ends it, however loaded the machine).
     const int wait = localDbStatementWorker::cancelWaitMilliseconds;
     localDbStatementWorker::cancelWaitMilliseconds = 300;
-    stopSoon(on.window, false);
+    QTimer stopper;
+    QObject::connect(&stopper, &QTimer::timeout, [&] {
+        if (data.cli("SELECT count(*) FROM pg_stat_activity WHERE query = 'SELECT stubborn()' "
+                     "AND state = 'active' AND wait_event = 'PgSleep'") == "1\n") {
+            stopper.stop();
+            localProgramRun::stop();
+        }
+    });
+    stopper.start(20);
     EXPECT_FALSE(on.run(QStringLiteral("SELECT stubborn()")));
+    EXPECT_FALSE(stopper.isActive());
     localDbStatementWorker::cancelWaitMilliseconds = wait;
     EXPECT_EQ(on.status(),
               "Сервер не ответил на остановку: соединение окна разорвано, исход инструкции неизвестен.");
