@@ -157,12 +157,9 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 const statementCode* code = in.codeGet();
                 const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
                 // Where the code refuses, the plain steps would too: the general way runs the statement.
-                if ((code != nullptr && statementTry(*code, context, value) &&
-                     (!assigns ||
-                      localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) ||
-                    (assigns && code == nullptr &&
-                     localExpression::expressionAssignFast(in.keptGet(transient), context, in.node->name,
-                                                           in.node->variableCache))) {
+                // Without code, the executor's assignment step tries the plain steps first.
+                if (code != nullptr && statementTry(*code, context, value) &&
+                    (!assigns || localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) {
                     ++at;
                     break;
                 }
