@@ -1017,6 +1017,21 @@ TEST(FastPaths, TextLiteralsMeetTheNestingLimitWhereTheGeneralWayDoes)
     nestingLimitCompare("s = 'a';", "s + ('x')", 19, 42);
 }
 
+// More distinct constants in one expression than a register's number holds apart from its
+// marks: assigned, in a loop, in a condition, as an element's value, the same sum either way.
+TEST(FastPaths, ExpressionsOfManyConstantsComputeTheWholeSum)
+{
+    std::string sum = "0";
+    for (int i = 1; i <= 40000; ++i) sum += " + " + std::to_string(i);
+    const std::string program = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); x = " + sum + "; ? x;" +
+                                "i = 0; y = 0; WHILE i < 2 DO i = i + 1; y = " + sum + "; l.VALUESET(1, " + sum +
+                                "); ENDDO; ? y; ? l.VALUEGET(1);" + "IF (" + sum + ") = 800020000 THEN ? 'held'; ENDIF;";
+    const runOutcome general = runWith(false, program);
+    const runOutcome fast = runWith(true, program);
+    EXPECT_EQ(general.output, "800020000\n800020000\n800020000\nheld\n");
+    EXPECT_EQ(fast.output, general.output);
+}
+
 // The execute-depth limit stops a recursion at the same statement either way, whether the
 // levels come from conditionals or loops and wherever the limit falls among them.
 TEST(FastPaths, ExecuteDepthLimitStopsWhereTheGeneralWayStops)

@@ -80,6 +80,10 @@ public:
     registerLowering& operator=(const registerLowering&) = delete;
 
     bool stackShort = false; // given up on a short stack: to be lowered again on a longer one
+    // More constants or values being computed than a register's number can tell apart from the
+    // marks (constantMark, a loop's variableMark): the expression does not lower.
+    static constexpr std::size_t registersMost = 0x3fff;
+    bool tooMany = false;
     unsigned int expressionNeed = 0; // one deeper than the deepest operand read
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
     bool callsLowered = true; // else an expression with a call does not lower
@@ -112,7 +116,7 @@ public:
             pending.push_back(tail.operation);
         }
         for (; !pending.empty(); pending.pop_back()) emitBinary(pending.back());
-        return true;
+        return !tooMany;
     }
 
     // The registers of the values being computed and the constants after them (from slots on).
@@ -170,6 +174,7 @@ protected:
     {
         stack.push_back(reg);
         if (++height > heightMost) heightMost = height;
+        if (height >= registersMost) tooMany = true;
     }
     // A new value being computed, in the register of its place.
     std::uint16_t push()
@@ -223,6 +228,7 @@ private:
 
     bool operand(const localOperandParsed& operand, unsigned int depth, unsigned int execute)
     {
+        if (tooMany) return false;
         // Counted one deeper than read: the code gives up before the general way could refuse.
         if (depth + 1 > expressionNeed) expressionNeed = depth + 1;
         switch (operand.kind) {
@@ -254,8 +260,9 @@ private:
             if (constants[i].boolean == value.boolean &&
                 std::memcmp(&constants[i].num, &value.num, sizeof value.num) == 0)
                 return static_cast<std::uint16_t>(constantMark | i);
+        if (constants.size() >= registersMost) tooMany = true; // the expression gives up before it is used
         constants.push_back(value);
-        return static_cast<std::uint16_t>(constantMark | (constants.size() - 1));
+        return static_cast<std::uint16_t>(constantMark | ((constants.size() - 1) & registersMost));
     }
 
     void emitBinary(localPossibleBinaryOperation binary)
