@@ -670,6 +670,40 @@ TEST(FastPaths, BreakAndContinueLeavingABodyAreFailures)
     }
 }
 
+namespace {
+
+// A hook that runs each node as the engine does: the instruction form opens up none of the
+// nodes of a program so compiled, and runs each whole through it.
+bool passingHook(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    return localOperatorCompiled::execute(state, context, node, arguments, result);
+}
+
+} // namespace
+
+// BREAK run whole through a hook ends its own loop only: the loop around it goes on, and so do
+// the statements after each loop, both ways.
+TEST(FastPaths, BreakRunThroughAHookEndsItsOwnLoopOnly)
+{
+    const char* const program = "s = 0; FOR i = 1 TO 3 DO j = 0; WHILE TRUE DO j = j + 1; IF j = 2 THEN BREAK; ENDIF;"
+                                " ENDDO; s = s + j; ENDDO; ? i; ? s; k = 0; WHILE 1 DO k = k + 1; BREAK; ENDDO; ? k;";
+    everyWayCheck([&](localContextUTF8* context) {
+        localOperatorCompiled root(passingHook);
+        localOperatorCompiled* rootPointer = &root;
+        localReturnStateType state = localReturnStateOk;
+        unsigned int position = 0;
+        ASSERT_TRUE(localInterpretatorUTF8::textCompile(state, w(program), position, rootPointer));
+        std::vector<localValueDescription*> arguments;
+        localValueDescription* result = nullptr;
+        coutCapture printed;
+        EXPECT_TRUE(root.executeFunction(state, context, &root, &arguments, result)) << printed.str();
+        if (result != nullptr) result->linkCounterDec();
+        EXPECT_EQ(state, localReturnStateReturn);
+        EXPECT_EQ(printed.str(), "4\n6\n1\n");
+    });
+}
+
 // VALUEFROMJSON reads the typed text VALUETOJSON writes without the tree; any other text, and
 // every failure, reads and reports as the general reading does.
 TEST(FastPaths, TypedJsonReadsTheSameEitherWay)
