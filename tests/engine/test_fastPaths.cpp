@@ -2059,7 +2059,8 @@ bool trueReplaced(localReturnStateType& state, localContextUTF8*, void const*&, 
 
 // TRUE, FALSE and their Russian names are members of CONTEXT that read as plain names do, so
 // the shortcuts read them in place; a member of the name that reads otherwise, added after the
-// call sites read it, is read at those sites, and the constant again once it has gone.
+// call sites read it, is read at those sites (an element written by a loop on registers among
+// them), and the constant again once it has gone.
 TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
 {
     for (const char16_t* name : {u"TRUE", u"FALSE", u"ИСТИНА", u"ЛОЖЬ", u"true", u"Ложь"})
@@ -2068,7 +2069,8 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
     const std::string program =
         "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FUNCTION g() l.VALUESET(1, TRUE); RETURN l.VALUEGET(1);"
         " ENDFUNCTION; FUNCTION h(a) RETURN a; ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE);"
-        " ? l.VALUEGET(1); ? g(); x = TRUE; ? x; y = h(TRUE); ? y; ENDDO;";
+        " ? l.VALUEGET(1); ? g(); x = TRUE; ? x; y = h(TRUE); ? y; ENDDO;"
+        " j = 0; WHILE j < 2 DO j = j + 1; l.VALUESET(1, TRUE); ENDDO; ? l.VALUEGET(1);";
     const std::string constant = "ИСТИНА\nИСТИНА\nИСТИНА\n";
     everyWayCheck([&](localContextUTF8* context) {
         const std::string before = programRun(program, context).output;
@@ -2081,7 +2083,7 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
         localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
         EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
         EXPECT_EQ(programRun(program, context).output,
-                  "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+                  "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
         EXPECT_EQ(programRun("? k();", context).output, "replaced\n");
         declaration->members.pop_back();
         delete member;
