@@ -2310,6 +2310,17 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
     EXPECT_GE(texts.refused, 3u);
     EXPECT_LE(texts.refused, 10u); // of the 99 rounds on texts
     EXPECT_LE(numbers.computed - texts.computed, 99u + 64u) << texts.computed;
+
+    // Texts every other round: each refusal is the first in a row, so the code never rests and
+    // is tried in each of the 500 rounds on texts.
+    auto context = contextNew();
+    const localMachine::codeCounts before = localMachine::statementCodeCounts();
+    EXPECT_EQ(programRun("i = 0; WHILE i < 1000 DO i = i + 1; IF (i % 2) = 0 THEN b = 'y'; ELSE b = 2; ENDIF;"
+                         " a = b + b; ENDDO; ? a;",
+                         context.get())
+                  .output,
+              "yy\n");
+    EXPECT_EQ(localMachine::statementCodeCounts().refused - before.refused, 500u);
 }
 
 namespace {
