@@ -670,6 +670,40 @@ TEST(FastPaths, BreakAndContinueLeavingABodyAreFailures)
     }
 }
 
+namespace {
+
+// A hook that runs each node as the engine does: the instruction form opens up none of the
+// nodes of a program so compiled, and runs each whole through it.
+bool passingHook(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                 std::vector<localValueDescription*>* arguments, localValueDescription*& result)
+{
+    return localOperatorCompiled::execute(state, context, node, arguments, result);
+}
+
+} // namespace
+
+// BREAK run whole through a hook ends its own loop only: the loop around it goes on, and so do
+// the statements after each loop, both ways.
+TEST(FastPaths, BreakRunThroughAHookEndsItsOwnLoopOnly)
+{
+    const char* const program = "s = 0; FOR i = 1 TO 3 DO j = 0; WHILE TRUE DO j = j + 1; IF j = 2 THEN BREAK; ENDIF;"
+                                " ENDDO; s = s + j; ENDDO; ? i; ? s; k = 0; WHILE 1 DO k = k + 1; BREAK; ENDDO; ? k;";
+    everyWayCheck([&](localContextUTF8* context) {
+        localOperatorCompiled root(passingHook);
+        localOperatorCompiled* rootPointer = &root;
+        localReturnStateType state = localReturnStateOk;
+        unsigned int position = 0;
+        ASSERT_TRUE(localInterpretatorUTF8::textCompile(state, w(program), position, rootPointer));
+        std::vector<localValueDescription*> arguments;
+        localValueDescription* result = nullptr;
+        coutCapture printed;
+        EXPECT_TRUE(root.executeFunction(state, context, &root, &arguments, result)) << printed.str();
+        if (result != nullptr) result->linkCounterDec();
+        EXPECT_EQ(state, localReturnStateReturn);
+        EXPECT_EQ(printed.str(), "4\n6\n1\n");
+    });
+}
+
 // VALUEFROMJSON reads the typed text VALUETOJSON writes without the tree; any other text, and
 // every failure, reads and reports as the general reading does.
 TEST(FastPaths, TypedJsonReadsTheSameEitherWay)
@@ -2040,7 +2074,8 @@ bool trueReplaced(localReturnStateType& state, localContextUTF8*, void const*&, 
 
 // TRUE, FALSE and their Russian names are members of CONTEXT that read as plain names do, so
 // the shortcuts read them in place; a member of the name that reads otherwise, added after the
-// call sites read it, is read at those sites, and the constant again once it has gone.
+// call sites read it, is read at those sites (an element written by a loop on registers among
+// them), and the constant again once it has gone.
 TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
 {
     for (const char16_t* name : {u"TRUE", u"FALSE", u"ИСТИНА", u"ЛОЖЬ", u"true", u"Ложь"})
@@ -2049,7 +2084,8 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
     const std::string program =
         "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FUNCTION g() l.VALUESET(1, TRUE); RETURN l.VALUEGET(1);"
         " ENDFUNCTION; FUNCTION h(a) RETURN a; ENDFUNCTION; i = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(1, TRUE);"
-        " ? l.VALUEGET(1); ? g(); x = TRUE; ? x; y = h(TRUE); ? y; ENDDO;";
+        " ? l.VALUEGET(1); ? g(); x = TRUE; ? x; y = h(TRUE); ? y; ENDDO;"
+        " j = 0; WHILE j < 2 DO j = j + 1; l.VALUESET(1, TRUE); ENDDO; ? l.VALUEGET(1);";
     const std::string constant = "ИСТИНА\nИСТИНА\nИСТИНА\n";
     everyWayCheck([&](localContextUTF8* context) {
         const std::string before = programRun(program, context).output;
@@ -2062,7 +2098,7 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
         localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
         EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
         EXPECT_EQ(programRun(program, context).output,
-                  "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
+                  "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
         EXPECT_EQ(programRun("? k();", context).output, "replaced\n");
         declaration->members.pop_back();
         delete member;
@@ -2289,6 +2325,17 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
     EXPECT_GE(texts.refused, 3u);
     EXPECT_LE(texts.refused, 10u); // of the 99 rounds on texts
     EXPECT_LE(numbers.computed - texts.computed, 99u + 64u) << texts.computed;
+
+    // Texts every other round: each refusal is the first in a row, so the code never rests and
+    // is tried in each of the 500 rounds on texts.
+    auto context = contextNew();
+    const localMachine::codeCounts before = localMachine::statementCodeCounts();
+    EXPECT_EQ(programRun("i = 0; WHILE i < 1000 DO i = i + 1; IF (i % 2) = 0 THEN b = 'y'; ELSE b = 2; ENDIF;"
+                         " a = b + b; ENDDO; ? a;",
+                         context.get())
+                  .output,
+              "yy\n");
+    EXPECT_EQ(localMachine::statementCodeCounts().refused - before.refused, 500u);
 }
 
 namespace {

@@ -30,6 +30,17 @@ bool stopNow(localReturnStateType&, localContextUTF8*, void*&, std::u16string, s
     return true;
 }
 
+// RUNNING(x): x given back, the run marked as begun for the thread that stops it.
+std::atomic<bool> runBegun{false};
+bool runningMark(localReturnStateType&, localContextUTF8*, void*&, std::u16string,
+                 std::vector<localValueDescription*>* args, localValueDescription*& result)
+{
+    runBegun = true;
+    if (result == nullptr) result = localMemoryManager::getUnusedValueValueDescription();
+    if (!args->empty()) result->setVal((*args)[0]);
+    return true;
+}
+
 // A fresh context (shellTest::contextNew) that knows STOPNOW.
 std::unique_ptr<localContextUTF8> contextWithStopNow()
 {
@@ -200,6 +211,28 @@ TEST(interrupt, stoppedSortKeepsRowsAndNextRunGoes)
     const runOutcome sorted = programRun("t.SORT('k'); ? t.VALUEGET(1, 1);", context.get());
     EXPECT_TRUE(sorted.ok) << sorted.output;
     EXPECT_EQ(sorted.output, "1\n");
+}
+
+// A request made while a loop of half a billion rounds runs (on registers in the instruction
+// form) stops it at a round long before its end: the run fails with state 59, the counter short.
+TEST(interrupt, requestStopsALongLoopBeforeItsEnd)
+{
+    localInterrupt::clear();
+    runBegun = false;
+    std::unique_ptr<localContextUTF8> context = contextNew();
+    context->funcAddAsMethod(u"RUNNING", runningMark);
+    std::thread asker([] {
+        for (int waited = 0; waited < 10000 && !runBegun; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the loop is running by then
+        localInterrupt::request();
+    });
+    const runOutcome run = programRun("i = RUNNING(0); WHILE i < 500000000 DO i = i + 1; ENDDO;", context.get());
+    asker.join();
+    localInterrupt::clear();
+    EXPECT_FALSE(run.ok) << run.output;
+    EXPECT_EQ(run.state, localReturnStateInterrupted);
+    EXPECT_EQ(statementRun("? i < 500000000", context.get()).output, "ИСТИНА\n");
 }
 
 // A poll asked for while a loop runs (on registers in the instruction form): the hook runs
