@@ -126,6 +126,7 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
+        in.plainNever = !localEvaluator::plainGet(in.kept->parsed).usable;
         if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
                                                             ? elementSetLower(in.kept->parsed, out.stackShort)
                                                             : statementLower(in.kept->parsed, out.stackShort)) {

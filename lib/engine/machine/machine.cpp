@@ -71,6 +71,13 @@ public:
     running& operator=(const running&) = delete;
 };
 
+// Whether a statement the plain steps never take may be computed straight away, past the
+// executor's shortcuts that would decline it.
+inline bool generalStraight(const localContextUTF8* context)
+{
+    return localEvaluator::fastPaths && context != nullptr;
+}
+
 bool run(const program& lowered, localReturnStateType& state, localContextUTF8* context,
          std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool rootUnused)
 {
@@ -124,16 +131,24 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
             case instruction::opCondition:
             case instruction::opLoopCondition: {
                 depth = base + in.level;
-                bool holds = false;
                 localEvaluator::plainValue value;
-                std::shared_ptr<const localExpressionCompiled> transient;
                 const statementCode* code = in.codeGet();
                 if (code != nullptr && statementTry(*code, context, value)) {
                     if (code->readsName) state = localReturnStateOk;
                     at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
-                } else if (!localExecutor::conditionRun(state, context, in.node, holds,
-                                                        in.op == instruction::opLoopCondition,
-                                                        &in.keptGet(transient))) {
+                    break;
+                }
+                bool holds = false;
+                const bool loop = in.op == instruction::opLoopCondition;
+                const localExpressionCompiled* computed = in.plainNeverGet();
+                bool ran = false;
+                if (computed != nullptr && generalStraight(context)) {
+                    ran = localExecutor::conditionComputedRun(state, context, in.node, holds, loop, *computed);
+                } else {
+                    std::shared_ptr<const localExpressionCompiled> transient;
+                    ran = localExecutor::conditionRun(state, context, in.node, holds, loop, &in.keptGet(transient));
+                }
+                if (!ran) {
                     ok = false;
                     at = end;
                 } else {
@@ -152,7 +167,6 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     break;
                 }
                 localExecutor::nodeLeaving leaving;
-                std::shared_ptr<const localExpressionCompiled> transient;
                 localEvaluator::plainValue value;
                 const statementCode* code = in.codeGet();
                 const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
@@ -163,6 +177,12 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     ++at;
                     break;
                 }
+                const localExpressionCompiled* computed = in.plainNeverGet();
+                if (computed != nullptr && generalStraight(context)) {
+                    nodeRan(localExecutor::assignmentComputedRun(state, context, in.node, *computed, result));
+                    break;
+                }
+                std::shared_ptr<const localExpressionCompiled> transient;
                 nodeRan(localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient)));
                 break;
             }

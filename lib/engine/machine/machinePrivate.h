@@ -132,6 +132,9 @@ struct instruction {
     const char16_t* text = nullptr;
     std::size_t size = 0;
     const statementCode* code = nullptr; // the kept expression's register code, if it has one
+    // The plain steps never take the kept expression: where its register code does not compute
+    // it, the general computation runs it straight away (after the append in place, for opAssign).
+    bool plainNever = false;
     static constexpr std::uint32_t leave = UINT32_MAX;
     // opLoopRegisters: the register code of the outermost loop around that lowers whole, and
     // where in it this loop's condition starts.
@@ -143,11 +146,12 @@ struct instruction {
         if (kept != nullptr && node->expression.data() == text && node->expression.size() == size) return *kept;
         return node->expressionCompiledGet(transient);
     }
+    // Whether the node's text is the one the kept expression was read from.
+    bool current() const { return node->expression.data() == text && node->expression.size() == size; }
     // The register code while the node's text is the one it was made from.
-    const statementCode* codeGet() const
-    {
-        return code != nullptr && node->expression.data() == text && node->expression.size() == size ? code : nullptr;
-    }
+    const statementCode* codeGet() const { return code != nullptr && current() ? code : nullptr; }
+    // The kept expression the general computation may run straight away, or null.
+    const localExpressionCompiled* plainNeverGet() const { return plainNever && current() ? kept : nullptr; }
 };
 
 struct program {
