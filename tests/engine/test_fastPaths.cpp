@@ -2259,6 +2259,11 @@ const differentialCase registerStatementCases[] = {
      "s = ''; i = 0; WHILE i < 4 DO i = i + 1; s = s + STRING(i % 3); x = s + 'q'; IF i = 2 THEN ? x; s = 5; ENDIF;"
      " ENDDO; ? s;|s = 'q'; i = 0; WHILE i < 2 DO i = i + 1; s = s + 'r'; ENDDO; ? s;",
      "12q\n"},
+    {"a built-in's call among numbers, and a script function of a built-in's name",
+     "i = 0; n = 0; WHILE i < 3 DO i = i + 1; n = n + STRINGLEN(STRING(i * 100)); ENDDO; ? n;"
+     "|FUNCTION STRINGLEN(a) RETURN 1; ENDFUNCTION; i = 0; n = 0; WHILE i < 3 DO i = i + 1;"
+     " n = n + STRINGLEN(i * 100); ENDDO; ? n;",
+     "9\n3\n"},
 };
 
 #undef ELEMENT_LIST

@@ -12,6 +12,7 @@
 #include "base/localInline.h"
 #include "base/localInterrupt.h"
 #include "base/localStackBudget.h"
+#include "engine/builtins/builtins.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/operatorRules.h"
@@ -196,10 +197,11 @@ protected:
 
 private:
     // A call of a script function onto the stack: each argument in its own register, in order,
-    // the call made execute levels above the code's own start.
+    // the call made execute levels above the code's own start. A built-in's name is taken for
+    // the built-in's (its call would give up every time).
     bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute)
     {
-        if (!callsLowered) return false;
+        if (!callsLowered || localBuiltinTable::get().find(chain.nameUpper) != nullptr) return false;
         const unsigned int first = height;
         for (const localExpressionParsed& argument : chain.arguments) {
             if (!expression(argument, depth + 1, execute)) return false;
