@@ -2259,6 +2259,16 @@ const differentialCase registerStatementCases[] = {
      "s = ''; i = 0; WHILE i < 4 DO i = i + 1; s = s + STRING(i % 3); x = s + 'q'; IF i = 2 THEN ? x; s = 5; ENDIF;"
      " ENDDO; ? s;|s = 'q'; i = 0; WHILE i < 2 DO i = i + 1; s = s + 'r'; ENDDO; ? s;",
      "12q\n"},
+    {"elements read alone into variables meeting texts: of a list and a table, one with a presentation, into a"
+     " variable holding an object, the list's last holder, a new variable",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD('a'); l.VALUEADD(TRUE); l.VALUEADD('b', 'shown');"
+     " t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('p'); t.ROWADD(); t.ROWADD(); t.VALUESET(1, 1, 'x');"
+     " t.VALUESET(2, 1, 5); i = 0; WHILE i < 4 DO i = i + 1; v = l.VALUEGET(i); w = t.VALUEGET(2 - i % 2, 1); ? v;"
+     " ? w; ENDDO; v = v + 'q'; ? v; ? l.VALUEGET(4);|m = l; i = 0; WHILE i < 2 DO i = i + 1; m = l.VALUEGET(2);"
+     " ? m; ENDDO; ? l.SIZE(); u = CREATEOBJECT('VALUELIST'); u.VALUEADD('z'); i = 0; WHILE i < 1 DO i = i + 1;"
+     " u = u.VALUEGET(1); ENDDO; ? u;|FUNCTION f(q) VAR k = 0; WHILE k < 2 DO k = k + 1; n = q.VALUEGET(k * 2);"
+     " ENDDO; RETURN n; ENDFUNCTION; ? f(l); ? n;|DISPLAY MEMORY;",
+     "bq\nb\na\na\n4\nz\nb\n"},
     {"a built-in's call among numbers, and a script function of a built-in's name",
      "i = 0; n = 0; WHILE i < 3 DO i = i + 1; n = n + STRINGLEN(STRING(i * 100)); ENDDO; ? n;"
      "|FUNCTION STRINGLEN(a) RETURN 1; ENDFUNCTION; i = 0; n = 0; WHILE i < 3 DO i = i + 1;"

@@ -433,7 +433,7 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
 // Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
 // callee that prints, writes or reads a caller's variable is no such body), and an element is
 // written last, so the general way that runs the statement afterwards does everything once.
-bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value)
+bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value, elementText* text)
 {
     if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) ||
         !localRunLimits::stackRoom())
@@ -445,7 +445,7 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
         switch (op.kind) {
         case registerOp::opRead: return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
         case registerOp::opCall: return statementCall(context, op, registers + op.left, registers[op.target]);
-        default: return elementRun(context, op, registers);
+        default: return elementRun(context, op, registers, false, text);
         }
     });
 }

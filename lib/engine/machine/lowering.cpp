@@ -210,6 +210,10 @@ std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& pars
         return nullptr;
     }
     code->names = std::move(lowering.namesRead);
+    const std::size_t count = code->ops.size();
+    code->elementAlone = !set && count >= 2 && code->ops[count - 2].kind == registerOp::opElement &&
+                         code->ops[count - 1].kind == registerOp::opReturn &&
+                         code->ops[count - 1].left == code->ops[count - 2].target;
     code->readsName = !code->names.empty() || lowering.elementsLowered;
     // An element's method runs a level deeper, as the general way's method step runs it.
     code->expressionNeed = lowering.expressionNeed + (lowering.elementsLowered ? 1 : 0);

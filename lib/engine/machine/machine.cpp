@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "base/localInline.h"
 #include "engine/executorPrivate.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
@@ -70,6 +71,17 @@ public:
     running(const running&) = delete;
     running& operator=(const running&) = delete;
 };
+
+// name = name.VALUEGET(...) by its register code, a text element copied as it is, not refused.
+LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8* context,
+                                     const localOperatorCompiled& node)
+{
+    localEvaluator::plainValue value;
+    elementText text;
+    if (!statementTry(code, context, value, &text)) return false;
+    return text.found() ? elementTextAssign(context, node.name, node.variableCache, text)
+                        : localEvaluator::plainAssign(context, node.name, node.variableCache, value);
+}
 
 // Whether a statement the plain steps never take may be computed straight away, past the
 // executor's shortcuts that would decline it.
@@ -172,8 +184,12 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
                 // Where the code refuses, the plain steps would too: the general way runs the statement.
                 // Without code, the executor's assignment step tries the plain steps first.
-                if (code != nullptr && statementTry(*code, context, value) &&
-                    (!assigns || localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) {
+                if (code != nullptr &&
+                    (assigns && code->elementAlone
+                         ? elementAssign(*code, context, *in.node)
+                         : statementTry(*code, context, value) &&
+                               (!assigns ||
+                                localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)))) {
                     ++at;
                     break;
                 }

@@ -8,6 +8,7 @@
 #include "engine/localOperatorCompiled.h"
 #include "engine/machine/localMachine.h"
 #include "engine/machine/registers.h"
+#include "values/localValueList.h"
 
 namespace localMachine {
 
@@ -56,15 +57,29 @@ struct statementCode {
     std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
     unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
     bool readsName = false;
+    bool elementAlone = false; // its value is one element read (name.VALUEGET(...)), which may meet a text
     mutable refusalMemory refusals;
+};
+
+// The element an element read alone met holding a text (a list's element or a table's cell),
+// left where it is until it is copied.
+struct elementText {
+    const localValueList::listElemtnt_t* element = nullptr;
+    const localValueDescription* cell = nullptr;
+    bool found() const { return element != nullptr || cell != nullptr; }
 };
 
 // An opElement or opElementSet on the value list or table its name holds: false (nothing
 // changed) where the name holds no such object, its member is not the class's own, or the
 // element or an argument is not what the instruction takes. inPlace: only a read, or a write of
 // an element holding no object (nothing runs, nothing is let go of, nothing grows).
+// text: where an opElement's element holding a text is noted (its register then 0), else null.
 bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers,
-                bool inPlace = false);
+                bool inPlace = false, elementText* text = nullptr);
+// name = the text noted, as plainAssign assigns a plain value: false (nothing done) where the
+// variable holds an object.
+bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
+                       localContextUTF8::localVariableCache& cache, const elementText& text);
 // Whether the name (upper case) is the list's or the table's VALUESET (set) or VALUEGET.
 bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // A statement name.VALUESET(...) whose arguments are register code, or null.
@@ -75,12 +90,15 @@ std::unique_ptr<const statementCode> statementLower(const localExpressionParsed&
 
 // The code's value: false (nothing changed) where a limit might refuse, a name is no plain
 // variable, a value is no number or boolean, an operator refuses it or a call is to be made the
-// general way. statementCallsValue: the same for code that is not plain (calls, elements).
-bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value);
-inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
+// general way. statementCallsValue: the same for code that is not plain (calls, elements);
+// text: as elementRun notes an element holding a text.
+bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
+                         elementText* text);
+inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
+                           elementText* text = nullptr)
 {
     if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
-    if (code.plain == nullptr) return statementCallsValue(code, context, value);
+    if (code.plain == nullptr) return statementCallsValue(code, context, value, text);
     if (!localEvaluator::plainMayRun(*code.plain)) return false;
     localEvaluator::plainValue* const registers = code.registers.data();
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
@@ -95,10 +113,11 @@ inline codeCounts& codeCountsOf()
 }
 
 // statementValue unless the code rests after refusals in a row.
-inline bool statementTry(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
+inline bool statementTry(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
+                         elementText* text = nullptr)
 {
     if (code.refusals.resting()) return false;
-    const bool computed = statementValue(code, context, value);
+    const bool computed = statementValue(code, context, value, text);
     code.refusals.outcome(computed);
     ++(computed ? codeCountsOf().computed : codeCountsOf().refused);
     return computed;
