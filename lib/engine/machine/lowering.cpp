@@ -92,12 +92,16 @@ public:
         const std::size_t count = whileNode.children.size();
         for (std::size_t i = 0; i < count; ++i)
             node(whileNode.children[i], level + 1, i + 1 < count ? instruction::unusedYes : lastUnused);
-        out.code[emit(instruction::opJump, level, nullptr)].target = top;
+        const std::size_t back = emit(instruction::opJump, level, nullptr);
+        out.code[back].target = top;
         const std::uint32_t exit = here();
         out.code[condition].target = exit;
         for (std::size_t at : breaks.back()) out.code[at].target = exit;
         breaks.pop_back();
         loopRegistersLower(out, top, exit);
+        // A loop without register code (nor any from a loop around, which would need it to have
+        // some) goes round past its head.
+        if (out.code[top].loop == nullptr) out.code[back].target = top + 1;
     }
 
 private:
