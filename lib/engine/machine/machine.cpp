@@ -100,6 +100,14 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     const std::uint32_t end = static_cast<std::uint32_t>(lowered.code.size());
     std::uint32_t at = 0;
     bool ok = true;
+    // An opEnter's entry: false (the run stops) where the node may not run.
+    auto entered = [&](const instruction& enter) {
+        depth = base + enter.level;
+        if (localExecutor::nodeEnter(state)) return true;
+        ok = false;
+        at = end;
+        return false;
+    };
     // On from a node run whole (ran: it did not fail), as its state says.
     auto nodeRan = [&](bool ran) {
         const instruction& in = code[at];
@@ -132,39 +140,37 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 break;
             }
             case instruction::opEnter:
-                depth = base + in.level;
-                if (!localExecutor::nodeEnter(state)) {
-                    ok = false;
-                    at = end;
-                } else {
-                    ++at;
-                }
+                if (entered(in)) ++at;
                 break;
             case instruction::opCondition:
             case instruction::opLoopCondition: {
                 depth = base + in.level;
                 localEvaluator::plainValue value;
                 const statementCode* code = in.codeGet();
+                bool holds = false;
                 if (code != nullptr && statementTry(*code, context, value)) {
                     if (code->readsName) state = localReturnStateOk;
-                    at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
-                    break;
-                }
-                bool holds = false;
-                const bool loop = in.op == instruction::opLoopCondition;
-                const localExpressionCompiled* computed = in.plainNeverGet();
-                bool ran = false;
-                if (computed != nullptr && generalStraight(context)) {
-                    ran = localExecutor::conditionComputedRun(state, context, in.node, holds, loop, *computed);
+                    holds = localEvaluator::truthOf(value.num);
                 } else {
-                    std::shared_ptr<const localExpressionCompiled> transient;
-                    ran = localExecutor::conditionRun(state, context, in.node, holds, loop, &in.keptGet(transient));
+                    const bool loop = in.op == instruction::opLoopCondition;
+                    const localExpressionCompiled* computed = in.plainNeverGet();
+                    bool ran = false;
+                    if (computed != nullptr && generalStraight(context)) {
+                        ran = localExecutor::conditionComputedRun(state, context, in.node, holds, loop, *computed);
+                    } else {
+                        std::shared_ptr<const localExpressionCompiled> transient;
+                        ran = localExecutor::conditionRun(state, context, in.node, holds, loop, &in.keptGet(transient));
+                    }
+                    if (!ran) {
+                        ok = false;
+                        at = end;
+                        break;
+                    }
                 }
-                if (!ran) {
-                    ok = false;
-                    at = end;
-                } else {
-                    at = holds ? at + 1 : in.target;
+                if (!holds) {
+                    at = in.target;
+                } else if (++at < end && lowered.code[at].op == instruction::opEnter && entered(lowered.code[at])) {
+                    ++at; // the branch's or the body's block entered at once
                 }
                 break;
             }
