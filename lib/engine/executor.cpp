@@ -197,6 +197,17 @@ void conditionErrorWrite(localReturnStateType state, const localOperatorCompiled
         evaluationErrorWrite(state, node);
 }
 
+// The variable an unread assignment, no declaration, writes: as the node found it last, else
+// looked up, else made in this context.
+localValueDescription* unreadTargetOf(localContextUTF8* context, const localOperatorCompiled* node)
+{
+    if (localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache))
+        return target;
+    localContextUTF8* found = nullptr;
+    localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
+    return (variable != nullptr ? variable : context->varCreateInThisContext(node->name))->value;
+}
+
 // An append's outcome past notTaken, as assignmentRun ends it: done, failed with the
 // diagnostic, or its value, computed in result, set into the variable (made where there is none).
 bool appendOutcomeTake(localReturnStateType state, localContextUTF8* context, const localOperatorCompiled* node,
@@ -244,31 +255,23 @@ bool localExecutor::assignmentComputedRun(localReturnStateType& state, localCont
         const localAppendOutcome outcome = localExpression::expressionAppend(state, kept, context, node->name, result);
         if (outcome != localAppendOutcome::notTaken) return appendOutcomeTake(state, context, node, outcome, result);
     }
-    const localExpressionCode* code = nullptr;
-    if (node->name.empty() && kept.parsed.kept) code = localEvaluator::statementCode(kept.parsed);
-    localValueTemporary value;
+    const localExpressionCode* code = kept.parsed.kept ? localEvaluator::statementCode(kept.parsed) : nullptr;
     bool ok = false;
-    if (code != nullptr && code->shape == localExpressionCode::shapeMethod) { // one method call alone
+    if (code == nullptr) { // no steps: the general computation, into a value of its own
+        localValueTemporary value;
+        ok = localEvaluator::valueComputed(state, kept, context, value);
+        if (ok && !node->name.empty()) *unreadTargetOf(context, node) = std::move(value);
+    } else { // the steps' value moved from the cell they leave it in
         localEvaluator::valuesFrame frame;
         unsigned int position = 0;
         localEvaluator::computeRun run{state, kept.text, position, context};
-        ok = localEvaluator::methodStatementRun(run, *code, frame.values);
-    } else {
-        ok = localEvaluator::valueComputed(state, kept, context, value);
+        const bool alone = node->name.empty() && code->shape == localExpressionCode::shapeMethod; // one call
+        ok = alone ? localEvaluator::methodStatementRun(run, *code, frame.values)
+                   : localEvaluator::statementRun(run, *code, frame.values);
+        if (ok && !node->name.empty()) *unreadTargetOf(context, node) = std::move(frame.values.back());
     }
-    if (!ok) {
-        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
-        return false;
-    }
-    if (node->name.empty()) return true;
-    localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache);
-    if (target == nullptr) { // as the node finds it last, else looked up, else made in this context
-        localContextUTF8* found = nullptr;
-        localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
-        target = (variable != nullptr ? variable : context->varCreateInThisContext(node->name))->value;
-    }
-    *target = std::move(value);
-    return true;
+    if (!ok && state != localReturnStateQuit) evaluationErrorWrite(state, node);
+    return ok;
 }
 
 bool localExecutor::executeOutOfMemory(localReturnStateType& state)
