@@ -215,9 +215,13 @@ std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& pars
     }
     code->names = std::move(lowering.namesRead);
     const std::size_t count = code->ops.size();
-    code->elementAlone = !set && count >= 2 && code->ops[count - 2].kind == registerOp::opElement &&
-                         code->ops[count - 1].kind == registerOp::opReturn &&
-                         code->ops[count - 1].left == code->ops[count - 2].target;
+    const bool returnsLast = count >= 2 && code->ops[count - 1].kind == registerOp::opReturn &&
+                             code->ops[count - 1].left == code->ops[count - 2].target;
+    code->elementAlone = !set && returnsLast && code->ops[count - 2].kind == registerOp::opElement;
+    code->nameOperation = code->plain != nullptr && returnsLast && (count == 3 || count == 4) &&
+                          registerNumbersKind(code->ops[count - 2].kind);
+    for (std::size_t i = 0; i + 2 < count; ++i)
+        if (code->ops[i].kind != registerOp::opRead) code->nameOperation = false;
     code->readsName = !code->names.empty() || lowering.elementsLowered;
     // An element's method runs a level deeper, as the general way's method step runs it.
     code->expressionNeed = lowering.expressionNeed + (lowering.elementsLowered ? 1 : 0);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/localInline.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/machine/localMachine.h"
 #include "engine/machine/registers.h"
@@ -58,6 +59,9 @@ struct statementCode {
     unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
     bool readsName = false;
     bool elementAlone = false; // its value is one element read (name.VALUEGET(...)), which may meet a text
+    // Plain code of one or two names read, one operation of LOCAL_REGISTER_NUMBER_KINDS and opReturn of
+    // its value (i + 1, i < n, a * b): run without the loop over the operations.
+    bool nameOperation = false;
     mutable refusalMemory refusals;
 };
 
@@ -94,13 +98,19 @@ std::unique_ptr<const statementCode> statementLower(const localExpressionParsed&
 // text: as elementRun notes an element holding a text.
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
                          elementText* text);
-inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
-                           elementText* text = nullptr)
+LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextUTF8* context,
+                                        localEvaluator::plainValue& value, elementText* text = nullptr)
 {
     if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
     if (code.plain == nullptr) return statementCallsValue(code, context, value, text);
     if (!localEvaluator::plainMayRun(*code.plain)) return false;
     localEvaluator::plainValue* const registers = code.registers.data();
+    if (code.nameOperation) {
+        const registerOp* op = code.ops.data();
+        for (; op->kind == registerOp::opRead; ++op)
+            if (!localEvaluator::plainNameCompute(context, *op->chain, registers[op->target])) return false;
+        return registerNumbersRun(op->kind, registers[op->left], registers[op->right], value);
+    }
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
         return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
     });

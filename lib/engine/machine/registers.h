@@ -292,6 +292,45 @@ LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEv
     to.boolean = from.boolean;
 }
 
+// The operations on two numbers that cannot fail (anything else as opBinary has it), each with
+// its operator.
+#define LOCAL_REGISTER_NUMBER_KINDS(X)                                                                                 \
+    X(opPlus, localPossibleBinaryOperationPLUS)                                                                        \
+    X(opMinus, localPossibleBinaryOperationMINUS)                                                                      \
+    X(opTimes, localPossibleBinaryOperationMULT)                                                                       \
+    X(opLess, localPossibleBinaryOperationLESS)                                                                        \
+    X(opGreater, localPossibleBinaryOperationGREATER)                                                                  \
+    X(opEqual, localPossibleBinaryOperationEQUAL)                                                                      \
+    X(opLessOrEqual, localPossibleBinaryOperationLESSOREQUAL)                                                          \
+    X(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)                                                    \
+    X(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
+
+// Whether the kind is one of LOCAL_REGISTER_NUMBER_KINDS.
+inline bool registerNumbersKind(registerOp::kind_t kind)
+{
+    switch (kind) {
+#define LOCAL_REGISTER_KIND_CASE(kind, operation) case registerOp::kind:
+        LOCAL_REGISTER_NUMBER_KINDS(LOCAL_REGISTER_KIND_CASE)
+#undef LOCAL_REGISTER_KIND_CASE
+        return true;
+    default: return false;
+    }
+}
+
+// An operation of LOCAL_REGISTER_NUMBER_KINDS on left and right into out: false where an
+// operator refuses its values.
+LOCAL_INLINE_ALWAYS bool registerNumbersRun(registerOp::kind_t kind, const localEvaluator::plainValue& left,
+                                            const localEvaluator::plainValue& right, localEvaluator::plainValue& out)
+{
+    switch (kind) {
+#define LOCAL_REGISTER_NUMBERS_CASE(kind, operation)                                                                   \
+    case registerOp::kind: return localEvaluator::plainNumbersFirst<operation>(left, right, out);
+        LOCAL_REGISTER_NUMBER_KINDS(LOCAL_REGISTER_NUMBERS_CASE)
+#undef LOCAL_REGISTER_NUMBERS_CASE
+    default: return false;
+    }
+}
+
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
 // false, op at the operation that stopped, where an operator refuses its values, other (given
 // opRead, opCall and the element ops) gives up or a backward jump finds an interrupt pending.
@@ -309,12 +348,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
             return false;                                                                                              \
         break;
         switch (op->kind) {
-            LOCAL_REGISTER_NUMBERS(opPlus, localPossibleBinaryOperationPLUS)
-            LOCAL_REGISTER_NUMBERS(opMinus, localPossibleBinaryOperationMINUS)
-            LOCAL_REGISTER_NUMBERS(opTimes, localPossibleBinaryOperationMULT)
-            LOCAL_REGISTER_NUMBERS(opLess, localPossibleBinaryOperationLESS)
-            LOCAL_REGISTER_NUMBERS(opGreater, localPossibleBinaryOperationGREATER)
-            LOCAL_REGISTER_NUMBERS(opEqual, localPossibleBinaryOperationEQUAL)
+            LOCAL_REGISTER_NUMBER_KINDS(LOCAL_REGISTER_NUMBERS)
         case registerOp::opBinary: {
             plainValue left = registers[op->left];
             if (!localEvaluator::plainBinary(left, registers[op->right], op->binary)) return false;
@@ -350,9 +384,6 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
             registers[op->target].boolean = false;
             break;
         }
-            LOCAL_REGISTER_NUMBERS(opLessOrEqual, localPossibleBinaryOperationLESSOREQUAL)
-            LOCAL_REGISTER_NUMBERS(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)
-            LOCAL_REGISTER_NUMBERS(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
 #undef LOCAL_REGISTER_NUMBERS
         case registerOp::opJumpBack:
             if (__builtin_expect(localInterrupt::pending(), 0)) return false;
