@@ -290,7 +290,7 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
 
 // The body the call finds, by the function lists as the run found them; a callee that is no
 // such body is kept too, so a call site that meets one gives up at once.
-const frameForm* calleeOf(const frameRun& run, const registerOp& op)
+LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registerOp& op)
 {
     if (op.generation != localContextUTF8::functionsGeneration || op.nearest != run.nearest ||
         op.epoch != tableOf().epoch) {
@@ -312,6 +312,15 @@ const frameForm* calleeOf(const frameRun& run, const registerOp& op)
                         ? entry->form.get()
                         : nullptr;
     }
+    op.stamp = run.stamp;
+    if (op.callee == nullptr) run.calleeUnfit = true;
+    return op.callee;
+}
+
+// calleeFind once a run, which changes neither the function lists nor the forms.
+LOCAL_INLINE_ALWAYS const frameForm* calleeOf(const frameRun& run, const registerOp& op)
+{
+    if (op.stamp != run.stamp) return calleeFind(run, op);
     if (op.callee == nullptr) run.calleeUnfit = true;
     return op.callee;
 }

@@ -60,6 +60,7 @@ struct registerOp {
     mutable const localContextUTF8* nearest = nullptr;
     mutable std::uint64_t epoch = 0;
     mutable const frameForm* callee = nullptr;
+    mutable std::uint64_t stamp = 0; // the frame run that last found the callee
     std::uint16_t third = 0; // opElementSet: the third argument's register
 };
 
