@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "base/localInline.h"
 #include "base/localStackBudget.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/executorPrivate.h"
@@ -199,7 +200,8 @@ void conditionErrorWrite(localReturnStateType state, const localOperatorCompiled
 
 // The variable an unread assignment, no declaration, writes: as the node found it last, else
 // looked up, else made in this context.
-localValueDescription* unreadTargetOf(localContextUTF8* context, const localOperatorCompiled* node)
+LOCAL_INLINE_ALWAYS localValueDescription* unreadTargetOf(localContextUTF8* context,
+                                                          const localOperatorCompiled* node)
 {
     if (localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache))
         return target;
@@ -248,14 +250,13 @@ bool localExecutor::conditionComputedRun(localReturnStateType& state, localConte
 
 bool localExecutor::assignmentComputedRun(localReturnStateType& state, localContextUTF8* context,
                                           const localOperatorCompiled* node, const localExpressionCompiled& kept,
-                                          localValueDescription*& result)
+                                          const localExpressionCode* code, localValueDescription*& result)
 {
     if (!kept.appendName.empty() && !node->name.empty()) { // name = name + ...: in place where it may be
         using localExpression::localAppendOutcome;
         const localAppendOutcome outcome = localExpression::expressionAppend(state, kept, context, node->name, result);
         if (outcome != localAppendOutcome::notTaken) return appendOutcomeTake(state, context, node, outcome, result);
     }
-    const localExpressionCode* code = kept.parsed.kept ? localEvaluator::statementCode(kept.parsed) : nullptr;
     bool ok = false;
     if (code == nullptr) { // no steps: the general computation, into a value of its own
         localValueTemporary value;

@@ -131,6 +131,7 @@ private:
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
         in.plainNever = !localEvaluator::plainGet(in.kept->parsed).usable;
+        if (in.plainNever && in.kept->parsed.kept) in.steps = localEvaluator::statementCode(in.kept->parsed);
         if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
                                                             ? elementSetLower(in.kept->parsed, out.stackShort)
                                                             : statementLower(in.kept->parsed, out.stackShort)) {

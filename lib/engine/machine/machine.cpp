@@ -201,7 +201,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 }
                 const localExpressionCompiled* computed = in.plainNeverGet();
                 if (computed != nullptr && generalStraight(context)) {
-                    nodeRan(localExecutor::assignmentComputedRun(state, context, in.node, *computed, result));
+                    nodeRan(localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.steps, result));
                     break;
                 }
                 std::shared_ptr<const localExpressionCompiled> transient;

@@ -164,6 +164,7 @@ struct instruction {
     // The plain steps never take the kept expression: where its register code does not compute
     // it, the general computation runs it straight away (after the append in place, for opAssign).
     bool plainNever = false;
+    const localExpressionCode* steps = nullptr; // with plainNever: the kept expression's postfix code, if any
     static constexpr std::uint32_t leave = UINT32_MAX;
     // opLoopRegisters: the register code of the outermost loop around that lowers whole, and
     // where in it this loop's condition starts.
