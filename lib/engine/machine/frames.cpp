@@ -340,7 +340,7 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     if (__builtin_expect(localInterrupt::pending(), 0) && localInterrupt::pendingServe())
         return false; // the general way stops
     plainValue registers[frameForm::registersMost];
-    for (unsigned int i = 0; i < form.parameters; ++i) registers[i] = arguments[i];
+    for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
     const std::size_t constants = form.constants.size();
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
