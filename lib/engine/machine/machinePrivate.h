@@ -123,8 +123,8 @@ inline codeCounts& codeCountsOf()
 }
 
 // statementValue unless the code rests after refusals in a row.
-inline bool statementTry(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
-                         elementText* text = nullptr)
+LOCAL_INLINE_ALWAYS bool statementTry(const statementCode& code, localContextUTF8* context,
+                                      localEvaluator::plainValue& value, elementText* text = nullptr)
 {
     if (code.refusals.resting()) return false;
     const bool computed = statementValue(code, context, value, text);
