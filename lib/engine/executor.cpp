@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "base/localInline.h"
 #include "base/localStackBudget.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/executorPrivate.h"
@@ -184,20 +185,94 @@ bool statementRun(localReturnStateType& state, localContextUTF8* context, const 
 
 } // namespace
 
+namespace {
+
+// The diagnostic of a failed condition of an IF branch or of a loop (loop).
+void conditionErrorWrite(localReturnStateType state, const localOperatorCompiled* node, bool loop)
+{
+    if (state == localReturnStateQuit) return;
+    if (loop)
+        interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " + localString::returnStateAsString(state),
+                               "execute", __LINE__);
+    else
+        evaluationErrorWrite(state, node);
+}
+
+// The variable an unread assignment, no declaration, writes: as the node found it last, else
+// looked up, else made in this context.
+LOCAL_INLINE_ALWAYS localValueDescription* unreadTargetOf(localContextUTF8* context,
+                                                          const localOperatorCompiled* node)
+{
+    if (localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache))
+        return target;
+    localContextUTF8* found = nullptr;
+    localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
+    return (variable != nullptr ? variable : context->varCreateInThisContext(node->name))->value;
+}
+
+// An append's outcome past notTaken, as assignmentRun ends it: done, failed with the
+// diagnostic, or its value, computed in result, set into the variable (made where there is none).
+bool appendOutcomeTake(localReturnStateType state, localContextUTF8* context, const localOperatorCompiled* node,
+                       localExpression::localAppendOutcome outcome, localValueDescription* result)
+{
+    using localExpression::localAppendOutcome;
+    if (outcome == localAppendOutcome::appended) return true;
+    if (outcome == localAppendOutcome::failed) {
+        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+        return false;
+    }
+    localContextUTF8* found = nullptr;
+    localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
+    if (variable == nullptr) variable = context->varCreateInThisContext(node->name);
+    variable->value->setVal(result);
+    return true;
+}
+
+} // namespace
+
 bool localExecutor::conditionRun(localReturnStateType& state, localContextUTF8* context,
                                  const localOperatorCompiled* node, bool& holds, bool loop,
                                  const localExpressionCompiled* kept)
 {
     if (conditionHolds(state, node, context, holds, kept)) return true;
-    if (state != localReturnStateQuit) {
-        if (loop)
-            interpretatorLineWrite(u"while " + node->expression + u" ERROR!!! " +
-                                       localString::returnStateAsString(state),
-                                   "execute", __LINE__);
-        else
-            evaluationErrorWrite(state, node);
-    }
+    conditionErrorWrite(state, node, loop);
     return false;
+}
+
+bool localExecutor::conditionComputedRun(localReturnStateType& state, localContextUTF8* context,
+                                         const localOperatorCompiled* node, bool& holds, bool loop,
+                                         const localExpressionCompiled& kept)
+{
+    if (localEvaluator::truthComputed(state, kept, context, holds)) return true;
+    conditionErrorWrite(state, node, loop);
+    return false;
+}
+
+bool localExecutor::assignmentComputedRun(localReturnStateType& state, localContextUTF8* context,
+                                          const localOperatorCompiled* node, const localExpressionCompiled& kept,
+                                          const localExpressionCode* code, localValueDescription*& result)
+{
+    if (!kept.appendName.empty() && !node->name.empty()) { // name = name + ...: in place where it may be
+        using localExpression::localAppendOutcome;
+        const localAppendOutcome outcome = localExpression::expressionAppend(state, kept, context, node->name, result);
+        if (outcome != localAppendOutcome::notTaken) return appendOutcomeTake(state, context, node, outcome, result);
+    }
+    bool ok = false;
+    if (code == nullptr) { // no steps: the general computation, into a value of its own
+        localValueTemporary value;
+        ok = localEvaluator::valueComputed(state, kept, context, value);
+        if (ok && !node->name.empty()) *unreadTargetOf(context, node) = std::move(value);
+    } else { // the steps' value moved from the cell they leave it in
+        localEvaluator::valuesFrame frame;
+        unsigned int position = 0;
+        localEvaluator::computeRun run{state, kept.text, position, context};
+        const bool alone = node->name.empty() && code->shape == localExpressionCode::shapeMethod; // one call
+        ok = alone ? localEvaluator::methodStatementRun(run, *code, frame.values)
+                   : localEvaluator::statementRun(run, *code, frame.values);
+        if (ok && !node->name.empty()) *unreadTargetOf(context, node) = std::move(frame.values.back());
+    }
+    if (!ok && state != localReturnStateQuit) evaluationErrorWrite(state, node);
+    return ok;
 }
 
 bool localExecutor::executeOutOfMemory(localReturnStateType& state)

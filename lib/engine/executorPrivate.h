@@ -65,6 +65,11 @@ struct nodeLeaving {
 bool conditionRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                   bool& holds, bool loop, const localExpressionCompiled* kept = nullptr);
 
+// conditionRun for a condition the plain steps never take (fast paths on, a context): its
+// truth computed straight away.
+bool conditionComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                          bool& holds, bool loop, const localExpressionCompiled& kept);
+
 // What execute() does when memory runs out while a node runs: its line and state 16.
 bool executeOutOfMemory(localReturnStateType& state);
 
@@ -108,6 +113,13 @@ inline void resultRelease(localValueDescription*& value)
 // the caller has it (fast paths).
 bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                    localValueDescription*& result, const localExpressionCompiled* kept = nullptr);
+// assignmentRun for an unread statement, no declaration, whose expression the plain steps
+// never take (fast paths on, a context): the append in place where it is name = name + ..., else
+// its value computed straight away, by code (the kept expression's steps where it has some), and
+// moved into the variable.
+bool assignmentComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                           const localExpressionCompiled& kept, const localExpressionCode* code,
+                           localValueDescription*& result);
 // The diagnostic of a failed assignment or condition.
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
 

@@ -2292,7 +2292,39 @@ const differentialCase registerStatementCases[] = {
      "a = 'x'; b = 'y'; c = 0; i = 0; WHILE i < 300 DO i = i + 1; IF i = 40 THEN a = 1; b = 2; ENDIF;"
      " IF i = 200 THEN a = 'p'; b = 'q'; ENDIF; a = a + b; IF a > b THEN c = c + 1; ENDIF; IF i = 199 THEN ? a;"
      " ENDIF; ENDDO; ? STRINGLEN(a); ? c;",
-     "321\n102\n"},
+     "321\n102\n"},    {"statements and conditions the plain steps never take: a method's value into a new, a local and an outer"
+     " variable, a text into a cell, a text compared",
+     "w = 0; FUNCTION f(t) VAR k = 0; WHILE k < 3 DO k = k + 1; r = t.ROWADD(); w = t.ROWSCOUNT();"
+     " t.VALUESET(r, 2, 'n' + STRING(k)); IF t.VALUEGET(k, 2) = 'n2' THEN g = r; ENDIF; ENDDO; RETURN r;"
+     " ENDFUNCTION; t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); ? f(t); ? w;"
+     " ? VALUETOJSON(t);|? r;|? g;|DISPLAY MEMORY;",
+     "3\n3\n"},
+    {"statements and conditions the plain steps never take failing in a later round, in IF and WHILE",
+     "i = 0; WHILE i < 3 DO i = i + 1; x = 'a' + STRING(i); IF i = 2 THEN x = 'b' - i; ENDIF; ENDDO; ? x;"
+     "|i = 0; WHILE i < 3 DO i = i + 1; IF STRING(i) = '2' THEN ? i; ENDIF; IF i = 3 THEN IF 'a' * i THEN ? 1;"
+     " ENDIF; ENDIF; ENDDO;|i = 0; WHILE STRING(i) < '3' DO i = i + 1; ENDDO; ? i; WHILE 'x' - i DO i = i + 1;"
+     " ENDDO;|l = CREATEOBJECT('VALUELIST'); i = 0; WHILE i < 2 DO i = i + 1; l.VALUEADD('v' + STRING(i));"
+     " l.NOSUCH(i); ENDDO; ? l.SIZE();",
+     "3\nwhile ( 'x' - i) ERROR!!!"},
+    {"a text appended to its own variable by a built-in's value, until the variable holds a number",
+     "s = ''; i = 0; WHILE i < 4 DO i = i + 1; s = s + STRING(i % 3); x = s + 'q'; IF i = 2 THEN ? x; s = 5; ENDIF;"
+     " ENDDO; ? s;|s = 'q'; i = 0; WHILE i < 2 DO i = i + 1; s = s + 'r'; ENDDO; ? s;",
+     "12q\n"},
+    {"elements read alone into variables meeting texts: of a list and a table, one with a presentation, into a"
+     " variable holding an object, the list's last holder, a new variable",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD('a'); l.VALUEADD(TRUE); l.VALUEADD('b', 'shown');"
+     " t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('p'); t.ROWADD(); t.ROWADD(); t.VALUESET(1, 1, 'x');"
+     " t.VALUESET(2, 1, 5); i = 0; WHILE i < 4 DO i = i + 1; v = l.VALUEGET(i); w = t.VALUEGET(2 - i % 2, 1); ? v;"
+     " ? w; ENDDO; v = v + 'q'; ? v; ? l.VALUEGET(4);|m = l; i = 0; WHILE i < 2 DO i = i + 1; m = l.VALUEGET(2);"
+     " ? m; ENDDO; ? l.SIZE(); u = CREATEOBJECT('VALUELIST'); u.VALUEADD('z'); i = 0; WHILE i < 1 DO i = i + 1;"
+     " u = u.VALUEGET(1); ENDDO; ? u;|FUNCTION f(q) VAR k = 0; WHILE k < 2 DO k = k + 1; n = q.VALUEGET(k * 2);"
+     " ENDDO; RETURN n; ENDFUNCTION; ? f(l); ? n;|DISPLAY MEMORY;",
+     "bq\nb\na\na\n4\nz\nb\n"},
+    {"a built-in's call among numbers, and a script function of a built-in's name",
+     "i = 0; n = 0; WHILE i < 3 DO i = i + 1; n = n + STRINGLEN(STRING(i * 100)); ENDDO; ? n;"
+     "|FUNCTION STRINGLEN(a) RETURN 1; ENDFUNCTION; i = 0; n = 0; WHILE i < 3 DO i = i + 1;"
+     " n = n + STRINGLEN(i * 100); ENDDO; ? n;",
+     "9\n3\n"},
 };
 
 #undef ELEMENT_LIST

@@ -93,7 +93,8 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set)
                : (list != nullptr && list == methods.listGet) || (table != nullptr && table == methods.tableGet);
 }
 
-bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace)
+bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace,
+                elementText* text)
 {
     const localNameChainParsed& chain = *op.chain;
     if (!localContextUTF8::nameIsPlain(chain.names.front(), &chain.firstPlainCache)) return false;
@@ -145,6 +146,11 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
         localValueList& list = *static_cast<localValueList*>(holder->object);
         if (!numberIn(registers[op.left], list.size(), row)) return false;
         const localValueList::listElemtnt_t& element = list.elements[row - 1];
+        if (text != nullptr && element.valueType() == localValueDescription::typeString) {
+            text->element = &element;
+            registers[op.target] = plainValue{0, false};
+            return true;
+        }
         return plainTake(element.valueType(), element.valueNum(), registers[op.target]);
     }
     if (cache.direct == methods.tableGet && count == 2) {
@@ -153,9 +159,29 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
             !numberIn(registers[op.right], table.columnsCount(), column))
             return false;
         const localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
+        if (text != nullptr && cell.type == localValueDescription::typeString) {
+            text->cell = &cell;
+            registers[op.target] = plainValue{0, false};
+            return true;
+        }
         return plainTake(cell.type, cell.num, registers[op.target]);
     }
     return false;
+}
+
+bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
+                       localContextUTF8::localVariableCache& cache, const elementText& text)
+{
+    localValueDescription* target = context->varValueGetCached(name, name, cache);
+    if (target == nullptr) // found nowhere: made here, as the general way makes it once the value is computed
+        target = context->varCreateInThisContext(name)->value;
+    else if (target->type == localValueDescription::typeObject)
+        return false;
+    if (text.element != nullptr)
+        text.element->valueCopyTo(*target); // as the class's VALUEGET copies it into its value
+    else
+        target->setVal(text.cell);
+    return true;
 }
 
 } // namespace localMachine

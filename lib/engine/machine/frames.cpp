@@ -290,7 +290,7 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
 
 // The body the call finds, by the function lists as the run found them; a callee that is no
 // such body is kept too, so a call site that meets one gives up at once.
-const frameForm* calleeOf(const frameRun& run, const registerOp& op)
+LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registerOp& op)
 {
     if (op.generation != localContextUTF8::functionsGeneration || op.nearest != run.nearest ||
         op.epoch != tableOf().epoch) {
@@ -312,6 +312,15 @@ const frameForm* calleeOf(const frameRun& run, const registerOp& op)
                         ? entry->form.get()
                         : nullptr;
     }
+    op.stamp = run.stamp;
+    if (op.callee == nullptr) run.calleeUnfit = true;
+    return op.callee;
+}
+
+// calleeFind once a run, which changes neither the function lists nor the forms.
+LOCAL_INLINE_ALWAYS const frameForm* calleeOf(const frameRun& run, const registerOp& op)
+{
+    if (op.stamp != run.stamp) return calleeFind(run, op);
     if (op.callee == nullptr) run.calleeUnfit = true;
     return op.callee;
 }
@@ -331,7 +340,7 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     if (__builtin_expect(localInterrupt::pending(), 0) && localInterrupt::pendingServe())
         return false; // the general way stops
     plainValue registers[frameForm::registersMost];
-    for (unsigned int i = 0; i < form.parameters; ++i) registers[i] = arguments[i];
+    for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
     const std::size_t constants = form.constants.size();
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
@@ -433,7 +442,7 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
 // Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
 // callee that prints, writes or reads a caller's variable is no such body), and an element is
 // written last, so the general way that runs the statement afterwards does everything once.
-bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value)
+bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value, elementText* text)
 {
     if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) ||
         !localRunLimits::stackRoom())
@@ -445,7 +454,7 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
         switch (op.kind) {
         case registerOp::opRead: return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
         case registerOp::opCall: return statementCall(context, op, registers + op.left, registers[op.target]);
-        default: return elementRun(context, op, registers);
+        default: return elementRun(context, op, registers, false, text);
         }
     });
 }

@@ -92,12 +92,16 @@ public:
         const std::size_t count = whileNode.children.size();
         for (std::size_t i = 0; i < count; ++i)
             node(whileNode.children[i], level + 1, i + 1 < count ? instruction::unusedYes : lastUnused);
-        out.code[emit(instruction::opJump, level, nullptr)].target = top;
+        const std::size_t back = emit(instruction::opJump, level, nullptr);
+        out.code[back].target = top;
         const std::uint32_t exit = here();
         out.code[condition].target = exit;
         for (std::size_t at : breaks.back()) out.code[at].target = exit;
         breaks.pop_back();
         loopRegistersLower(out, top, exit);
+        // A loop without register code (nor any from a loop around, which would need it to have
+        // some) goes round past its head.
+        if (out.code[top].loop == nullptr) out.code[back].target = top + 1;
     }
 
 private:
@@ -126,6 +130,8 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
+        in.plainNever = !localEvaluator::plainGet(in.kept->parsed).usable;
+        if (in.plainNever && in.kept->parsed.kept) in.steps = localEvaluator::statementCode(in.kept->parsed);
         if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
                                                             ? elementSetLower(in.kept->parsed, out.stackShort)
                                                             : statementLower(in.kept->parsed, out.stackShort)) {
@@ -209,6 +215,14 @@ std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& pars
         return nullptr;
     }
     code->names = std::move(lowering.namesRead);
+    const std::size_t count = code->ops.size();
+    const bool returnsLast = count >= 2 && code->ops[count - 1].kind == registerOp::opReturn &&
+                             code->ops[count - 1].left == code->ops[count - 2].target;
+    code->elementAlone = !set && returnsLast && code->ops[count - 2].kind == registerOp::opElement;
+    code->nameOperation = code->plain != nullptr && returnsLast && (count == 3 || count == 4) &&
+                          registerNumbersKind(code->ops[count - 2].kind);
+    for (std::size_t i = 0; i + 2 < count; ++i)
+        if (code->ops[i].kind != registerOp::opRead) code->nameOperation = false;
     code->readsName = !code->names.empty() || lowering.elementsLowered;
     // An element's method runs a level deeper, as the general way's method step runs it.
     code->expressionNeed = lowering.expressionNeed + (lowering.elementsLowered ? 1 : 0);

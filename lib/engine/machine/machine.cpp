@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "base/localInline.h"
 #include "engine/executorPrivate.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
@@ -71,6 +72,24 @@ public:
     running& operator=(const running&) = delete;
 };
 
+// name = name.VALUEGET(...) by its register code, a text element copied as it is, not refused.
+LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8* context,
+                                     const localOperatorCompiled& node)
+{
+    localEvaluator::plainValue value;
+    elementText text;
+    if (!statementTry(code, context, value, &text)) return false;
+    return text.found() ? elementTextAssign(context, node.name, node.variableCache, text)
+                        : localEvaluator::plainAssign(context, node.name, node.variableCache, value);
+}
+
+// Whether a statement the plain steps never take may be computed straight away, past the
+// executor's shortcuts that would decline it.
+inline bool generalStraight(const localContextUTF8* context)
+{
+    return localEvaluator::fastPaths && context != nullptr;
+}
+
 bool run(const program& lowered, localReturnStateType& state, localContextUTF8* context,
          std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool rootUnused)
 {
@@ -81,6 +100,14 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     const std::uint32_t end = static_cast<std::uint32_t>(lowered.code.size());
     std::uint32_t at = 0;
     bool ok = true;
+    // An opEnter's entry: false (the run stops) where the node may not run.
+    auto entered = [&](const instruction& enter) {
+        depth = base + enter.level;
+        if (localExecutor::nodeEnter(state)) return true;
+        ok = false;
+        at = end;
+        return false;
+    };
     // On from a node run whole (ran: it did not fail), as its state says.
     auto nodeRan = [&](bool ran) {
         const instruction& in = code[at];
@@ -113,31 +140,37 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 break;
             }
             case instruction::opEnter:
-                depth = base + in.level;
-                if (!localExecutor::nodeEnter(state)) {
-                    ok = false;
-                    at = end;
-                } else {
-                    ++at;
-                }
+                if (entered(in)) ++at;
                 break;
             case instruction::opCondition:
             case instruction::opLoopCondition: {
                 depth = base + in.level;
-                bool holds = false;
                 localEvaluator::plainValue value;
-                std::shared_ptr<const localExpressionCompiled> transient;
                 const statementCode* code = in.codeGet();
+                bool holds = false;
                 if (code != nullptr && statementTry(*code, context, value)) {
                     if (code->readsName) state = localReturnStateOk;
-                    at = localEvaluator::truthOf(value.num) ? at + 1 : in.target;
-                } else if (!localExecutor::conditionRun(state, context, in.node, holds,
-                                                        in.op == instruction::opLoopCondition,
-                                                        &in.keptGet(transient))) {
-                    ok = false;
-                    at = end;
+                    holds = localEvaluator::truthOf(value.num);
                 } else {
-                    at = holds ? at + 1 : in.target;
+                    const bool loop = in.op == instruction::opLoopCondition;
+                    const localExpressionCompiled* computed = in.plainNeverGet();
+                    bool ran = false;
+                    if (computed != nullptr && generalStraight(context)) {
+                        ran = localExecutor::conditionComputedRun(state, context, in.node, holds, loop, *computed);
+                    } else {
+                        std::shared_ptr<const localExpressionCompiled> transient;
+                        ran = localExecutor::conditionRun(state, context, in.node, holds, loop, &in.keptGet(transient));
+                    }
+                    if (!ran) {
+                        ok = false;
+                        at = end;
+                        break;
+                    }
+                }
+                if (!holds) {
+                    at = in.target;
+                } else if (++at < end && lowered.code[at].op == instruction::opEnter && entered(lowered.code[at])) {
+                    ++at; // the branch's or the body's block entered at once
                 }
                 break;
             }
@@ -152,17 +185,26 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     break;
                 }
                 localExecutor::nodeLeaving leaving;
-                std::shared_ptr<const localExpressionCompiled> transient;
                 localEvaluator::plainValue value;
                 const statementCode* code = in.codeGet();
                 const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
                 // Where the code refuses, the plain steps would too: the general way runs the statement.
                 // Without code, the executor's assignment step tries the plain steps first.
-                if (code != nullptr && statementTry(*code, context, value) &&
-                    (!assigns || localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value))) {
+                if (code != nullptr &&
+                    (assigns && code->elementAlone
+                         ? elementAssign(*code, context, *in.node)
+                         : statementTry(*code, context, value) &&
+                               (!assigns ||
+                                localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)))) {
                     ++at;
                     break;
                 }
+                const localExpressionCompiled* computed = in.plainNeverGet();
+                if (computed != nullptr && generalStraight(context)) {
+                    nodeRan(localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.steps, result));
+                    break;
+                }
+                std::shared_ptr<const localExpressionCompiled> transient;
                 nodeRan(localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient)));
                 break;
             }

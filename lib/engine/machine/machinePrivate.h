@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/localInline.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/machine/localMachine.h"
 #include "engine/machine/registers.h"
+#include "values/localValueList.h"
 
 namespace localMachine {
 
@@ -56,15 +58,32 @@ struct statementCode {
     std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
     unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
     bool readsName = false;
+    bool elementAlone = false; // its value is one element read (name.VALUEGET(...)), which may meet a text
+    // Plain code of one or two names read, one operation of LOCAL_REGISTER_NUMBER_KINDS and opReturn of
+    // its value (i + 1, i < n, a * b): run without the loop over the operations.
+    bool nameOperation = false;
     mutable refusalMemory refusals;
+};
+
+// The element an element read alone met holding a text (a list's element or a table's cell),
+// left where it is until it is copied.
+struct elementText {
+    const localValueList::listElemtnt_t* element = nullptr;
+    const localValueDescription* cell = nullptr;
+    bool found() const { return element != nullptr || cell != nullptr; }
 };
 
 // An opElement or opElementSet on the value list or table its name holds: false (nothing
 // changed) where the name holds no such object, its member is not the class's own, or the
 // element or an argument is not what the instruction takes. inPlace: only a read, or a write of
 // an element holding no object (nothing runs, nothing is let go of, nothing grows).
+// text: where an opElement's element holding a text is noted (its register then 0), else null.
 bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers,
-                bool inPlace = false);
+                bool inPlace = false, elementText* text = nullptr);
+// name = the text noted, as plainAssign assigns a plain value: false (nothing done) where the
+// variable holds an object.
+bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
+                       localContextUTF8::localVariableCache& cache, const elementText& text);
 // Whether the name (upper case) is the list's or the table's VALUESET (set) or VALUEGET.
 bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // A statement name.VALUESET(...) whose arguments are register code, or null.
@@ -75,14 +94,23 @@ std::unique_ptr<const statementCode> statementLower(const localExpressionParsed&
 
 // The code's value: false (nothing changed) where a limit might refuse, a name is no plain
 // variable, a value is no number or boolean, an operator refuses it or a call is to be made the
-// general way. statementCallsValue: the same for code that is not plain (calls, elements).
-bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value);
-inline bool statementValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
+// general way. statementCallsValue: the same for code that is not plain (calls, elements);
+// text: as elementRun notes an element holding a text.
+bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
+                         elementText* text);
+LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextUTF8* context,
+                                        localEvaluator::plainValue& value, elementText* text = nullptr)
 {
     if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
-    if (code.plain == nullptr) return statementCallsValue(code, context, value);
+    if (code.plain == nullptr) return statementCallsValue(code, context, value, text);
     if (!localEvaluator::plainMayRun(*code.plain)) return false;
     localEvaluator::plainValue* const registers = code.registers.data();
+    if (code.nameOperation) {
+        const registerOp* op = code.ops.data();
+        for (; op->kind == registerOp::opRead; ++op)
+            if (!localEvaluator::plainNameCompute(context, *op->chain, registers[op->target])) return false;
+        return registerNumbersRun(op->kind, registers[op->left], registers[op->right], value);
+    }
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
         return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
     });
@@ -95,10 +123,11 @@ inline codeCounts& codeCountsOf()
 }
 
 // statementValue unless the code rests after refusals in a row.
-inline bool statementTry(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value)
+LOCAL_INLINE_ALWAYS bool statementTry(const statementCode& code, localContextUTF8* context,
+                                      localEvaluator::plainValue& value, elementText* text = nullptr)
 {
     if (code.refusals.resting()) return false;
-    const bool computed = statementValue(code, context, value);
+    const bool computed = statementValue(code, context, value, text);
     code.refusals.outcome(computed);
     ++(computed ? codeCountsOf().computed : codeCountsOf().refused);
     return computed;
@@ -132,6 +161,10 @@ struct instruction {
     const char16_t* text = nullptr;
     std::size_t size = 0;
     const statementCode* code = nullptr; // the kept expression's register code, if it has one
+    // The plain steps never take the kept expression: where its register code does not compute
+    // it, the general computation runs it straight away (after the append in place, for opAssign).
+    bool plainNever = false;
+    const localExpressionCode* steps = nullptr; // with plainNever: the kept expression's postfix code, if any
     static constexpr std::uint32_t leave = UINT32_MAX;
     // opLoopRegisters: the register code of the outermost loop around that lowers whole, and
     // where in it this loop's condition starts.
@@ -143,11 +176,12 @@ struct instruction {
         if (kept != nullptr && node->expression.data() == text && node->expression.size() == size) return *kept;
         return node->expressionCompiledGet(transient);
     }
+    // Whether the node's text is the one the kept expression was read from.
+    bool current() const { return node->expression.data() == text && node->expression.size() == size; }
     // The register code while the node's text is the one it was made from.
-    const statementCode* codeGet() const
-    {
-        return code != nullptr && node->expression.data() == text && node->expression.size() == size ? code : nullptr;
-    }
+    const statementCode* codeGet() const { return code != nullptr && current() ? code : nullptr; }
+    // The kept expression the general computation may run straight away, or null.
+    const localExpressionCompiled* plainNeverGet() const { return plainNever && current() ? kept : nullptr; }
 };
 
 struct program {

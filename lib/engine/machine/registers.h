@@ -12,6 +12,7 @@
 #include "base/localInline.h"
 #include "base/localInterrupt.h"
 #include "base/localStackBudget.h"
+#include "engine/builtins/builtins.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/operatorRules.h"
@@ -59,6 +60,7 @@ struct registerOp {
     mutable const localContextUTF8* nearest = nullptr;
     mutable std::uint64_t epoch = 0;
     mutable const frameForm* callee = nullptr;
+    mutable std::uint64_t stamp = 0; // the frame run that last found the callee
     std::uint16_t third = 0; // opElementSet: the third argument's register
 };
 
@@ -201,10 +203,11 @@ protected:
 
 private:
     // A call of a script function onto the stack: each argument in its own register, in order,
-    // the call made execute levels above the code's own start.
+    // the call made execute levels above the code's own start. A built-in's name is taken for
+    // the built-in's (its call would give up every time).
     bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute)
     {
-        if (!callsLowered) return false;
+        if (!callsLowered || localBuiltinTable::get().find(chain.nameUpper) != nullptr) return false;
         const unsigned int first = height;
         for (const localExpressionParsed& argument : chain.arguments) {
             if (!expression(argument, depth + 1, execute)) return false;
@@ -297,6 +300,45 @@ LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEv
     to.boolean = from.boolean;
 }
 
+// The operations on two numbers that cannot fail (anything else as opBinary has it), each with
+// its operator.
+#define LOCAL_REGISTER_NUMBER_KINDS(X)                                                                                 \
+    X(opPlus, localPossibleBinaryOperationPLUS)                                                                        \
+    X(opMinus, localPossibleBinaryOperationMINUS)                                                                      \
+    X(opTimes, localPossibleBinaryOperationMULT)                                                                       \
+    X(opLess, localPossibleBinaryOperationLESS)                                                                        \
+    X(opGreater, localPossibleBinaryOperationGREATER)                                                                  \
+    X(opEqual, localPossibleBinaryOperationEQUAL)                                                                      \
+    X(opLessOrEqual, localPossibleBinaryOperationLESSOREQUAL)                                                          \
+    X(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)                                                    \
+    X(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
+
+// Whether the kind is one of LOCAL_REGISTER_NUMBER_KINDS.
+inline bool registerNumbersKind(registerOp::kind_t kind)
+{
+    switch (kind) {
+#define LOCAL_REGISTER_KIND_CASE(kind, operation) case registerOp::kind:
+        LOCAL_REGISTER_NUMBER_KINDS(LOCAL_REGISTER_KIND_CASE)
+#undef LOCAL_REGISTER_KIND_CASE
+        return true;
+    default: return false;
+    }
+}
+
+// An operation of LOCAL_REGISTER_NUMBER_KINDS on left and right into out: false where an
+// operator refuses its values.
+LOCAL_INLINE_ALWAYS bool registerNumbersRun(registerOp::kind_t kind, const localEvaluator::plainValue& left,
+                                            const localEvaluator::plainValue& right, localEvaluator::plainValue& out)
+{
+    switch (kind) {
+#define LOCAL_REGISTER_NUMBERS_CASE(kind, operation)                                                                   \
+    case registerOp::kind: return localEvaluator::plainNumbersFirst<operation>(left, right, out);
+        LOCAL_REGISTER_NUMBER_KINDS(LOCAL_REGISTER_NUMBERS_CASE)
+#undef LOCAL_REGISTER_NUMBERS_CASE
+    default: return false;
+    }
+}
+
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
 // false, op at the operation that stopped, where an operator refuses its values, other (given
 // opRead, opCall and the element ops) gives up or a backward jump finds an interrupt pending.
@@ -314,12 +356,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
             return false;                                                                                              \
         break;
         switch (op->kind) {
-            LOCAL_REGISTER_NUMBERS(opPlus, localPossibleBinaryOperationPLUS)
-            LOCAL_REGISTER_NUMBERS(opMinus, localPossibleBinaryOperationMINUS)
-            LOCAL_REGISTER_NUMBERS(opTimes, localPossibleBinaryOperationMULT)
-            LOCAL_REGISTER_NUMBERS(opLess, localPossibleBinaryOperationLESS)
-            LOCAL_REGISTER_NUMBERS(opGreater, localPossibleBinaryOperationGREATER)
-            LOCAL_REGISTER_NUMBERS(opEqual, localPossibleBinaryOperationEQUAL)
+            LOCAL_REGISTER_NUMBER_KINDS(LOCAL_REGISTER_NUMBERS)
         case registerOp::opBinary: {
             plainValue left = registers[op->left];
             if (!localEvaluator::plainBinary(left, registers[op->right], op->binary)) return false;
@@ -355,9 +392,6 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
             registers[op->target].boolean = false;
             break;
         }
-            LOCAL_REGISTER_NUMBERS(opLessOrEqual, localPossibleBinaryOperationLESSOREQUAL)
-            LOCAL_REGISTER_NUMBERS(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)
-            LOCAL_REGISTER_NUMBERS(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
 #undef LOCAL_REGISTER_NUMBERS
         case registerOp::opJumpBack:
             if (__builtin_expect(localInterrupt::pending(), 0)) return false;
