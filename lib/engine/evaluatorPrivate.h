@@ -393,16 +393,22 @@ inline void plainValueStore(localValueDescription& target, const plainValue& val
     target.object = nullptr;
     target.wStr.clear();
 }
-// name = value, the result unread: the variable found by its cache, made in context where found
-// nowhere; false (nothing done) where it holds an object.
-inline bool plainAssign(localContextUTF8* context, const std::u16string& name,
-                        localContextUTF8::localVariableCache& cache, const plainValue& value)
+// The variable name = value writes, the result unread: found by its cache, made in context where
+// found nowhere; null (nothing done) where it holds an object.
+inline localValueDescription* plainTargetOf(localContextUTF8* context, const std::u16string& name,
+                                            localContextUTF8::localVariableCache& cache)
 {
     localValueDescription* target = context->varValueGetCached(name, name, cache);
     if (target == nullptr) // found nowhere: made here, as the general way makes it once the value is computed
-        target = context->varCreateInThisContext(name)->value;
-    else if (target->type == localValueDescription::typeObject)
-        return false;
+        return context->varCreateInThisContext(name)->value;
+    return target->type == localValueDescription::typeObject ? nullptr : target;
+}
+// name = value into plainTargetOf's variable; false (nothing done) where it holds an object.
+inline bool plainAssign(localContextUTF8* context, const std::u16string& name,
+                        localContextUTF8::localVariableCache& cache, const plainValue& value)
+{
+    localValueDescription* target = plainTargetOf(context, name, cache);
+    if (target == nullptr) return false;
     plainValueStore(*target, value);
     return true;
 }

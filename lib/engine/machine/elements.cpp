@@ -172,11 +172,8 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
                        localContextUTF8::localVariableCache& cache, const elementText& text)
 {
-    localValueDescription* target = context->varValueGetCached(name, name, cache);
-    if (target == nullptr) // found nowhere: made here, as the general way makes it once the value is computed
-        target = context->varCreateInThisContext(name)->value;
-    else if (target->type == localValueDescription::typeObject)
-        return false;
+    localValueDescription* target = localEvaluator::plainTargetOf(context, name, cache);
+    if (target == nullptr) return false;
     if (text.element != nullptr)
         text.element->valueCopyTo(*target); // as the class's VALUEGET copies it into its value
     else
