@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/allocationLimit.h"
 #include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
 
@@ -1107,6 +1108,36 @@ TEST(FastPaths, ExecuteDepthLimitRefusesAtExactlyItsDepth)
                     EXPECT_EQ(programRun("? c;", context.get()).output,
                               std::to_string((limit - firstDepth) / 2 + 1) + "\n");
                 }
+}
+
+// Lists grown by loops on registers hold what the general way adds, in order; a growth that runs
+// out of memory stops the run with every variable as the general way leaves it.
+TEST(FastPaths, ListsGrownByLoopsOnRegistersHoldWhatTheGeneralWayAdds)
+{
+    const std::string grow = "l = CREATEOBJECT('VALUELIST'); k = 0; FOR i = 1 TO 3000 DO l.VALUEADD(i % 7);"
+                             "IF (i % 500) = 0 THEN l.VALUEADD(i > 2000); k = k + 1; ENDIF; ENDDO;";
+    const std::string look = "? l.SIZE(); ? k; ? l.VALUEGET(7); ? l.VALUEGET(501); ? l.VALUEGET(3006);";
+    const std::string exhaust = "m = CREATEOBJECT('VALUELIST'); j = 0; WHILE j < 10000000 DO j = j + 1; "
+                                "m.VALUEADD(j); ENDDO;";
+    std::string outputs[2];
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope scope(fast);
+        auto context = contextNew();
+        ASSERT_TRUE(programRun(grow, context.get()).ok);
+        std::string& output = outputs[fast];
+        output = programRun(look, context.get()).output;
+        {
+            allocationLimit::scope limit(std::size_t(1) << 20);
+            const runOutcome stopped = programRun(exhaust, context.get());
+            EXPECT_FALSE(stopped.ok);
+            output += stopped.output;
+        }
+        output += programRun("? j; ? m.SIZE() + 1;", context.get()).output;
+    }
+    EXPECT_EQ(outputs[true], outputs[false]);
+    EXPECT_EQ(outputs[false].rfind("3006\n6\n0\nЛОЖЬ\nИСТИНА\n", 0), 0u) << outputs[false];
+    EXPECT_NE(outputs[false].find("\n131073\n131073\n"), std::string::npos) << outputs[false];
 }
 
 // A text replaced in a lowered body (its loop's condition, a statement in the loop, a

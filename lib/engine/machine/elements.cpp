@@ -130,8 +130,6 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
                 localEvaluator::plainValueStore(cell, registers[op.third]);
                 return true;
             }
-        } else if (inPlace) {
-            return false;
         } else if (cache.direct == methods.listAdd && count == 1) {
             localValueTemporary value; // a number or a boolean: nothing of the list's is let go of
             localEvaluator::plainValueStore(value, registers[op.left]);

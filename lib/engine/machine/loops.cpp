@@ -1,6 +1,6 @@
 // Loops on registers: a WHILE (a FOR is one) whose condition and whole body are plain
-// assignments to names, IFs with plain conditions, loops of the same kind, BREAK, and elements
-// of value lists and tables read and written in place, lowered
+// assignments to names, IFs with plain conditions, loops of the same kind, BREAK, elements of
+// value lists and tables read and written in place and values added to lists, lowered
 // from its instructions into one register program. Its variables' cells are found as it starts
 // and each variable is a register while it runs; the checks the statements make each time they
 // run (the hooks, the texts, the nesting, the stack, the pool, the names) are made once then,
@@ -333,17 +333,25 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
+    // The variables go back to their cells however the code stops, a list's growth running out of
+    // memory included.
+    struct writeBack {
+        const loopCode& loop;
+        ~writeBack()
+        {
+            for (std::uint16_t variable : loop.written) {
+                localValueDescription& cell = *loop.cells[variable];
+                const plainValue& value = loop.registers[variable];
+                cell.type = value.boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
+                cell.num = value.num;
+            }
+        }
+    } back{loop};
     const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& element) { // in place only
         return (element.kind == registerOp::opElement || element.kind == registerOp::opElementSet) &&
                elementRun(context, element, registers, true);
     });
     loop.refusals.outcome(ended);
-    for (std::uint16_t variable : loop.written) {
-        localValueDescription& cell = *loop.cells[variable];
-        cell.type =
-            registers[variable].boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
-        cell.num = registers[variable].num;
-    }
     at = ended ? loop.exit : loop.resume[static_cast<std::size_t>(op - ops)];
     return true;
 }

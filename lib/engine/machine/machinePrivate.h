@@ -75,8 +75,8 @@ struct elementText {
 
 // An opElement or opElementSet on the value list or table its name holds: false (nothing
 // changed) where the name holds no such object, its member is not the class's own, or the
-// element or an argument is not what the instruction takes. inPlace: only a read, or a write of
-// an element holding no object (nothing runs, nothing is let go of, nothing grows).
+// element or an argument is not what the instruction takes. inPlace: only a read, a write of an
+// element holding no object, or a value added to a list (nothing runs, nothing is let go of).
 // text: where an opElement's element holding a text is noted (its register then 0), else null.
 bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers,
                 bool inPlace = false, elementText* text = nullptr);
