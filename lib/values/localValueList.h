@@ -109,6 +109,17 @@ public:
         }
         // value().setVal(source), keeping the element compact where the new value allows.
         void valueSet(const localValueDescription* source);
+        // valueSet of a number or a boolean (TRUE where num is 1) on a compact element, its
+        // presentation kept: false (nothing done) where the element is full or the number is one
+        // of the NaNs a compact element cannot hold.
+        bool plainSet(double num, bool boolean)
+        {
+            if (kind() == form::full || (!boolean && !numberFits(num))) return false;
+            std::uint64_t& w = compactWordRef();
+            if (kindOf(w) == form::text) localText::releasedDrop(textOf(w));
+            w = boolean ? tagBoolean << 48 | (num == 1 ? 1 : 0) : bitsOf(num);
+            return true;
+        }
 
         // True when value is one a compact element holds exactly.
         static bool compactFits(const localValueDescription& value);

@@ -2408,6 +2408,12 @@ namespace {
 // are not numbers, and errors at each place in a later round, with the variables assigned
 // before them listed afterwards.
 const differentialCase loopRegisterCases[] = {
+    {"list elements with a presentation, a text and a boolean overwritten in a loop by numbers and booleans",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5, 'five'); l.VALUEADD('text'); l.VALUEADD(TRUE); l.VALUEADD(7);"
+     "FOR i = 1 TO 8 DO l.VALUESET(i % 4 + 1, i); IF i > 5 THEN l.VALUESET(i % 4 + 1, i > 6); ENDIF; ENDDO;"
+     "? l.VALUEGET(1); ? l.VALUEPRESENTATIONGET(1); ? l.VALUEGET(2); ? l.VALUEGET(3); ? l.VALUEGET(4);"
+     "? l.VALUEPRESENTATIONGET(2); ? l.SIZE();",
+     "ИСТИНА\nfive\n5\nЛОЖЬ\nИСТИНА\n"},
     {"FOR's bound read each round, its variable one past it afterwards, a body assigning the variable",
      "n = 6; s = 0; FOR i = 1 TO n DO n = n - 1; s = s + i; ENDDO; ? i; ? n; ? s;"
      " FOR k = 1 TO 10 DO k = k * 2; ENDDO; ? k;",

@@ -115,6 +115,7 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
             if (!numberIn(registers[op.left], list.size(), row)) return false;
             localValueList::listElemtnt_t& element = list.elements[row - 1];
             if (element.valueType() != localValueDescription::typeObject) { // no holder to let go of
+                if (element.plainSet(registers[op.right].num, registers[op.right].boolean)) return true;
                 localValueTemporary value;
                 localEvaluator::plainValueStore(value, registers[op.right]);
                 element.valueSet(&value);
