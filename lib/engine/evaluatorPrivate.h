@@ -393,14 +393,19 @@ inline void plainValueStore(localValueDescription& target, const plainValue& val
     target.object = nullptr;
     target.wStr.clear();
 }
-// The variable name = value writes, the result unread: found by its cache, made in context where
-// found nowhere; null (nothing done) where it holds an object.
+// The variable an assignment (no declaration) writes once its value is computed: found by its
+// cache, else made in context, as the general way makes it where it is found nowhere.
+inline localValueDescription* variableTargetOf(localContextUTF8* context, const std::u16string& name,
+                                               localContextUTF8::localVariableCache& cache)
+{
+    if (localValueDescription* target = context->varValueGetCached(name, name, cache)) return target;
+    return context->varCreateInThisContext(name)->value;
+}
+// variableTargetOf for name = value, the result unread: null (nothing done) where it holds an object.
 inline localValueDescription* plainTargetOf(localContextUTF8* context, const std::u16string& name,
                                             localContextUTF8::localVariableCache& cache)
 {
-    localValueDescription* target = context->varValueGetCached(name, name, cache);
-    if (target == nullptr) // found nowhere: made here, as the general way makes it once the value is computed
-        return context->varCreateInThisContext(name)->value;
+    localValueDescription* target = variableTargetOf(context, name, cache);
     return target->type == localValueDescription::typeObject ? nullptr : target;
 }
 // name = value into plainTargetOf's variable; false (nothing done) where it holds an object.

@@ -198,16 +198,11 @@ void conditionErrorWrite(localReturnStateType state, const localOperatorCompiled
         evaluationErrorWrite(state, node);
 }
 
-// The variable an unread assignment, no declaration, writes: as the node found it last, else
-// looked up, else made in this context.
+// The variable an unread assignment, no declaration, writes.
 LOCAL_INLINE_ALWAYS localValueDescription* unreadTargetOf(localContextUTF8* context,
                                                           const localOperatorCompiled* node)
 {
-    if (localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache))
-        return target;
-    localContextUTF8* found = nullptr;
-    localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
-    return (variable != nullptr ? variable : context->varCreateInThisContext(node->name))->value;
+    return localEvaluator::variableTargetOf(context, node->name, node->variableCache);
 }
 
 // An append's outcome past notTaken, as assignmentRun ends it: done, failed with the
@@ -221,10 +216,7 @@ bool appendOutcomeTake(localReturnStateType state, localContextUTF8* context, co
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
         return false;
     }
-    localContextUTF8* found = nullptr;
-    localVariableDescription* variable = context->varGetPointerOrNullByVarName(node->name, node->name, found);
-    if (variable == nullptr) variable = context->varCreateInThisContext(node->name);
-    variable->value->setVal(result);
+    unreadTargetOf(context, node)->setVal(result);
     return true;
 }
 

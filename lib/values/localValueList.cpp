@@ -63,8 +63,7 @@ void localValueList::listElemtnt_t::compactSet(const localValueDescription& valu
         w = tagged(tagText, shared.released());
         return;
     }
-    if (kindOf(w) == form::text) localText::releasedDrop(textOf(w));
-    w = value.type == localValueDescription::typeNumber ? bitsOf(value.num) : tagBoolean << 48 | (value.num == 1 ? 1 : 0);
+    compactPlainSet(value.num, value.type == localValueDescription::typeBoolean);
 }
 
 localValueList::listElemtnt_t::full_t* localValueList::listElemtnt_t::fullMake()

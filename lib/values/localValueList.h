@@ -115,9 +115,7 @@ public:
         bool plainSet(double num, bool boolean)
         {
             if (kind() == form::full || (!boolean && !numberFits(num))) return false;
-            std::uint64_t& w = compactWordRef();
-            if (kindOf(w) == form::text) localText::releasedDrop(textOf(w));
-            w = boolean ? tagBoolean << 48 | (num == 1 ? 1 : 0) : bitsOf(num);
+            compactPlainSet(num, boolean);
             return true;
         }
 
@@ -180,6 +178,13 @@ public:
         static const std::u16string noTextKept; // the presentation and text of compact elements that have none
         full_t* fullMake();
         void compactSet(const localValueDescription& value); // compactFits(value), this not full
+        // A number or a boolean as the compact value (this not full, the number fitting).
+        void compactPlainSet(double num, bool boolean)
+        {
+            std::uint64_t& w = compactWordRef();
+            if (kindOf(w) == form::text) localText::releasedDrop(textOf(w));
+            w = boolean ? tagBoolean << 48 | (num == 1 ? 1 : 0) : bitsOf(num);
+        }
         void release() noexcept;
         void valueCopyToSlowly(localValueDescription& target) const;
 

@@ -2323,7 +2323,8 @@ const differentialCase registerStatementCases[] = {
      "a = 'x'; b = 'y'; c = 0; i = 0; WHILE i < 300 DO i = i + 1; IF i = 40 THEN a = 1; b = 2; ENDIF;"
      " IF i = 200 THEN a = 'p'; b = 'q'; ENDIF; a = a + b; IF a > b THEN c = c + 1; ENDIF; IF i = 199 THEN ? a;"
      " ENDIF; ENDDO; ? STRINGLEN(a); ? c;",
-     "321\n102\n"},    {"statements and conditions the plain steps never take: a method's value into a new, a local and an outer"
+     "321\n102\n"},
+    {"statements and conditions the plain steps never take: a method's value into a new, a local and an outer"
      " variable, a text into a cell, a text compared",
      "w = 0; FUNCTION f(t) VAR k = 0; WHILE k < 3 DO k = k + 1; r = t.ROWADD(); w = t.ROWSCOUNT();"
      " t.VALUESET(r, 2, 'n' + STRING(k)); IF t.VALUEGET(k, 2) = 'n2' THEN g = r; ENDIF; ENDDO; RETURN r;"

@@ -173,7 +173,7 @@ struct instruction {
 
     const localExpressionCompiled& keptGet(std::shared_ptr<const localExpressionCompiled>& transient) const
     {
-        if (kept != nullptr && node->expression.data() == text && node->expression.size() == size) return *kept;
+        if (kept != nullptr && current()) return *kept;
         return node->expressionCompiledGet(transient);
     }
     // Whether the node's text is the one the kept expression was read from.
