@@ -2,6 +2,7 @@
 // shortcuts (string append in place, assignment and truth by the call-free path).
 #include "engine/evaluatorPrivate.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -68,8 +69,10 @@ std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompil
     keptMark(compiled->parsed);
     const localExpressionParsed& parsed = compiled->parsed;
     if (parsed.prefix == localPossibleUnaryOperationNONE && parsed.first.kind == localOperandParsed::kindChain &&
-        !parsed.first.error && isPlainName(*parsed.first.chain) && parsed.tails.size() == 1 &&
-        !parsed.tails[0].conditional && parsed.tails[0].operation == localPossibleBinaryOperationPLUS)
+        !parsed.first.error && isPlainName(*parsed.first.chain) && !parsed.tails.empty() &&
+        std::all_of(parsed.tails.begin(), parsed.tails.end(), [](const localExpressionParsed::tail_t& tail) {
+            return !tail.conditional && tail.operation == localPossibleBinaryOperationPLUS;
+        }))
         compiled->appendName = parsed.first.chain->nameUpper;
     return compiled;
 }
@@ -88,8 +91,9 @@ void localEvaluator::appendSnapshotTake()
 
 namespace {
 
-// name + operand with the copy of the variable made only when something changes variables
-// while the operand is computed; a string operand then goes straight onto the variable.
+// name + operand + ... with the copy of the variable made only when something changes variables
+// while the operands are computed; text operands then go straight onto the variable, joined
+// first (texts join in any grouping). At the first other operand the rest runs the general way.
 bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription* variable,
                    localValueDescription& result, bool& appended)
 {
@@ -98,7 +102,7 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
     localValueDescription& first = frame.push();
     run.state = localReturnStateOk; // as the read of the name sets it
     appendPending pending{variable, &first};
-    struct pendingScope { // the mark goes with the frame, also when the operand throws
+    struct pendingScope { // the mark goes with the frame, also when an operand throws
         const appendPending* pending;
         ~pendingScope()
         {
@@ -106,19 +110,40 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
         }
     } scope{&pending};
     appendInProgressOf() = &pending;
-    const localExpressionParsed::tail_t& tail = parsed.tails[0];
-    const bool ok = operandCompute(run, tail.operand, frame.push(), false);
+    std::u16string texts;
+    size_t next = 0;
+    bool textsOnly = true;
+    while (textsOnly && next < parsed.tails.size()) {
+        if (!operandCompute(run, parsed.tails[next++].operand, frame.push(), false)) return false;
+        localValueDescription& value = frame.stacks.values.back();
+        textsOnly = value.type == localValueDescription::typeString && appendInProgressOf() == &pending;
+        if (!textsOnly) break;
+        if (next == 1)
+            texts = std::move(value.wStr);
+        else
+            texts += value.wStr;
+        frame.stacks.values.pop_back();
+    }
     const bool intact = appendInProgressOf() == &pending;
     if (intact) appendInProgressOf() = nullptr;
-    if (!ok) return false;
-    run.position = parsed.positionEnd;
-    if (intact && frame.stacks.values.back().type == localValueDescription::typeString) {
-        variable->wStr += frame.stacks.values.back().wStr;
+    if (textsOnly) {
+        run.position = parsed.positionEnd;
+        variable->wStr += texts;
         appended = true;
         return true;
     }
     if (intact) first.setVal(variable);
-    frame.stacks.operations.push_back(tail.operation);
+    if (next > 1) first.wStr += texts; // the variable's text and the text operands before this one
+    frame.stacks.operations.push_back(localPossibleBinaryOperationPLUS);
+    for (; next < parsed.tails.size(); ++next) {
+        if (!reduce(run, frame.stacks, false)) {
+            run.position = parsed.tails[next].positionAfterOperator;
+            return false;
+        }
+        if (!operandCompute(run, parsed.tails[next].operand, frame.push(), false)) return false;
+        frame.stacks.operations.push_back(localPossibleBinaryOperationPLUS);
+    }
+    run.position = parsed.positionEnd;
     if (!reduce(run, frame.stacks, false)) return false;
     result = std::move(first);
     return true;

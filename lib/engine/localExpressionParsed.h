@@ -187,7 +187,7 @@ struct localExpressionParsed {
 struct localExpressionCompiled {
     std::u16string text;
     localExpressionParsed parsed;
-    std::u16string appendName; // upper case: the expression is appendName + operand, else empty
+    std::u16string appendName; // upper case: the expression is appendName + operand + ..., else empty
     bool stackShort = false;   // reading stopped at the stack budget: not to be kept
 };
 
@@ -216,9 +216,9 @@ std::shared_ptr<const localExpressionCompiled> expressionCompile(const std::u16s
 bool expressionEvaluate(localReturnStateType& state, const localExpressionCompiled& compiled,
                         localValueDescription*& result, localContextUTF8* context, bool onlyCheck);
 
-// The assignment name = name + operand whose result nobody reads, for a string variable held
-// only by the variable. notTaken: nothing done, use expressionEvaluate. appended: the operand
-// changed no variable and gave a string, which went onto the variable in place (result is a
+// The assignment name = name + operand + ... whose result nobody reads, for a string variable
+// held only by the variable. notTaken: nothing done, use expressionEvaluate. appended: the
+// operands changed no variable and gave strings, which went onto the variable in place (result is a
 // new pool value holding the number 0). Otherwise computed as expressionEvaluate computes it:
 // computed (result set) or failed.
 enum class localAppendOutcome { notTaken, failed, computed, appended };

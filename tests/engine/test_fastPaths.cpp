@@ -148,6 +148,13 @@ const differentialCase differentialCases[] = {
      "3\n"},
     {"append of a number onto a string", "s = 'ab'; s = s + 1; ? s;", ""},
     {"append onto a missing variable", "q = q + 'x'; ? q;", ""},
+    {"append of several operands: a later one reads the variable, a call changes it, in a loop",
+     "FUNCTION f() s = s + 'x'; RETURN s; ENDFUNCTION; s = 'a'; s = s + 'b' + s; ? s; s = s + 'c' + f() + s; ? s;"
+     " s = ''; FOR i = 1 TO 3 DO s = s + STRING(i) + ',' + 'и'; ENDDO; ? s;",
+     "aba\nabacabaxabax\n1,и2,и3,и\n"},
+    {"append of several operands meeting a boolean after texts", "s = 'd'; s = s + 'e' + TRUE + 'f'; ? s;", ""},
+    {"append of several operands meeting a number first", "s = 'n'; s = s + 1 + 'y'; ? s;", ""},
+    {"append of several operands, the last one missing", "s = 'n'; s = s + 'y' + z; ? s;", ""},
     {"append as the last statement of a function without RETURN",
      "FUNCTION k(t) t = t + 'k'; ENDFUNCTION; ? k('a'); s = 'x'; s = s + 'y'; s = s + 'z';", ""},
     {"a variable read in the same statement it is written", "x = 5; x = x * x + x; ? x; y = 'q'; y = y + y + y; ? y;",
