@@ -134,6 +134,11 @@ const differentialCase differentialCases[] = {
     {"numbers in a loop, pool listed from the condition",
      "i = 0; s = 0; WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; s = s + (i % 7) * 2 - i / 2; ENDDO; ? s;",
      "\n9\n"},
+    {"results of assignments held while a calling condition runs: numbers, booleans, texts, a new variable",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); i = 0;"
+     " WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; t = l.VALUEGET(1); n = i * 2; ENDDO; ? n;"
+     " FOR j = 1 TO STRINGLEN('abc') + MEMORYDISPLAYDATA() DO b = j > 1; ENDDO; ? b; ? j;",
+     "\n6\n"},
     {"append in a loop, the result of the last statement listed by the condition",
      "s = 'ab'; i = 0; WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; s = s + STRING(i); ENDDO; ? s;",
      "ab123\n"},

@@ -107,6 +107,7 @@ public:
                 break;
             }
             case instruction::opAssign: {
+                if (one.unused != instruction::unusedYes) return false; // its result may be held
                 const std::size_t first = ops.size();
                 if (!value(one, at, true)) return false;
                 const std::uint16_t computed = pop();

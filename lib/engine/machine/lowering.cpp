@@ -167,12 +167,13 @@ private:
         if (!breaks.empty()) breaks.back().push_back(at);
     }
 
-    // A statement whose result nobody reads: an assignment to a name (opAssign), or an expression
-    // alone (opElementSet), run by its register code where it has some (calls, elements, the plain
-    // steps' operators), else by the plain steps or the general assignment run.
+    // An assignment to a name (opAssign; its result may be held), or an expression alone whose
+    // result nobody reads (opElementSet), run by its register code where it has some (calls,
+    // elements, the plain steps' operators), else by the plain steps or the general assignment run.
     instruction::op_t unreadStatement(const localOperatorCompiled& node, instruction::unused_t unused)
     {
-        if (node.type != localCompiledOperatorTypeASSIGNMENT || unused != instruction::unusedYes || node.declaration)
+        if (node.type != localCompiledOperatorTypeASSIGNMENT || node.declaration ||
+            (unused != instruction::unusedYes && node.name.empty()))
             return instruction::opNode;
         std::shared_ptr<const localExpressionCompiled> transient;
         node.expressionCompiledGet(transient);

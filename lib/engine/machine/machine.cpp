@@ -11,6 +11,7 @@
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/machine/machinePrivate.h"
+#include "values/localMemoryManager.h"
 
 namespace localMachine {
 namespace {
@@ -81,6 +82,21 @@ LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8
     if (!statementTry(code, context, value, &text)) return false;
     return text.found() ? elementTextAssign(context, node.name, node.variableCache, text)
                         : localEvaluator::plainAssign(context, node.name, node.variableCache, value);
+}
+
+// The variable an assignment whose result is held writes, where it is there already.
+inline localValueDescription* heldTargetOf(localContextUTF8* context, const localOperatorCompiled& node)
+{
+    return context != nullptr ? context->varValueGetCached(node.name, node.name, node.variableCache) : nullptr;
+}
+
+// The result of an assignment done by the fast way: a pool value copied from the variable.
+LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const localOperatorCompiled& node,
+                                      localValueDescription*& result)
+{
+    localValueDescription* made = localMemoryManager::getUnusedValueValueDescription();
+    made->setVal(heldTargetOf(context, node));
+    result = made;
 }
 
 // Whether a statement the plain steps never take may be computed straight away, past the
@@ -177,7 +193,10 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
             case instruction::opAssign:
             case instruction::opElementSet: {
                 localExecutor::resultRelease(result);
-                in.node->resultUnused = true;
+                // An assignment's result held (read by what follows): a copy of the value assigned.
+                const bool held =
+                    in.unused == instruction::unusedNo || (in.unused == instruction::unusedAsRoot && !rootUnused);
+                in.node->resultUnused = !held;
                 depth = base + in.level;
                 if (!localExecutor::nodeEnter(state)) {
                     ok = false;
@@ -189,18 +208,20 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 const statementCode* code = in.codeGet();
                 const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
                 // Where the code refuses, the plain steps would too: the general way runs the statement.
-                // Without code, the executor's assignment step tries the plain steps first.
-                if (code != nullptr &&
+                // Without code, the executor's assignment step tries the plain steps first. A held
+                // result's variable must be there already: the general way makes the result first.
+                if (code != nullptr && (!held || heldTargetOf(context, *in.node) != nullptr) &&
                     (assigns && code->elementAlone
                          ? elementAssign(*code, context, *in.node)
                          : statementTry(*code, context, value) &&
                                (!assigns ||
                                 localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)))) {
+                    if (held) heldResultMake(context, *in.node, result);
                     ++at;
                     break;
                 }
                 const localExpressionCompiled* computed = in.plainNeverGet();
-                if (computed != nullptr && generalStraight(context)) {
+                if (computed != nullptr && generalStraight(context) && !held) {
                     nodeRan(localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.steps, result));
                     break;
                 }

@@ -141,8 +141,9 @@ struct instruction {
         opLoopCondition, // a loop's condition at its depth: target when it does not hold
         opJump,          // on to target
         opBreak,         // BREAK at its level: to target (leave: out of the body with BREAK's state)
-        opAssign,        // name = expression at its level, its result unread: a call-free expression of
-                         // numbers and booleans computed into the variable, anything else as opNode runs it
+        opAssign,        // name = expression at its level: a call-free expression of numbers and booleans
+                         // computed into the variable (a result held is then a copy of it), anything else
+                         // as opNode runs it
         opLoopRegisters, // a loop's head: its register code (loop) from loopEntry where it may run now, else on
         opElementSet,    // an expression alone at its level, its result unread: name.VALUESET(...) by its
                          // register code, anything else as opNode runs it
