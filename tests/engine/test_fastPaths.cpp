@@ -2427,6 +2427,14 @@ const differentialCase loopRegisterCases[] = {
      "? l.VALUEGET(1); ? l.VALUEPRESENTATIONGET(1); ? l.VALUEGET(2); ? l.VALUEGET(3); ? l.VALUEGET(4);"
      "? l.VALUEPRESENTATIONGET(2); ? l.SIZE();",
      "ИСТИНА\nfive\n5\nЛОЖЬ\nИСТИНА\n"},
+    {"counts read each round: a list the loop grows, a table's rows and columns, a count given an argument, a name"
+     " that stops holding a list",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); i = 0; WHILE i < l.SIZE() AND i < 5 DO i = i + 1; l.VALUEADD(i);"
+     " ENDDO; ? i; ? l.SIZE(); t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); r = t.ROWADD();"
+     " r = t.ROWADD(); s = 0; FOR k = 1 TO t.ROWSCOUNT() * t.COLUMNSCOUNT() DO s = s + k; ENDDO; ? s;"
+     "|FOR k = 1 TO l.SIZE(1) DO s = 0; ENDDO;|? k;"
+     "|m = l; FOR k = 1 TO 4 DO IF k = 3 THEN m = 2; ENDIF; s = m.SIZE() + t.ROWSCOUNT(); ENDDO;|? k; ? s;",
+     "5\n6\n10\n"},
     {"FOR's bound read each round, its variable one past it afterwards, a body assigning the variable",
      "n = 6; s = 0; FOR i = 1 TO n DO n = n - 1; s = s + i; ENDDO; ? i; ? n; ? s;"
      " FOR k = 1 TO 10 DO k = k * 2; ENDDO; ? k;",
@@ -2587,6 +2595,7 @@ TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
     nestingLimitCompare(list, "l.VALUEGET(one) + 1", 17, 44, true);
     nestingLimitCompare(list, "l.VALUEGET(one)", 17, 44, false, true);
     nestingLimitCompare(list + oneRowTable, "t.VALUEGET(one, (one))", 17, 44, true);
+    nestingLimitCompare(list + oneRowTable, "l.SIZE() + t.ROWSCOUNT()", 17, 44, true);
     const unsigned int limit = localInterpretatorUTF8::expressionDepthLimit;
     bool within = false, past = false;
     for (unsigned int parentheses = limit - 5; parentheses <= limit + 2; ++parentheses) {

@@ -1,9 +1,8 @@
-// Elements of value lists and tables in register code: name.VALUEGET(...) read into a register
-// and name.VALUESET(...) run in place, the object found through the name's variable and its
-// member checked as a method call site checks it. Anything the instruction does not take gives
-// up before it changes anything, and the statement is run the general way.
-#include <cmath>
-
+// Elements of value lists and tables in register code: name.VALUEGET(...) and the counts (SIZE,
+// ROWSCOUNT, COLUMNSCOUNT) read into a register and name.VALUESET(...) run in place, the object
+// found through the name's variable and its member checked as a method call site checks it.
+// Anything the instruction does not take gives up before it changes anything, and the statement
+// is run the general way.
 #include "engine/evaluatorPrivate.h"
 #include "engine/machine/machinePrivate.h"
 #include "values/localValueList.h"
@@ -22,6 +21,9 @@ struct elementMethods {
     const void* tableGet;
     const void* tableSet;
     const void* listAdd;
+    const void* listSize;
+    const void* tableRows;
+    const void* tableColumns;
 };
 
 LOCAL_INLINE_ALWAYS const elementMethods& elementMethodsOf()
@@ -31,7 +33,8 @@ LOCAL_INLINE_ALWAYS const elementMethods& elementMethodsOf()
         const localClassDeclaration* table = localValueTable::getClassDeclaration();
         return elementMethods{list->methodDirectFind(u"VALUEGET"), list->methodDirectFind(u"VALUESET"),
                               table->methodDirectFind(u"VALUEGET"), table->methodDirectFind(u"VALUESET"),
-                              list->methodDirectFind(u"VALUEADD")};
+                              list->methodDirectFind(u"VALUEADD"), list->methodDirectFind(u"SIZE"),
+                              table->methodDirectFind(u"ROWSCOUNT"), table->methodDirectFind(u"COLUMNSCOUNT")};
     }();
     return methods;
 }
@@ -40,9 +43,9 @@ LOCAL_INLINE_ALWAYS const elementMethods& elementMethodsOf()
 bool numberIn(const plainValue& value, std::size_t count, std::size_t& number)
 {
     const double d = value.num;
-    if (value.boolean || !(d >= 1) || d > static_cast<double>(count) || d != std::trunc(d)) return false;
-    number = static_cast<std::size_t>(d);
-    return true;
+    if (value.boolean || !(d >= 1) || d > static_cast<double>(count)) return false;
+    number = static_cast<std::size_t>(d); // in range: the cast truncates, and a fraction shows
+    return static_cast<double>(number) == d;
 }
 
 // A number or a boolean into the register.
@@ -90,7 +93,9 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set)
     const void* table = localValueTable::getClassDeclaration()->methodDirectFind(nameUpper);
     return set ? (list != nullptr && (list == methods.listSet || list == methods.listAdd)) ||
                      (table != nullptr && table == methods.tableSet)
-               : (list != nullptr && list == methods.listGet) || (table != nullptr && table == methods.tableGet);
+               : (list != nullptr && (list == methods.listGet || list == methods.listSize)) ||
+                     (table != nullptr &&
+                      (table == methods.tableGet || table == methods.tableRows || table == methods.tableColumns));
 }
 
 bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace,
@@ -140,6 +145,19 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
             return false;
         }
         return !inPlace && elementSet(context, op, registers, *holder, cache.direct);
+    }
+    if (count == 0) { // a count, as the class's method gives it
+        double counted = 0;
+        if (cache.direct == methods.listSize)
+            counted = static_cast<double>(static_cast<localValueList*>(holder->object)->size());
+        else if (cache.direct == methods.tableRows)
+            counted = static_cast<double>(static_cast<localValueTable*>(holder->object)->rowsCount());
+        else if (cache.direct == methods.tableColumns)
+            counted = static_cast<double>(static_cast<localValueTable*>(holder->object)->columnsCount());
+        else
+            return false;
+        registers[op.target] = plainValue{counted, false};
+        return true;
     }
     if (cache.direct == methods.listGet && count == 1) {
         localValueList& list = *static_cast<localValueList*>(holder->object);

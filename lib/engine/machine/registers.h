@@ -42,7 +42,8 @@ struct registerOp {
         opGreaterOrEqual, // two numbers here, else as opBinary
         opNotEqual,       // two numbers here, else as opBinary
         opJumpBack,       // on to jump, unless an interrupt request or poll is pending (the run stops here)
-        opElement,        // name.VALUEGET(left[, right]) of a value list or table: the element's plain value
+        opElement,        // name.VALUEGET(left[, right]) of a value list or table: the element's plain value;
+                          // name.SIZE(), ROWSCOUNT(), COLUMNSCOUNT(): the count
         opElementSet      // name.VALUESET(left, right[, third]): the element replaced
     };
     kind_t kind = opReturn;
@@ -153,7 +154,9 @@ protected:
                       unsigned int execute)
     {
         const std::size_t count = chain.arguments.size();
-        if (count == 0 || count > 3 || chain.firstConstant != localNameChainParsed::constantNone) return false;
+        if ((count == 0 && kind != registerOp::opElement) || count > 3 ||
+            chain.firstConstant != localNameChainParsed::constantNone)
+            return false;
         for (const localExpressionParsed& argument : chain.arguments)
             if (!expression(argument, depth + 1, execute)) return false;
         std::uint16_t arguments[3] = {};
