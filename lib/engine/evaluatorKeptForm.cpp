@@ -110,7 +110,8 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
         }
     } scope{&pending};
     appendInProgressOf() = &pending;
-    std::u16string texts;
+    localValueDescription* head = nullptr; // the first text operand, in its cell
+    std::u16string texts;                  // the text operands after it, joined
     size_t next = 0;
     bool textsOnly = true;
     while (textsOnly && next < parsed.tails.size()) {
@@ -118,22 +119,31 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
         localValueDescription& value = frame.stacks.values.back();
         textsOnly = value.type == localValueDescription::typeString && appendInProgressOf() == &pending;
         if (!textsOnly) break;
-        if (next == 1)
-            texts = std::move(value.wStr);
-        else
-            texts += value.wStr;
+        if (head == nullptr) {
+            head = &value;
+            continue;
+        }
+        texts += value.wStr;
         frame.stacks.values.pop_back();
     }
     const bool intact = appendInProgressOf() == &pending;
     if (intact) appendInProgressOf() = nullptr;
-    if (textsOnly) {
+    if (textsOnly) { // room made first: the variable changes whole or not at all
+        std::u16string& text = variable->wStr.own();
+        text.reserve(text.size() + head->wStr.size() + texts.size());
+        text += head->wStr;
+        text += texts;
         run.position = parsed.positionEnd;
-        variable->wStr += texts;
         appended = true;
         return true;
     }
     if (intact) first.setVal(variable);
-    if (next > 1) first.wStr += texts; // the variable's text and the text operands before this one
+    if (head != nullptr) { // the variable's text and the text operands before this one joined
+        first.wStr += head->wStr;
+        first.wStr += texts;
+        *head = std::move(frame.stacks.values.back()); // the operand that ended them, next above
+        frame.stacks.values.pop_back();
+    }
     frame.stacks.operations.push_back(localPossibleBinaryOperationPLUS);
     for (; next < parsed.tails.size(); ++next) {
         if (!reduce(run, frame.stacks, false)) {

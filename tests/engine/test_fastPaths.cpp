@@ -1152,6 +1152,29 @@ TEST(FastPaths, ListsGrownByLoopsOnRegistersHoldWhatTheGeneralWayAdds)
     EXPECT_NE(outputs[false].find("\n131073\n131073\n"), std::string::npos) << outputs[false];
 }
 
+// An append of several texts that runs out of memory leaves the variable's text as it was.
+TEST(FastPaths, AnAppendOutOfMemoryLeavesTheTextWhole)
+{
+    std::string outputs[2];
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope scope(fast);
+        auto context = contextNew();
+        ASSERT_TRUE(programRun("s = 'x'; i = 0; WHILE i < 19 DO i = i + 1; s = s + s; ENDDO; t = s; s = s + s;",
+                               context.get())
+                        .ok);
+        {
+            allocationLimit::scope limit(std::size_t(1) << 20);
+            const runOutcome stopped = programRun("s = s + t + t + t;", context.get());
+            EXPECT_FALSE(stopped.ok);
+            outputs[fast] = stopped.output;
+        }
+        outputs[fast] += programRun("? STRINGLEN(s); ? STRINGPARTRIGHT(s, 2);", context.get()).output;
+    }
+    EXPECT_EQ(outputs[true], outputs[false]);
+    EXPECT_NE(outputs[false].find("1048576\nxx\n"), std::string::npos) << outputs[false];
+}
+
 // A text replaced in a lowered body (its loop's condition, a statement in the loop, a
 // conditional's condition) runs as replaced on the next call, as the general way reads it.
 TEST(FastPaths, ReplacedTextsInALoweredBodyRunAsReplaced)
