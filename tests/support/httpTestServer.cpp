@@ -1,11 +1,12 @@
 // Loopback HTTP server of the connector tests: reads each request whole (headers, then
 // Content-Length bytes of body), records it and answers from the table; an endless answer
-// is written as fast as the client reads it.
+// is written as fast as the client reads it, a trickled one in small pieces with pauses.
 #include "support/httpTestServer.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -69,6 +70,30 @@ QByteArray httpTestServer::body(const QByteArray& request)
     return end < 0 ? QByteArray() : request.mid(end + 4);
 }
 
+namespace {
+
+// Writes bytes piece bytes at a time, one piece each millisecond (no delay of small
+// segments, so each goes out alone), then closes the connection.
+void trickleWrite(QTcpSocket* socket, const QByteArray& bytes, qsizetype piece)
+{
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    auto* timer = new QTimer(socket);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, bytes, piece, at = qsizetype(0)]() mutable {
+        if (socket->state() == QAbstractSocket::ConnectedState && at < bytes.size()) {
+            socket->write(bytes.mid(at, piece));
+            socket->flush();
+            at += piece;
+            if (at < bytes.size()) return;
+        }
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    timer->start(1);
+}
+
+} // namespace
+
 // Records the request once it is whole and writes the table's answer for its path.
 void httpTestServer::bytesArrived(QByteArray& buffer, QTcpSocket* socket)
 {
@@ -83,6 +108,10 @@ void httpTestServer::bytesArrived(QByteArray& buffer, QTcpSocket* socket)
     const auto found = table.find(requestLine.value(1));
     buffer.clear();
     if (found != table.end() && found->second.silent) return;
+    if (found != table.end() && found->second.piece > 0) {
+        trickleWrite(socket, found->second.bytes, found->second.piece);
+        return;
+    }
     if (found != table.end() && !found->second.repeat.isEmpty()) {
         const QByteArray repeat = found->second.repeat;
         const auto feed = [socket, repeat] { // a little ahead of the client, never more

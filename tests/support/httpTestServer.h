@@ -16,15 +16,17 @@ class QTcpSocket;
 class httpTestServer : public QThread {
 public:
     // An answer: the raw bytes written before the connection is closed, or silence; with
-    // repeat, the bytes and then repeat again and again while the client reads, without end.
+    // repeat, the bytes and then repeat again and again while the client reads, without end;
+    // with piece, the bytes piece bytes at a time, each sent on its own a millisecond apart.
     struct answer {
-        answer(QByteArray b = QByteArray(), bool s = false, QByteArray r = QByteArray())
-            : bytes(std::move(b)), silent(s), repeat(std::move(r))
+        answer(QByteArray b = QByteArray(), bool s = false, QByteArray r = QByteArray(), qsizetype p = 0)
+            : bytes(std::move(b)), silent(s), repeat(std::move(r)), piece(p)
         {
         }
         QByteArray bytes;
         bool silent;
         QByteArray repeat;
+        qsizetype piece;
     };
 
     // Starts listening; a path missing from the table gets a 404.
