@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <iostream>
@@ -112,7 +113,12 @@ QNetworkReply* requestSend(QNetworkAccessManager& manager, int method, const QUr
 
 enum class waitEnd { finished, timedOut, tooLarge };
 
-// The body as it arrives, in pieces (no copy grows with it), at most the size limit.
+// The room of each piece of a body: a piece is filled before the next is begun.
+const qsizetype bodyPieceBytes = 1024 * 1024;
+
+// The body as it arrives, read straight into pieces of bodyPieceBytes (no copy grows with
+// it, and however small the reads, the room held is the body and one piece), at most one
+// byte past the size limit.
 struct replyBody {
     std::vector<QByteArray> pieces;
     long long size = 0;
@@ -120,14 +126,27 @@ struct replyBody {
     // Takes what the reply holds; false once the body is past the limit.
     bool take(QNetworkReply* reply)
     {
-        while (reply->bytesAvailable() > 0) {
-            QByteArray piece = reply->read(readBufferBytes);
-            if (piece.isEmpty()) break;
-            size += piece.size();
-            if (size > sizeLimit) return false;
-            pieces.push_back(std::move(piece));
+        const long long limit = sizeLimit;
+        for (qint64 available; size <= limit && (available = reply->bytesAvailable()) > 0;) {
+            QByteArray& piece = pieceWithRoom();
+            const qsizetype filled = piece.size();
+            const qint64 wanted = std::min({available, qint64(bodyPieceBytes - filled), limit - size + 1});
+            piece.resize(filled + wanted);
+            const qint64 got = reply->read(piece.data() + filled, wanted);
+            piece.resize(filled + std::max<qint64>(got, 0));
+            if (got <= 0) break;
+            size += got;
         }
-        return true;
+        return size <= limit;
+    }
+    // The last piece while it has room, else a new empty one with a piece's room.
+    QByteArray& pieceWithRoom()
+    {
+        if (pieces.empty() || pieces.back().size() == bodyPieceBytes) {
+            pieces.emplace_back();
+            pieces.back().reserve(bodyPieceBytes);
+        }
+        return pieces.back();
     }
     QByteArray joined() const
     {

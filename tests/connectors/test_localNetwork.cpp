@@ -1,7 +1,7 @@
 // Tests of the HTTP request built-in: Lumra lines through the engine against a loopback
 // server that records the raw requests, transport failures and limits, endless and
-// compressed bodies (memory checked in a child process), a redirect, the test routine,
-// and Debian's python3 http.server as a server we did not write.
+// compressed bodies (memory checked in a child process), a trickled body (heap checked),
+// a redirect, the test routine, and Debian's python3 http.server as a server we did not write.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,8 +14,10 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
@@ -27,9 +29,35 @@
 #include "support/shellTestSupport.h"
 #include "support/test_stringSupport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define NETWORK_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NETWORK_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef NETWORK_TEST_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes(); // the sanitizer's own heap
+#endif
+
 using namespace shellTest;
 
 namespace {
+
+#ifdef NETWORK_TEST_ASAN
+const bool addressSanitized = true;
+#else
+const bool addressSanitized = false;
+#endif
+
+// Numbered words, some 16 KB: a piece lost or out of order shows in the text.
+QByteArray trickledBody()
+{
+    QByteArray body;
+    for (int i = 0; body.size() < 16000; ++i) body += QByteArray::number(i) + ' ';
+    return body;
+}
 
 const QByteArray cyrillicReply = "ответ сервера";
 
@@ -46,6 +74,7 @@ std::map<QByteArray, httpTestServer::answer> answers()
         {"/big", {server::reply(200, "OK", QByteArray(5000, 'x'))}},
         {"/short", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly part of it"}},
         {"/silent", {QByteArray(), true}},
+        {"/trickle", {server::reply(200, "OK", trickledBody()), false, QByteArray(), 64}},
     };
 }
 
@@ -92,6 +121,41 @@ long long residentBytes()
     statm >> size >> resident;
     return resident * sysconf(_SC_PAGESIZE);
 }
+
+// Bytes the heap has handed out and not taken back, all threads together.
+long long heapInUse()
+{
+#ifdef NETWORK_TEST_ASAN
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// The most the heap grew by since construction, sampled each millisecond while this
+// thread runs its events (a request's wait runs them).
+class heapGrowthPeak {
+public:
+    heapGrowthPeak()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, [this] { sample(); });
+        timer.start(1);
+    }
+    long long grown()
+    {
+        sample();
+        return peak - start;
+    }
+
+private:
+    void sample() { peak = std::max(peak, heapInUse()); }
+
+    const long long start = heapInUse();
+    long long peak = start;
+    QTimer timer;
+};
 
 // Every program starts with an empty list l; {U} stands for the server's address.
 std::string programMake(const std::string& lines, const QString& base)
@@ -286,17 +350,7 @@ const std::string tooLarge = "Reply too large: more than 67108864 bytes";
 
 // How much a bounded request may grow the process: under the address sanitizer its
 // quarantine keeps up to 256 MB of freed blocks and its shadow adds an eighth.
-#if defined(__SANITIZE_ADDRESS__)
-const long long growthBound = 700LL * 1024 * 1024;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-const long long growthBound = 700LL * 1024 * 1024;
-#else
-const long long growthBound = 150LL * 1024 * 1024;
-#endif
-#else
-const long long growthBound = 150LL * 1024 * 1024;
-#endif
+const long long growthBound = (addressSanitized ? 700LL : 150LL) * 1024 * 1024;
 
 // The child's part of the test below: 0 when the request failed as too large and the
 // process grew by less than the bound.
@@ -359,6 +413,34 @@ TEST(NetworkLimits, CompressedBodies)
         const std::string printed = request(path);
         EXPECT_EQ(printed.rfind("ЛОЖЬ\n", 0), 0u) << path << ": " << printed;
         EXPECT_GT(printed.size(), std::string("ЛОЖЬ\n\n\n").size()) << path << ": the error has a text";
+    }
+}
+
+// A body that comes in many tiny pieces is taken whole at the size limit and refused one
+// byte below it, and while it comes the heap holds little more than the body: a piece
+// read keeps no more room than its bytes fill.
+TEST_F(Network, TrickledBodyHoldsLittleMoreThanItsBytes)
+{
+    const std::string body = trickledBody().toStdString();
+    const long long limit = static_cast<long long>(body.size());
+    const struct {
+        long long limit;
+        std::string printed; // the result, "replyText" and "errorText"
+    } cases[] = {
+        {limit, "ИСТИНА\n" + body + "\n\n"},
+        {limit - 1, "ЛОЖЬ\n\nReply too large: more than " + std::to_string(limit - 1) + " bytes\n"},
+    };
+    ASSERT_EQ(run("? NETWORKREQUESTEXECSYNC('GET', '{U}/text', l);").output, "ИСТИНА\n"); // Qt's first-use costs
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        localNetwork::replySizeLimitSet(c.limit);
+        testDialogRecorder recorder;
+        heapGrowthPeak heap;
+        const runOutcome outcome =
+            run("? NETWORKREQUESTEXECSYNC('GET', '{U}/trickle', l);\n"
+                "? l.VALUEGETBYPRESENTATION('replyText'); ? l.VALUEGETBYPRESENTATION('errorText');");
+        EXPECT_LT(heap.grown(), 8LL * 1024 * 1024) << "the body, a piece's room and Qt's buffers";
+        EXPECT_EQ(outcome.output, c.printed);
     }
 }
 
