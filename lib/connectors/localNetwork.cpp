@@ -130,7 +130,9 @@ struct replyBody {
         for (qint64 available; size <= limit && (available = reply->bytesAvailable()) > 0;) {
             QByteArray& piece = pieceWithRoom();
             const qsizetype filled = piece.size();
-            const qint64 wanted = std::min({available, qint64(bodyPieceBytes - filled), limit - size + 1});
+            // At most the piece's room and one byte past the limit, without overflow at any limit.
+            const qint64 room = bodyPieceBytes - filled;
+            const qint64 wanted = std::min(available, std::min(room - 1, limit - size) + 1);
             piece.resize(filled + wanted);
             const qint64 got = reply->read(piece.data() + filled, wanted);
             piece.resize(filled + std::max<qint64>(got, 0));

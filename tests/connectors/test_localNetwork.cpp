@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <limits>
 #include <malloc.h>
 #include <memory>
 #include <string>
@@ -416,9 +417,9 @@ TEST(NetworkLimits, CompressedBodies)
     }
 }
 
-// A body that comes in many tiny pieces is taken whole at the size limit and refused one
-// byte below it, and while it comes the heap holds little more than the body: a piece
-// read keeps no more room than its bytes fill.
+// A body that comes in many tiny pieces is taken whole at the size limit (and at the
+// largest) and refused one byte below it, and while it comes the heap holds little more
+// than the body: a piece read keeps no more room than its bytes fill.
 TEST_F(Network, TrickledBodyHoldsLittleMoreThanItsBytes)
 {
     const std::string body = trickledBody().toStdString();
@@ -428,6 +429,7 @@ TEST_F(Network, TrickledBodyHoldsLittleMoreThanItsBytes)
         std::string printed; // the result, "replyText" and "errorText"
     } cases[] = {
         {limit, "ИСТИНА\n" + body + "\n\n"},
+        {std::numeric_limits<long long>::max(), "ИСТИНА\n" + body + "\n\n"},
         {limit - 1, "ЛОЖЬ\n\nReply too large: more than " + std::to_string(limit - 1) + " bytes\n"},
     };
     ASSERT_EQ(run("? NETWORKREQUESTEXECSYNC('GET', '{U}/text', l);").output, "ИСТИНА\n"); // Qt's first-use costs
