@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -148,13 +149,13 @@ public:
     {
         if (held == nullptr) {
             held = new buffer;
-        } else if (shared()) {
-            buffer* copy = new buffer;
+        } else if (shared()) { // the copy made whole before the shared buffer is let go of
+            std::unique_ptr<buffer> copy(new buffer);
             const std::u16string& text = held->text;
             copy->text.reserve(text.size() + text.size() / 2 + 16); // a detached text is about to grow
             copy->text.assign(text);
             drop(held);
-            held = copy;
+            held = copy.release();
         }
         return held->text;
     }
@@ -162,8 +163,9 @@ public:
     std::u16string& fresh()
     {
         if (held != nullptr && !shared()) return held->text;
+        buffer* made = new buffer; // first: out of memory, this copy stays as it was
         drop(held);
-        held = new buffer;
+        held = made;
         return held->text;
     }
 
