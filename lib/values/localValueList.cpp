@@ -13,9 +13,14 @@ static_assert(sizeof(localValueList::listElemtnt_t) == 8, "an element is one wor
 localValueList::listElemtnt_t::listElemtnt_t(const localValueDescription* value, localText presentation)
 {
     if (compactFits(*value)) {
+        // The presentation's record first: out of memory, no reference has been taken yet.
+        keyed_t* record = presentation.empty() ? nullptr : new keyed_t{std::move(presentation), 0};
         ++localValueDescription::counterStaticTotal;
         compactSet(*value);
-        if (!presentation.empty()) word = tagged(tagKeyed, new keyed_t{std::move(presentation), word});
+        if (record != nullptr) {
+            record->word = word;
+            word = tagged(tagKeyed, record);
+        }
         return;
     }
     full_t* made = new full_t;

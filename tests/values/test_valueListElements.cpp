@@ -1,5 +1,6 @@
 // Tests of the two forms of value-list elements: a compact element reads, writes, dumps and
 // counts as the full record of the same value does, through every change of kind.
+#include "support/allocationLimit.h"
 #include "support/test_valueHelpers.h"
 #include <cstring>
 #include <gtest/gtest.h>
@@ -109,6 +110,22 @@ TEST(valueListElements, EachElementCountsAsOneLiveValue)
         l->valueInsert(3, &b, u"");
         EXPECT_EQ(localValueDescription::counterStaticTotal, empty + 204);
     }
+    EXPECT_EQ(localValueDescription::counterStaticTotal, before);
+}
+
+// An element with a presentation that runs out of memory as it is made takes no reference to
+// the text it was to hold and counts no live value.
+TEST(valueListElements, AnElementMadeOutOfMemoryHoldsNothing)
+{
+    localValueDescription text;
+    text.setValString(std::u16string(64, u't'));
+    const localText name(u"named");
+    const std::uint64_t before = localValueDescription::counterStaticTotal;
+    {
+        allocationLimit::scope limit(8);
+        EXPECT_THROW(localValueList::listElemtnt_t(&text, name), std::bad_alloc);
+    }
+    EXPECT_FALSE(text.wStr.shared());
     EXPECT_EQ(localValueDescription::counterStaticTotal, before);
 }
 
