@@ -426,11 +426,20 @@ std::unique_ptr<localOperatorCompiled> programCompile(localReturnStateType& stat
 {
     waitCursor waiting;
     size_t bodiesBefore = localOperatorCompiled::functionBodyCount();
-    std::unique_ptr<localOperatorCompiled> root(new localOperatorCompiled(localOperatorCompiled::execute));
-    localOperatorCompiled* rootPointer = root.get();
+    std::unique_ptr<localOperatorCompiled> root;
     localReturnStateType compileState = localReturnStateOk;
     unsigned int position = 0;
-    bool ok = localInterpretatorUTF8::textCompile(compileState, text, position, rootPointer);
+    bool ok = false;
+    try {
+        root.reset(new localOperatorCompiled(localOperatorCompiled::execute));
+        localOperatorCompiled* rootPointer = root.get();
+        ok = localInterpretatorUTF8::textCompile(compileState, text, position, rootPointer);
+    } catch (const std::bad_alloc&) { // nothing of the program kept, its functions included
+        root.reset();
+        localOperatorCompiled::functionBodyDropAfter(bodiesBefore);
+        interpretatorOutOfMemory(state, "textExec", __LINE__);
+        return nullptr;
+    }
     if (ok && compileState == localReturnStateOk) return root;
 
     if (compileState != localReturnStateOk) {
@@ -470,12 +479,16 @@ bool programRun(localReturnStateType& state, localContextUTF8* context, const lo
 bool programExec(localReturnStateType& state, const std::u16string& text, localContextUTF8* context, const char* caller,
                  bool& exactlyOne)
 {
-    std::unique_ptr<localOperatorCompiled> root = programCompile(state, text);
-    if (!root) return false;
-    bool ok = programRun(state, context, root.get(), exactlyOne);
-    if (!ok && state != localReturnStateQuit)
-        interpretatorLineWrite(localString::returnStateAsString(state), caller, __LINE__);
-    return ok;
+    try {
+        std::unique_ptr<localOperatorCompiled> root = programCompile(state, text);
+        if (!root) return false;
+        bool ok = programRun(state, context, root.get(), exactlyOne);
+        if (!ok && state != localReturnStateQuit)
+            interpretatorLineWrite(localString::returnStateAsString(state), caller, __LINE__);
+        return ok;
+    } catch (const std::bad_alloc&) { // outside every statement: the failure's own line, say
+        return interpretatorOutOfMemory(state, caller, __LINE__);
+    }
 }
 
 // Runs the node by its type (execute past its checks).
