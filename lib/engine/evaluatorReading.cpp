@@ -2,6 +2,8 @@
 // kept as an error for computing to report.
 #include "engine/evaluatorPrivate.h"
 
+#include <new>
+
 #include "base/localStackBudget.h"
 #include "base/localStackSegment.h"
 #include "base/localStd.h"
@@ -257,20 +259,38 @@ bool expressionRead(const std::u16string& text, unsigned int& position, localExp
 
 } // namespace localEvaluator
 
+namespace {
+
+// The part onto the list of those still to empty; without memory for the list it goes at once,
+// its own destructor emptying it one level deeper.
+template <typename part_t>
+void laterEmpty(std::vector<std::unique_ptr<part_t>>& list, std::unique_ptr<part_t>& part) noexcept
+{
+    if (!part) return;
+    try {
+        list.push_back(std::move(part)); // the part stays where it was when this throws
+    } catch (const std::bad_alloc&) {
+        part.reset();
+    }
+}
+
+} // namespace
+
+// A list of the parts still to empty, not recursion: a form may nest deeper than the stack.
 localExpressionParsed::~localExpressionParsed()
 {
     std::vector<std::unique_ptr<localExpressionParsed>> forms;
     std::vector<std::unique_ptr<localNameChainParsed>> chains;
     const auto operandEmpty = [&](localOperandParsed& operand) {
-        if (operand.inner) forms.push_back(std::move(operand.inner));
-        if (operand.chain) chains.push_back(std::move(operand.chain));
+        laterEmpty(forms, operand.inner);
+        laterEmpty(chains, operand.chain);
     };
     const auto formEmpty = [&](localExpressionParsed& parsed) { // what it holds goes to the lists
         operandEmpty(parsed.first);
         for (tail_t& tail : parsed.tails) {
             operandEmpty(tail.operand);
-            if (tail.whenTrue) forms.push_back(std::move(tail.whenTrue));
-            if (tail.whenFalse) forms.push_back(std::move(tail.whenFalse));
+            laterEmpty(forms, tail.whenTrue);
+            laterEmpty(forms, tail.whenFalse);
         }
     };
     formEmpty(*this);
