@@ -33,6 +33,11 @@ public:
     }
     // resultNullCheck, then a fresh slot into result.
     static void resultSlotTake(localValueDescription*& result, const std::u16string& operationName);
+    static void resultSlotTake(localValueDescription*& result, const char16_t* operationName) // no text made
+    {
+        resultNullCheck(result, operationName);
+        result = getUnusedValueValueDescription();
+    }
 
     // Index of a pool slot, or -1 when the value is not one.
     static long slotIndexGet(const localValueDescription* value);
