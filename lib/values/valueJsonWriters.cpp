@@ -61,13 +61,22 @@ void listLeave()
     guard.active.pop_back();
 }
 
-// The outermost writer starts with a clean guard and reports its outcome.
+// The outermost writer starts with a clean guard and reports its outcome; it leaves no list
+// open behind, also when the write throws (out of memory) on the way.
 struct writeScope {
     bool outer;
     writeScope() : outer(guard.depth == 0)
     {
         if (outer) guard.failed = false;
     }
+    ~writeScope()
+    {
+        if (!outer) return;
+        guard.depth = 0;
+        guard.active.clear();
+    }
+    writeScope(const writeScope&) = delete;
+    writeScope& operator=(const writeScope&) = delete;
     bool ok() const { return !guard.failed; }
     // The state of a failed write.
     static localReturnStateType failure()
