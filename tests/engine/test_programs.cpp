@@ -459,6 +459,75 @@ TEST(Executor, OutOfMemoryFailsTheStatement)
     EXPECT_EQ(programRun("? STRINGLEN(s) >= 4194304; s = 0;", context.get()).output, "ИСТИНА\n");
 }
 
+// Programs run out of memory at each of their allocations in turn: each run ends, ok or failed,
+// without a crash; the context takes the next program, and the same program then runs whole.
+TEST(Executor, RunningOutOfMemoryAtAnyAllocationLeavesTheContextUsable)
+{
+    const char* programs[] = {
+        "FUNCTION f(n) VAR t = 'x' + STRING(n); RETURN t + t; ENDFUNCTION; l = CREATEOBJECT('VALUELIST');"
+        " FOR i = 1 TO 6 DO l.VALUEADD(f(i), 'k' + STRING(i)); ENDDO; s = '';"
+        " FOR i = 1 TO l.SIZE() DO s = s + l.VALUEGET(i) + ','; ENDDO; ? STRINGLEN(s); ? l.VALUEGETBYPRESENTATION('k2');",
+        "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b');"
+        " FOR i = 1 TO 4 DO r = t.ROWADD(); t.VALUESET(r, 1, i); t.VALUESET(r, 2, 'v' + STRING(i)); ENDDO;"
+        " n = 0; FOR i = 1 TO t.ROWSCOUNT() DO IF t.VALUEGET(i, 2) = 'v3' THEN n = n + t.VALUEGET(i, 1); ENDIF; ENDDO;"
+        " ? n;",
+        "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1, 'a'); l.VALUEADD('two', 'b'); j = VALUETOJSON(l);"
+        " m = VALUEFROMJSON(j); ? m.SIZE(); p = PARSEJSON('{\"x\": [1, 2, {\"y\": \"z\"}]}'); ? VALUETOJSON(p);",
+        "i = 0; x = 0; WHILE i < 20 DO i = i + 1; x = x + i * 2 % 7; IF x > 30 THEN BREAK; ENDIF; ENDDO; ? x;"
+        " s = 'a'; s = s + s + 'b' + STRING(x); ? s; q = 1 / 0;",
+    };
+    // The run with allocation number failing failing (0: none); escaped: bad_alloc left the engine;
+    // allocations: how many the run made; lost: a line the capture had no room for (the test's own
+    // stream, not the engine's) was dropped.
+    std::size_t allocations = 0;
+    bool lost = false;
+    const auto run = [&allocations, &lost](const std::u16string& text, localContextUTF8* context,
+                                           std::size_t failing, bool& escaped) {
+        coutCapture capture;
+        localReturnStateType state = localReturnStateOk;
+        bool ok = false;
+        escaped = false;
+        {
+            allocationLimit::failureScope failure(failing);
+            try {
+                ok = localInterpretatorUTF8::textExec(state, text, context);
+            } catch (const std::bad_alloc&) {
+                escaped = true;
+            }
+            allocations = allocationLimit::counted();
+        }
+        lost = !std::cout.good();
+        std::cout.clear();
+        return std::make_pair(ok, capture.str());
+    };
+    for (const char* program : programs) {
+        SCOPED_TRACE(program);
+        const std::u16string text = w(program);
+        bool escaped = false;
+        std::string whole;
+        {
+            auto context = contextNew();
+            whole = run(text, context.get(), 0, escaped).second;
+        }
+        const std::size_t total = allocations;
+        ASSERT_GT(total, 0u);
+        for (std::size_t failing = 1; failing <= total; ++failing) {
+            SCOPED_TRACE(failing);
+            auto context = contextNew();
+            const auto [ok, output] = run(text, context.get(), failing, escaped);
+            EXPECT_FALSE(escaped);
+            if (ok && !lost) {
+                EXPECT_EQ(output, whole);
+            }
+            const runOutcome after = programRun("? 'after'; l = 0; t = 0; m = 0; p = 0;", context.get());
+            EXPECT_TRUE(after.ok);
+            EXPECT_EQ(after.output, "after\n");
+            auto fresh = contextNew(); // nothing of the failure stays behind on the thread
+            EXPECT_EQ(run(text, fresh.get(), 0, escaped).second, whole);
+        }
+    }
+}
+
 TEST(Executor, FunctionBodiesOfAFailedCompileAreDropped)
 {
     size_t before = localOperatorCompiled::functionBodyCount();
