@@ -3,6 +3,7 @@
 #include "support/shellTestSupport.h"
 
 #include "support/allocationLimit.h"
+#include "support/test_stringSupport.h"
 
 #include <cstdlib>
 #include <functional>
@@ -463,7 +464,11 @@ TEST(Executor, OutOfMemoryFailsTheStatement)
 // without a crash; the context takes the next program, and the same program then runs whole.
 TEST(Executor, RunningOutOfMemoryAtAnyAllocationLeavesTheContextUsable)
 {
-    const char* programs[] = {
+    textTest::tempFolder folder;
+    const std::string file = "f = '" + folder.path + "/notes.txt'; ";
+    const std::string files = file + "x = FILEDELETE(f); x = STRINGAPPENDTOFILE('один', f); x = STRINGAPPENDTOFILE('two', f);"
+                                     " ? STRINGFROMFILE(f); ? FILEEXIST(f); ? FILEDELETE(f); ? FILEEXIST(f);";
+    const std::string programs[] = {
         "FUNCTION f(n) VAR t = 'x' + STRING(n); RETURN t + t; ENDFUNCTION; l = CREATEOBJECT('VALUELIST');"
         " FOR i = 1 TO 6 DO l.VALUEADD(f(i), 'k' + STRING(i)); ENDDO; s = '';"
         " FOR i = 1 TO l.SIZE() DO s = s + l.VALUEGET(i) + ','; ENDDO; ? STRINGLEN(s); ? l.VALUEGETBYPRESENTATION('k2');",
@@ -475,6 +480,13 @@ TEST(Executor, RunningOutOfMemoryAtAnyAllocationLeavesTheContextUsable)
         " m = VALUEFROMJSON(j); ? m.SIZE(); p = PARSEJSON('{\"x\": [1, 2, {\"y\": \"z\"}]}'); ? VALUETOJSON(p);",
         "i = 0; x = 0; WHILE i < 20 DO i = i + 1; x = x + i * 2 % 7; IF x > 30 THEN BREAK; ENDIF; ENDDO; ? x;"
         " s = 'a'; s = s + s + 'b' + STRING(x); ? s; q = 1 / 0;",
+        "a = STRINGTOUPPER('abc') + STRINGPARTREPLACE('x', 'y', 'axbxc'); ? FIND('B', a); ? STRINGTRIMALL(' q ') + '|';"
+        " ? MAX(1, 5) + MIN(2, 3); ? IIF(1 > 0, 'y', 'n'); ? VALUETYPEASSTRING(a); ? NUMBER('42') + 1;"
+        " l = CREATEOBJECT('VALUELIST'); l.VALUEADD(3); l.VALUEINSERT(1, 'first'); l.VALUESETPRESENTATION(2, 'p');"
+        " l.VALUEREMOVE(1); ? l.VALUEGETBYPRESENTATION('p'); l.CLEAR(); ? l.SIZE(); t = CREATEOBJECT('VALUETABLE');"
+        " t.COLUMNADD('k'); r = t.ROWADD(); t.VALUESET(r, 1, 'b'); r = t.ROWADD(); t.VALUESET(r, 1, 'a'); t.SORT('k');"
+        " ? t.VALUEGET(1, 1); ? t.COLUMNNAMEGET(1); ? t.ROWSCOUNT();",
+        files,
     };
     // The run with allocation number failing failing (0: none); escaped: bad_alloc left the engine;
     // allocations: how many the run made; lost: a line the capture had no room for (the test's own
@@ -500,7 +512,7 @@ TEST(Executor, RunningOutOfMemoryAtAnyAllocationLeavesTheContextUsable)
         std::cout.clear();
         return std::make_pair(ok, capture.str());
     };
-    for (const char* program : programs) {
+    for (const std::string& program : programs) {
         SCOPED_TRACE(program);
         const std::u16string text = w(program);
         bool escaped = false;
