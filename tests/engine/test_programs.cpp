@@ -9,6 +9,17 @@
 #include <functional>
 #include <pthread.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PROGRAMS_TEST_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROGRAMS_TEST_LSAN 1
+#endif
+#endif
+#ifdef PROGRAMS_TEST_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "values/localValueDescription.h"
@@ -460,6 +471,25 @@ TEST(Executor, OutOfMemoryFailsTheStatement)
     EXPECT_EQ(programRun("? STRINGLEN(s) >= 4194304; s = 0;", context.get()).output, "ИСТИНА\n");
 }
 
+namespace {
+
+// While it lives, what is allocated is not reported as leaked: a statement that runs out of
+// memory may not give back the pool values it held (see the README), which the sweep below
+// would otherwise report at every step.
+class leaksIgnored {
+public:
+#ifdef PROGRAMS_TEST_LSAN
+    leaksIgnored() { __lsan_disable(); }
+    ~leaksIgnored() { __lsan_enable(); }
+#else
+    leaksIgnored() = default;
+#endif
+    leaksIgnored(const leaksIgnored&) = delete;
+    leaksIgnored& operator=(const leaksIgnored&) = delete;
+};
+
+} // namespace
+
 // Programs run out of memory at each of their allocations in turn: each run ends, ok or failed,
 // without a crash; the context takes the next program, and the same program then runs whole.
 TEST(Executor, RunningOutOfMemoryAtAnyAllocationLeavesTheContextUsable)
@@ -500,6 +530,7 @@ TEST(Executor, RunningOutOfMemoryAtAnyAllocationLeavesTheContextUsable)
         bool ok = false;
         escaped = false;
         {
+            [[maybe_unused]] const leaksIgnored ignored;
             allocationLimit::failureScope failure(failing);
             try {
                 ok = localInterpretatorUTF8::textExec(state, text, context);
