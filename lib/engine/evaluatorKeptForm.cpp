@@ -129,10 +129,14 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
     const bool intact = appendInProgressOf() == &pending;
     if (intact) appendInProgressOf() = nullptr;
     if (textsOnly) { // room made first: the variable changes whole or not at all
-        std::u16string& text = variable->wStr.own();
-        text.reserve(text.size() + head->wStr.size() + texts.size());
-        text += head->wStr;
-        text += texts;
+        if (texts.empty()) {
+            variable->wStr += head->wStr;
+        } else {
+            std::u16string& text = variable->wStr.own();
+            text.reserve(text.size() + head->wStr.size() + texts.size());
+            text += head->wStr;
+            text += texts;
+        }
         run.position = parsed.positionEnd;
         appended = true;
         return true;
