@@ -110,37 +110,38 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
         }
     } scope{&pending};
     appendInProgressOf() = &pending;
-    localValueDescription* head = nullptr; // the first text operand, in its cell
-    std::u16string texts;                  // the text operands after it, joined
-    size_t next = 0;
-    bool textsOnly = true;
+    if (!operandCompute(run, parsed.tails[0].operand, frame.push(), false)) return false;
+    localValueDescription* head = &frame.stacks.values.back(); // the first operand, in its cell
+    bool textsOnly = head->type == localValueDescription::typeString && appendInProgressOf() == &pending;
+    if (textsOnly && parsed.tails.size() == 1) { // the commonest: one text
+        appendInProgressOf() = nullptr;
+        variable->wStr += head->wStr;
+        run.position = parsed.positionEnd;
+        appended = true;
+        return true;
+    }
+    std::u16string texts; // the text operands after the first, joined
+    size_t next = 1;
     while (textsOnly && next < parsed.tails.size()) {
         if (!operandCompute(run, parsed.tails[next++].operand, frame.push(), false)) return false;
-        localValueDescription& value = frame.stacks.values.back();
+        const localValueDescription& value = frame.stacks.values.back();
         textsOnly = value.type == localValueDescription::typeString && appendInProgressOf() == &pending;
         if (!textsOnly) break;
-        if (head == nullptr) {
-            head = &value;
-            continue;
-        }
         texts += value.wStr;
         frame.stacks.values.pop_back();
     }
     const bool intact = appendInProgressOf() == &pending;
     if (intact) appendInProgressOf() = nullptr;
     if (textsOnly) { // room made first: the variable changes whole or not at all
-        if (texts.empty()) {
-            variable->wStr += head->wStr;
-        } else {
-            std::u16string& text = variable->wStr.own();
-            text.reserve(text.size() + head->wStr.size() + texts.size());
-            text += head->wStr;
-            text += texts;
-        }
+        std::u16string& text = variable->wStr.own();
+        text.reserve(text.size() + head->wStr.size() + texts.size());
+        text += head->wStr;
+        text += texts;
         run.position = parsed.positionEnd;
         appended = true;
         return true;
     }
+    if (next == 1) head = nullptr; // the first operand ended the texts: it is no text to join
     if (intact) first.setVal(variable);
     if (head != nullptr) { // the variable's text and the text operands before this one joined
         first.wStr += head->wStr;

@@ -194,8 +194,8 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
             case instruction::opElementSet: {
                 localExecutor::resultRelease(result);
                 // An assignment's result held (read by what follows): a copy of the value assigned.
-                const bool held =
-                    in.unused == instruction::unusedNo || (in.unused == instruction::unusedAsRoot && !rootUnused);
+                const bool held = __builtin_expect(in.unused != instruction::unusedYes, 0) &&
+                                  (in.unused == instruction::unusedNo || !rootUnused);
                 in.node->resultUnused = !held;
                 depth = base + in.level;
                 if (!localExecutor::nodeEnter(state)) {
