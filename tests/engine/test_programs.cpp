@@ -496,12 +496,14 @@ TEST(Executor, RunningOutOfMemoryAtAnyAllocationLeavesTheContextUsable)
 {
     textTest::tempFolder folder;
     const std::string file = "f = '" + folder.path + "/notes.txt'; ";
-    const std::string files = file + "x = FILEDELETE(f); x = STRINGAPPENDTOFILE('один', f); x = STRINGAPPENDTOFILE('two', f);"
-                                     " ? STRINGFROMFILE(f); ? FILEEXIST(f); ? FILEDELETE(f); ? FILEEXIST(f);";
+    const std::string files = file + "x = FILEDELETE(f); x = STRINGAPPENDTOFILE('один', f);"
+                                     " x = STRINGAPPENDTOFILE('two', f); ? STRINGFROMFILE(f); ? FILEEXIST(f);"
+                                     " ? FILEDELETE(f); ? FILEEXIST(f);";
     const std::string programs[] = {
         "FUNCTION f(n) VAR t = 'x' + STRING(n); RETURN t + t; ENDFUNCTION; l = CREATEOBJECT('VALUELIST');"
         " FOR i = 1 TO 6 DO l.VALUEADD(f(i), 'k' + STRING(i)); ENDDO; s = '';"
-        " FOR i = 1 TO l.SIZE() DO s = s + l.VALUEGET(i) + ','; ENDDO; ? STRINGLEN(s); ? l.VALUEGETBYPRESENTATION('k2');",
+        " FOR i = 1 TO l.SIZE() DO s = s + l.VALUEGET(i) + ','; ENDDO; ? STRINGLEN(s);"
+        " ? l.VALUEGETBYPRESENTATION('k2');",
         "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b');"
         " FOR i = 1 TO 4 DO r = t.ROWADD(); t.VALUESET(r, 1, i); t.VALUESET(r, 2, 'v' + STRING(i)); ENDDO;"
         " n = 0; FOR i = 1 TO t.ROWSCOUNT() DO IF t.VALUEGET(i, 2) = 'v3' THEN n = n + t.VALUEGET(i, 1); ENDIF; ENDDO;"
