@@ -87,7 +87,8 @@ LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8
 // The variable an assignment whose result is held writes, where it is there already.
 inline localValueDescription* heldTargetOf(localContextUTF8* context, const localOperatorCompiled& node)
 {
-    return context != nullptr ? context->varValueGetCached(node.name, node.name, node.variableCache) : nullptr;
+    return context != nullptr ? localEvaluator::variableValueOf(context, node.name, node.name, node.variableCache)
+                              : nullptr;
 }
 
 // The result of an assignment done by the fast way: a pool value copied from the variable.
@@ -221,7 +222,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     break;
                 }
                 const localExpressionCompiled* computed = in.plainNeverGet();
-                if (computed != nullptr && generalStraight(context) && !held) {
+                if (!held && computed != nullptr && generalStraight(context)) {
                     nodeRan(localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.steps, result));
                     break;
                 }

@@ -84,7 +84,8 @@ bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator:
 // variable holds an object.
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
                        localContextUTF8::localVariableCache& cache, const elementText& text);
-// Whether the name (upper case) is the list's or the table's VALUESET (set) or VALUEGET.
+// Whether the name (upper case) is the list's or the table's VALUESET or the list's VALUEADD
+// (set), else VALUEGET or a count (SIZE, ROWSCOUNT, COLUMNSCOUNT).
 bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // A statement name.VALUESET(...) whose arguments are register code, or null.
 std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort);
