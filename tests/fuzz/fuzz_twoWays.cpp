@@ -73,7 +73,7 @@ struct outcome {
 std::string masked(const std::string& text)
 {
     static const std::regex line(" line: [0-9]+");
-    static const std::regex address("0x[0-9a-fA-F]+");
+    static const std::regex address("\\b0x[0-9a-fA-F]+"); // a temporary name may hold "v0x5"
     return std::regex_replace(std::regex_replace(text, line, " line: N"), address, "0xADDR");
 }
 
