@@ -152,7 +152,7 @@ public:
         } else if (shared()) { // the copy made whole before the shared buffer is let go of
             std::unique_ptr<buffer> copy(new buffer);
             const std::u16string& text = held->text;
-            copy->text.reserve(text.size() + text.size() / 2 + 16); // a detached text is about to grow
+            copy->text.reserve(text.size() + text.size() / 2); // about to grow; a short one stays inline
             copy->text.assign(text);
             drop(held);
             held = copy.release();

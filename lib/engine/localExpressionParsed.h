@@ -56,7 +56,7 @@ struct localOperandParsed {
     enum kind_t { kindNumber, kindString, kindChain, kindParenthesis, kindError };
     kind_t kind = kindError;
     double number = 0;
-    std::u16string text;
+    localText text; // shared by every value made from the literal
     std::unique_ptr<localNameChainParsed> chain;
     std::unique_ptr<localExpressionParsed> inner; // in parentheses
     std::unique_ptr<localExpressionError> error;  // kindError, or a parenthesis left open
@@ -124,7 +124,7 @@ struct localExpressionCode {
         unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
         unsigned int position = 0; // where a failure leaves the position, or the operand's start
         double number = 0;
-        const std::u16string* text = nullptr;
+        const localText* text = nullptr;
         const localNameChainParsed* chain = nullptr;
         const localOperandParsed* operand = nullptr;
         const localExpressionParsed* parsed = nullptr; // kindPlainTry
@@ -138,7 +138,7 @@ struct localExpressionCode {
             kind_t kind = kindNumber;
             unsigned int position = 0; // the operand's start
             double number = 0;
-            const std::u16string* text = nullptr;
+            const localText* text = nullptr;
             const localNameChainParsed* chain = nullptr;
             const localExpressionParsed* parsed = nullptr; // kindComputed
             const localValueDescription* literal = nullptr; // kindNumber, kindText, TRUE, FALSE: read in place

@@ -242,6 +242,12 @@ const differentialCase differentialCases[] = {
      "4\n"},
     {"a program whose last statement assigns 1, inside a loop and a branch",
      "x = 0; i = 0; WHILE i < 2 DO i = i + 1; IF i = 2 THEN x = 1; ENDIF; ENDDO; IF x = 1 THEN y = 1; ENDIF;", ""},
+    {"a literal's text, changed in place after it is assigned, passed and stored, stays as written",
+     "FUNCTION f(a) a = a + 'z'; RETURN a; ENDFUNCTION;"
+     " l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 3 DO s = 'ab'; s = s + 'c' + STRING(i); l.VALUEADD('xy');"
+     " v = l.VALUEGET(i); v = v + '!'; l.VALUESET(i, l.VALUEGET(i) + 'w'); ? s + v + 'ab' + f('q'); ENDDO;"
+     " ? l.VALUEGET(1) + l.VALUEGET(3);",
+     "abc1xy!abqz\nabc2xy!abqz\nabc3xy!abqz\nxywxyw\n"},
     {"a long text after other arguments, and a long number text",
      "t = '1'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(1, t); ? VALUEFROMJSON(t);", ""},
 };
