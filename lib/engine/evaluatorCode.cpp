@@ -561,6 +561,45 @@ LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valu
     return true;
 }
 
+// VALUEGET or a count of the value list or table holder holds, copied into the call's cell as
+// the class's method copies it, where its arguments are numbers (elementFind); false: nothing
+// observable done.
+LOCAL_INLINE_ALWAYS bool elementReadInto(computeRun& run, const step_t& step, unsigned int base,
+                                         const localValueDescription& holder, elementMethod method,
+                                         localValueTemporary& cell)
+{
+    using argument_t = localExpressionCode::methodArguments::argument_t;
+    const std::vector<argument_t>& arguments = step.method->arguments;
+    if (method == elementMethod::other || arguments.size() > 2) return false;
+    plainValue numbers[2];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const argument_t& argument = arguments[i];
+        const localValueDescription* value = argument.literal;
+        if (argument.kind == argument_t::kindComputed) {
+            expressionDepthOf() = base + step.level; // as the argument's plain computation runs it
+            const bool computed = plainArgumentCompute(run.context, *argument.parsed, numbers[i]);
+            expressionDepthOf() = base;
+            if (!computed) return false;
+            continue;
+        }
+        if (value == nullptr && argument.kind == argument_t::kindName)
+            value = variableValueOf(run.context, argument.chain->names.back(), argument.chain->nameUpper,
+                                    argument.chain->variableCache);
+        if (value == nullptr || value->type != localValueDescription::typeNumber) return false;
+        numbers[i] = plainValue{value->num, false};
+    }
+    elementFound found;
+    if (!elementFind(method, holder.object, arguments.size(), numbers[0], numbers[1], found)) return false;
+    run.state = localReturnStateOk;
+    if (found.element != nullptr)
+        found.element->valueCopyTo(cell);
+    else if (found.cell != nullptr)
+        cell.setVal(found.cell);
+    else
+        cell.num = found.count; // the cell is a fresh number
+    return true;
+}
+
 // A kindMethodName step whose method runs in place (cache.inPlace) on the object the plain name
 // holds, the call's cell on top: the object held by its count instead of a cell, the arguments
 // lent; declined: nothing observable done.
@@ -579,6 +618,10 @@ LOCAL_INLINE_ALWAYS inPlaceOutcome methodInPlaceRun(computeRun& run, const step_
     localClassDeclaration* objectClass = holder->objectClass;
     const localNameChainParsed::methodCache_t& cache = methodCacheOf(chain, objectClass);
     if (!cache.inPlace) return inPlaceOutcome::declined;
+    if (elementReadInto(run, step, base, *holder, cache.element, cells.back())) {
+        run.position = step.position + 1; // as after the call
+        return inPlaceOutcome::succeeded;
+    }
     void* object = holder->object;
     objectClass->linkCountTake(object);
     const std::size_t first = cells.size();
@@ -831,7 +874,8 @@ void methodCacheFill(const localNameChainParsed& chain, const localClassDeclarat
 {
     localNameChainParsed::methodCache_t& cache = chain.methodCache;
     const localClassMember* member = declaration->getMember(chain.nameUpper);
-    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr, false};
+    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr, false,
+             elementMethod::other};
     const classImplementationMethodFunction_t reached =
         cache.function != nullptr ? cache.function : declaration->methodFunction;
     if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
@@ -839,6 +883,7 @@ void methodCacheFill(const localNameChainParsed& chain, const localClassDeclarat
     cache.inPlace = cache.direct != nullptr && declaration->methodDirectInPlace != nullptr &&
                     declaration->methodDirectInPlace(cache.direct) && declaration->linkCounterOffset >= 0 &&
                     !declaration->guiThreadOnly;
+    cache.element = elementMethodOf(cache.direct);
 }
 
 } // namespace localEvaluator

@@ -21,6 +21,8 @@
 #include "values/localClassDeclaration.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
+#include "values/localValueList.h"
+#include "values/localValueTable.h"
 
 namespace localEvaluator {
 
@@ -515,6 +517,73 @@ inline bool valueComputed(localReturnStateType& state, const localExpressionComp
         if (outcome != codeOutcome::notTaken) return outcome == codeOutcome::done;
     }
     return expressionComputeNotPlain(run, compiled.parsed, target, false);
+}
+
+// ---- elements of value lists and tables read and written in place (evaluatorElements.cpp) ----
+
+// The methods of the two classes the fast way runs without a call, known by the direct entry a
+// call site found (whichever spelling found it).
+enum class elementMethod : unsigned char {
+    other,
+    listGet,
+    listSet,
+    listAdd,
+    listSize,
+    tableGet,
+    tableSet,
+    tableRows,
+    tableColumns
+};
+elementMethod elementMethodOf(const void* direct);
+
+// The whole number from 1 to count a value holds (an element's or a column's number).
+LOCAL_INLINE_ALWAYS bool numberIn(const plainValue& value, std::size_t count, std::size_t& number)
+{
+    const double d = value.num;
+    if (value.boolean || !(d >= 1) || d > static_cast<double>(count)) return false;
+    number = static_cast<std::size_t>(d); // in range: the cast truncates, and a fraction shows
+    return static_cast<double>(number) == d;
+}
+
+// What VALUEGET or a count of object gives for its count arguments (first, second), found where
+// the class's method finds it: a list's element, a table's cell, else the count. False where the
+// method itself must run: another method or number of arguments, a boolean, a number not whole
+// or out of range.
+struct elementFound {
+    const localValueList::listElemtnt_t* element = nullptr;
+    const localValueDescription* cell = nullptr;
+    double count = 0;
+};
+LOCAL_INLINE_ALWAYS bool elementFind(elementMethod method, void* object, std::size_t count, const plainValue& first,
+                                     const plainValue& second, elementFound& found)
+{
+    std::size_t row = 0, column = 0;
+    switch (method) {
+    case elementMethod::listGet: {
+        const localValueList& list = *static_cast<const localValueList*>(object);
+        if (count != 1 || !numberIn(first, list.size(), row)) return false;
+        found.element = &list.elements[row - 1];
+        return true;
+    }
+    case elementMethod::tableGet: {
+        localValueTable& table = *static_cast<localValueTable*>(object);
+        if (count != 2 || !numberIn(first, table.rowsCount(), row) ||
+            !numberIn(second, table.columnsCount(), column))
+            return false;
+        found.cell = table.valueGetAsPointer(row - 1, column - 1);
+        return true;
+    }
+    case elementMethod::listSize:
+        found.count = static_cast<double>(static_cast<const localValueList*>(object)->size());
+        return count == 0;
+    case elementMethod::tableRows:
+        found.count = static_cast<double>(static_cast<const localValueTable*>(object)->rowsCount());
+        return count == 0;
+    case elementMethod::tableColumns:
+        found.count = static_cast<double>(static_cast<const localValueTable*>(object)->columnsCount());
+        return count == 0;
+    default: return false;
+    }
 }
 
 // ---- the readers' conventions (evaluatorReaders.cpp) ----

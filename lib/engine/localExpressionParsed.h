@@ -19,6 +19,10 @@ struct localExpressionError {
 
 struct localExpressionParsed;
 
+namespace localEvaluator {
+enum class elementMethod : unsigned char; // evaluatorPrivate.h
+}
+
 // nameChain := word { "." word } [ "(" argumentList ")" ]
 struct localNameChainParsed {
     std::vector<std::u16string> names; // the last one is read or called; the others precede a "."
@@ -37,6 +41,7 @@ struct localNameChainParsed {
         classImplementationMethodFunction_t function = nullptr; // the member's
         const void* direct = nullptr;                           // the class's direct method, for an object
         bool inPlace = false;                                   // direct, and methodDirectInPlace holds for it
+        localEvaluator::elementMethod element{};                // direct, as elementMethodOf knows it
     };
     mutable methodCache_t methodCache;
     enum constant_t { constantNone, constantFalse, constantTrue };

@@ -248,6 +248,22 @@ const differentialCase differentialCases[] = {
      " v = l.VALUEGET(i); v = v + '!'; l.VALUESET(i, l.VALUEGET(i) + 'w'); ? s + v + 'ab' + f('q'); ENDDO;"
      " ? l.VALUEGET(1) + l.VALUEGET(3);",
      "abc1xy!abqz\nabc2xy!abqz\nabc3xy!abqz\nxywxyw\n"},
+    {"elements read inside expressions with texts: every value kind, computed numbers, column names, counts",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(2); l.VALUEADD('b'); l.VALUEADD(TRUE); l.VALUEADD(l);"
+     " t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('n'); r = t.ROWADD(); t.VALUESET(r, 1, 'c'); i = 1;"
+     " ? STRING(l.VALUEGET(i)) + l.VALUEGET(i + 1) + STRING(l.VALUEGET(3)) + STRING(l.SIZE());"
+     " ? 'x' + STRING(l.VALUEGET(4)); ? VALUETYPEASSTRING(l.VALUEGET(4)) + 'x';"
+     " ? t.VALUEGET(i, 1) + t.VALUEGET(1, 'n') + STRING(t.ROWSCOUNT() * 10 + t.COLUMNSCOUNT());"
+     " ? 'x' + l.VALUEGET(1.5);",
+     "2bИСТИНА4\n"},
+    {"an element read with a boolean inside an expression with a text",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('a'); ? 'x' + l.VALUEGET(TRUE);", ""},
+    {"an element read with a computed boolean inside an expression with a text",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('a'); ? 'x' + l.VALUEGET(1 = 1);", ""},
+    {"an element read past the end inside an expression with a text",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('n'); t.ROWADD(); ? 'x' + t.VALUEGET(1, 2);", ""},
+    {"a count given an argument inside an expression with a text",
+     "l = CREATEOBJECT('VALUELIST'); ? 'x' + STRING(l.SIZE(1));", ""},
     {"a long text after other arguments, and a long number text",
      "t = '1'; i = 0; WHILE i < 13 DO i = i + 1; t = t + t; ENDDO; ? VALUEFROMJSON(1, t); ? VALUEFROMJSON(t);", ""},
 };

@@ -8,45 +8,11 @@
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
 
+using localEvaluator::elementMethod;
 using localEvaluator::plainValue;
 
 namespace localMachine {
 namespace {
-
-// The direct methods of the two classes the instructions take (their entries in the classes'
-// method tables, whichever spelling found them).
-struct elementMethods {
-    const void* listGet;
-    const void* listSet;
-    const void* tableGet;
-    const void* tableSet;
-    const void* listAdd;
-    const void* listSize;
-    const void* tableRows;
-    const void* tableColumns;
-};
-
-LOCAL_INLINE_ALWAYS const elementMethods& elementMethodsOf()
-{
-    static const elementMethods methods = [] {
-        const localClassDeclaration* list = localValueList::getClassDeclaration();
-        const localClassDeclaration* table = localValueTable::getClassDeclaration();
-        return elementMethods{list->methodDirectFind(u"VALUEGET"), list->methodDirectFind(u"VALUESET"),
-                              table->methodDirectFind(u"VALUEGET"), table->methodDirectFind(u"VALUESET"),
-                              list->methodDirectFind(u"VALUEADD"), list->methodDirectFind(u"SIZE"),
-                              table->methodDirectFind(u"ROWSCOUNT"), table->methodDirectFind(u"COLUMNSCOUNT")};
-    }();
-    return methods;
-}
-
-// A register holding a whole number from 1 to count (an element's or a column's number).
-bool numberIn(const plainValue& value, std::size_t count, std::size_t& number)
-{
-    const double d = value.num;
-    if (value.boolean || !(d >= 1) || d > static_cast<double>(count)) return false;
-    number = static_cast<std::size_t>(d); // in range: the cast truncates, and a fraction shows
-    return static_cast<double>(number) == d;
-}
 
 // A number or a boolean into the register.
 bool plainTake(std::int32_t type, double num, plainValue& target)
@@ -88,14 +54,12 @@ bool elementSet(localContextUTF8* context, const registerOp& op, const plainValu
 
 bool elementMethodNamed(const std::u16string& nameUpper, bool set)
 {
-    const elementMethods& methods = elementMethodsOf();
-    const void* list = localValueList::getClassDeclaration()->methodDirectFind(nameUpper);
-    const void* table = localValueTable::getClassDeclaration()->methodDirectFind(nameUpper);
-    return set ? (list != nullptr && (list == methods.listSet || list == methods.listAdd)) ||
-                     (table != nullptr && table == methods.tableSet)
-               : (list != nullptr && (list == methods.listGet || list == methods.listSize)) ||
-                     (table != nullptr &&
-                      (table == methods.tableGet || table == methods.tableRows || table == methods.tableColumns));
+    using localEvaluator::elementMethodOf;
+    const elementMethod list = elementMethodOf(localValueList::getClassDeclaration()->methodDirectFind(nameUpper));
+    const elementMethod table = elementMethodOf(localValueTable::getClassDeclaration()->methodDirectFind(nameUpper));
+    if (set) return list == elementMethod::listSet || list == elementMethod::listAdd || table == elementMethod::tableSet;
+    return list == elementMethod::listGet || list == elementMethod::listSize || table == elementMethod::tableGet ||
+           table == elementMethod::tableRows || table == elementMethod::tableColumns;
 }
 
 bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace,
@@ -111,11 +75,12 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
     localClassDeclaration* objectClass = holder->objectClass;
     const localNameChainParsed::methodCache_t& cache = localEvaluator::methodCacheOf(chain, objectClass);
     if (cache.direct == nullptr) return false; // the class's own member, run directly
-    const elementMethods& methods = elementMethodsOf();
+    const elementMethod method = cache.element;
     const std::size_t count = chain.arguments.size();
     std::size_t row = 0, column = 0;
+    using localEvaluator::numberIn;
     if (op.kind == registerOp::opElementSet) {
-        if (cache.direct == methods.listSet && count == 2) {
+        if (method == elementMethod::listSet && count == 2) {
             localValueList& list = *static_cast<localValueList*>(holder->object);
             if (!numberIn(registers[op.left], list.size(), row)) return false;
             localValueList::listElemtnt_t& element = list.elements[row - 1];
@@ -126,7 +91,7 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
                 element.valueSet(&value);
                 return true;
             }
-        } else if (cache.direct == methods.tableSet && count == 3) {
+        } else if (method == elementMethod::tableSet && count == 3) {
             localValueTable& table = *static_cast<localValueTable*>(holder->object);
             if (!numberIn(registers[op.left], table.rowsCount(), row) ||
                 !numberIn(registers[op.right], table.columnsCount(), column))
@@ -136,7 +101,7 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
                 localEvaluator::plainValueStore(cell, registers[op.third]);
                 return true;
             }
-        } else if (cache.direct == methods.listAdd && count == 1) {
+        } else if (method == elementMethod::listAdd && count == 1) {
             localValueTemporary value; // a number or a boolean: nothing of the list's is let go of
             localEvaluator::plainValueStore(value, registers[op.left]);
             static_cast<localValueList*>(holder->object)->valueAdd(&value, localText());
@@ -146,44 +111,27 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
         }
         return !inPlace && elementSet(context, op, registers, *holder, cache.direct);
     }
-    if (count == 0) { // a count, as the class's method gives it
-        double counted = 0;
-        if (cache.direct == methods.listSize)
-            counted = static_cast<double>(static_cast<localValueList*>(holder->object)->size());
-        else if (cache.direct == methods.tableRows)
-            counted = static_cast<double>(static_cast<localValueTable*>(holder->object)->rowsCount());
-        else if (cache.direct == methods.tableColumns)
-            counted = static_cast<double>(static_cast<localValueTable*>(holder->object)->columnsCount());
-        else
-            return false;
-        registers[op.target] = plainValue{counted, false};
-        return true;
-    }
-    if (cache.direct == methods.listGet && count == 1) {
-        localValueList& list = *static_cast<localValueList*>(holder->object);
-        if (!numberIn(registers[op.left], list.size(), row)) return false;
-        const localValueList::listElemtnt_t& element = list.elements[row - 1];
-        if (text != nullptr && element.valueType() == localValueDescription::typeString) {
-            text->element = &element;
+    localEvaluator::elementFound found;
+    if (!localEvaluator::elementFind(method, holder->object, count, registers[op.left], registers[op.right], found))
+        return false;
+    if (found.element != nullptr) {
+        if (text != nullptr && found.element->valueType() == localValueDescription::typeString) {
+            text->element = found.element;
             registers[op.target] = plainValue{0, false};
             return true;
         }
-        return plainTake(element.valueType(), element.valueNum(), registers[op.target]);
+        return plainTake(found.element->valueType(), found.element->valueNum(), registers[op.target]);
     }
-    if (cache.direct == methods.tableGet && count == 2) {
-        localValueTable& table = *static_cast<localValueTable*>(holder->object);
-        if (!numberIn(registers[op.left], table.rowsCount(), row) ||
-            !numberIn(registers[op.right], table.columnsCount(), column))
-            return false;
-        const localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
-        if (text != nullptr && cell.type == localValueDescription::typeString) {
-            text->cell = &cell;
+    if (found.cell != nullptr) {
+        if (text != nullptr && found.cell->type == localValueDescription::typeString) {
+            text->cell = found.cell;
             registers[op.target] = plainValue{0, false};
             return true;
         }
-        return plainTake(cell.type, cell.num, registers[op.target]);
+        return plainTake(found.cell->type, found.cell->num, registers[op.target]);
     }
-    return false;
+    registers[op.target] = plainValue{found.count, false}; // a count, as the class's method gives it
+    return true;
 }
 
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
