@@ -109,6 +109,10 @@ LOCAL_INLINE_ALWAYS bool foundCall(localReturnStateType& state, localContextUTF8
     if (builtin != nullptr) {      // as the CONTEXT dispatcher runs it, the lookups done, its value
         localValueTemporary value; // in a value of its own held as a pool slot is
         value.linkCounter = 1;
+        if (target.type == localValueDescription::typeNumber || target.type == localValueDescription::typeBoolean) {
+            value.wStr.swap(target.wStr); // a number's text is unread: its room serves the value's
+            value.wStr.clear();
+        }
         result = &value;
         state = localReturnStateOk;
         ok = localContextUTF8::callOutcome(state, builtin(state, context, object, nameUpper, &arguments, result),
