@@ -139,6 +139,11 @@ const differentialCase differentialCases[] = {
      " WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; t = l.VALUEGET(1); n = i * 2; ENDDO; ? n;"
      " FOR j = 1 TO STRINGLEN('abc') + MEMORYDISPLAYDATA() DO b = j > 1; ENDDO; ? b; ? j;",
      "\n6\n"},
+    {"a held result listed by a condition in the next round's body, and one let go of before a listing",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2);"
+     " FOR j = 1 TO l.SIZE() DO IF MEMORYDISPLAYDATA() = 0 THEN y = j; ENDIF; n = j * 2; ENDDO;"
+     " FOR j = 1 TO l.SIZE() DO n = j; IF j > 1 THEN ELSE z = MEMORYDISPLAYDATA(); ENDIF; ENDDO; ? n;",
+     "\n2\n"},
     {"append in a loop, the result of the last statement listed by the condition",
      "s = 'ab'; i = 0; WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; s = s + STRING(i); ENDDO; ? s;",
      "ab123\n"},

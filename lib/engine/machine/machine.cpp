@@ -117,8 +117,10 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     const std::uint32_t end = static_cast<std::uint32_t>(lowered.code.size());
     std::uint32_t at = 0;
     bool ok = true;
-    // An opEnter's entry: false (the run stops) where the node may not run.
+    // An opEnter's entry: false (the run stops) where the node may not run. The result before it
+    // is let go of, as before a block's or a loop's next child (an IF's branch never has one).
     auto entered = [&](const instruction& enter) {
+        localExecutor::resultRelease(result);
         depth = base + enter.level;
         if (localExecutor::nodeEnter(state)) return true;
         ok = false;
