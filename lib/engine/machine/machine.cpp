@@ -117,10 +117,20 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     const std::uint32_t end = static_cast<std::uint32_t>(lowered.code.size());
     std::uint32_t at = 0;
     bool ok = true;
+    // A held assignment's result, made only where something may read it: a condition computed
+    // the general way, a loop's register code, the run's end. A statement that lets the result
+    // go first drops it unmade.
+    const localOperatorCompiled* heldPending = nullptr;
+    auto heldMake = [&] {
+        if (heldPending == nullptr) return;
+        heldResultMake(context, *heldPending, result);
+        heldPending = nullptr;
+    };
     // An opEnter's entry: false (the run stops) where the node may not run. The result before it
     // is let go of, as before a block's or a loop's next child (an IF's branch never has one).
     auto entered = [&](const instruction& enter) {
         localExecutor::resultRelease(result);
+        heldPending = nullptr;
         depth = base + enter.level;
         if (localExecutor::nodeEnter(state)) return true;
         ok = false;
@@ -152,6 +162,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
             switch (in.op) {
             case instruction::opNode: {
                 localExecutor::resultRelease(result);
+                heldPending = nullptr; // let go of unmade
                 in.node->resultUnused =
                     in.unused == instruction::unusedYes || (in.unused == instruction::unusedAsRoot && rootUnused);
                 depth = base + in.level;
@@ -171,6 +182,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     if (code->readsName) state = localReturnStateOk;
                     holds = localEvaluator::truthOf(value.num);
                 } else {
+                    heldMake();
                     const bool loop = in.op == instruction::opLoopCondition;
                     const localExpressionCompiled* computed = in.plainNeverGet();
                     bool ran = false;
@@ -196,6 +208,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
             case instruction::opAssign:
             case instruction::opElementSet: {
                 localExecutor::resultRelease(result);
+                heldPending = nullptr;
                 // An assignment's result held (read by what follows): a copy of the value assigned.
                 const bool held = __builtin_expect(in.unused != instruction::unusedYes, 0) &&
                                   (in.unused == instruction::unusedNo || !rootUnused);
@@ -219,7 +232,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                          : statementTry(*code, context, value) &&
                                (!assigns ||
                                 localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)))) {
-                    if (held) heldResultMake(context, *in.node, result);
+                    if (held) heldPending = in.node;
                     ++at;
                     break;
                 }
@@ -235,6 +248,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
             case instruction::opJump: at = in.target; break;
             case instruction::opBreak:
                 localExecutor::resultRelease(result);
+                heldPending = nullptr;
                 depth = base + in.level;
                 if (!localExecutor::nodeEnter(state)) {
                     ok = false;
@@ -247,11 +261,13 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 }
                 break;
             case instruction::opLoopRegisters:
+                heldMake();
                 if (in.loop == nullptr || !loopRegistersRun(*in.loop, in.loopEntry, context, base, state, result, at))
                     ++at;
                 break;
             }
         }
+        heldMake();
     } catch (const std::bad_alloc&) {
         depth = base;
         return localExecutor::executeOutOfMemory(state);
