@@ -144,6 +144,13 @@ const differentialCase differentialCases[] = {
      " FOR j = 1 TO l.SIZE() DO IF MEMORYDISPLAYDATA() = 0 THEN y = j; ENDIF; n = j * 2; ENDDO;"
      " FOR j = 1 TO l.SIZE() DO n = j; IF j > 1 THEN ELSE z = MEMORYDISPLAYDATA(); ENDIF; ENDDO; ? n;",
      "\n2\n"},
+    {"a count-bounded loop's step result held for the calling condition around it: after rounds, none, BREAK",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5); e = CREATEOBJECT('VALUELIST');"
+     " k = 0; WHILE k < 2 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1; FOR i = 1 TO l.SIZE() DO ENDDO; ENDDO;"
+     " k = 0; WHILE k < 2 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1; FOR i = 1 TO e.SIZE() DO ENDDO; ENDDO;"
+     " k = 0; WHILE k < 2 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1;"
+     " FOR i = 0 TO l.SIZE() DO IF i = 1 THEN BREAK; ENDIF; ENDDO; ENDDO; ? k + i;",
+     "\n3\n"},
     {"append in a loop, the result of the last statement listed by the condition",
      "s = 'ab'; i = 0; WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; s = s + STRING(i); ENDDO; ? s;",
      "ab123\n"},

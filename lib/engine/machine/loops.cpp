@@ -55,6 +55,15 @@ struct loopCode {
     std::vector<statement_t> statements;
     std::vector<const localOperatorCompiled*> nodes; // every node the code stands for (its hook checked)
     int levelMost = 0;                               // the deepest level a node of the loop is entered at
+    // The outermost loop's last child when it is an assignment whose result may be held: the
+    // mark register turns TRUE once it has run, and the loop's condition, where it does not hold,
+    // leaves the code by the operation conditionExit (BREAK by the one before it).
+    const localOperatorCompiled* heldStep = nullptr;
+    instruction::unused_t heldUnused = instruction::unusedNo;
+    std::uint16_t heldMark = 0;
+    std::uint32_t conditionExit = 0;
+    std::uint32_t conditionAt = 0; // the outermost condition's instruction
+    mutable bool conditionEnded = false; // the last run ended by conditionExit
     mutable std::vector<plainValue> registers;       // the variables, the values being computed, the constants
     mutable std::vector<localValueDescription*> cells;
     mutable refusalMemory refusals; // a run stopped before the loop ended counts as refused
@@ -81,6 +90,8 @@ public:
     {
         std::vector<std::uint32_t> opAt(exit - top + 1);            // each instruction's first operation
         std::vector<std::pair<std::size_t, std::uint32_t>> forward; // jumps to patch: operation, instruction
+        std::size_t conditionTest = 0, heldMarkOp = 0;              // the operations patched at the end
+        code.conditionAt = top + 1;
         for (std::uint32_t at = top; at < exit; ++at) {
             const instruction& one = in[at];
             opAt[at - top] = here();
@@ -94,6 +105,7 @@ public:
                 registerOp test;
                 test.kind = registerOp::opJumpUnless;
                 test.left = pop();
+                if (at == code.conditionAt) conditionTest = ops.size();
                 forward.emplace_back(ops.size(), one.target);
                 emit(test, at);
                 break;
@@ -107,7 +119,9 @@ public:
                 break;
             }
             case instruction::opAssign: {
-                if (one.unused != instruction::unusedYes) return false; // its result may be held
+                // A result that may be held: only the outermost loop's own last child, before its jump back.
+                const bool held = one.unused != instruction::unusedYes;
+                if (held && (at + 2 != exit || one.level != in[code.conditionAt].level)) return false;
                 const std::size_t first = ops.size();
                 if (!value(one, at, true)) return false;
                 const std::uint16_t computed = pop();
@@ -120,6 +134,12 @@ public:
                     ops.back().target = variable; // the last operation writes the variable itself
                 else
                     emitMove(computed, variable, at);
+                if (held) {
+                    code.heldStep = one.node;
+                    code.heldUnused = one.unused;
+                    heldMarkOp = ops.size();
+                    emitMove(0, 0, at + 1); // the mark set, both registers placed at the end
+                }
                 break;
             }
             case instruction::opJump: {
@@ -152,11 +172,21 @@ public:
         registerOp end;
         end.kind = registerOp::opReturn;
         emit(end, exit);
+        code.conditionExit = here();
+        emit(end, exit); // the outermost condition's failure
         for (const auto& [at, target] : forward) {
             if (target <= top || target > exit) return false;
             ops[at].jump = opAt[target - top];
         }
+        ops[conditionTest].jump = code.conditionExit;
         registersPlace();
+        if (code.heldStep != nullptr) { // the mark after the constants, and TRUE after it
+            code.heldMark = static_cast<std::uint16_t>(code.registers.size());
+            code.registers.push_back(plainValue{0, false});
+            code.registers.push_back(plainValue{1, true});
+            ops[heldMarkOp].left = static_cast<std::uint16_t>(code.heldMark + 1);
+            ops[heldMarkOp].target = code.heldMark;
+        }
         for (std::uint32_t at = top; at < exit; ++at)
             if (in[at].op == instruction::opLoopRegisters) entries.emplace_back(at, opAt[at - top]);
         return true;
@@ -331,6 +361,7 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF
     for (const loopCode::statement_t& statement : loop.statements)
         if (statement.unread) statement.node->resultUnused = true;
     plainValue* const registers = loop.registers.data();
+    if (loop.heldStep != nullptr) registers[loop.heldMark] = plainValue{0, false};
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
@@ -354,7 +385,20 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF
     });
     loop.refusals.outcome(ended);
     at = ended ? loop.exit : loop.resume[static_cast<std::size_t>(op - ops)];
+    loop.conditionEnded = ended && static_cast<std::size_t>(op - ops) == loop.conditionExit;
     return true;
+}
+
+// The step's result is held past the outermost condition, as the instructions hold it: where the
+// condition ends the loop or the code stops at it, once the step has run; else let go of.
+void loopHeldLeft(const loopCode& loop, std::uint32_t at, const localOperatorCompiled*& held, bool rootUnused)
+{
+    const bool atCondition = loop.conditionEnded || at == loop.conditionAt;
+    const bool stepHeld = loop.heldStep != nullptr && (loop.heldUnused == instruction::unusedNo || !rootUnused);
+    if (!atCondition || !stepHeld)
+        held = nullptr;
+    else if (loop.registers[loop.heldMark].boolean)
+        held = loop.heldStep;
 }
 
 } // namespace localMachine

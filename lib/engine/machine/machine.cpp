@@ -118,8 +118,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     std::uint32_t at = 0;
     bool ok = true;
     // A held assignment's result, made only where something may read it: a condition computed
-    // the general way, a loop's register code, the run's end. A statement that lets the result
-    // go first drops it unmade.
+    // the general way, the run's end. A statement that lets the result go first drops it unmade.
     const localOperatorCompiled* heldPending = nullptr;
     auto heldMake = [&] {
         if (heldPending == nullptr) return;
@@ -261,8 +260,9 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 }
                 break;
             case instruction::opLoopRegisters:
-                heldMake();
-                if (in.loop == nullptr || !loopRegistersRun(*in.loop, in.loopEntry, context, base, state, result, at))
+                if (in.loop != nullptr && loopRegistersRun(*in.loop, in.loopEntry, context, base, state, result, at))
+                    loopHeldLeft(*in.loop, at, heldPending, rootUnused);
+                else
                     ++at;
                 break;
             }

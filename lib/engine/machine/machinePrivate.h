@@ -208,5 +208,8 @@ void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
 // to run it. base: the execute depth of the body whose instructions these are.
 bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF8* context, unsigned int base,
                       localReturnStateType state, const localValueDescription* result, std::uint32_t& at);
+// After loopRegistersRun ran the code (at as it gave it): held, the assignment whose result is
+// held and not yet made (see run), as the code leaves it; rootUnused as the run's.
+void loopHeldLeft(const loopCode& loop, std::uint32_t at, const localOperatorCompiled*& held, bool rootUnused);
 
 } // namespace localMachine
