@@ -15,6 +15,7 @@ struct elementEntries {
     const void* tableSet;
     const void* tableRows;
     const void* tableColumns;
+    const void* tableRowAdd;
 };
 
 const elementEntries& elementEntriesOf()
@@ -25,7 +26,8 @@ const elementEntries& elementEntriesOf()
         return elementEntries{list->methodDirectFind(u"VALUEGET"),   list->methodDirectFind(u"VALUESET"),
                               list->methodDirectFind(u"VALUEADD"),   list->methodDirectFind(u"SIZE"),
                               table->methodDirectFind(u"VALUEGET"),  table->methodDirectFind(u"VALUESET"),
-                              table->methodDirectFind(u"ROWSCOUNT"), table->methodDirectFind(u"COLUMNSCOUNT")};
+                              table->methodDirectFind(u"ROWSCOUNT"), table->methodDirectFind(u"COLUMNSCOUNT"),
+                              table->methodDirectFind(u"ROWADD")};
     }();
     return entries;
 }
@@ -44,6 +46,7 @@ elementMethod elementMethodOf(const void* direct)
     if (direct == e.listSize) return elementMethod::listSize;
     if (direct == e.tableRows) return elementMethod::tableRows;
     if (direct == e.tableColumns) return elementMethod::tableColumns;
+    if (direct == e.tableRowAdd) return elementMethod::tableRowAdd;
     return elementMethod::other;
 }
 

@@ -532,7 +532,8 @@ enum class elementMethod : unsigned char {
     tableGet,
     tableSet,
     tableRows,
-    tableColumns
+    tableColumns,
+    tableRowAdd
 };
 elementMethod elementMethodOf(const void* direct);
 

@@ -751,6 +751,27 @@ TEST(FastPaths, BreakRunThroughAHookEndsItsOwnLoopOnly)
     });
 }
 
+// ROWADD adds one row however its statement ends: assigned, into a variable holding an object, in
+// a loop on registers, and before an operator that fails (the context kept to count the rows).
+TEST(FastPaths, RowAddAddsOneRowWhateverFollowsIt)
+{
+    everyWayCheck([&](localContextUTF8* context) {
+        EXPECT_EQ(programRun("t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('n'); r = t.ROWADD(); ? r;"
+                             " r = t; r = t.ROWADD(); ? r; FOR i = 1 TO 3 DO r = t.ROWADD(); ENDDO; ? r;",
+                             context)
+                      .output,
+                  "1\n2\n5\n");
+        for (const char* failing : {"s = 'a'; x = t.ROWADD() + s;", "s = 'a'; IF t.ROWADD() = s THEN ENDIF;",
+                                    "z = 0; x = 0; FOR i = 1 TO 2 DO x = t.ROWADD() % z; ENDDO;",
+                                    "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(l); l.VALUESET(1, t.ROWADD());"}) {
+            SCOPED_TRACE(failing);
+            const std::string before = programRun("? t.ROWSCOUNT();", context).output;
+            programRun(failing, context);
+            EXPECT_EQ(std::stoi(programRun("? t.ROWSCOUNT();", context).output), std::stoi(before) + 1);
+        }
+    });
+}
+
 // VALUEFROMJSON reads the typed text VALUETOJSON writes without the tree; any other text, and
 // every failure, reads and reports as the general reading does.
 TEST(FastPaths, TypedJsonReadsTheSameEitherWay)

@@ -1,5 +1,5 @@
-// Elements of value lists and tables in register code: name.VALUEGET(...) and the counts (SIZE,
-// ROWSCOUNT, COLUMNSCOUNT) read into a register and name.VALUESET(...) run in place, the object
+// Elements of value lists and tables in register code: name.VALUEGET(...), the counts (SIZE,
+// ROWSCOUNT, COLUMNSCOUNT) and a table's ROWADD() into a register and name.VALUESET(...) run in place, the object
 // found through the name's variable and its member checked as a method call site checks it.
 // Anything the instruction does not take gives up before it changes anything, and the statement
 // is run the general way.
@@ -59,7 +59,14 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set)
     const elementMethod table = elementMethodOf(localValueTable::getClassDeclaration()->methodDirectFind(nameUpper));
     if (set) return list == elementMethod::listSet || list == elementMethod::listAdd || table == elementMethod::tableSet;
     return list == elementMethod::listGet || list == elementMethod::listSize || table == elementMethod::tableGet ||
-           table == elementMethod::tableRows || table == elementMethod::tableColumns;
+           table == elementMethod::tableRows || table == elementMethod::tableColumns ||
+           table == elementMethod::tableRowAdd;
+}
+
+bool elementMethodChanges(const std::u16string& nameUpper)
+{
+    return localEvaluator::elementMethodOf(localValueTable::getClassDeclaration()->methodDirectFind(nameUpper)) ==
+           elementMethod::tableRowAdd;
 }
 
 bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace,
@@ -110,6 +117,12 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
             return false;
         }
         return !inPlace && elementSet(context, op, registers, *holder, cache.direct);
+    }
+    if (method == elementMethod::tableRowAdd && count == 0) { // a row added at the end: nothing let go of
+        localValueTable& table = *static_cast<localValueTable*>(holder->object);
+        table.rowNew(0);
+        registers[op.target] = plainValue{static_cast<double>(table.rowsCount()), false};
+        return true;
     }
     localEvaluator::elementFound found;
     if (!localEvaluator::elementFind(method, holder->object, count, registers[op.left], registers[op.right], found))

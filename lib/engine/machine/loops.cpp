@@ -239,6 +239,7 @@ private:
 
     bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
     {
+        // A table's ROWADD lowers here only where its statement's own code has it last (value).
         return elementMethodNamed(chain.nameUpper, false) && elementLower(chain, registerOp::opElement, depth, execute);
     }
 

@@ -28,7 +28,8 @@ public:
             return false;
         const localNameChainParsed& chain = *parsed.first.chain;
         if (chain.names.size() != 2 || !chain.call || chain.wordError || chain.listError ||
-            !elementMethodNamed(chain.nameUpper, true) || !elementLower(chain, registerOp::opElementSet, 1, 0))
+            !elementMethodNamed(chain.nameUpper, true) || !elementLower(chain, registerOp::opElementSet, 1, 0) ||
+            changing != SIZE_MAX)
             return false;
         elementsLowered = true;
         registerOp op;
@@ -40,7 +41,7 @@ public:
 
     bool value(const localExpressionParsed& parsed)
     {
-        if (!expression(parsed, 1, 0)) return false;
+        if (!expression(parsed, 1, 0) || !changingLast()) return false;
         registerOp op;
         op.kind = registerOp::opReturn;
         op.left = pop();
@@ -62,7 +63,9 @@ private:
     {
         if (!elementMethodNamed(chain.nameUpper, false)) return false;
         elementsLowered = true;
-        return elementLower(chain, registerOp::opElement, depth, execute);
+        if (!elementLower(chain, registerOp::opElement, depth, execute)) return false;
+        if (elementMethodChanges(chain.nameUpper)) changing = ops.size() - 1;
+        return true;
     }
 };
 

@@ -74,9 +74,14 @@ public:
 };
 
 // name = name.VALUEGET(...) by its register code, a text element copied as it is, not refused.
+// A variable holding an object is left to the general way before the element is read: the read
+// may change the table (ROWADD), and must not run twice.
 LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8* context,
                                      const localOperatorCompiled& node)
 {
+    const localValueDescription* target =
+        localEvaluator::variableValueOf(context, node.name, node.name, node.variableCache);
+    if (target != nullptr && target->type == localValueDescription::typeObject) return false;
     localEvaluator::plainValue value;
     elementText text;
     if (!statementTry(code, context, value, &text)) return false;

@@ -85,8 +85,10 @@ bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator:
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
                        localContextUTF8::localVariableCache& cache, const elementText& text);
 // Whether the name (upper case) is the list's or the table's VALUESET or the list's VALUEADD
-// (set), else VALUEGET or a count (SIZE, ROWSCOUNT, COLUMNSCOUNT).
+// (set), else VALUEGET, a count (SIZE, ROWSCOUNT, COLUMNSCOUNT) or the table's ROWADD.
 bool elementMethodNamed(const std::u16string& nameUpper, bool set);
+// Whether the name (upper case) is the table's ROWADD, which changes the table it reads.
+bool elementMethodChanges(const std::u16string& nameUpper);
 // A statement name.VALUESET(...) whose arguments are register code, or null.
 std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort);
 
