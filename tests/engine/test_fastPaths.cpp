@@ -261,7 +261,8 @@ const differentialCase differentialCases[] = {
      " ? l.VALUEGET(1) + l.VALUEGET(3);",
      "abc1xy!abqz\nabc2xy!abqz\nabc3xy!abqz\nxywxyw\n"},
     {"elements read inside expressions with texts: every value kind, computed numbers, column names, counts",
-     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(2); l.VALUEADD('b'); l.VALUEADD(TRUE); l.VALUEADD(l);"
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(2); l.VALUEADD('b'); l.VALUEADD(TRUE);"
+     " m = CREATEOBJECT('VALUELIST'); l.VALUEADD(m);"
      " t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('n'); r = t.ROWADD(); t.VALUESET(r, 1, 'c'); i = 1;"
      " ? STRING(l.VALUEGET(i)) + l.VALUEGET(i + 1) + STRING(l.VALUEGET(3)) + STRING(l.SIZE());"
      " ? 'x' + STRING(l.VALUEGET(4)); ? VALUETYPEASSTRING(l.VALUEGET(4)) + 'x';"
