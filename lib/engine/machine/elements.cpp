@@ -1,8 +1,8 @@
 // Elements of value lists and tables in register code: name.VALUEGET(...), the counts (SIZE,
-// ROWSCOUNT, COLUMNSCOUNT) and a table's ROWADD() into a register and name.VALUESET(...) run in place, the object
-// found through the name's variable and its member checked as a method call site checks it.
-// Anything the instruction does not take gives up before it changes anything, and the statement
-// is run the general way.
+// ROWSCOUNT, COLUMNSCOUNT) and a table's ROWADD() into a register and name.VALUESET(...) run
+// in place, the object found through the name's variable and its member checked as a method
+// call site checks it. Anything the instruction does not take gives up before it changes
+// anything, and the statement is run the general way.
 #include "engine/evaluatorPrivate.h"
 #include "engine/machine/machinePrivate.h"
 #include "values/localValueList.h"
