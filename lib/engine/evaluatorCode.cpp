@@ -570,7 +570,7 @@ LOCAL_INLINE_ALWAYS bool elementReadInto(computeRun& run, const step_t& step, un
 {
     using argument_t = localExpressionCode::methodArguments::argument_t;
     const std::vector<argument_t>& arguments = step.method->arguments;
-    if (method == elementMethod::other || arguments.size() > 2) return false;
+    if (!elementMethodReads(method) || arguments.size() > 2) return false;
     plainValue numbers[2];
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const argument_t& argument = arguments[i];

@@ -536,6 +536,12 @@ enum class elementMethod : unsigned char {
     tableRowAdd
 };
 elementMethod elementMethodOf(const void* direct);
+// VALUEGET or a count: the methods elementFind takes.
+LOCAL_INLINE_ALWAYS bool elementMethodReads(elementMethod method)
+{
+    return method == elementMethod::listGet || method == elementMethod::tableGet || method == elementMethod::listSize ||
+           method == elementMethod::tableRows || method == elementMethod::tableColumns;
+}
 
 // The whole number from 1 to count a value holds (an element's or a column's number).
 LOCAL_INLINE_ALWAYS bool numberIn(const plainValue& value, std::size_t count, std::size_t& number)

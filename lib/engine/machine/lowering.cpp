@@ -50,6 +50,12 @@ public:
     }
 
 private:
+    // The operation that changes what it reads (a table's ROWADD), if any: the expression lowers
+    // only where it is the last, so that nothing after it gives the statement up to the general
+    // way, which would run it again.
+    std::size_t changing = SIZE_MAX;
+    bool changingLast() const { return changing == SIZE_MAX || changing + 1 == ops.size(); }
+
     bool name(const localNameChainParsed& chain) override
     {
         registerOp op;

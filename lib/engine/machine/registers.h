@@ -90,11 +90,6 @@ public:
     unsigned int expressionNeed = 0; // one deeper than the deepest operand read
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
     bool callsLowered = true; // else an expression with a call does not lower
-    // The operation that changes what it reads (a table's ROWADD), if any: the expression lowers
-    // only where it is the last, so that nothing after it gives the expression up to the general
-    // way, which would run it again.
-    std::size_t changing = SIZE_MAX;
-    bool changingLast() const { return changing == SIZE_MAX || changing + 1 == ops.size(); }
 
     bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
     {
