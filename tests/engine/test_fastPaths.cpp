@@ -2461,11 +2461,12 @@ TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
 }
 
 // A statement whose register code keeps refusing (texts where it computes numbers) is tried less
-// and less often, and is computed by its code again soon after its values become numbers.
+// and less often, and is computed by its code again soon after its values become numbers. (The
+// condition's call holds the last statement's result, so the loop runs statement by statement.)
 TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
 {
-    const std::string rounds = "i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN a = 1; b = 2; ENDIF; a = a + b;"
-                               " t = 'z'; ENDDO; ? a;";
+    const std::string rounds = "i = 0; WHILE i < (STRINGLEN('abcd') * 250) DO i = i + 1; IF i = 100 THEN a = 1;"
+                               " b = 2; ENDIF; a = a + b; t = 'z'; ENDDO; ? a;";
     fastPathsScope fast(true);
     auto counted = [&](const std::string& start) {
         auto context = contextNew();
@@ -2491,6 +2492,20 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
                   .output,
               "yy\n");
     EXPECT_EQ(localMachine::statementCodeCounts().refused - before.refused, 500u);
+}
+
+// A statement a loop's register code cannot compute (a text) runs the general way in its place and
+// the rounds stay on registers: the statements' own code, which counts its runs, is not run.
+TEST(FastPaths, LoopStaysOnRegistersAroundAStatementRunTheGeneralWay)
+{
+    fastPathsScope fast(true);
+    auto context = contextNew();
+    const localMachine::codeCounts before = localMachine::statementCodeCounts();
+    EXPECT_EQ(programRun("s = ''; n = 0; FOR i = 1 TO 200 DO n = n + i; s = s + 'x'; ENDDO; ? n; ? STRINGLEN(s);",
+                         context.get())
+                  .output,
+              "20100\n200\n");
+    EXPECT_LT(localMachine::statementCodeCounts().computed - before.computed, 10u);
 }
 
 namespace {
@@ -2586,6 +2601,34 @@ const differentialCase loopRegisterCases[] = {
      " ? VALUETOJSON(l); DISPLAY MEMORY;|t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.ROWADD(); t.ROWADD();"
      " t.VALUESET(2, 1, l); FOR i = 1 TO 3 DO t.VALUESET(i, 1, i); ENDDO;|? i; ? VALUETOJSON(t);",
      "4\n6\n"},
+    {"statements run the general way in a loop on registers: a variable turned into a text and back, a caller's"
+     " variable a function changes, RETURN from a loop, a variable made, a print of the pool, a recursion running"
+     " the same loop",
+     "k = 0; t = 0; FOR i = 1 TO 5 DO k = k + 1; IF i = 2 THEN k = 'a'; ? k; k = 7; ENDIF; t = t + k; ENDDO; ? k; ? t;"
+     " FUNCTION g() n = n * 2; RETURN 'r'; ENDFUNCTION; n = 1; FOR i = 1 TO 3 DO n = n + 1; x = g(); ENDDO; ? n; ? x;"
+     " FUNCTION h(m) s = 0; FOR i = 1 TO 10 DO s = s + i; IF i = m THEN RETURN s * 100; ENDIF; ENDDO; RETURN -1;"
+     " ENDFUNCTION; ? h(3); ? h(20); s = ''; c = 0; FOR i = 1 TO 4 DO FOR j = 1 TO i DO c = c + j;"
+     " s = s + STRING(j); ENDDO; IF i = 2 THEN made = 'v' + STRING(c); ENDIF; ENDDO; ? s; ? c; ? made;"
+     " i = 0; WHILE i < 2 DO i = i + 1; ? MEMORYDISPLAYDATA(); ENDDO; FUNCTION f(n) VAR s = 0; VAR i = 0;"
+     " FOR i = 1 TO 3 DO s = s + i * 10; IF n > 0 THEN x = f(n - 1); s = s + x; ENDIF; ENDDO; RETURN s; ENDFUNCTION;"
+     " ? f(2);",
+     "a\n10\n35\n22\nr\n600\n-1\n1121231234\n20\nv4\n"},
+    {"a statement run the general way in a loop on registers failing, and one clearing the variables",
+     "i = 0; a = 0; WHILE i < 5 DO i = i + 1; a = a + i; IF i = 3 THEN x = 'q' - 1; ENDIF; ENDDO;|? i; ? a;"
+     "|n = 0; FOR i = 1 TO 3 DO n = n + 1; IF i = 2 THEN CLEAR MEMORY; ENDIF; ENDDO;|DISPLAY MEMORY;",
+     "3\n6\n"},
+    {"conditions computed the general way in a loop on registers: the loop's own, an IF's and ELSEIF's, one whose"
+     " call changes a variable the code reads, an inner loop's, one failing",
+     "s = ''; i = 0; WHILE s <> 'xxx' DO i = i + 1; s = s + 'x'; ENDDO; ? i; ? s; c = 0; FOR i = 1 TO 6 DO"
+     " IF (STRING(i) = '3') OR (STRING(i) = '5') THEN c = c + i; ELSEIF i > 4 THEN c = c + 100; ENDIF; ENDDO; ? c;"
+     " FUNCTION p(v) n = n + v; RETURN n > 5; ENDFUNCTION; k = 0; n = 0; WHILE k < 100 DO k = k + n;"
+     " IF p(2) THEN BREAK; ENDIF; ENDDO; ? n; ? k; t = 0; FOR i = 1 TO 3 DO s = ''; WHILE s <> 'xx' DO s = s + 'x';"
+     " t = t + i; ENDDO; ENDDO; ? t; ? s;"
+     "|i = 0; WHILE i < 5 DO i = i + 1; IF i > 2 THEN IF ('a' - i) > 0 THEN ENDIF; ENDIF; ENDDO;|? i;"
+     "|FUNCTION q(b) m = 'text'; RETURN b; ENDFUNCTION; m = 0; FOR i = 1 TO 4 DO m = m + 1; IF i = 2 THEN"
+     " IF q(FALSE) THEN ? 'not'; ELSE ? 'else'; ENDIF; ? m; m = 5; ENDIF; IF i = 3 THEN IF q(TRUE) THEN ? 'then';"
+     " ENDIF; ? m; m = 9; ENDIF; ENDDO; ? m;",
+     "3\nxxx\n108\n6\n6\n12\nxx\n"},
     {"elements of texts met in every round, then numbers",
      "l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 150 DO l.VALUEADD('a'); ENDDO; FOR i = 1 TO 150 DO"
      " l.VALUEADD(i); ENDDO; c = 0; d = 0; FOR i = 1 TO 300 DO IF i > 150 THEN d = d + l.VALUEGET(i); ENDIF;"

@@ -1,25 +1,30 @@
-// Loops on registers: a WHILE (a FOR is one) whose condition and whole body are plain
-// assignments to names, IFs with plain conditions, loops of the same kind, BREAK, elements of
-// value lists and tables read and written in place and values added to lists, lowered
-// from its instructions into one register program. Its variables' cells are found as it starts
-// and each variable is a register while it runs; the checks the statements make each time they
-// run (the hooks, the texts, the nesting, the stack, the pool, the names) are made once then,
-// since nothing the code runs can change what they read. Where an operator refuses its values,
-// or an interrupt is pending at a backward jump, the instructions go on from the statement or
-// condition the code stopped at, which the general way then computes in full.
+// Loops on registers: a WHILE (a FOR is one) lowered from its instructions into one register
+// program: plain assignments to names, IFs, loops of the same kind, BREAK, elements of value
+// lists and tables read and written in place and values added to lists as operations; any
+// other statement or condition (a text, a call, a print) as one operation that runs it the
+// general way. Its variables' cells are found as it starts and each variable is a register
+// while it runs; the checks the statements make each time they run (the hooks, the texts, the
+// nesting, the stack, the pool, the names) are made once then, since nothing the code runs can
+// change what they read, and those a statement run the general way may change are made again
+// after it. Where an operator refuses its values, or an interrupt is pending at a backward
+// jump, the instructions go on from the statement or condition the code stopped at, which the
+// general way then computes in full.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/localInline.h"
 #include "base/localInterrupt.h"
 #include "engine/evaluatorPrivate.h"
+#include "engine/executorPrivate.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/machine/machinePrivate.h"
 #include "engine/runLimits.h"
+#include "values/localClassDeclaration.h"
 #include "values/localValueDescription.h"
 
 using localEvaluator::plainValue;
@@ -62,9 +67,9 @@ struct loopCode {
     instruction::unused_t heldUnused = instruction::unusedNo;
     std::uint16_t heldMark = 0;
     std::uint32_t conditionExit = 0;
-    std::uint32_t conditionAt = 0; // the outermost condition's instruction
-    mutable bool conditionEnded = false; // the last run ended by conditionExit
-    mutable std::vector<plainValue> registers;       // the variables, the values being computed, the constants
+    std::uint32_t conditionAt = 0;             // the outermost condition's instruction
+    mutable bool conditionEnded = false;       // the last run ended by conditionExit
+    mutable std::vector<plainValue> registers; // the variables, the values being computed, the constants
     mutable std::vector<localValueDescription*> cells;
     mutable refusalMemory refusals; // a run stopped before the loop ended counts as refused
 };
@@ -101,7 +106,11 @@ public:
             case instruction::opEnter: break;
             case instruction::opCondition:
             case instruction::opLoopCondition: {
-                if (!value(one, at, false)) return false;
+                const mark_t mark = markNow();
+                if (!value(one, at, false)) {
+                    if (!markBackGeneral(mark, one, at)) return false;
+                    if (at == code.conditionAt) conditionGeneral = true;
+                }
                 registerOp test;
                 test.kind = registerOp::opJumpUnless;
                 test.left = pop();
@@ -111,10 +120,13 @@ public:
                 break;
             }
             case instruction::opElementSet: { // the shape its own code was made from
-                if (one.code == nullptr || one.kept == nullptr) return false;
-                const std::size_t first = ops.size();
-                if (!elementLower(*one.kept->parsed.first.chain, registerOp::opElementSet, 1, 0)) return false;
-                code.resume.resize(code.resume.size() + (ops.size() - first), at);
+                const mark_t mark = markNow();
+                if (one.code == nullptr || one.kept == nullptr ||
+                    !elementLower(*one.kept->parsed.first.chain, registerOp::opElementSet, 1, 0)) {
+                    if (!markBackGeneral(mark, one, at)) return false;
+                    break;
+                }
+                code.resume.resize(code.resume.size() + (ops.size() - mark.ops), at);
                 code.statements.push_back({one.node, one.text, one.size, nullptr, one.code, true});
                 break;
             }
@@ -123,7 +135,11 @@ public:
                 const bool held = one.unused != instruction::unusedYes;
                 if (held && (at + 2 != exit || one.level != in[code.conditionAt].level)) return false;
                 const std::size_t first = ops.size();
-                if (!value(one, at, true)) return false;
+                const mark_t mark = markNow();
+                if (!value(one, at, true)) {
+                    if (held || !markBackGeneral(mark, one, at)) return false;
+                    break;
+                }
                 const std::uint16_t computed = pop();
                 const std::uint16_t variable = variableOf(one.node->name);
                 code.names.push_back({nullptr, one.node, variable});
@@ -163,7 +179,9 @@ public:
                 emit(jump, at);
                 break;
             }
-            default: return false; // a node run whole, or anything else the code cannot do
+            default: // a node run whole
+                if (!markBackGeneral(markNow(), one, at)) return false;
+                break;
             }
             if (entered(one.op)) code.levelMost = std::max(code.levelMost, one.level);
             if (ops.size() > loopCode::opsMost || code.variables > loopCode::variablesMost) return false;
@@ -179,6 +197,7 @@ public:
             ops[at].jump = opAt[target - top];
         }
         ops[conditionTest].jump = code.conditionExit;
+        if (conditionGeneral && code.heldStep != nullptr) return false; // the condition may read the step's result
         registersPlace();
         if (code.heldStep != nullptr) { // the mark after the constants, and TRUE after it
             code.heldMark = static_cast<std::uint16_t>(code.registers.size());
@@ -198,6 +217,7 @@ private:
     loopCode& code;
     const std::vector<instruction>& in;
     std::vector<std::u16string> variableNames;
+    bool conditionGeneral = false; // the outermost condition runs the general way
 
     static bool entered(instruction::op_t op)
     {
@@ -214,6 +234,40 @@ private:
     {
         emitMoveTo(from, to);
         code.resume.push_back(resume);
+    }
+
+    // Where the code stood before a statement: what lowering it added is taken back where it
+    // does not lower.
+    struct mark_t {
+        std::size_t ops, constants, names, statements, variables;
+    };
+    mark_t markNow() const
+    {
+        return {ops.size(), constants.size(), code.names.size(), code.statements.size(), variableNames.size()};
+    }
+    // The statement or condition one (instruction at) as an operation that runs it the general
+    // way, in place of what lowering it added since mark; a condition's truth onto the stack.
+    // False where it may not be: a statement whose result is read, or the stack ran short.
+    bool markBackGeneral(const mark_t& mark, const instruction& one, std::uint32_t at)
+    {
+        const bool condition = one.op == instruction::opCondition || one.op == instruction::opLoopCondition;
+        if (stackShort || (!condition && one.unused != instruction::unusedYes)) return false;
+        ops.resize(mark.ops);
+        code.resume.resize(mark.ops);
+        constants.resize(mark.constants);
+        code.names.resize(mark.names);
+        code.statements.resize(mark.statements);
+        variableNames.resize(mark.variables);
+        code.variables = static_cast<std::uint16_t>(mark.variables);
+        height = 0;
+        stack.clear();
+        tooMany = false;
+        registerOp general;
+        general.kind = registerOp::opGeneral;
+        general.jump = at;
+        if (condition) general.target = push();
+        emit(general, at + 1); // a statement stopped after: on from the next instruction
+        return true;
     }
 
     // The instruction's kept expression onto the stack, its operations stopping at the instruction.
@@ -279,20 +333,41 @@ private:
     }
 };
 
-// Every check the statements make each time they run passes now, and so in every round.
-bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int base, localReturnStateType state,
-                const localValueDescription* result)
+// What decides whether a name is a plain variable (see localContextUTF8::nameIsPlain): while
+// it stays the same, the statements' names stay plain.
+struct namesRule {
+    const localClassDeclaration* declaration = nullptr;
+    std::size_t members = 0;
+    classImplementationAttribGetFunction_t attribGet = nullptr;
+
+    static namesRule now()
+    {
+        namesRule rule;
+        rule.declaration = localContextUTF8::classDeclaration;
+        if (rule.declaration != nullptr) {
+            rule.members = rule.declaration->members.size();
+            rule.attribGet = rule.declaration->attribGetFunction;
+        }
+        return rule;
+    }
+    bool same(const namesRule& other) const
+    {
+        return declaration != nullptr && declaration == other.declaration && members == other.members &&
+               attribGet == other.attribGet;
+    }
+};
+
+// The checks whose outcome running a statement the general way may change: the interrupt, the
+// pool, and what the statements' names are (unless rule, as the names were checked, stands).
+bool checksNow(const loopCode& loop, unsigned int base, namesRule& rule)
 {
-    if (!localEvaluator::fastPaths || context == nullptr || result != nullptr || state != localReturnStateOk ||
-        localInterrupt::pending() || localEvaluator::appendInProgressOf() != nullptr ||
+    if (localInterrupt::pending() || localEvaluator::appendInProgressOf() != nullptr ||
         !localRunLimits::poolRoomForRead() || !localRunLimits::stackRoom() ||
         !localRunLimits::executeRoom(static_cast<unsigned int>(static_cast<int>(base) + loop.levelMost)))
         return false;
-    for (const localOperatorCompiled* node : loop.nodes)
-        if (node->executeFunction != &localOperatorCompiled::execute) return false;
+    const namesRule now = namesRule::now();
+    if (now.same(rule)) return true;
     for (const loopCode::statement_t& statement : loop.statements) {
-        if (statement.node->expression.data() != statement.text || statement.node->expression.size() != statement.size)
-            return false;
         if (statement.plain != nullptr) {
             if (!localEvaluator::plainMayRun(*statement.plain)) return false;
             continue;
@@ -302,7 +377,23 @@ bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int ba
         for (const localNameChainParsed* chain : statement.code->names)
             if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
     }
+    rule = now;
     return true;
+}
+
+// Every check the statements make each time they run passes now, and so in every round (until
+// a statement run the general way, after which checksNow is made again).
+bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int base, localReturnStateType state,
+                const localValueDescription* result, namesRule& rule)
+{
+    if (!localEvaluator::fastPaths || context == nullptr || result != nullptr || state != localReturnStateOk)
+        return false;
+    for (const localOperatorCompiled* node : loop.nodes)
+        if (node->executeFunction != &localOperatorCompiled::execute) return false;
+    for (const loopCode::statement_t& statement : loop.statements)
+        if (statement.node->expression.data() != statement.text || statement.node->expression.size() != statement.size)
+            return false;
+    return checksNow(loop, base, rule);
 }
 
 // Each variable's cell as the statements find it, every name of it finding that one and no
@@ -330,6 +421,33 @@ bool cellsBind(const loopCode& loop, localContextUTF8* context)
     return true;
 }
 
+// The variables' registers into their cells.
+void variablesStore(const loopCode& loop)
+{
+    for (std::uint16_t variable : loop.written) {
+        localValueDescription& cell = *loop.cells[variable];
+        const plainValue& value = loop.registers[variable];
+        cell.type = value.boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
+        cell.num = value.num;
+    }
+}
+
+// The variables' registers from their cells after a statement run the general way: found again
+// where a variable was made or let go of since they were found (bound, the generation then).
+// A run of the same code inside the statement (a recursion) changes the cells and registers it
+// shares, but comes from a script call, whose context changes the generation.
+bool variablesReload(const loopCode& loop, localContextUTF8* context, std::uint64_t& bound)
+{
+    if (bound != localContextUTF8::variablesGeneration) {
+        if (!cellsBind(loop, context)) return false;
+        bound = localContextUTF8::variablesGeneration;
+        return true;
+    }
+    for (std::size_t i = 0; i < loop.variables; ++i)
+        if (!localEvaluator::plainOf(*loop.cells[i], loop.registers[i])) return false;
+    return true;
+}
+
 } // namespace
 
 void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
@@ -354,10 +472,74 @@ void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
 // The variables are registers while the code runs and go back to their cells whenever it
 // stops (the loop ended, an operator refused, an interrupt pending): the cells then hold every
 // assignment made before the statement the code stopped at, and that statement none of its own.
-bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF8* context, unsigned int base,
-                      localReturnStateType state, const localValueDescription* result, std::uint32_t& at)
+// A statement the code runs the general way finds them in their cells, and they are read again
+// after it; where they cannot be (a variable holds a text now), the code stops after it.
+namespace {
+
+// A run of a loop's register code, as its statements run the general way see it.
+struct codeRun {
+    const loopCode& loop;
+    const program& lowered;
+    localContextUTF8* context;
+    std::vector<localValueDescription*>* arguments;
+    unsigned int base;
+    localReturnStateType& state;
+    localValueDescription*& result;
+    loopOutcome& out;
+    namesRule rule;
+    std::uint64_t bound = 0;            // the variables' generation when their cells were found
+    std::uint32_t resumed = UINT32_MAX; // where the code stopped after a general run: the instruction after it
+    bool synced = false;                // the cells hold the variables (the registers are not to be stored)
+
+    // The variables go back to their cells however the code stops, a list's growth running out of
+    // memory included.
+    ~codeRun()
+    {
+        if (!synced) variablesStore(loop);
+    }
+
+    // An opGeneral: its statement or condition run the general way on the variables in their
+    // cells, read again afterwards. True where the code goes on after it.
+    LOCAL_OUT_OF_LINE bool general(const registerOp& op, plainValue* registers)
+    {
+        variablesStore(loop);
+        synced = true;
+        const instruction& in = lowered.code[op.jump];
+        const localOperatorCompiled* held = nullptr; // none in the code, and a statement's result is never read
+        if (in.op == instruction::opCondition || in.op == instruction::opLoopCondition) {
+            bool holds = false;
+            if (!conditionStep(in, state, context, base, holds, held, result)) {
+                out.general = true;
+                out.ran = false;
+                return false;
+            }
+            registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
+            resumed = holds ? op.jump + 1 : in.target; // stopped after it: as the instructions go on
+        } else {
+            const stepEnd step = statementStep(in, state, context, arguments, result, base, false, held);
+            localExecutor::resultRelease(result);
+            if (step == stepEnd::failed || state != localReturnStateOk) {
+                out.general = true;
+                out.ran = step != stepEnd::failed;
+                return false;
+            }
+            resumed = op.jump + 1;
+        }
+        if (!checksNow(loop, base, rule) || !variablesReload(loop, context, bound)) return false;
+        synced = false;
+        resumed = UINT32_MAX;
+        return true;
+    }
+};
+
+} // namespace
+
+bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
+                      std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
+                      localValueDescription*& result, loopOutcome& out)
 {
-    if (loop.refusals.resting() || !checksPass(loop, context, base, state, result) || !cellsBind(loop, context))
+    namesRule rule;
+    if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule) || !cellsBind(loop, context))
         return false;
     for (const loopCode::statement_t& statement : loop.statements)
         if (statement.unread) statement.node->resultUnused = true;
@@ -366,26 +548,18 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
-    // The variables go back to their cells however the code stops, a list's growth running out of
-    // memory included.
-    struct writeBack {
-        const loopCode& loop;
-        ~writeBack()
-        {
-            for (std::uint16_t variable : loop.written) {
-                localValueDescription& cell = *loop.cells[variable];
-                const plainValue& value = loop.registers[variable];
-                cell.type = value.boolean ? localValueDescription::typeBoolean : localValueDescription::typeNumber;
-                cell.num = value.num;
-            }
-        }
-    } back{loop};
-    const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& element) { // in place only
-        return (element.kind == registerOp::opElement || element.kind == registerOp::opElementSet) &&
-               elementRun(context, element, registers, true);
+    codeRun run{loop,  lowered, context, arguments, base,
+                state, result,  out,     rule,      localContextUTF8::variablesGeneration};
+    const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& other) {
+        if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) // in place only
+            return elementRun(context, other, registers, true);
+        return other.kind == registerOp::opGeneral && run.general(other, registers);
     });
-    loop.refusals.outcome(ended);
-    at = ended ? loop.exit : loop.resume[static_cast<std::size_t>(op - ops)];
+    loop.refusals.outcome(ended || out.general);
+    out.at = ended                       ? loop.exit
+             : out.general               ? op->jump
+             : run.resumed != UINT32_MAX ? run.resumed
+                                         : loop.resume[static_cast<std::size_t>(op - ops)];
     loop.conditionEnded = ended && static_cast<std::size_t>(op - ops) == loop.conditionExit;
     return true;
 }

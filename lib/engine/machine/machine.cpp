@@ -107,10 +107,78 @@ LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const localOper
 
 // Whether a statement the plain steps never take may be computed straight away, past the
 // executor's shortcuts that would decline it.
-inline bool generalStraight(const localContextUTF8* context)
+inline bool generalStraight(const localContextUTF8* context) { return localEvaluator::fastPaths && context != nullptr; }
+
+} // namespace
+
+bool conditionStep(const instruction& in, localReturnStateType& state, localContextUTF8* context, unsigned int base,
+                   bool& holds, const localOperatorCompiled*& held, localValueDescription*& result)
 {
-    return localEvaluator::fastPaths && context != nullptr;
+    localExecutor::executeDepthOf() = base + in.level;
+    localEvaluator::plainValue value;
+    const statementCode* code = in.codeGet();
+    if (code != nullptr && statementTry(*code, context, value)) {
+        if (code->readsName) state = localReturnStateOk;
+        holds = localEvaluator::truthOf(value.num);
+        return true;
+    }
+    if (held != nullptr) { // the general way may read it
+        heldResultMake(context, *held, result);
+        held = nullptr;
+    }
+    const bool loop = in.op == instruction::opLoopCondition;
+    const localExpressionCompiled* computed = in.plainNeverGet();
+    if (computed != nullptr && generalStraight(context))
+        return localExecutor::conditionComputedRun(state, context, in.node, holds, loop, *computed);
+    std::shared_ptr<const localExpressionCompiled> transient;
+    return localExecutor::conditionRun(state, context, in.node, holds, loop, &in.keptGet(transient));
 }
+
+stepEnd statementStep(const instruction& in, localReturnStateType& state, localContextUTF8* context,
+                      std::vector<localValueDescription*>* arguments, localValueDescription*& result, unsigned int base,
+                      bool rootUnused, const localOperatorCompiled*& held)
+{
+    localExecutor::resultRelease(result);
+    unsigned int& depth = localExecutor::executeDepthOf();
+    if (in.op == instruction::opNode) {
+        in.node->resultUnused =
+            in.unused == instruction::unusedYes || (in.unused == instruction::unusedAsRoot && rootUnused);
+        depth = base + in.level;
+        return in.node->executeFunction(state, context, in.node, arguments, result) ? stepEnd::ran : stepEnd::failed;
+    }
+    // An assignment's result held (read by what follows): a copy of the value assigned.
+    const bool keep =
+        __builtin_expect(in.unused != instruction::unusedYes, 0) && (in.unused == instruction::unusedNo || !rootUnused);
+    in.node->resultUnused = !keep;
+    depth = base + in.level;
+    if (!localExecutor::nodeEnter(state)) return stepEnd::failed;
+    localExecutor::nodeLeaving leaving;
+    localEvaluator::plainValue value;
+    const statementCode* code = in.codeGet();
+    const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
+    // Where the code refuses, the plain steps would too: the general way runs the statement.
+    // Without code, the executor's assignment step tries the plain steps first. A held result's
+    // variable must be there already: the general way makes the result first.
+    if (code != nullptr && (!keep || heldTargetOf(context, *in.node) != nullptr) &&
+        (assigns && code->elementAlone
+             ? elementAssign(*code, context, *in.node)
+             : statementTry(*code, context, value) &&
+                   (!assigns || localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)))) {
+        if (keep) held = in.node;
+        return stepEnd::on;
+    }
+    const localExpressionCompiled* computed = in.plainNeverGet();
+    bool ran = false;
+    if (!keep && computed != nullptr && generalStraight(context)) {
+        ran = localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.steps, result);
+    } else {
+        std::shared_ptr<const localExpressionCompiled> transient;
+        ran = localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient));
+    }
+    return ran ? stepEnd::ran : stepEnd::failed;
+}
+
+namespace {
 
 bool run(const program& lowered, localReturnStateType& state, localContextUTF8* context,
          std::vector<localValueDescription*>* arguments, localValueDescription*& result, bool rootUnused)
@@ -125,11 +193,6 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     // A held assignment's result, made only where something may read it: a condition computed
     // the general way, the run's end. A statement that lets the result go first drops it unmade.
     const localOperatorCompiled* heldPending = nullptr;
-    auto heldMake = [&] {
-        if (heldPending == nullptr) return;
-        heldResultMake(context, *heldPending, result);
-        heldPending = nullptr;
-    };
     // An opEnter's entry: false (the run stops) where the node may not run. The result before it
     // is let go of, as before a block's or a loop's next child (an IF's branch never has one).
     auto entered = [&](const instruction& enter) {
@@ -164,13 +227,16 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
         while (at < end) {
             const instruction& in = code[at];
             switch (in.op) {
-            case instruction::opNode: {
-                localExecutor::resultRelease(result);
+            case instruction::opNode:
+            case instruction::opAssign:
+            case instruction::opElementSet: {
                 heldPending = nullptr; // let go of unmade
-                in.node->resultUnused =
-                    in.unused == instruction::unusedYes || (in.unused == instruction::unusedAsRoot && rootUnused);
-                depth = base + in.level;
-                nodeRan(in.node->executeFunction(state, context, in.node, arguments, result));
+                const stepEnd step =
+                    statementStep(in, state, context, arguments, result, base, rootUnused, heldPending);
+                if (step == stepEnd::on)
+                    ++at;
+                else
+                    nodeRan(step == stepEnd::ran);
                 break;
             }
             case instruction::opEnter:
@@ -178,75 +244,15 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 break;
             case instruction::opCondition:
             case instruction::opLoopCondition: {
-                depth = base + in.level;
-                localEvaluator::plainValue value;
-                const statementCode* code = in.codeGet();
                 bool holds = false;
-                if (code != nullptr && statementTry(*code, context, value)) {
-                    if (code->readsName) state = localReturnStateOk;
-                    holds = localEvaluator::truthOf(value.num);
-                } else {
-                    heldMake();
-                    const bool loop = in.op == instruction::opLoopCondition;
-                    const localExpressionCompiled* computed = in.plainNeverGet();
-                    bool ran = false;
-                    if (computed != nullptr && generalStraight(context)) {
-                        ran = localExecutor::conditionComputedRun(state, context, in.node, holds, loop, *computed);
-                    } else {
-                        std::shared_ptr<const localExpressionCompiled> transient;
-                        ran = localExecutor::conditionRun(state, context, in.node, holds, loop, &in.keptGet(transient));
-                    }
-                    if (!ran) {
-                        ok = false;
-                        at = end;
-                        break;
-                    }
-                }
-                if (!holds) {
+                if (!conditionStep(in, state, context, base, holds, heldPending, result)) {
+                    ok = false;
+                    at = end;
+                } else if (!holds) {
                     at = in.target;
                 } else if (++at < end && lowered.code[at].op == instruction::opEnter && entered(lowered.code[at])) {
                     ++at; // the branch's or the body's block entered at once
                 }
-                break;
-            }
-            case instruction::opAssign:
-            case instruction::opElementSet: {
-                localExecutor::resultRelease(result);
-                heldPending = nullptr;
-                // An assignment's result held (read by what follows): a copy of the value assigned.
-                const bool held = __builtin_expect(in.unused != instruction::unusedYes, 0) &&
-                                  (in.unused == instruction::unusedNo || !rootUnused);
-                in.node->resultUnused = !held;
-                depth = base + in.level;
-                if (!localExecutor::nodeEnter(state)) {
-                    ok = false;
-                    at = end;
-                    break;
-                }
-                localExecutor::nodeLeaving leaving;
-                localEvaluator::plainValue value;
-                const statementCode* code = in.codeGet();
-                const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
-                // Where the code refuses, the plain steps would too: the general way runs the statement.
-                // Without code, the executor's assignment step tries the plain steps first. A held
-                // result's variable must be there already: the general way makes the result first.
-                if (code != nullptr && (!held || heldTargetOf(context, *in.node) != nullptr) &&
-                    (assigns && code->elementAlone
-                         ? elementAssign(*code, context, *in.node)
-                         : statementTry(*code, context, value) &&
-                               (!assigns ||
-                                localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)))) {
-                    if (held) heldPending = in.node;
-                    ++at;
-                    break;
-                }
-                const localExpressionCompiled* computed = in.plainNeverGet();
-                if (!held && computed != nullptr && generalStraight(context)) {
-                    nodeRan(localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.steps, result));
-                    break;
-                }
-                std::shared_ptr<const localExpressionCompiled> transient;
-                nodeRan(localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient)));
                 break;
             }
             case instruction::opJump: at = in.target; break;
@@ -264,15 +270,21 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     at = in.target; // the loop it leaves ends as BREAK ends it, its state Ok
                 }
                 break;
-            case instruction::opLoopRegisters:
-                if (in.loop != nullptr && loopRegistersRun(*in.loop, in.loopEntry, context, base, state, result, at))
-                    loopHeldLeft(*in.loop, at, heldPending, rootUnused);
-                else
+            case instruction::opLoopRegisters: {
+                loopOutcome out;
+                if (in.loop == nullptr ||
+                    !loopRegistersRun(*in.loop, in.loopEntry, lowered, context, arguments, base, state, result, out)) {
                     ++at;
+                    break;
+                }
+                loopHeldLeft(*in.loop, out.at, heldPending, rootUnused);
+                at = out.at;
+                if (out.general) nodeRan(out.ran);
                 break;
             }
+            }
         }
-        heldMake();
+        if (heldPending != nullptr) heldResultMake(context, *heldPending, result);
     } catch (const std::bad_alloc&) {
         depth = base;
         return localExecutor::executeOutOfMemory(state);

@@ -156,8 +156,8 @@ struct instruction {
     enum unused_t : unsigned char { unusedNo, unusedYes, unusedAsRoot };
     op_t op = opNode;
     unused_t unused = unusedNo;
-    int level = 0;                 // the execute depth above the body's own where the node is entered
-    std::uint32_t target = 0;      // see op; leave: out of the body
+    int level = 0;            // the execute depth above the body's own where the node is entered
+    std::uint32_t target = 0; // see op; leave: out of the body
     const localOperatorCompiled* node = nullptr;
     // opAssign, opCondition, opLoopCondition, opElementSet: the node's kept expression, while its text is the one
     // it was read from (text, size).
@@ -188,6 +188,20 @@ struct instruction {
     const localExpressionCompiled* plainNeverGet() const { return plainNever && current() ? kept : nullptr; }
 };
 
+// How a statement instruction ended: done by its register code (on to the next), or run the
+// general way, which did not fail (ran: its state tells where the run goes) or failed.
+enum class stepEnd : unsigned char { on, ran, failed };
+// A statement instruction (opNode, opAssign, opElementSet) at its level (above base), as the
+// instructions run it: its register code first where it has some, else the general way. The
+// result before it is let go of. held: the node, where its result is held and not yet made.
+stepEnd statementStep(const instruction& in, localReturnStateType& state, localContextUTF8* context,
+                      std::vector<localValueDescription*>* arguments, localValueDescription*& result, unsigned int base,
+                      bool rootUnused, const localOperatorCompiled*& held);
+// A condition instruction (opCondition, opLoopCondition) at its level: holds, or false where it
+// failed. A held result (held) is made first where the general way computes it.
+bool conditionStep(const instruction& in, localReturnStateType& state, localContextUTF8* context, unsigned int base,
+                   bool& holds, const localOperatorCompiled*& held, localValueDescription*& result);
+
 struct program {
     std::vector<instruction> code;
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the instructions keep
@@ -205,11 +219,21 @@ void lowerLoop(const localOperatorCompiled& loop, program& lowered);
 // code, where its condition and every statement of its body lower so (loops.cpp): each
 // opLoopRegisters in it is given the code.
 void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit);
+// How a loop's register code ended: at, the instruction the run goes on from. general: at is a
+// statement the code ran the general way that failed (ran false) or left with a state other
+// than Ok; the run goes on as after that statement.
+struct loopOutcome {
+    std::uint32_t at = 0;
+    bool general = false;
+    bool ran = true;
+};
 // The loop's register code from entry, where every check of its statements passes now: true
-// with at the instruction the run goes on from; false (nothing done) where the instructions are
-// to run it. base: the execute depth of the body whose instructions these are.
-bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, localContextUTF8* context, unsigned int base,
-                      localReturnStateType state, const localValueDescription* result, std::uint32_t& at);
+// with how it ended; false (nothing done) where the instructions are to run it. base: the
+// execute depth of the body whose instructions (lowered) these are; arguments and result as
+// the run has them, for the statements the code runs the general way.
+bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
+                      std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
+                      localValueDescription*& result, loopOutcome& out);
 // After loopRegistersRun ran the code (at as it gave it): held, the assignment whose result is
 // held and not yet made (see run), as the code leaves it; rootUnused as the run's.
 void loopHeldLeft(const loopCode& loop, std::uint32_t at, const localOperatorCompiled*& held, bool rootUnused);

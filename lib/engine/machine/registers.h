@@ -44,15 +44,17 @@ struct registerOp {
         opJumpBack,       // on to jump, unless an interrupt request or poll is pending (the run stops here)
         opElement,        // name.VALUEGET(left[, right]) of a value list or table: the element's plain value;
                           // name.SIZE(), ROWSCOUNT(), COLUMNSCOUNT(): the count; name.ROWADD(): the rows
-        opElementSet      // name.VALUESET(left, right[, third]): the element replaced
+        opElementSet,     // name.VALUESET(left, right[, third]): the element replaced
+        opGeneral         // a loop's statement run the general way: the instruction numbered jump
     };
     kind_t kind = opReturn;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
     localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
-    std::uint16_t target = 0;                    // the register written
-    std::uint16_t left = 0;                      // the register read; opCall: the first argument's
-    std::uint16_t right = 0;                     // opBinary: the second register read; opCall: how many arguments
-    std::uint32_t jump = 0;                      // opJump, opJumpUnless, opJumpBack: where the run goes on
+    std::uint16_t target = 0; // the register written
+    std::uint16_t left = 0;   // the register read; opCall: the first argument's
+    std::uint16_t right = 0;  // opBinary: the second register read; opCall: how many arguments
+    // opJump, opJumpUnless, opJumpBack: where the run goes on; opGeneral: its instruction.
+    std::uint32_t jump = 0;
     // opCall: the execute depth the call starts at, above the body's call or the statement's own.
     unsigned int execute = 0;
     const localNameChainParsed* chain = nullptr; // opCall, opRead, the element ops
@@ -62,7 +64,7 @@ struct registerOp {
     mutable std::uint64_t epoch = 0;
     mutable const frameForm* callee = nullptr;
     mutable std::uint64_t stamp = 0; // the frame run that last found the callee
-    std::uint16_t third = 0; // opElementSet: the third argument's register
+    std::uint16_t third = 0;         // opElementSet: the third argument's register
 };
 
 // Registers are numbered as the code is made: a constant's number is marked until the code is
@@ -87,9 +89,9 @@ public:
     // marks (constantMark, a loop's variableMark): the expression does not lower.
     static constexpr std::size_t registersMost = 0x3fff;
     bool tooMany = false;
-    unsigned int expressionNeed = 0; // one deeper than the deepest operand read
+    unsigned int expressionNeed = 0;                    // one deeper than the deepest operand read
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
-    bool callsLowered = true; // else an expression with a call does not lower
+    bool callsLowered = true;                           // else an expression with a call does not lower
 
     bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
     {
@@ -382,6 +384,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
         case registerOp::opCall:
         case registerOp::opElement:
         case registerOp::opElementSet:
+        case registerOp::opGeneral:
             if (!other(*op)) return false;
             break;
         case registerOp::opModulo: {
