@@ -2494,17 +2494,19 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
     EXPECT_EQ(localMachine::statementCodeCounts().refused - before.refused, 500u);
 }
 
-// A statement a loop's register code cannot compute (a text) runs the general way in its place and
-// the rounds stay on registers: the statements' own code, which counts its runs, is not run.
+// A statement or condition a loop's register code cannot compute (a text, a built-in's call) runs
+// the general way in its place and the rounds stay on registers: the statements' own code, which
+// counts its runs, is not run.
 TEST(FastPaths, LoopStaysOnRegistersAroundAStatementRunTheGeneralWay)
 {
     fastPathsScope fast(true);
     auto context = contextNew();
     const localMachine::codeCounts before = localMachine::statementCodeCounts();
-    EXPECT_EQ(programRun("s = ''; n = 0; FOR i = 1 TO 200 DO n = n + i; s = s + 'x'; ENDDO; ? n; ? STRINGLEN(s);",
+    EXPECT_EQ(programRun("s = ''; n = 0; FOR i = 1 TO 200 DO n = n + i; s = s + 'x'; ENDDO; ? n; ? STRINGLEN(s);"
+                         " FOR i = 1 TO STRINGLEN(s) DO n = n - i; ENDDO; ? n;",
                          context.get())
                   .output,
-              "20100\n200\n");
+              "20100\n200\n0\n");
     EXPECT_LT(localMachine::statementCodeCounts().computed - before.computed, 10u);
 }
 
@@ -2617,6 +2619,14 @@ const differentialCase loopRegisterCases[] = {
      "i = 0; a = 0; WHILE i < 5 DO i = i + 1; a = a + i; IF i = 3 THEN x = 'q' - 1; ENDIF; ENDDO;|? i; ? a;"
      "|n = 0; FOR i = 1 TO 3 DO n = n + 1; IF i = 2 THEN CLEAR MEMORY; ENDIF; ENDDO;|DISPLAY MEMORY;",
      "3\n6\n"},
+    {"a loop's condition that calls, computed the general way with the step's result made for it: rounds, none, a"
+     " BREAK, an error in the condition, the loop as a body's last statement",
+     "s = 'abc'; n = 0; t = ''; FOR j = 1 TO STRINGLEN(s) + MEMORYDISPLAYDATA() DO n = n + j; t = t + 'y'; ENDDO;"
+     " ? n; ? t; ? j; FOR j = 5 TO STRINGLEN(s) + MEMORYDISPLAYDATA() DO n = 0; ENDDO; ? n; ? j;"
+     " FOR j = 1 TO STRINGLEN(s) + MEMORYDISPLAYDATA() DO IF j = 2 THEN BREAK; ENDIF; n = n + 1; ENDDO; ? n; ? j;"
+     " FUNCTION w(m) VAR k = 0; WHILE k < STRINGLEN(m) DO k = k + 1; ENDDO; ENDFUNCTION; ? w('abcd');"
+     "|k = 0; WHILE k < STRINGLEN(s) - (k = 2) * 'x' DO k = k + 1; ENDDO;|? k;",
+     "\n6\nyyy\n4\n"},
     {"conditions computed the general way in a loop on registers: the loop's own, an IF's and ELSEIF's, one whose"
      " call changes a variable the code reads, an inner loop's, one failing",
      "s = ''; i = 0; WHILE s <> 'xxx' DO i = i + 1; s = s + 'x'; ENDDO; ? i; ? s; c = 0; FOR i = 1 TO 6 DO"

@@ -107,10 +107,7 @@ public:
             case instruction::opCondition:
             case instruction::opLoopCondition: {
                 const mark_t mark = markNow();
-                if (!value(one, at, false)) {
-                    if (!markBackGeneral(mark, one, at)) return false;
-                    if (at == code.conditionAt) conditionGeneral = true;
-                }
+                if (!value(one, at, false) && !markBackGeneral(mark, one, at)) return false;
                 registerOp test;
                 test.kind = registerOp::opJumpUnless;
                 test.left = pop();
@@ -197,7 +194,6 @@ public:
             ops[at].jump = opAt[target - top];
         }
         ops[conditionTest].jump = code.conditionExit;
-        if (conditionGeneral && code.heldStep != nullptr) return false; // the condition may read the step's result
         registersPlace();
         if (code.heldStep != nullptr) { // the mark after the constants, and TRUE after it
             code.heldMark = static_cast<std::uint16_t>(code.registers.size());
@@ -217,7 +213,6 @@ private:
     loopCode& code;
     const std::vector<instruction>& in;
     std::vector<std::u16string> variableNames;
-    bool conditionGeneral = false; // the outermost condition runs the general way
 
     static bool entered(instruction::op_t op)
     {
@@ -485,6 +480,7 @@ struct codeRun {
     unsigned int base;
     localReturnStateType& state;
     localValueDescription*& result;
+    const localOperatorCompiled*& held; // the run's held result not yet made
     loopOutcome& out;
     namesRule rule;
     std::uint64_t bound = 0;            // the variables' generation when their cells were found
@@ -505,10 +501,18 @@ struct codeRun {
         variablesStore(loop);
         synced = true;
         const instruction& in = lowered.code[op.jump];
-        const localOperatorCompiled* held = nullptr; // none in the code, and a statement's result is never read
         if (in.op == instruction::opCondition || in.op == instruction::opLoopCondition) {
+            // The outermost condition may read the step's result: made first, where it is held.
+            const localOperatorCompiled* read = nullptr;
+            if (op.jump == loop.conditionAt && loop.heldStep != nullptr && loop.heldUnused == instruction::unusedNo) {
+                read = registers[loop.heldMark].boolean ? loop.heldStep : held;
+                registers[loop.heldMark] = plainValue{0, false};
+                held = nullptr;
+            }
             bool holds = false;
-            if (!conditionStep(in, state, context, base, holds, held, result)) {
+            const bool ran = conditionStep(in, state, context, base, holds, read, result);
+            if (holds) localExecutor::resultRelease(result); // as the body's entry lets it go
+            if (!ran) {
                 out.general = true;
                 out.ran = false;
                 return false;
@@ -516,7 +520,8 @@ struct codeRun {
             registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
             resumed = holds ? op.jump + 1 : in.target; // stopped after it: as the instructions go on
         } else {
-            const stepEnd step = statementStep(in, state, context, arguments, result, base, false, held);
+            const localOperatorCompiled* unread = nullptr; // its result is never read
+            const stepEnd step = statementStep(in, state, context, arguments, result, base, false, unread);
             localExecutor::resultRelease(result);
             if (step == stepEnd::failed || state != localReturnStateOk) {
                 out.general = true;
@@ -536,7 +541,7 @@ struct codeRun {
 
 bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
-                      localValueDescription*& result, loopOutcome& out)
+                      localValueDescription*& result, const localOperatorCompiled*& held, loopOutcome& out)
 {
     namesRule rule;
     if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule) || !cellsBind(loop, context))
@@ -548,8 +553,8 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
-    codeRun run{loop,  lowered, context, arguments, base,
-                state, result,  out,     rule,      localContextUTF8::variablesGeneration};
+    codeRun run{
+        loop, lowered, context, arguments, base, state, result, held, out, rule, localContextUTF8::variablesGeneration};
     const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& other) {
         if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) // in place only
             return elementRun(context, other, registers, true);

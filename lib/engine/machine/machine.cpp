@@ -272,8 +272,8 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 break;
             case instruction::opLoopRegisters: {
                 loopOutcome out;
-                if (in.loop == nullptr ||
-                    !loopRegistersRun(*in.loop, in.loopEntry, lowered, context, arguments, base, state, result, out)) {
+                if (in.loop == nullptr || !loopRegistersRun(*in.loop, in.loopEntry, lowered, context, arguments, base,
+                                                            state, result, heldPending, out)) {
                     ++at;
                     break;
                 }

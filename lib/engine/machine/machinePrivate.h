@@ -230,10 +230,11 @@ struct loopOutcome {
 // The loop's register code from entry, where every check of its statements passes now: true
 // with how it ended; false (nothing done) where the instructions are to run it. base: the
 // execute depth of the body whose instructions (lowered) these are; arguments and result as
-// the run has them, for the statements the code runs the general way.
+// the run has them, for the statements the code runs the general way; held, the run's held
+// result not yet made (see run), made where a condition run the general way may read it.
 bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
-                      localValueDescription*& result, loopOutcome& out);
+                      localValueDescription*& result, const localOperatorCompiled*& held, loopOutcome& out);
 // After loopRegistersRun ran the code (at as it gave it): held, the assignment whose result is
 // held and not yet made (see run), as the code leaves it; rootUnused as the run's.
 void loopHeldLeft(const loopCode& loop, std::uint32_t at, const localOperatorCompiled*& held, bool rootUnused);
