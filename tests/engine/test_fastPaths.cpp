@@ -2460,6 +2460,21 @@ TEST(FastPaths, RegisterStatementsPrintTheSameBytesEitherWay)
     casesCompare(registerStatementCases, partsRunWith);
 }
 
+// A program's output in a context of its own, with what the statements' register code did meanwhile.
+struct countedOutcome {
+    std::string output;
+    localMachine::codeCounts counts;
+};
+countedOutcome countedRun(const std::string& program)
+{
+    auto context = contextNew();
+    const localMachine::codeCounts before = localMachine::statementCodeCounts();
+    countedOutcome outcome{programRun(program, context.get()).output, {}};
+    const localMachine::codeCounts after = localMachine::statementCodeCounts();
+    outcome.counts = {after.computed - before.computed, after.refused - before.refused};
+    return outcome;
+}
+
 // A statement whose register code keeps refusing (texts where it computes numbers) is tried less
 // and less often, and is computed by its code again soon after its values become numbers. (The
 // condition's call holds the last statement's result, so the loop runs statement by statement.)
@@ -2468,30 +2483,21 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
     const std::string rounds = "i = 0; WHILE i < (STRINGLEN('abcd') * 250) DO i = i + 1; IF i = 100 THEN a = 1;"
                                " b = 2; ENDIF; a = a + b; t = 'z'; ENDDO; ? a;";
     fastPathsScope fast(true);
-    auto counted = [&](const std::string& start) {
-        auto context = contextNew();
-        const localMachine::codeCounts before = localMachine::statementCodeCounts();
-        EXPECT_EQ(programRun(start + rounds, context.get()).output, "1803\n");
-        const localMachine::codeCounts after = localMachine::statementCodeCounts();
-        return localMachine::codeCounts{after.computed - before.computed, after.refused - before.refused};
-    };
-    const localMachine::codeCounts numbers = counted("a = 0; b = 2; ");
-    const localMachine::codeCounts texts = counted("a = 'x'; b = 'y'; ");
-    EXPECT_EQ(numbers.refused, 0u);
-    EXPECT_GE(texts.refused, 3u);
-    EXPECT_LE(texts.refused, 10u); // of the 99 rounds on texts
-    EXPECT_LE(numbers.computed - texts.computed, 99u + 64u) << texts.computed;
+    const countedOutcome numbers = countedRun("a = 0; b = 2; " + rounds);
+    const countedOutcome texts = countedRun("a = 'x'; b = 'y'; " + rounds);
+    EXPECT_EQ(numbers.output, "1803\n");
+    EXPECT_EQ(texts.output, "1803\n");
+    EXPECT_EQ(numbers.counts.refused, 0u);
+    EXPECT_GE(texts.counts.refused, 3u);
+    EXPECT_LE(texts.counts.refused, 10u); // of the 99 rounds on texts
+    EXPECT_LE(numbers.counts.computed - texts.counts.computed, 99u + 64u) << texts.counts.computed;
 
     // Texts every other round: each refusal is the first in a row, so the code never rests and
     // is tried in each of the 500 rounds on texts.
-    auto context = contextNew();
-    const localMachine::codeCounts before = localMachine::statementCodeCounts();
-    EXPECT_EQ(programRun("i = 0; WHILE i < 1000 DO i = i + 1; IF (i % 2) = 0 THEN b = 'y'; ELSE b = 2; ENDIF;"
-                         " a = b + b; ENDDO; ? a;",
-                         context.get())
-                  .output,
-              "yy\n");
-    EXPECT_EQ(localMachine::statementCodeCounts().refused - before.refused, 500u);
+    const countedOutcome alternate = countedRun("i = 0; WHILE i < 1000 DO i = i + 1; IF (i % 2) = 0 THEN b = 'y';"
+                                                " ELSE b = 2; ENDIF; a = b + b; ENDDO; ? a;");
+    EXPECT_EQ(alternate.output, "yy\n");
+    EXPECT_EQ(alternate.counts.refused, 500u);
 }
 
 // A statement or condition a loop's register code cannot compute (a text, a built-in's call) runs
@@ -2500,14 +2506,10 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
 TEST(FastPaths, LoopStaysOnRegistersAroundAStatementRunTheGeneralWay)
 {
     fastPathsScope fast(true);
-    auto context = contextNew();
-    const localMachine::codeCounts before = localMachine::statementCodeCounts();
-    EXPECT_EQ(programRun("s = ''; n = 0; FOR i = 1 TO 200 DO n = n + i; s = s + 'x'; ENDDO; ? n; ? STRINGLEN(s);"
-                         " FOR i = 1 TO STRINGLEN(s) DO n = n - i; ENDDO; ? n;",
-                         context.get())
-                  .output,
-              "20100\n200\n0\n");
-    EXPECT_LT(localMachine::statementCodeCounts().computed - before.computed, 10u);
+    const countedOutcome run = countedRun("s = ''; n = 0; FOR i = 1 TO 200 DO n = n + i; s = s + 'x'; ENDDO; ? n;"
+                                          " ? STRINGLEN(s); FOR i = 1 TO STRINGLEN(s) DO n = n - i; ENDDO; ? n;");
+    EXPECT_EQ(run.output, "20100\n200\n0\n");
+    EXPECT_LT(run.counts.computed, 10u);
 }
 
 namespace {
