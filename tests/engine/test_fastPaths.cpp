@@ -2629,6 +2629,15 @@ const differentialCase loopRegisterCases[] = {
      " FUNCTION w(m) VAR k = 0; WHILE k < STRINGLEN(m) DO k = k + 1; ENDDO; ENDFUNCTION; ? w('abcd');"
      "|k = 0; WHILE k < STRINGLEN(s) - (k = 2) * 'x' DO k = k + 1; ENDDO;|? k;",
      "\n6\nyyy\n4\n"},
+    {"a list's and a table's variable given a new object, or let go of, by a statement run the general way in a loop"
+     " on registers, the element operations after it on what the name holds then",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); s = 0; FOR i = 1 TO 4 DO s = s + l.SIZE(); IF i = 2 THEN"
+     " l = CREATEOBJECT('VALUELIST'); l.VALUEADD(5); l.VALUEADD(6); ENDIF; ENDDO; ? s; ? l.VALUEGET(2);"
+     " t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); FOR i = 1 TO 3 DO r = t.ROWADD(); t.VALUESET(r, 1, i);"
+     " IF i = 2 THEN t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('b'); w = 'new'; ENDIF; ENDDO; ? t.ROWSCOUNT();"
+     " ? t.VALUEGET(1, 1);|l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); s = 0; FOR i = 1 TO 3 DO s = s + l.SIZE();"
+     " IF i = 2 THEN CLEAR MEMORY L; ENDIF; ENDDO;|? s; ? i;",
+     "6\n6\n1\n3\n"},
     {"conditions computed the general way in a loop on registers: the loop's own, an IF's and ELSEIF's, one whose"
      " call changes a variable the code reads, an inner loop's, one failing",
      "s = ''; i = 0; WHILE s <> 'xxx' DO i = i + 1; s = s + 'x'; ENDDO; ? i; ? s; c = 0; FOR i = 1 TO 6 DO"

@@ -3,6 +3,7 @@
 // in place, the object found through the name's variable and its member checked as a method
 // call site checks it. Anything the instruction does not take gives up before it changes
 // anything, and the statement is run the general way.
+#include "base/localInline.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/machine/machinePrivate.h"
 #include "values/localValueList.h"
@@ -57,7 +58,8 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set)
     using localEvaluator::elementMethodOf;
     const elementMethod list = elementMethodOf(localValueList::getClassDeclaration()->methodDirectFind(nameUpper));
     const elementMethod table = elementMethodOf(localValueTable::getClassDeclaration()->methodDirectFind(nameUpper));
-    if (set) return list == elementMethod::listSet || list == elementMethod::listAdd || table == elementMethod::tableSet;
+    if (set)
+        return list == elementMethod::listSet || list == elementMethod::listAdd || table == elementMethod::tableSet;
     return list == elementMethod::listGet || list == elementMethod::listSize || table == elementMethod::tableGet ||
            table == elementMethod::tableRows || table == elementMethod::tableColumns ||
            table == elementMethod::tableRowAdd;
@@ -69,82 +71,126 @@ bool elementMethodChanges(const std::u16string& nameUpper)
            elementMethod::tableRowAdd;
 }
 
-bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace,
-                elementText* text)
+namespace {
+
+// The object of the op's name, with its class's direct member: false where the name holds no
+// object or its member is not the class's own.
+LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const localNameChainParsed& chain,
+                                    const localValueDescription*& holder, const void*& direct, elementMethod& method)
 {
-    const localNameChainParsed& chain = *op.chain;
     if (!localContextUTF8::nameIsPlain(chain.names.front(), &chain.firstPlainCache)) return false;
-    const localValueDescription* holder =
-        localEvaluator::variableValueOf(context, chain.names.front(), chain.firstUpper, chain.firstVariableCache);
+    holder = localEvaluator::variableValueOf(context, chain.names.front(), chain.firstUpper, chain.firstVariableCache);
     if (holder == nullptr || holder->type != localValueDescription::typeObject || holder->object == nullptr ||
         holder->objectClass == nullptr)
         return false;
-    localClassDeclaration* objectClass = holder->objectClass;
-    const localNameChainParsed::methodCache_t& cache = localEvaluator::methodCacheOf(chain, objectClass);
+    const localNameChainParsed::methodCache_t& cache = localEvaluator::methodCacheOf(chain, holder->objectClass);
     if (cache.direct == nullptr) return false; // the class's own member, run directly
-    const elementMethod method = cache.element;
-    const std::size_t count = chain.arguments.size();
+    direct = cache.direct;
+    method = cache.element;
+    return true;
+}
+
+enum class applied { done, declined, holdsObject };
+
+// The op by method on object, in place: declined (nothing changed) where the method, the count
+// or an argument is not what the op takes; holdsObject where the element it writes holds one.
+LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, const registerOp& op,
+                                         plainValue* registers, elementText* text)
+{
+    const std::size_t count = op.chain->arguments.size();
     std::size_t row = 0, column = 0;
     using localEvaluator::numberIn;
     if (op.kind == registerOp::opElementSet) {
         if (method == elementMethod::listSet && count == 2) {
-            localValueList& list = *static_cast<localValueList*>(holder->object);
-            if (!numberIn(registers[op.left], list.size(), row)) return false;
+            localValueList& list = *static_cast<localValueList*>(object);
+            if (!numberIn(registers[op.left], list.size(), row)) return applied::declined;
             localValueList::listElemtnt_t& element = list.elements[row - 1];
-            if (element.valueType() != localValueDescription::typeObject) { // no holder to let go of
-                if (element.plainSet(registers[op.right].num, registers[op.right].boolean)) return true;
-                localValueTemporary value;
-                localEvaluator::plainValueStore(value, registers[op.right]);
-                element.valueSet(&value);
-                return true;
-            }
-        } else if (method == elementMethod::tableSet && count == 3) {
-            localValueTable& table = *static_cast<localValueTable*>(holder->object);
+            if (element.valueType() == localValueDescription::typeObject) return applied::holdsObject;
+            if (element.plainSet(registers[op.right].num, registers[op.right].boolean)) return applied::done;
+            localValueTemporary value; // no holder to let go of
+            localEvaluator::plainValueStore(value, registers[op.right]);
+            element.valueSet(&value);
+            return applied::done;
+        }
+        if (method == elementMethod::tableSet && count == 3) {
+            localValueTable& table = *static_cast<localValueTable*>(object);
             if (!numberIn(registers[op.left], table.rowsCount(), row) ||
                 !numberIn(registers[op.right], table.columnsCount(), column))
-                return false;
+                return applied::declined;
             localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
-            if (cell.type != localValueDescription::typeObject) { // no holder to let go of
-                localEvaluator::plainValueStore(cell, registers[op.third]);
-                return true;
-            }
-        } else if (method == elementMethod::listAdd && count == 1) {
+            if (cell.type == localValueDescription::typeObject) return applied::holdsObject;
+            localEvaluator::plainValueStore(cell, registers[op.third]); // no holder to let go of
+            return applied::done;
+        }
+        if (method == elementMethod::listAdd && count == 1) {
             localValueTemporary value; // a number or a boolean: nothing of the list's is let go of
             localEvaluator::plainValueStore(value, registers[op.left]);
-            static_cast<localValueList*>(holder->object)->valueAdd(&value, localText());
-            return true;
-        } else {
-            return false;
+            static_cast<localValueList*>(object)->valueAdd(&value, localText());
+            return applied::done;
         }
-        return !inPlace && elementSet(context, op, registers, *holder, cache.direct);
+        return applied::declined;
     }
     if (method == elementMethod::tableRowAdd && count == 0) { // a row added at the end: nothing let go of
-        localValueTable& table = *static_cast<localValueTable*>(holder->object);
+        localValueTable& table = *static_cast<localValueTable*>(object);
         table.rowNew(0);
         registers[op.target] = plainValue{static_cast<double>(table.rowsCount()), false};
-        return true;
+        return applied::done;
     }
     localEvaluator::elementFound found;
-    if (!localEvaluator::elementFind(method, holder->object, count, registers[op.left], registers[op.right], found))
-        return false;
+    if (!localEvaluator::elementFind(method, object, count, registers[op.left], registers[op.right], found))
+        return applied::declined;
+    bool taken = true;
     if (found.element != nullptr) {
         if (text != nullptr && found.element->valueType() == localValueDescription::typeString) {
             text->element = found.element;
             registers[op.target] = plainValue{0, false};
-            return true;
+        } else {
+            taken = plainTake(found.element->valueType(), found.element->valueNum(), registers[op.target]);
         }
-        return plainTake(found.element->valueType(), found.element->valueNum(), registers[op.target]);
-    }
-    if (found.cell != nullptr) {
+    } else if (found.cell != nullptr) {
         if (text != nullptr && found.cell->type == localValueDescription::typeString) {
             text->cell = found.cell;
             registers[op.target] = plainValue{0, false};
-            return true;
+        } else {
+            taken = plainTake(found.cell->type, found.cell->num, registers[op.target]);
         }
-        return plainTake(found.cell->type, found.cell->num, registers[op.target]);
+    } else {
+        registers[op.target] = plainValue{found.count, false}; // a count, as the class's method gives it
     }
-    registers[op.target] = plainValue{found.count, false}; // a count, as the class's method gives it
+    return taken ? applied::done : applied::declined;
+}
+
+} // namespace
+
+bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace, elementText* text)
+{
+    const localValueDescription* holder = nullptr;
+    const void* direct = nullptr;
+    elementMethod method{};
+    if (!holderFind(context, *op.chain, holder, direct, method)) return false;
+    switch (elementApply(method, holder->object, op, registers, text)) {
+    case applied::done: return true;
+    case applied::declined: return false;
+    case applied::holdsObject: break;
+    }
+    return !inPlace && elementSet(context, op, registers, *holder, direct);
+}
+
+bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& bound)
+{
+    const localValueDescription* holder = nullptr;
+    const void* direct = nullptr;
+    bound.object = nullptr;
+    if (!holderFind(context, *op.chain, holder, direct, bound.method)) return false;
+    bound.object = holder->object;
+    bound.holder = holder;
+    bound.members = holder->objectClass->members.size();
     return true;
+}
+
+bool elementBoundRun(const elementBound& bound, const registerOp& op, plainValue* registers)
+{
+    return elementApply(bound.method, bound.object, op, registers, nullptr) == applied::done;
 }
 
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,

@@ -2,13 +2,13 @@
 // program: plain assignments to names, IFs, loops of the same kind, BREAK, elements of value
 // lists and tables read and written in place and values added to lists as operations; any
 // other statement or condition (a text, a call, a print) as one operation that runs it the
-// general way. Its variables' cells are found as it starts and each variable is a register
-// while it runs; the checks the statements make each time they run (the hooks, the texts, the
-// nesting, the stack, the pool, the names) are made once then, since nothing the code runs can
-// change what they read, and those a statement run the general way may change are made again
-// after it. Where an operator refuses its values, or an interrupt is pending at a backward
-// jump, the instructions go on from the statement or condition the code stopped at, which the
-// general way then computes in full.
+// general way. Its variables' cells and its lists' and tables' objects are found as it starts,
+// and each variable is a register while it runs; the checks the statements make each time they
+// run (the hooks, the texts, the nesting, the stack, the pool, the names) are made once then,
+// since nothing the code runs can change what they read, and those a statement run the general
+// way may change are made again after it. Where an operator refuses its values, or an
+// interrupt is pending at a backward jump, the instructions go on from the statement or
+// condition the code stopped at, which the general way then computes in full.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -71,6 +71,18 @@ struct loopCode {
     mutable bool conditionEnded = false;       // the last run ended by conditionExit
     mutable std::vector<plainValue> registers; // the variables, the values being computed, the constants
     mutable std::vector<localValueDescription*> cells;
+    // Per element op (its slot): its object as found (found, the loop's found then), checked
+    // again after a statement run the general way (checked, the loop's checked then).
+    struct bound_t {
+        elementBound element;
+        std::uint64_t found = 0;
+        std::uint64_t checked = 0;
+    };
+    mutable std::vector<bound_t> bound;
+    // found: a new count at each run's start and where a statement run the general way made or
+    // let go of a variable or changed what names are; checked: a new count after each one.
+    mutable std::uint64_t found = 0;
+    mutable std::uint64_t checked = 0;
     mutable refusalMemory refusals; // a run stopped before the loop ended counts as refused
 };
 
@@ -195,6 +207,11 @@ public:
         }
         ops[conditionTest].jump = code.conditionExit;
         registersPlace();
+        for (registerOp& op : ops)
+            if (op.kind == registerOp::opElement || op.kind == registerOp::opElementSet) {
+                op.slot = static_cast<std::uint16_t>(code.bound.size());
+                code.bound.emplace_back();
+            }
         if (code.heldStep != nullptr) { // the mark after the constants, and TRUE after it
             code.heldMark = static_cast<std::uint16_t>(code.registers.size());
             code.registers.push_back(plainValue{0, false});
@@ -530,7 +547,13 @@ struct codeRun {
             }
             resumed = op.jump + 1;
         }
+        const std::uint64_t generation = bound;
+        const namesRule before = rule;
         if (!checksNow(loop, base, rule) || !variablesReload(loop, context, bound)) return false;
+        if (!loop.bound.empty()) { // the element ops' objects checked, found again where names may differ
+            ++loop.checked;
+            if (bound != generation || !before.same(rule)) ++loop.found;
+        }
         synced = false;
         resumed = UINT32_MAX;
         return true;
@@ -546,6 +569,8 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
     namesRule rule;
     if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule) || !cellsBind(loop, context))
         return false;
+    ++loop.found;
+    ++loop.checked;
     for (const loopCode::statement_t& statement : loop.statements)
         if (statement.unread) statement.node->resultUnused = true;
     plainValue* const registers = loop.registers.data();
@@ -556,8 +581,16 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
     codeRun run{
         loop, lowered, context, arguments, base, state, result, held, out, rule, localContextUTF8::variablesGeneration};
     const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& other) {
-        if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) // in place only
-            return elementRun(context, other, registers, true);
+        if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) { // in place only
+            loopCode::bound_t& bound = loop.bound[other.slot];
+            if (bound.checked != loop.checked) {
+                if (bound.found != loop.found || !bound.element.holds()) elementBind(context, other, bound.element);
+                bound.found = loop.found;
+                bound.checked = loop.checked;
+            }
+            return bound.element.object != nullptr ? elementBoundRun(bound.element, other, registers)
+                                                   : elementRun(context, other, registers, true);
+        }
         return other.kind == registerOp::opGeneral && run.general(other, registers);
     });
     loop.refusals.outcome(ended || out.general);

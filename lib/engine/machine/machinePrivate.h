@@ -80,6 +80,26 @@ struct elementText {
 // text: where an opElement's element holding a text is noted (its register then 0), else null.
 bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers,
                 bool inPlace = false, elementText* text = nullptr);
+// An element op's object and method as its name finds them (elementBind), for a run of a loop's
+// code to use while nothing but its own operations runs: an element op changes no variable and
+// lets go of no object in place.
+struct elementBound {
+    void* object = nullptr;                        // null: not found, the op finds it each time
+    const localValueDescription* holder = nullptr; // the name's variable
+    std::size_t members = 0;                       // its class's members then
+    localEvaluator::elementMethod method{};
+
+    // Whether the variable still holds the object, its class's members as they were: where no
+    // variable was made or let go of since, what the name finds is as bound.
+    bool holds() const
+    {
+        return object != nullptr && holder->type == localValueDescription::typeObject && holder->object == object &&
+               holder->objectClass->members.size() == members;
+    }
+};
+bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& bound);
+// elementRun in place, on the object and method bound.
+bool elementBoundRun(const elementBound& bound, const registerOp& op, localEvaluator::plainValue* registers);
 // name = the text noted, as plainAssign assigns a plain value: false (nothing done) where the
 // variable holds an object.
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
