@@ -2477,11 +2477,11 @@ countedOutcome countedRun(const std::string& program)
 
 // A statement whose register code keeps refusing (texts where it computes numbers) is tried less
 // and less often, and is computed by its code again soon after its values become numbers. (The
-// condition's call holds the last statement's result, so the loop runs statement by statement.)
+// loop's register code would read t, a text, as a number: the loop runs statement by statement.)
 TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
 {
-    const std::string rounds = "i = 0; WHILE i < (STRINGLEN('abcd') * 250) DO i = i + 1; IF i = 100 THEN a = 1;"
-                               " b = 2; ENDIF; a = a + b; t = 'z'; ENDDO; ? a;";
+    const std::string rounds = "t = 'z'; i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN a = 1; b = 2; ENDIF;"
+                               " a = a + b; IF i < 0 THEN u = t; ENDIF; ENDDO; ? a;";
     fastPathsScope fast(true);
     const countedOutcome numbers = countedRun("a = 0; b = 2; " + rounds);
     const countedOutcome texts = countedRun("a = 'x'; b = 'y'; " + rounds);
@@ -2507,8 +2507,9 @@ TEST(FastPaths, LoopStaysOnRegistersAroundAStatementRunTheGeneralWay)
 {
     fastPathsScope fast(true);
     const countedOutcome run = countedRun("s = ''; n = 0; FOR i = 1 TO 200 DO n = n + i; s = s + 'x'; ENDDO; ? n;"
-                                          " ? STRINGLEN(s); FOR i = 1 TO STRINGLEN(s) DO n = n - i; ENDDO; ? n;");
-    EXPECT_EQ(run.output, "20100\n200\n0\n");
+                                          " ? STRINGLEN(s); FOR i = 1 TO STRINGLEN(s) DO n = n - i; ENDDO; ? n;"
+                                          " i = 0; WHILE i < STRINGLEN(s) DO i = i + 1; n = n + i; ENDDO; ? n;");
+    EXPECT_EQ(run.output, "20100\n200\n0\n20100\n");
     EXPECT_LT(run.counts.computed, 10u);
 }
 
@@ -2638,6 +2639,18 @@ const differentialCase loopRegisterCases[] = {
      " ? t.VALUEGET(1, 1);|l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); s = 0; FOR i = 1 TO 3 DO s = s + l.SIZE();"
      " IF i = 2 THEN CLEAR MEMORY L; ENDIF; ENDDO;|? s; ? i;",
      "6\n6\n1\n3\n"},
+    {"a WHILE whose condition calls, its body's last statement's result held for it: an assignment on registers,"
+     " one run the general way, a print, an IF at the end, a BREAK before it; an inner loop's last statement held"
+     " for the outer condition",
+     "s = 'abcd'; i = 0; n = 0; WHILE i < STRINGLEN(s) DO n = n + i; i = i + 1; ENDDO; ? n; ? i;"
+     " k = 0; WHILE k < 2 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1; t = 'v' + STRING(k); ENDDO; ? t;"
+     " k = 0; WHILE k < 2 AND MEMORYDISPLAYDATA() = 0 DO t = 'w'; k = k + 1; ENDDO; ? k;"
+     " k = 0; WHILE k < STRINGLEN(s) DO k = k + 1; ? k * 10; ENDDO;"
+     " k = 0; WHILE k < 3 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1; IF k = 2 THEN t = 'if'; ENDIF; ENDDO; ? t;"
+     " k = 0; WHILE k < STRINGLEN(s) DO k = k + 1; IF k = 3 THEN BREAK; ENDIF; t = STRING(k); ENDDO; ? k; ? t;"
+     " j = 0; WHILE j < STRINGLEN('ab') DO j = j + 1; k = 0; WHILE k < 2 DO IF MEMORYDISPLAYDATA() = 0 THEN ENDIF;"
+     " k = k + 1; t = STRING(k); ENDDO; ENDDO; ? t;",
+     "\nif\n3\n2\n"},
     {"conditions computed the general way in a loop on registers: the loop's own, an IF's and ELSEIF's, one whose"
      " call changes a variable the code reads, an inner loop's, one failing",
      "s = ''; i = 0; WHILE s <> 'xxx' DO i = i + 1; s = s + 'x'; ENDDO; ? i; ? s; c = 0; FOR i = 1 TO 6 DO"

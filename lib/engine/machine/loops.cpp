@@ -66,6 +66,10 @@ struct loopCode {
     const localOperatorCompiled* heldStep = nullptr;
     instruction::unused_t heldUnused = instruction::unusedNo;
     std::uint16_t heldMark = 0;
+    // Else, where that last child is run the general way and its result read by the condition (run
+    // the general way too): its instruction. Its result is then kept, or its held result left to
+    // be made, as the run holds it, and made for the condition.
+    std::uint32_t heldGeneral = UINT32_MAX;
     std::uint32_t conditionExit = 0;
     std::uint32_t conditionAt = 0;             // the outermost condition's instruction
     mutable bool conditionEnded = false;       // the last run ended by conditionExit
@@ -103,8 +107,14 @@ public:
     }
 
     // The instructions from top to exit (the outermost loop's), or false where one does not lower.
-    bool loop(std::uint32_t top, std::uint32_t exit)
+    bool loop(std::uint32_t top, std::uint32_t exitAt)
     {
+        exit = exitAt;
+        // The last child whose result may be held: the instruction before the outermost loop's jump
+        // back, where every round that reaches the jump runs it (nothing jumps past it to the jump).
+        lastHeld = exit - 2;
+        for (std::uint32_t at = top; at + 1 < exit; ++at)
+            if (in[at].target == exit - 1) lastHeld = UINT32_MAX;
         std::vector<std::uint32_t> opAt(exit - top + 1);            // each instruction's first operation
         std::vector<std::pair<std::size_t, std::uint32_t>> forward; // jumps to patch: operation, instruction
         std::size_t conditionTest = 0, heldMarkOp = 0;              // the operations patched at the end
@@ -119,7 +129,10 @@ public:
             case instruction::opCondition:
             case instruction::opLoopCondition: {
                 const mark_t mark = markNow();
-                if (!value(one, at, false) && !markBackGeneral(mark, one, at)) return false;
+                if (!value(one, at, false)) {
+                    if (!markBackGeneral(mark, one, at)) return false;
+                    if (at == code.conditionAt) conditionGeneral = true;
+                }
                 registerOp test;
                 test.kind = registerOp::opJumpUnless;
                 test.left = pop();
@@ -142,11 +155,11 @@ public:
             case instruction::opAssign: {
                 // A result that may be held: only the outermost loop's own last child, before its jump back.
                 const bool held = one.unused != instruction::unusedYes;
-                if (held && (at + 2 != exit || one.level != in[code.conditionAt].level)) return false;
+                if (held && at != lastHeld) return false;
                 const std::size_t first = ops.size();
                 const mark_t mark = markNow();
                 if (!value(one, at, true)) {
-                    if (held || !markBackGeneral(mark, one, at)) return false;
+                    if (!markBackGeneral(mark, one, at)) return false;
                     break;
                 }
                 const std::uint16_t computed = pop();
@@ -206,6 +219,8 @@ public:
             ops[at].jump = opAt[target - top];
         }
         ops[conditionTest].jump = code.conditionExit;
+        // A last child run the general way whose result is read: read by a condition run so too.
+        if (code.heldGeneral != UINT32_MAX && !conditionGeneral) return false;
         registersPlace();
         for (registerOp& op : ops)
             if (op.kind == registerOp::opElement || op.kind == registerOp::opElementSet) {
@@ -230,6 +245,9 @@ private:
     loopCode& code;
     const std::vector<instruction>& in;
     std::vector<std::u16string> variableNames;
+    std::uint32_t exit = 0;              // the outermost loop's exit
+    std::uint32_t lastHeld = UINT32_MAX; // the one instruction whose result may be held, if any
+    bool conditionGeneral = false;       // the outermost condition is run the general way
 
     static bool entered(instruction::op_t op)
     {
@@ -263,7 +281,11 @@ private:
     bool markBackGeneral(const mark_t& mark, const instruction& one, std::uint32_t at)
     {
         const bool condition = one.op == instruction::opCondition || one.op == instruction::opLoopCondition;
-        if (stackShort || (!condition && one.unused != instruction::unusedYes)) return false;
+        if (stackShort) return false;
+        if (!condition && one.unused != instruction::unusedYes) { // read: the held last child only
+            if (one.unused != instruction::unusedNo || at != lastHeld) return false;
+            code.heldGeneral = at;
+        }
         ops.resize(mark.ops);
         code.resume.resize(mark.ops);
         constants.resize(mark.constants);
@@ -525,6 +547,9 @@ struct codeRun {
                 read = registers[loop.heldMark].boolean ? loop.heldStep : held;
                 registers[loop.heldMark] = plainValue{0, false};
                 held = nullptr;
+            } else if (op.jump == loop.conditionAt && loop.heldGeneral != UINT32_MAX) {
+                read = held;
+                held = nullptr;
             }
             bool holds = false;
             const bool ran = conditionStep(in, state, context, base, holds, read, result);
@@ -537,9 +562,13 @@ struct codeRun {
             registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
             resumed = holds ? op.jump + 1 : in.target; // stopped after it: as the instructions go on
         } else {
-            const localOperatorCompiled* unread = nullptr; // its result is never read
-            const stepEnd step = statementStep(in, state, context, arguments, result, base, false, unread);
-            localExecutor::resultRelease(result);
+            // Its result is read only where it is the last child held for the condition: kept then.
+            const localOperatorCompiled* pending = nullptr;
+            const stepEnd step = statementStep(in, state, context, arguments, result, base, false, pending);
+            if (op.jump == loop.heldGeneral)
+                held = pending;
+            else
+                localExecutor::resultRelease(result);
             if (step == stepEnd::failed || state != localReturnStateOk) {
                 out.general = true;
                 out.ran = step != stepEnd::failed;
@@ -606,6 +635,7 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
 // condition ends the loop or the code stops at it, once the step has run; else let go of.
 void loopHeldLeft(const loopCode& loop, std::uint32_t at, const localOperatorCompiled*& held, bool rootUnused)
 {
+    if (loop.heldGeneral != UINT32_MAX) return; // the code kept or made it as it ran
     const bool atCondition = loop.conditionEnded || at == loop.conditionAt;
     const bool stepHeld = loop.heldStep != nullptr && (loop.heldUnused == instruction::unusedNo || !rootUnused);
     if (!atCondition || !stepHeld)
