@@ -2641,7 +2641,7 @@ const differentialCase loopRegisterCases[] = {
      "6\n6\n1\n3\n"},
     {"a WHILE whose condition calls, its body's last statement's result held for it: an assignment on registers,"
      " one run the general way, a print, an IF at the end, a BREAK before it; an inner loop's last statement held"
-     " for the outer condition",
+     " for the outer condition; the last statements of an IF's branches at the end, one of them run in a round",
      "s = 'abcd'; i = 0; n = 0; WHILE i < STRINGLEN(s) DO n = n + i; i = i + 1; ENDDO; ? n; ? i;"
      " k = 0; WHILE k < 2 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1; t = 'v' + STRING(k); ENDDO; ? t;"
      " k = 0; WHILE k < 2 AND MEMORYDISPLAYDATA() = 0 DO t = 'w'; k = k + 1; ENDDO; ? k;"
@@ -2649,7 +2649,8 @@ const differentialCase loopRegisterCases[] = {
      " k = 0; WHILE k < 3 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1; IF k = 2 THEN t = 'if'; ENDIF; ENDDO; ? t;"
      " k = 0; WHILE k < STRINGLEN(s) DO k = k + 1; IF k = 3 THEN BREAK; ENDIF; t = STRING(k); ENDDO; ? k; ? t;"
      " j = 0; WHILE j < STRINGLEN('ab') DO j = j + 1; k = 0; WHILE k < 2 DO IF MEMORYDISPLAYDATA() = 0 THEN ENDIF;"
-     " k = k + 1; t = STRING(k); ENDDO; ENDDO; ? t;",
+     " k = k + 1; t = STRING(k); ENDDO; ENDDO; ? t; k = 0; WHILE k < 4 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1;"
+     " IF (k % 2) = 0 THEN n = k * 10; ELSEIF k = 1 THEN t = STRING(k); ENDIF; ENDDO; ? n; ? t;",
      "\nif\n3\n2\n"},
     {"conditions computed the general way in a loop on registers: the loop's own, an IF's and ELSEIF's, one whose"
      " call changes a variable the code reads, an inner loop's, one failing",

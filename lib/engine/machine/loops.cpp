@@ -66,10 +66,11 @@ struct loopCode {
     const localOperatorCompiled* heldStep = nullptr;
     instruction::unused_t heldUnused = instruction::unusedNo;
     std::uint16_t heldMark = 0;
-    // Else, where that last child is run the general way and its result read by the condition (run
-    // the general way too): its instruction. Its result is then kept, or its held result left to
-    // be made, as the run holds it, and made for the condition.
-    std::uint32_t heldGeneral = UINT32_MAX;
+    // Else, where a statement whose result the condition reads (the last child, or the last of an
+    // IF's branch at the end of the body) is run the general way, the condition run so too: the
+    // statement's result is then kept, or its held result left to be made, as the run holds it,
+    // and made for the condition.
+    bool heldGeneral = false;
     std::uint32_t conditionExit = 0;
     std::uint32_t conditionAt = 0;             // the outermost condition's instruction
     mutable bool conditionEnded = false;       // the last run ended by conditionExit
@@ -153,9 +154,14 @@ public:
                 break;
             }
             case instruction::opAssign: {
-                // A result that may be held: only the outermost loop's own last child, before its jump back.
+                // A result that may be held: the last statement before the outermost loop's jump back
+                // on registers, its mark set as it runs; one an IF's branch at the end ends with, run
+                // the general way.
                 const bool held = one.unused != instruction::unusedYes;
-                if (held && at != lastHeld) return false;
+                if (held && at != lastHeld) {
+                    if (!markBackGeneral(markNow(), one, at)) return false;
+                    break;
+                }
                 const std::size_t first = ops.size();
                 const mark_t mark = markNow();
                 if (!value(one, at, true)) {
@@ -220,7 +226,7 @@ public:
         }
         ops[conditionTest].jump = code.conditionExit;
         // A last child run the general way whose result is read: read by a condition run so too.
-        if (code.heldGeneral != UINT32_MAX && !conditionGeneral) return false;
+        if (code.heldGeneral && !conditionGeneral) return false;
         registersPlace();
         for (registerOp& op : ops)
             if (op.kind == registerOp::opElement || op.kind == registerOp::opElementSet) {
@@ -266,6 +272,15 @@ private:
         code.resume.push_back(resume);
     }
 
+    // Whether the statement at is followed by the outermost loop's jump back, past jumps only: its
+    // result is what the condition reads next.
+    bool heldThrough(std::uint32_t at) const
+    {
+        std::uint32_t next = at + 1;
+        while (next + 1 < exit && in[next].op == instruction::opJump && in[next].target > next) next = in[next].target;
+        return next + 1 == exit;
+    }
+
     // Where the code stood before a statement: what lowering it added is taken back where it
     // does not lower.
     struct mark_t {
@@ -282,9 +297,10 @@ private:
     {
         const bool condition = one.op == instruction::opCondition || one.op == instruction::opLoopCondition;
         if (stackShort) return false;
-        if (!condition && one.unused != instruction::unusedYes) { // read: the held last child only
-            if (one.unused != instruction::unusedNo || at != lastHeld) return false;
-            code.heldGeneral = at;
+        const bool keep = !condition && one.unused != instruction::unusedYes; // read by the condition
+        if (keep) {
+            if (one.unused != instruction::unusedNo || !heldThrough(at)) return false;
+            code.heldGeneral = true;
         }
         ops.resize(mark.ops);
         code.resume.resize(mark.ops);
@@ -299,6 +315,7 @@ private:
         registerOp general;
         general.kind = registerOp::opGeneral;
         general.jump = at;
+        general.keep = keep;
         if (condition) general.target = push();
         emit(general, at + 1); // a statement stopped after: on from the next instruction
         return true;
@@ -547,7 +564,7 @@ struct codeRun {
                 read = registers[loop.heldMark].boolean ? loop.heldStep : held;
                 registers[loop.heldMark] = plainValue{0, false};
                 held = nullptr;
-            } else if (op.jump == loop.conditionAt && loop.heldGeneral != UINT32_MAX) {
+            } else if (op.jump == loop.conditionAt && loop.heldGeneral) {
                 read = held;
                 held = nullptr;
             }
@@ -565,7 +582,7 @@ struct codeRun {
             // Its result is read only where it is the last child held for the condition: kept then.
             const localOperatorCompiled* pending = nullptr;
             const stepEnd step = statementStep(in, state, context, arguments, result, base, false, pending);
-            if (op.jump == loop.heldGeneral)
+            if (op.keep)
                 held = pending;
             else
                 localExecutor::resultRelease(result);
@@ -635,7 +652,7 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
 // condition ends the loop or the code stops at it, once the step has run; else let go of.
 void loopHeldLeft(const loopCode& loop, std::uint32_t at, const localOperatorCompiled*& held, bool rootUnused)
 {
-    if (loop.heldGeneral != UINT32_MAX) return; // the code kept or made it as it ran
+    if (loop.heldGeneral) return; // the code kept or made it as it ran
     const bool atCondition = loop.conditionEnded || at == loop.conditionAt;
     const bool stepHeld = loop.heldStep != nullptr && (loop.heldUnused == instruction::unusedNo || !rootUnused);
     if (!atCondition || !stepHeld)

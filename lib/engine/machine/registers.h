@@ -66,6 +66,7 @@ struct registerOp {
     mutable std::uint64_t stamp = 0; // the frame run that last found the callee
     std::uint16_t third = 0;         // opElementSet: the third argument's register
     std::uint16_t slot = 0;          // a loop's element ops: the place of its object as bound (loops.cpp)
+    bool keep = false;               // opGeneral: its statement's result is kept for the loop's condition
 };
 
 // Registers are numbered as the code is made: a constant's number is marked until the code is
