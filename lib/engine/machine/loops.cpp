@@ -410,11 +410,10 @@ struct namesRule {
 
 // The checks whose outcome running a statement the general way may change: the interrupt, the
 // pool, and what the statements' names are (unless rule, as the names were checked, stands).
-bool checksNow(const loopCode& loop, unsigned int base, namesRule& rule)
+bool checksNow(const loopCode& loop, namesRule& rule)
 {
     if (localInterrupt::pending() || localEvaluator::appendInProgressOf() != nullptr ||
-        !localRunLimits::poolRoomForRead() || !localRunLimits::stackRoom() ||
-        !localRunLimits::executeRoom(static_cast<unsigned int>(static_cast<int>(base) + loop.levelMost)))
+        !localRunLimits::poolRoomForRead())
         return false;
     const namesRule now = namesRule::now();
     if (now.same(rule)) return true;
@@ -437,14 +436,16 @@ bool checksNow(const loopCode& loop, unsigned int base, namesRule& rule)
 bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int base, localReturnStateType state,
                 const localValueDescription* result, namesRule& rule)
 {
-    if (!localEvaluator::fastPaths || context == nullptr || result != nullptr || state != localReturnStateOk)
+    if (!localEvaluator::fastPaths || context == nullptr || result != nullptr || state != localReturnStateOk ||
+        !localRunLimits::stackRoom() ||
+        !localRunLimits::executeRoom(static_cast<unsigned int>(static_cast<int>(base) + loop.levelMost)))
         return false;
     for (const localOperatorCompiled* node : loop.nodes)
         if (node->executeFunction != &localOperatorCompiled::execute) return false;
     for (const loopCode::statement_t& statement : loop.statements)
         if (statement.node->expression.data() != statement.text || statement.node->expression.size() != statement.size)
             return false;
-    return checksNow(loop, base, rule);
+    return checksNow(loop, rule);
 }
 
 // Each variable's cell as the statements find it, every name of it finding that one and no
@@ -520,11 +521,6 @@ void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
     lowered.loops.push_back(std::move(code));
 }
 
-// The variables are registers while the code runs and go back to their cells whenever it
-// stops (the loop ended, an operator refused, an interrupt pending): the cells then hold every
-// assignment made before the statement the code stopped at, and that statement none of its own.
-// A statement the code runs the general way finds them in their cells, and they are read again
-// after it; where they cannot be (a variable holds a text now), the code stops after it.
 namespace {
 
 // A run of a loop's register code, as its statements run the general way see it.
@@ -560,13 +556,15 @@ struct codeRun {
         if (in.op == instruction::opCondition || in.op == instruction::opLoopCondition) {
             // The outermost condition may read the step's result: made first, where it is held.
             const localOperatorCompiled* read = nullptr;
-            if (op.jump == loop.conditionAt && loop.heldStep != nullptr && loop.heldUnused == instruction::unusedNo) {
-                read = registers[loop.heldMark].boolean ? loop.heldStep : held;
-                registers[loop.heldMark] = plainValue{0, false};
-                held = nullptr;
-            } else if (op.jump == loop.conditionAt && loop.heldGeneral) {
-                read = held;
-                held = nullptr;
+            if (op.jump == loop.conditionAt) {
+                if (loop.heldStep != nullptr && loop.heldUnused == instruction::unusedNo) {
+                    read = registers[loop.heldMark].boolean ? loop.heldStep : held;
+                    registers[loop.heldMark] = plainValue{0, false};
+                    held = nullptr;
+                } else if (loop.heldGeneral) {
+                    read = held;
+                    held = nullptr;
+                }
             }
             bool holds = false;
             const bool ran = conditionStep(in, state, context, base, holds, read, result);
@@ -595,7 +593,7 @@ struct codeRun {
         }
         const std::uint64_t generation = bound;
         const namesRule before = rule;
-        if (!checksNow(loop, base, rule) || !variablesReload(loop, context, bound)) return false;
+        if (!checksNow(loop, rule) || !variablesReload(loop, context, bound)) return false;
         if (!loop.bound.empty()) { // the element ops' objects checked, found again where names may differ
             ++loop.checked;
             if (bound != generation || !before.same(rule)) ++loop.found;
@@ -608,6 +606,11 @@ struct codeRun {
 
 } // namespace
 
+// The variables are registers while the code runs and go back to their cells whenever it
+// stops (the loop ended, an operator refused, an interrupt pending): the cells then hold every
+// assignment made before the statement the code stopped at, and that statement none of its own.
+// A statement the code runs the general way finds them in their cells, and they are read again
+// after it; where they cannot be (a variable holds a text now), the code stops after it.
 bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
                       localValueDescription*& result, const localOperatorCompiled*& held, loopOutcome& out)

@@ -236,8 +236,8 @@ void lowerStatements(const localOperatorCompiled& block, program& lowered);
 void lowerLoop(const localOperatorCompiled& loop, program& lowered);
 
 // The loop lowered into the instructions from top (its opLoopRegisters) to exit as register
-// code, where its condition and every statement of its body lower so (loops.cpp): each
-// opLoopRegisters in it is given the code.
+// code (loops.cpp), a statement or condition that does not lower run the general way in its
+// place: each opLoopRegisters in it is given the code.
 void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit);
 // How a loop's register code ended: at, the instruction the run goes on from. general: at is a
 // statement the code ran the general way that failed (ran false) or left with a state other
