@@ -261,9 +261,13 @@ typedWhileBusy)
     xdotool key Return
     : >"$work/go.txt"
     waitFor "$work/done.txt" "the long command did not end"
-    xdotool type --delay 50 'x2 = 6'
-    xdotool key Return
-    for _ in $(seq 200); do grep -qx 'x2 = 6' "$work/console_history.log" && break; sleep 0.1; done
+    # The command may still be ending when its file appears, and keys typed until it has
+    # ended are dropped: the line is typed again until it runs.
+    for _ in $(seq 10); do
+        xdotool type --delay 50 'x2 = 6'
+        xdotool key Return
+        for _ in $(seq 30); do grep -qx 'x2 = 6' "$work/console_history.log" && break 2; sleep 0.1; done
+    done
     grep -qx 'x2 = 6' "$work/console_history.log" || fail "a line typed after the command did not run"
     grep -q 'x1' "$work/console_history.log" && fail "the line typed while the command ran was run after it"
     ;;
