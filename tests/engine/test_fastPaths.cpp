@@ -1717,6 +1717,39 @@ TEST(FastPaths, PlainRoundsMeetTheExecuteDepthLimitWhereTheGeneralWayDoes)
         }
 }
 
+// A loop calling a recursion of IFs and RETURNs (run in frames, its deepest node reached by the
+// deepest call) from an assignment, an IF's condition, an element written and an assignment
+// past an inner loop, with the execute-depth limit swept over every depth the calls reach: the
+// same round stops at the same node either way.
+TEST(FastPaths, CallsInRoundsMeetTheExecuteDepthLimitWhereTheGeneralWayDoes)
+{
+    const std::string recursion = "FUNCTION p(n) IF n > 0 THEN RETURN p(n - 1); ENDIF; IF n = 0 THEN RETURN 0;"
+                                  " ENDIF; RETURN 1; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); ";
+    const char* const rounds[] = {
+        "FOR k = 1 TO 4 DO x = p(k) + 1; ? k; ENDDO;",
+        "FOR k = 1 TO 4 DO IF p(k) = 0 THEN ? k; ENDIF; ENDDO;",
+        "FOR k = 1 TO 4 DO l.VALUESET(1, p(k)); ? k; ENDDO;",
+        "FOR k = 1 TO 4 DO IF k > 0 THEN WHILE k < 0 DO k = 1; ENDDO; x = p(k); ENDIF; ? k; ENDDO;",
+    };
+    const depthLimits before = depthLimitsForRuns();
+    for (const char* round : rounds) {
+        const std::string program = recursion + round + "|? 5;";
+        SCOPED_TRACE(program);
+        bool within = false, past = false;
+        for (unsigned int limit = 2; limit <= 40; ++limit) {
+            SCOPED_TRACE(limit);
+            depthLimitsForRuns().nodes = limit;
+            const runOutcome general = partsRunWith(false, program);
+            const runOutcome fast = partsRunWith(true, program);
+            EXPECT_EQ(fast.output, general.output);
+            EXPECT_EQ(fast.state, general.state);
+            (general.output.find("4\n5\n") != std::string::npos ? within : past) = true;
+        }
+        EXPECT_TRUE(within && past);
+    }
+    depthLimitsForRuns() = before;
+}
+
 namespace {
 
 // Random programs of the shapes the fast ways take: recursive functions on numbers (IFs,
@@ -2502,7 +2535,7 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
 
 // A statement or condition a loop's register code cannot compute (a text, a built-in's call) runs
 // the general way in its place and the rounds stay on registers: the statements' own code, which
-// counts its runs, is not run.
+// counts its runs, is not run. Nor is it for calls the rounds make themselves.
 TEST(FastPaths, LoopStaysOnRegistersAroundAStatementRunTheGeneralWay)
 {
     fastPathsScope fast(true);
@@ -2511,6 +2544,13 @@ TEST(FastPaths, LoopStaysOnRegistersAroundAStatementRunTheGeneralWay)
                                           " i = 0; WHILE i < STRINGLEN(s) DO i = i + 1; n = n + i; ENDDO; ? n;");
     EXPECT_EQ(run.output, "20100\n200\n0\n20100\n");
     EXPECT_LT(run.counts.computed, 10u);
+
+    // Calls of a function that only computes, from an assignment and an IF's condition: made
+    // from the rounds, not from the statements' code.
+    const countedOutcome calls = countedRun("FUNCTION f(a) RETURN a * 2; ENDFUNCTION; n = 0; FOR i = 1 TO 200 DO"
+                                            " n = n + f(i); IF f(i) > 300 THEN n = n - 1; ENDIF; ENDDO; ? n;");
+    EXPECT_EQ(calls.output, "40150\n");
+    EXPECT_LT(calls.counts.computed, 10u);
 }
 
 namespace {
@@ -2672,7 +2712,7 @@ const differentialCase loopRegisterCases[] = {
 };
 
 // Assignments and conditions that call script functions, on the instruction form: a callee that
-// only computes runs in a frame from the statement's register code, anything else (a callee that
+// only computes runs in a frame from the statement's register code or a loop's, anything else (a callee that
 // prints or reads a caller's variable, an error, a value the code cannot take after the call) as
 // the general way runs it, each callee's lines printed once.
 const differentialCase statementCallCases[] = {
@@ -2713,6 +2753,21 @@ const differentialCase statementCallCases[] = {
      " s = s + f(i); ENDDO; RETURN s; ENDFUNCTION; ? run();|FUNCTION f(a) RETURN a * 100; ENDFUNCTION; ? run();"
      "|FUNCTION f(a) ? a; RETURN a; ENDFUNCTION; ? run();|FUNCTION f(a) RETURN a - 1; ENDFUNCTION; ? run();",
      "5\n300\n1\n2\n3\n1\n"},
+    {"calls in a round whose callee prints, so each runs its statement or condition the general way in its"
+     " place: an assignment among calls that compute, an IF's condition, an inner loop's condition, an element"
+     " written",
+     "FUNCTION g(n) ? 'g' + STRING(n); RETURN n % 3; ENDFUNCTION; FUNCTION p(n) RETURN n * 2; ENDFUNCTION;"
+     " l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); s = 0; FOR i = 1 TO 4 DO x = p(i) + g(i) + p(i);"
+     " IF g(i) > 1 THEN s = s + 10; ENDIF; k = 0; WHILE k < g(i) DO k = k + 1; s = s + k; ENDDO;"
+     " l.VALUESET(1, g(i) + p(k)); s = s + x; ENDDO; ? s; ? k; ? x; ? l.VALUEGET(1);",
+     "g3\ng4\ng4\ng4\ng4\ng4\n59\n1\n17\n3\n"},
+    {"calls in a round that compute: in an assignment, an IF's and an inner loop's condition and an element"
+     " written, and a callee that fails",
+     "FUNCTION p(n) RETURN n * 2; ENDFUNCTION; FUNCTION d(n) RETURN 6 / (n - 3); ENDFUNCTION;"
+     " l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); s = 0; FOR i = 1 TO 4 DO x = p(i) + 1; IF p(i) > 4 THEN"
+     " s = s + 10; ENDIF; k = 0; WHILE k < p(i) DO k = k + 1; ENDDO; l.VALUESET(1, p(k)); s = s + x + k; ENDDO;"
+     " ? s; ? l.VALUEGET(1);|i = 0; s = 0; WHILE i < 5 DO i = i + 1; s = s + d(i); ? s; ENDDO;|? i; ? s;",
+     "64\n16\n-3\n-9\n"},
     {"TRUE and 1 given back by one callee, and the statement's own constants",
      "FUNCTION t(n) IF n > 1 THEN RETURN true; ENDIF; RETURN 1; ENDFUNCTION; i = 0; WHILE i < 3 DO i = i + 1;"
      " x = t(i); ? x; IF t(i) = 1 THEN ? 'one'; ENDIF; ENDDO;",

@@ -1,8 +1,9 @@
 // Loops on registers: a WHILE (a FOR is one) lowered from its instructions into one register
 // program: plain assignments to names, IFs, loops of the same kind, BREAK, elements of value
-// lists and tables read and written in place and values added to lists as operations; any
-// other statement or condition (a text, a call, a print) as one operation that runs it the
-// general way. Its variables' cells and its lists' and tables' objects are found as it starts,
+// lists and tables read and written in place and values added to lists as operations, calls of
+// bodies that only compute made in frames (where a frame does not take one, its statement or
+// condition runs the general way instead); any other statement or condition (a text, a
+// built-in's call, a print) as one operation that runs it the general way. Its variables' cells and its lists' and tables' objects are found as it starts,
 // and each variable is a register while it runs; the checks the statements make each time they
 // run (the hooks, the texts, the nesting, the stack, the pool, the names) are made once then,
 // since nothing the code runs can change what they read, and those a statement run the general
@@ -84,6 +85,13 @@ struct loopCode {
         std::uint64_t checked = 0;
     };
     mutable std::vector<bound_t> bound;
+    // Per call (its slot): where its frame call gives up, its statement or condition run the
+    // general way in its place (general), the code going on from the operation next.
+    struct fallback_t {
+        registerOp general;
+        std::uint32_t next = 0;
+    };
+    std::vector<fallback_t> fallbacks;
     // found: a new count at each run's start and where a statement run the general way made or
     // let go of a variable or changed what names are; checked: a new count after each one.
     mutable std::uint64_t found = 0;
@@ -104,7 +112,7 @@ public:
     loopLowering(loopCode& code, const program& lowered)
         : registerLowering(code.ops, code.constants), code(code), in(lowered.code)
     {
-        callsLowered = false; // a call runs from its statement's own code, never inside a round
+        callsLowered = false; // only where a statement's call may fall back to its general run
     }
 
     // The instructions from top to exit (the outermost loop's), or false where one does not lower.
@@ -130,7 +138,8 @@ public:
             case instruction::opCondition:
             case instruction::opLoopCondition: {
                 const mark_t mark = markNow();
-                if (!value(one, at, false)) {
+                // The outermost condition calls only the general way: it may read a held result.
+                if (!value(one, at, false, at != code.conditionAt ? one.level : -1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     if (at == code.conditionAt) conditionGeneral = true;
                 }
@@ -139,18 +148,24 @@ public:
                 test.left = pop();
                 if (at == code.conditionAt) conditionTest = ops.size();
                 forward.emplace_back(ops.size(), one.target);
+                fallbacksPlace(mark, at, test.left, ops.size());
                 emit(test, at);
                 break;
             }
             case instruction::opElementSet: { // the shape its own code was made from
                 const mark_t mark = markNow();
-                if (one.code == nullptr || one.kept == nullptr ||
-                    !elementLower(*one.kept->parsed.first.chain, registerOp::opElementSet, 1, 0)) {
+                callsLowered = true;
+                const bool lowers = one.code != nullptr && one.kept != nullptr &&
+                                    elementLower(*one.kept->parsed.first.chain, registerOp::opElementSet, 1,
+                                                 static_cast<unsigned int>(one.level + 1));
+                callsLowered = false;
+                if (!lowers) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     break;
                 }
                 code.resume.resize(code.resume.size() + (ops.size() - mark.ops), at);
                 code.statements.push_back({one.node, one.text, one.size, nullptr, one.code, true});
+                fallbacksPlace(mark, at, 0, ops.size());
                 break;
             }
             case instruction::opAssign: {
@@ -164,7 +179,7 @@ public:
                 }
                 const std::size_t first = ops.size();
                 const mark_t mark = markNow();
-                if (!value(one, at, true)) {
+                if (!value(one, at, true, held ? -1 : one.level + 1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     break;
                 }
@@ -178,6 +193,7 @@ public:
                     ops.back().target = variable; // the last operation writes the variable itself
                 else
                     emitMove(computed, variable, at);
+                fallbacksPlace(mark, at, 0, ops.size());
                 if (held) {
                     code.heldStep = one.node;
                     code.heldUnused = one.unused;
@@ -321,16 +337,38 @@ private:
         return true;
     }
 
-    // The instruction's kept expression onto the stack, its operations stopping at the instruction.
-    bool value(const instruction& one, std::uint32_t at, bool assigns)
+    // The instruction's kept expression onto the stack, its operations stopping at the instruction;
+    // its calls made at execute levels above the body's where calls is not negative, else it does
+    // not lower with a call.
+    bool value(const instruction& one, std::uint32_t at, bool assigns, int calls)
     {
         const statementCode* lowered = one.code;
-        if (lowered == nullptr || one.kept == nullptr) return false; // a call does not lower here
+        if (lowered == nullptr || one.kept == nullptr) return false;
         const std::size_t first = ops.size();
-        if (!expression(one.kept->parsed, 1, 0)) return false;
+        callsLowered = calls >= 0;
+        const bool lowers = expression(one.kept->parsed, 1, static_cast<unsigned int>(std::max(calls, 0)));
+        callsLowered = false;
+        if (!lowers) return false;
         code.resume.resize(code.resume.size() + (ops.size() - first), at);
         code.statements.push_back({one.node, one.text, one.size, lowered->plain, lowered, assigns});
         return true;
+    }
+
+    // The calls lowered since mark for the instruction at: each falls back to a general run of it,
+    // a condition's truth into truth, the code going on from the operation next.
+    void fallbacksPlace(const mark_t& mark, std::uint32_t at, std::uint16_t truth, std::size_t next)
+    {
+        for (std::size_t i = mark.ops; i < ops.size(); ++i) {
+            if (ops[i].kind != registerOp::opCall) continue;
+            ops[i].jump = at; // where a failed general run leaves the code (loopRegistersRun)
+            ops[i].slot = static_cast<std::uint16_t>(code.fallbacks.size());
+            loopCode::fallback_t fallback;
+            fallback.general.kind = registerOp::opGeneral;
+            fallback.general.jump = at;
+            fallback.general.target = truth;
+            fallback.next = static_cast<std::uint32_t>(next);
+            code.fallbacks.push_back(fallback);
+        }
     }
 
     std::uint16_t variableOf(const std::u16string& nameUpper)
@@ -371,10 +409,11 @@ private:
         };
         for (registerOp& op : ops) {
             place(op.left);
-            place(op.right);
+            if (op.kind != registerOp::opCall) place(op.right); // a call's count
             place(op.target);
             if (op.kind == registerOp::opElementSet) place(op.third);
         }
+        for (loopCode::fallback_t& fallback : code.fallbacks) place(fallback.general.target);
         for (loopCode::name_t& name : code.names)
             name.variable = static_cast<std::uint16_t>(name.variable & ~variableMark);
         for (std::uint16_t& variable : code.written) variable = static_cast<std::uint16_t>(variable & ~variableMark);
@@ -546,6 +585,18 @@ struct codeRun {
         if (!synced) variablesStore(loop);
     }
 
+    // A call of a script function from a statement, where its statement's own code would make
+    // it: a frame call at the statement's execute depth.
+    bool call(const registerOp& op, plainValue* registers)
+    {
+        unsigned int& execute = localExecutor::executeDepthOf();
+        const unsigned int outside = execute;
+        execute = base + op.execute;
+        const bool called = statementCall(context, op, registers + op.left, registers[op.target]);
+        execute = outside;
+        return called;
+    }
+
     // An opGeneral: its statement or condition run the general way on the variables in their
     // cells, read again afterwards. True where the code goes on after it.
     LOCAL_OUT_OF_LINE bool general(const registerOp& op, plainValue* registers)
@@ -639,6 +690,14 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
             }
             return bound.element.object != nullptr ? elementBoundRun(bound.element, other, registers)
                                                    : elementRun(context, other, registers, true);
+        }
+        if (other.kind == registerOp::opCall) {
+            if (run.call(other, registers)) return true;
+            // Given up (nothing changed): its statement or condition runs the general way instead.
+            const loopCode::fallback_t& fallback = loop.fallbacks[other.slot];
+            if (!run.general(fallback.general, registers)) return false;
+            op = ops + fallback.next - 1; // on after it, past the run's step
+            return true;
         }
         return other.kind == registerOp::opGeneral && run.general(other, registers);
     });

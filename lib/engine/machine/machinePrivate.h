@@ -121,6 +121,10 @@ std::unique_ptr<const statementCode> statementLower(const localExpressionParsed&
 // text: as elementRun notes an element holding a text.
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
                          elementText* text);
+// A statement's call (opCall) of a script function body in frames, from the execute depth in
+// progress: false (nothing changed) where it is to be made the general way.
+bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
+                   localEvaluator::plainValue& value);
 LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextUTF8* context,
                                         localEvaluator::plainValue& value, elementText* text = nullptr)
 {
