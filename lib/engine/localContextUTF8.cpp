@@ -38,6 +38,7 @@ namespace {
      true);
 } // namespace
 std::uint64_t localContextUTF8::variablesGeneration = 1;
+std::uint64_t localContextUTF8::variablesShape = 1;
 std::uint64_t localContextUTF8::functionsGeneration = 1;
 
 namespace {
@@ -87,7 +88,9 @@ localContextUTF8::localContextUTF8(localContextUTF8* parentGiven)
     construct(parentGiven != nullptr ? parentGiven : globalContext);
 }
 
-void localContextUTF8::construct(localContextUTF8* parentGiven)
+localContextUTF8::localContextUTF8(localContextUTF8* parentGiven, callTag) { construct(parentGiven, true); }
+
+void localContextUTF8::construct(localContextUTF8* parentGiven, bool forCall)
 {
     lifeEnded = false;
     ++counterStaticTotal;
@@ -95,6 +98,7 @@ void localContextUTF8::construct(localContextUTF8* parentGiven)
         globalContext = this;
     else
         parent = parentGiven != nullptr ? parentGiven : globalContext;
+    if (parent != nullptr && !forCall) parent->parentOfOthers = true;
     localReturnStateType state = localReturnStateOk;
     init(state);
 }
@@ -131,7 +135,7 @@ inline void localContextUTF8::callStart(localContextUTF8* parentGiven)
     lifeEnded = false;
     ++counterStaticTotal;
     parent = parentGiven != nullptr ? parentGiven : globalContext;
-    outputHook = consoleOut; // variablesGeneration is bumped as the variables are set
+    outputHook = consoleOut;
     functionsNearestFound = parent->functionsNearest(); // this one has no functions yet
     functionsNearestGeneration = functionsGeneration;
 }
@@ -162,6 +166,7 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::spareKeep()
     functionIndexCount = 0;
     handle = 0;
     caseSensitive = false;
+    parentOfOthers = false;
     parent = nullptr;
     functionsNearestGeneration = 0;
     spares().push_back(this);
@@ -192,12 +197,15 @@ LOCAL_INLINE_ALWAYS localContextUTF8* localContextUTF8::spareTake(localContextUT
 
 localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
 {
-    if (localContextUTF8* context = spareTake(parent)) {
+    localContextUTF8* context = spareTake(parent);
+    if (context != nullptr) {
         context->variables.clear(); // the names an ended call left
         ++variablesGeneration;
-        return context;
+    } else {
+        context = new localContextUTF8(parent, callTag{});
     }
-    return new localContextUTF8(parent);
+    context->callBegin();
+    return context;
 }
 
 void localContextUTF8::callExtrasClear()
@@ -209,9 +217,10 @@ void localContextUTF8::callExtrasClear()
 
 void localContextUTF8::callContextEnd(localContextUTF8* context)
 {
+    context->lifeEnd();
+    if (callInnermost() == context) callInnermost() = context->callOuter;
 #ifndef LOCAL_CALL_CONTEXTS_FRESH
     if (spares().size() < spareContextsKept) {
-        context->lifeEnd();
         // The parameters' values stay for the next call (callContextNew clears the names).
         if (context->variables.size() > context->parameterValues.size())
             context->variables.resize(context->parameterValues.size());
@@ -237,6 +246,7 @@ bool localContextUTF8::init(localReturnStateType& state)
     state = localReturnStateOk;
     outputHook = consoleOut;
     ++variablesGeneration;
+    ++variablesShape;
     variables.clear();
     classRegistry.clear();
     if (this != globalContext) return true;
@@ -291,7 +301,7 @@ localVariableDescription* localContextUTF8::varGetPointerOrNULL(std::u16string n
 localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16string name)
 {
     localExpression::variablesChanging();
-    ++variablesGeneration;
+    variableMade();
     variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
     return &variables.back();
 }
@@ -301,13 +311,14 @@ void localContextUTF8::variableRemove(std::size_t i)
     localValueDescription* value = variables[i].value;
     variables.erase(variables.begin() + static_cast<std::ptrdiff_t>(i));
     ++variablesGeneration;
+    ++variablesShape;
     value->linkCounterDec();
 }
 
 void localContextUTF8::parameterAdd(const std::u16string& name, const localValueDescription* value)
 {
     localExpression::variablesChanging();
-    ++variablesGeneration;
+    variableMade();
     const std::size_t index = variables.size();
     if (parameterValues.size() <= index) parameterValues.emplace_back(new localValueTemporary);
     localValueDescription* stored = parameterValues[index].get(); // released by the variable as a slot is
@@ -333,9 +344,7 @@ localValueDescription* localContextUTF8::varValueLookUp(const std::u16string& na
         const std::size_t count = variables.size();
         for (std::size_t i = 0; i < count; ++i)
             if (localString::equal(variables[i].name, nameUpper)) {
-                cache.context = this;
-                cache.generation = variablesGeneration;
-                cache.value = variables[i].value;
+                cache = {this, variablesGeneration, variables[i].value};
                 return cache.value;
             }
     }

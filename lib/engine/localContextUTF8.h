@@ -56,6 +56,12 @@ public:
     // Bumped whenever a variable is created or removed or a context ends: what a variable
     // cache found stays valid while it is unchanged.
     static std::uint64_t variablesGeneration;
+    // Bumped whenever a variable is removed, or made in a context that another context alive may
+    // look for names through (any but the innermost call's, or one without children); the
+    // context's stamp is renewed instead where none may. The variables a context's names found
+    // stay the ones they find while both are unchanged and the context lives.
+    static std::uint64_t variablesShape;
+    std::uint64_t stamp = 0; // renewed as a variable is made here
     // Bumped whenever any context's function list changes or a context holding functions
     // ends: what a call site's function cache found stays valid while it is unchanged.
     static std::uint64_t functionsGeneration;
@@ -266,6 +272,34 @@ private:
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse
+    // The innermost call context alive on this thread (calls end in the order opposite to
+    // their starts), and the one innermost before this call began.
+    static localContextUTF8*& callInnermost()
+    {
+        static thread_local localContextUTF8* innermost = nullptr;
+        return innermost;
+    }
+    localContextUTF8* callOuter = nullptr;
+    bool parentOfOthers = false; // a context other than a call's was made as its child
+    // Whether a context alive may look for names through this one: a call's not innermost, or
+    // any with a child not of a call.
+    bool childrenMayLook() const
+    {
+        return parentOfOthers || (callInnermost() != nullptr && callInnermost() != this);
+    }
+    // A variable made here (see variablesShape).
+    void variableMade()
+    {
+        ++variablesGeneration;
+        if (childrenMayLook()) ++variablesShape;
+        ++stamp;
+    }
+    // A call's life begun on this context, the innermost call now.
+    void callBegin()
+    {
+        callOuter = callInnermost();
+        callInnermost() = this;
+    }
     // The values of the parameters, kept with the storage for the next call (not counted
     // among the live values).
     std::vector<std::unique_ptr<localValueTemporary>> parameterValues;
@@ -281,7 +315,10 @@ private:
     // The attribute read of classImplementationAttribGetFunction past its result check.
     static bool attribGetUpperCased(localReturnStateType& state, const void* object, const std::u16string& name,
                                     const std::u16string& upper, localValueDescription*& result);
-    void construct(localContextUTF8* parentGiven);
+    void construct(localContextUTF8* parentGiven, bool forCall = false);
+    // A call's context (callContextNew).
+    struct callTag {};
+    localContextUTF8(localContextUTF8* parent, callTag);
     std::uint64_t handle = 0; // 0 until CONTEXTGET asks for one
     void* creatorObject = nullptr;
 };

@@ -147,6 +147,47 @@ TEST_F(ContextVariables, SameNameCreatedTwiceFindsTheFirst)
     EXPECT_EQ(child->variables[1].value->num, 2);
 }
 
+// A variable made changes the variables' shape only where a context alive may look for names
+// through the context it is made in; elsewhere only that context's stamp changes.
+TEST(ContextShape, AVariableMadeChangesTheShapeOnlyWhereAContextBelowMayLookThroughIt)
+{
+    const auto shape = [] { return localContextUTF8::variablesShape; };
+    localContextUTF8* program = new localContextUTF8(global());
+    std::uint64_t before = shape();
+    const std::uint64_t stamp = program->stamp;
+    program->varCreateInThisContext(u"A"); // no context below
+    EXPECT_EQ(shape(), before);
+    EXPECT_NE(program->stamp, stamp);
+
+    localContextUTF8* call = localContextUTF8::callContextNew(program);
+    localContextUTF8* inner = localContextUTF8::callContextNew(call);
+    before = shape();
+    inner->varCreateInThisContext(u"B"); // the innermost call's
+    EXPECT_EQ(shape(), before);
+    call->varCreateInThisContext(u"C"); // a call below it
+    EXPECT_GT(shape(), before);
+    before = shape();
+    program->varCreateInThisContext(u"D"); // calls below it
+    EXPECT_GT(shape(), before);
+    localContextUTF8::callContextEnd(inner);
+    before = shape();
+    call->varCreateInThisContext(u"E"); // the innermost again
+    EXPECT_EQ(shape(), before);
+    localContextUTF8::callContextEnd(call);
+    program->varCreateInThisContext(u"F"); // the calls ended
+    EXPECT_EQ(shape(), before);
+
+    localContextUTF8* other = new localContextUTF8(program); // a child not of a call
+    before = shape();
+    program->varCreateInThisContext(u"G");
+    EXPECT_GT(shape(), before);
+    before = shape();
+    program->variableRemove(0);
+    EXPECT_GT(shape(), before);
+    delete other;
+    delete program;
+}
+
 TEST_F(ContextVariables, PresentationOfVariables)
 {
     child->varSetValueWStr(u"s", u"hello");

@@ -2658,6 +2658,14 @@ const differentialCase loopRegisterCases[] = {
      " FOR i = 1 TO 3 DO s = s + i * 10; IF n > 0 THEN x = f(n - 1); s = s + x; ENDIF; ENDDO; RETURN s; ENDFUNCTION;"
      " ? f(2);",
      "a\n10\n35\n22\nr\n600\n-1\n1121231234\n20\nv4\n"},
+    {"a name a loop in a body reads from its caller shadowed midway by a local of the body, and not by a local of"
+     " the same name a callee makes, nor by a recursion's",
+     "g = 1; FUNCTION f() VAR s = 0; VAR i = 0; WHILE i < 4 DO i = i + 1; s = s + g; IF i = 2 THEN VAR g = 100;"
+     " ENDIF; ENDDO; RETURN s; ENDFUNCTION; ? f(); ? g; FUNCTION p() VAR g = 7; VAR i = 5; VAR s = 9; ? g;"
+     " ENDFUNCTION; FUNCTION q() VAR s = 0; VAR i = 0; WHILE i < 3 DO i = i + 1; p(); s = s + g * i; ENDDO;"
+     " RETURN s; ENDFUNCTION; ? q(); FUNCTION r(n) VAR s = 0; VAR i = 0; WHILE i < 2 DO i = i + 1; IF (n > 0) AND"
+     " (i = 1) THEN VAR g = r(n - 1); ENDIF; s = s + g; ENDDO; RETURN s; ENDFUNCTION; ? r(2); ? g;",
+     "202\n1\n7\n7\n7\n6\n8\n1\n"},
     {"a statement run the general way in a loop on registers failing, and one clearing the variables",
      "i = 0; a = 0; WHILE i < 5 DO i = i + 1; a = a + i; IF i = 3 THEN x = 'q' - 1; ENDIF; ENDDO;|? i; ? a;"
      "|n = 0; FOR i = 1 TO 3 DO n = n + 1; IF i = 2 THEN CLEAR MEMORY; ENDIF; ENDDO;|DISPLAY MEMORY;",

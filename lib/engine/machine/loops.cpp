@@ -96,6 +96,7 @@ struct loopCode {
     // let go of a variable or changed what names are; checked: a new count after each one.
     mutable std::uint64_t found = 0;
     mutable std::uint64_t checked = 0;
+    mutable std::uint64_t runs = 0; // the code's runs begun (a recursion runs it inside its own)
     mutable refusalMemory refusals; // a run stopped before the loop ended counts as refused
 };
 
@@ -523,15 +524,32 @@ void variablesStore(const loopCode& loop)
     }
 }
 
-// The variables' registers from their cells after a statement run the general way: found again
-// where a variable was made or let go of since they were found (bound, the generation then).
-// A run of the same code inside the statement (a recursion) changes the cells and registers it
-// shares, but comes from a script call, whose context changes the generation.
-bool variablesReload(const loopCode& loop, localContextUTF8* context, std::uint64_t& bound)
+// When the variables' cells were found: the variables' shape, the stamp of the context
+// the names are found from and the count of the code's runs then. While all three stand, no
+// variable was made or let go of where the names would find another, and no run of the same
+// code inside a statement (a recursion) changed the cells and registers it shares.
+struct cellsFound {
+    std::uint64_t generation = 0, stamp = 0, runs = 0;
+
+    static cellsFound now(const loopCode& loop, const localContextUTF8* context)
+    {
+        return {localContextUTF8::variablesShape, context->stamp, loop.runs};
+    }
+    bool same(const cellsFound& other) const
+    {
+        return generation == other.generation && stamp == other.stamp && runs == other.runs;
+    }
+};
+
+// The variables' registers from their cells after a statement run the general way, the cells
+// found again where they may differ now (bound, when they were found; rebound then set).
+bool variablesReload(const loopCode& loop, localContextUTF8* context, cellsFound& bound, bool& rebound)
 {
-    if (bound != localContextUTF8::variablesGeneration) {
+    const cellsFound now = cellsFound::now(loop, context);
+    if (!now.same(bound)) {
         if (!cellsBind(loop, context)) return false;
-        bound = localContextUTF8::variablesGeneration;
+        bound = now;
+        rebound = true;
         return true;
     }
     for (std::size_t i = 0; i < loop.variables; ++i)
@@ -574,7 +592,7 @@ struct codeRun {
     const localOperatorCompiled*& held; // the run's held result not yet made
     loopOutcome& out;
     namesRule rule;
-    std::uint64_t bound = 0;            // the variables' generation when their cells were found
+    cellsFound bound;                   // when the variables' cells were found
     std::uint32_t resumed = UINT32_MAX; // where the code stopped after a general run: the instruction after it
     bool synced = false;                // the cells hold the variables (the registers are not to be stored)
 
@@ -642,12 +660,12 @@ struct codeRun {
             }
             resumed = op.jump + 1;
         }
-        const std::uint64_t generation = bound;
         const namesRule before = rule;
-        if (!checksNow(loop, rule) || !variablesReload(loop, context, bound)) return false;
+        bool rebound = false;
+        if (!checksNow(loop, rule) || !variablesReload(loop, context, bound, rebound)) return false;
         if (!loop.bound.empty()) { // the element ops' objects checked, found again where names may differ
             ++loop.checked;
-            if (bound != generation || !before.same(rule)) ++loop.found;
+            if (rebound || !before.same(rule)) ++loop.found;
         }
         synced = false;
         resumed = UINT32_MAX;
@@ -671,6 +689,7 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
         return false;
     ++loop.found;
     ++loop.checked;
+    ++loop.runs;
     for (const loopCode::statement_t& statement : loop.statements)
         if (statement.unread) statement.node->resultUnused = true;
     plainValue* const registers = loop.registers.data();
@@ -678,8 +697,7 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
-    codeRun run{
-        loop, lowered, context, arguments, base, state, result, held, out, rule, localContextUTF8::variablesGeneration};
+    codeRun run{loop, lowered, context, arguments, base, state, result, held, out, rule, cellsFound::now(loop, context)};
     const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& other) {
         if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) { // in place only
             loopCode::bound_t& bound = loop.bound[other.slot];
