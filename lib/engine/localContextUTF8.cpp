@@ -246,7 +246,7 @@ bool localContextUTF8::init(localReturnStateType& state)
     state = localReturnStateOk;
     outputHook = consoleOut;
     ++variablesGeneration;
-    ++variablesShape;
+    if (!variables.empty()) ++variablesShape; // a new context has none to let go of
     variables.clear();
     classRegistry.clear();
     if (this != globalContext) return true;
