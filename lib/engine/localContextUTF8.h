@@ -272,11 +272,11 @@ private:
     localContextUTF8* functionsNearestFound = nullptr;
     std::uint64_t functionsNearestGeneration = 0; // 0: not found yet
     bool lifeEnded = false;                       // a call context kept for reuse
-    // The innermost call context alive on this thread (calls end in the order opposite to
-    // their starts), and the one innermost before this call began.
+    // The innermost call context alive (calls end in the order opposite to their starts, on
+    // whichever thread runs the engine at the time), and the one innermost before this call began.
     static localContextUTF8*& callInnermost()
     {
-        static thread_local localContextUTF8* innermost = nullptr;
+        static localContextUTF8* innermost = nullptr;
         return innermost;
     }
     localContextUTF8* callOuter = nullptr;
