@@ -1717,39 +1717,6 @@ TEST(FastPaths, PlainRoundsMeetTheExecuteDepthLimitWhereTheGeneralWayDoes)
         }
 }
 
-// A loop calling a recursion of IFs and RETURNs (run in frames, its deepest node reached by the
-// deepest call) from an assignment, an IF's condition, an element written and an assignment
-// past an inner loop, with the execute-depth limit swept over every depth the calls reach: the
-// same round stops at the same node either way.
-TEST(FastPaths, CallsInRoundsMeetTheExecuteDepthLimitWhereTheGeneralWayDoes)
-{
-    const std::string recursion = "FUNCTION p(n) IF n > 0 THEN RETURN p(n - 1); ENDIF; IF n = 0 THEN RETURN 0;"
-                                  " ENDIF; RETURN 1; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); ";
-    const char* const rounds[] = {
-        "FOR k = 1 TO 4 DO x = p(k) + 1; ? k; ENDDO;",
-        "FOR k = 1 TO 4 DO IF p(k) = 0 THEN ? k; ENDIF; ENDDO;",
-        "FOR k = 1 TO 4 DO l.VALUESET(1, p(k)); ? k; ENDDO;",
-        "FOR k = 1 TO 4 DO IF k > 0 THEN WHILE k < 0 DO k = 1; ENDDO; x = p(k); ENDIF; ? k; ENDDO;",
-    };
-    const depthLimits before = depthLimitsForRuns();
-    for (const char* round : rounds) {
-        const std::string program = recursion + round + "|? 5;";
-        SCOPED_TRACE(program);
-        bool within = false, past = false;
-        for (unsigned int limit = 2; limit <= 40; ++limit) {
-            SCOPED_TRACE(limit);
-            depthLimitsForRuns().nodes = limit;
-            const runOutcome general = partsRunWith(false, program);
-            const runOutcome fast = partsRunWith(true, program);
-            EXPECT_EQ(fast.output, general.output);
-            EXPECT_EQ(fast.state, general.state);
-            (general.output.find("4\n5\n") != std::string::npos ? within : past) = true;
-        }
-        EXPECT_TRUE(within && past);
-    }
-    depthLimitsForRuns() = before;
-}
-
 namespace {
 
 // Random programs of the shapes the fast ways take: recursive functions on numbers (IFs,
@@ -3017,12 +2984,14 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
 
 // The execute-depth limit swept over every depth a small recursion reaches, so that it lands
 // exactly on each node: an IF whose condition calls, a loop's condition, a BREAK deepest of all,
-// an ELSEIF, a FOR. The instruction form stops at the same node with the same lines as the
+// an ELSEIF, a FOR, a call from a loop's round. The instruction form stops at the same node with the same lines as the
 // general way. (The planned bodies check a block's nesting once for the block, so they stop
 // elsewhere at some of these edges and are not compared.)
 TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
 {
     const std::string c = "FUNCTION c() RETURN 1; ENDFUNCTION; ";
+    const std::string p = "FUNCTION p(n) IF n > 0 THEN RETURN p(n - 1); ENDIF; IF n = 0 THEN RETURN 0; ENDIF;"
+                          " RETURN 1; ENDFUNCTION; ";
     const std::string bodies[] = {
         c + "FUNCTION r(n) IF c() THEN IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF; ENDIF; RETURN 1; ENDFUNCTION;",
         c + "FUNCTION r(n) IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF; WHILE 1 DO BREAK; ENDDO; RETURN 1; ENDFUNCTION;",
@@ -3051,6 +3020,16 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
             " WHILE c() DO a = q(n) + 0; BREAK; ENDDO; RETURN a; ENDFUNCTION;",
         c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
             " WHILE q(n) > a DO IF q(n) > 2 THEN a = q(n); ENDIF; ENDDO; RETURN a; ENDFUNCTION;",
+        // Loops whose rounds call a body run in frames, its deepest node reached by the deepest
+        // call: from an assignment, an IF's condition, an element written, and an assignment
+        // past an inner loop.
+        p + "FUNCTION r(n) VAR k = 0; VAR x = 0; FOR k = 1 TO 4 DO x = p(k) + 1; ENDDO; RETURN n; ENDFUNCTION;",
+        p + "FUNCTION r(n) VAR k = 0; VAR x = 0; FOR k = 1 TO 4 DO IF p(k) = 0 THEN x = k; ENDIF; ENDDO; RETURN n;"
+            " ENDFUNCTION;",
+        p + "FUNCTION r(n) VAR k = 0; VAR l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FOR k = 1 TO 4 DO"
+            " l.VALUESET(1, p(k)); ENDDO; RETURN n; ENDFUNCTION;",
+        p + "FUNCTION r(n) VAR k = 0; VAR x = 0; FOR k = 1 TO 4 DO IF k > 0 THEN WHILE k < 0 DO k = 1; ENDDO;"
+            " x = p(k); ENDIF; ENDDO; RETURN n; ENDFUNCTION;",
     };
     const depthLimits before = depthLimitsForRuns();
     for (const std::string& body : bodies) {
