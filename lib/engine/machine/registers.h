@@ -405,6 +405,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
             if (__builtin_expect(localInterrupt::pending(), 0)) return false;
             op = ops + op->jump - 1;
             break;
+        default: __builtin_unreachable(); // every kind is one of the above: the dispatch checks no range
         }
     }
 }
