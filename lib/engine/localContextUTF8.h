@@ -57,9 +57,9 @@ public:
     // cache found stays valid while it is unchanged.
     static std::uint64_t variablesGeneration;
     // Bumped whenever a variable is removed, or made in a context that another context alive may
-    // look for names through (any but the innermost call's, or one without children); the
-    // context's stamp is renewed instead where none may. The variables a context's names found
-    // stay the ones they find while both are unchanged and the context lives.
+    // look for names through (any but the innermost call's, or one without children); a context
+    // that ends is no such context. The variables a context's names found stay the ones they
+    // find while this and the context's stamp are unchanged and the context lives.
     static std::uint64_t variablesShape;
     std::uint64_t stamp = 0; // renewed as a variable is made here
     // Bumped whenever any context's function list changes or a context holding functions
@@ -283,10 +283,7 @@ private:
     bool parentOfOthers = false; // a context other than a call's was made as its child
     // Whether a context alive may look for names through this one: a call's not innermost, or
     // any with a child not of a call.
-    bool childrenMayLook() const
-    {
-        return parentOfOthers || (callInnermost() != nullptr && callInnermost() != this);
-    }
+    bool childrenMayLook() const { return parentOfOthers || (callInnermost() != nullptr && callInnermost() != this); }
     // A variable made here (see variablesShape).
     void variableMade()
     {

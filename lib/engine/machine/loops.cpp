@@ -3,13 +3,14 @@
 // lists and tables read and written in place and values added to lists as operations, calls of
 // bodies that only compute made in frames (where a frame does not take one, its statement or
 // condition runs the general way instead); any other statement or condition (a text, a
-// built-in's call, a print) as one operation that runs it the general way. Its variables' cells and its lists' and tables' objects are found as it starts,
-// and each variable is a register while it runs; the checks the statements make each time they
-// run (the hooks, the texts, the nesting, the stack, the pool, the names) are made once then,
-// since nothing the code runs can change what they read, and those a statement run the general
-// way may change are made again after it. Where an operator refuses its values, or an
-// interrupt is pending at a backward jump, the instructions go on from the statement or
-// condition the code stopped at, which the general way then computes in full.
+// built-in's call, a print) as one operation that runs it the general way. Its variables'
+// cells and its lists' and tables' objects are found as it starts, and each variable is a
+// register while it runs; the checks the statements make each time they run (the hooks, the
+// texts, the nesting, the stack, the pool, the names) are made once then, since nothing the
+// code runs can change what they read, and those a statement run the general way may change
+// are made again after it. Where an operator refuses its values, or an interrupt is pending at
+// a backward jump, the instructions go on from the statement or condition the code stopped at,
+// which the general way then computes in full.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -529,7 +530,7 @@ void variablesStore(const loopCode& loop)
 // variable was made or let go of where the names would find another, and no run of the same
 // code inside a statement (a recursion) changed the cells and registers it shares.
 struct cellsFound {
-    std::uint64_t generation = 0, stamp = 0, runs = 0;
+    std::uint64_t shape = 0, stamp = 0, runs = 0;
 
     static cellsFound now(const loopCode& loop, const localContextUTF8* context)
     {
@@ -537,7 +538,7 @@ struct cellsFound {
     }
     bool same(const cellsFound& other) const
     {
-        return generation == other.generation && stamp == other.stamp && runs == other.runs;
+        return shape == other.shape && stamp == other.stamp && runs == other.runs;
     }
 };
 
@@ -697,7 +698,8 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
-    codeRun run{loop, lowered, context, arguments, base, state, result, held, out, rule, cellsFound::now(loop, context)};
+    codeRun run{
+        loop, lowered, context, arguments, base, state, result, held, out, rule, cellsFound::now(loop, context)};
     const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& other) {
         if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) { // in place only
             loopCode::bound_t& bound = loop.bound[other.slot];

@@ -53,7 +53,8 @@ struct registerOp {
     std::uint16_t target = 0; // the register written
     std::uint16_t left = 0;   // the register read; opCall: the first argument's
     std::uint16_t right = 0;  // opBinary: the second register read; opCall: how many arguments
-    // opJump, opJumpUnless, opJumpBack: where the run goes on; opGeneral: its instruction.
+    // opJump, opJumpUnless, opJumpBack: where the run goes on; opGeneral, and opCall in a loop's
+    // code: its statement's or condition's instruction.
     std::uint32_t jump = 0;
     // opCall: the execute depth the call starts at, above the body's call or the statement's own.
     unsigned int execute = 0;
@@ -65,8 +66,8 @@ struct registerOp {
     mutable const frameForm* callee = nullptr;
     mutable std::uint64_t stamp = 0; // the frame run that last found the callee
     std::uint16_t third = 0;         // opElementSet: the third argument's register
-    std::uint16_t slot = 0;          // a loop's element ops: the place of its object as bound (loops.cpp)
-    bool keep = false;               // opGeneral: its statement's result is kept for the loop's condition
+    std::uint16_t slot = 0; // in a loop's code: an element op's object as bound, a call's fall-back (loops.cpp)
+    bool keep = false;      // opGeneral: its statement's result is kept for the loop's condition
 };
 
 // Registers are numbered as the code is made: a constant's number is marked until the code is
