@@ -1759,7 +1759,7 @@ public:
         for (int s = 0, count = between(2, 5); s < count; ++s) {
             const auto& call = calls[pick(calls.size())];
             const double k = std::uniform_real_distribution<double>(0, 1)(random);
-            if (k < 0.7) { // printed, or summed in a loop (called the general way each round)
+            if (k < 0.7) { // printed, or summed in a loop (called from its rounds)
                 const bool summed = k >= 0.35;
                 std::string arguments = summed ? "i % 8" : std::to_string(between(0, 9));
                 for (int i = 1; i < call.second; ++i) arguments += ", " + number(summed ? inLoop : globals, 1);
