@@ -2588,6 +2588,11 @@ const differentialCase loopRegisterCases[] = {
     {"a condition that reads no name, left by BREAK, and one that never holds",
      "i = 0; WHILE TRUE DO i = i + 1; IF i >= 4 THEN BREAK; ENDIF; ENDDO; ? i; WHILE 1 < 0 DO i = 0; ENDDO; ? i;",
      "4\n4\n"},
+    {"a comparison assigned just before an IF on another name, in a loop's rounds and in a body run in frames",
+     "x = 0; FOR i = 1 TO 3 DO y = i < 5; IF x THEN ? 'x'; ENDIF; z = i > 2; IF y THEN ? i; ENDIF; ENDDO; ? z;"
+     " FUNCTION f(a, b) VAR y = 0; y = a < 5; IF b THEN RETURN 1; ENDIF; IF y THEN RETURN 2; ENDIF; RETURN 3;"
+     " ENDFUNCTION; ? f(1, 0); ? f(9, 0); ? f(1, 1);",
+     "1\n2\n3\nИСТИНА\n2\n3\n1\n"},
     {"NaN and an infinity in the registers, compared and computed",
      "x = 10; k = 0; WHILE k < 9 DO x = x * x; k = k + 1; ENDDO; n = x - x; c = 0; y = 0;"
      " FOR i = 1 TO 3 DO IF n <> n THEN c = c + 1; ENDIF;"

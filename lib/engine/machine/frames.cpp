@@ -201,6 +201,7 @@ private:
         form.expressionNeed = expressionNeed;
         if (form.slots + form.constants.size() > frameForm::registersMost) return false;
         constantsPlace(form.slots);
+        registersFuse(form.ops);
         return true;
     }
 };

@@ -246,6 +246,7 @@ public:
         // A last child run the general way whose result is read: read by a condition run so too.
         if (code.heldGeneral && !conditionGeneral) return false;
         registersPlace();
+        registersFuse(ops);
         for (registerOp& op : ops)
             if (op.kind == registerOp::opElement || op.kind == registerOp::opElementSet) {
                 op.slot = static_cast<std::uint16_t>(code.bound.size());

@@ -45,7 +45,15 @@ struct registerOp {
         opElement,        // name.VALUEGET(left[, right]) of a value list or table: the element's plain value;
                           // name.SIZE(), ROWSCOUNT(), COLUMNSCOUNT(): the count; name.ROWADD(): the rows
         opElementSet,     // name.VALUESET(left, right[, third]): the element replaced
-        opGeneral         // a loop's statement run the general way: the instruction numbered jump
+        opGeneral,        // a loop's statement run the general way: the instruction numbered jump
+        // A comparison of LOCAL_REGISTER_NUMBER_KINDS whose opJumpUnless on its value follows: the
+        // jump taken or passed over here (registersFuse).
+        opLessJump,
+        opGreaterJump,
+        opEqualJump,
+        opLessOrEqualJump,
+        opGreaterOrEqualJump,
+        opNotEqualJump
     };
     kind_t kind = opReturn;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
@@ -321,6 +329,34 @@ LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEv
     X(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)                                                    \
     X(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
 
+// The comparisons that take the opJumpUnless after them along, with their operators.
+#define LOCAL_REGISTER_JUMP_KINDS(X)                                                                                   \
+    X(opLessJump, localPossibleBinaryOperationLESS)                                                                    \
+    X(opGreaterJump, localPossibleBinaryOperationGREATER)                                                              \
+    X(opEqualJump, localPossibleBinaryOperationEQUAL)                                                                  \
+    X(opLessOrEqualJump, localPossibleBinaryOperationLESSOREQUAL)                                                      \
+    X(opGreaterOrEqualJump, localPossibleBinaryOperationGREATEROREQUAL)                                                \
+    X(opNotEqualJump, localPossibleBinaryOperationNOTEQUAL)
+
+// Each comparison followed by an opJumpUnless on its value made one of LOCAL_REGISTER_JUMP_KINDS,
+// once the jumps are placed: the run then passes over the opJumpUnless, which stays for a jump
+// or a resumption that lands on it.
+inline void registersFuse(std::vector<registerOp>& ops)
+{
+    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
+        if (ops[i + 1].kind != registerOp::opJumpUnless || ops[i + 1].left != ops[i].target) continue;
+        switch (ops[i].kind) {
+        case registerOp::opLess: ops[i].kind = registerOp::opLessJump; break;
+        case registerOp::opGreater: ops[i].kind = registerOp::opGreaterJump; break;
+        case registerOp::opEqual: ops[i].kind = registerOp::opEqualJump; break;
+        case registerOp::opLessOrEqual: ops[i].kind = registerOp::opLessOrEqualJump; break;
+        case registerOp::opGreaterOrEqual: ops[i].kind = registerOp::opGreaterOrEqualJump; break;
+        case registerOp::opNotEqual: ops[i].kind = registerOp::opNotEqualJump; break;
+        default: break;
+        }
+    }
+}
+
 // Whether the kind is one of LOCAL_REGISTER_NUMBER_KINDS.
 inline bool registerNumbersKind(registerOp::kind_t kind)
 {
@@ -363,8 +399,16 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
                                                           registers[op->target]))                                      \
             return false;                                                                                              \
         break;
+#define LOCAL_REGISTER_JUMPS(kind, operation)                                                                          \
+    case registerOp::kind:                                                                                             \
+        if (!localEvaluator::plainNumbersFirst<operation>(registers[op->left], registers[op->right],                   \
+                                                          registers[op->target]))                                      \
+            return false;                                                                                              \
+        op = localEvaluator::truthOf(registers[op->target].num) ? op + 1 : ops + op[1].jump - 1;                       \
+        break;
         switch (op->kind) {
             LOCAL_REGISTER_NUMBER_KINDS(LOCAL_REGISTER_NUMBERS)
+            LOCAL_REGISTER_JUMP_KINDS(LOCAL_REGISTER_JUMPS)
         case registerOp::opBinary: {
             plainValue left = registers[op->left];
             if (!localEvaluator::plainBinary(left, registers[op->right], op->binary)) return false;
@@ -402,6 +446,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
             break;
         }
 #undef LOCAL_REGISTER_NUMBERS
+#undef LOCAL_REGISTER_JUMPS
         case registerOp::opJumpBack:
             if (__builtin_expect(localInterrupt::pending(), 0)) return false;
             op = ops + op->jump - 1;
