@@ -2692,9 +2692,9 @@ const differentialCase loopRegisterCases[] = {
 };
 
 // Assignments and conditions that call script functions, on the instruction form: a callee that
-// only computes runs in a frame from the statement's register code or a loop's, anything else (a callee that
-// prints or reads a caller's variable, an error, a value the code cannot take after the call) as
-// the general way runs it, each callee's lines printed once.
+// only computes runs in a frame from the statement's register code or a loop's, anything else (a
+// callee that prints or reads a caller's variable, an error, a value the code cannot take after
+// the call) as the general way runs it, each callee's lines printed once.
 const differentialCase statementCallCases[] = {
     {"calls in assignments and IF and WHILE conditions of nested loops",
      "FUNCTION cell(i, j) RETURN (i * j) % 10; ENDFUNCTION; s = 0; FOR i = 1 TO 4 DO FOR j = 1 TO 3 DO"
@@ -2989,9 +2989,9 @@ TEST(FastPaths, ExecuteDepthLimitMetAtItsEdgeEveryWay)
 
 // The execute-depth limit swept over every depth a small recursion reaches, so that it lands
 // exactly on each node: an IF whose condition calls, a loop's condition, a BREAK deepest of all,
-// an ELSEIF, a FOR, a call from a loop's round. The instruction form stops at the same node with the same lines as the
-// general way. (The planned bodies check a block's nesting once for the block, so they stop
-// elsewhere at some of these edges and are not compared.)
+// an ELSEIF, a FOR, a call from a loop's round. The instruction form stops at the same node with
+// the same lines as the general way. (The planned bodies check a block's nesting once for the
+// block, so they stop elsewhere at some of these edges and are not compared.)
 TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
 {
     const std::string c = "FUNCTION c() RETURN 1; ENDFUNCTION; ";

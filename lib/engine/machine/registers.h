@@ -329,14 +329,15 @@ LOCAL_INLINE_ALWAYS void valueCopy(localEvaluator::plainValue& to, const localEv
     X(opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)                                                    \
     X(opNotEqual, localPossibleBinaryOperationNOTEQUAL)
 
-// The comparisons that take the opJumpUnless after them along, with their operators.
+// The comparisons that take the opJumpUnless after them along: each with the comparison it
+// stands for and its operator.
 #define LOCAL_REGISTER_JUMP_KINDS(X)                                                                                   \
-    X(opLessJump, localPossibleBinaryOperationLESS)                                                                    \
-    X(opGreaterJump, localPossibleBinaryOperationGREATER)                                                              \
-    X(opEqualJump, localPossibleBinaryOperationEQUAL)                                                                  \
-    X(opLessOrEqualJump, localPossibleBinaryOperationLESSOREQUAL)                                                      \
-    X(opGreaterOrEqualJump, localPossibleBinaryOperationGREATEROREQUAL)                                                \
-    X(opNotEqualJump, localPossibleBinaryOperationNOTEQUAL)
+    X(opLessJump, opLess, localPossibleBinaryOperationLESS)                                                            \
+    X(opGreaterJump, opGreater, localPossibleBinaryOperationGREATER)                                                   \
+    X(opEqualJump, opEqual, localPossibleBinaryOperationEQUAL)                                                         \
+    X(opLessOrEqualJump, opLessOrEqual, localPossibleBinaryOperationLESSOREQUAL)                                       \
+    X(opGreaterOrEqualJump, opGreaterOrEqual, localPossibleBinaryOperationGREATEROREQUAL)                              \
+    X(opNotEqualJump, opNotEqual, localPossibleBinaryOperationNOTEQUAL)
 
 // Each comparison followed by an opJumpUnless on its value made one of LOCAL_REGISTER_JUMP_KINDS,
 // once the jumps are placed: the run then passes over the opJumpUnless, which stays for a jump
@@ -346,12 +347,10 @@ inline void registersFuse(std::vector<registerOp>& ops)
     for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
         if (ops[i + 1].kind != registerOp::opJumpUnless || ops[i + 1].left != ops[i].target) continue;
         switch (ops[i].kind) {
-        case registerOp::opLess: ops[i].kind = registerOp::opLessJump; break;
-        case registerOp::opGreater: ops[i].kind = registerOp::opGreaterJump; break;
-        case registerOp::opEqual: ops[i].kind = registerOp::opEqualJump; break;
-        case registerOp::opLessOrEqual: ops[i].kind = registerOp::opLessOrEqualJump; break;
-        case registerOp::opGreaterOrEqual: ops[i].kind = registerOp::opGreaterOrEqualJump; break;
-        case registerOp::opNotEqual: ops[i].kind = registerOp::opNotEqualJump; break;
+#define LOCAL_REGISTER_FUSE_CASE(jump, comparison, operation)                                                          \
+    case registerOp::comparison: ops[i].kind = registerOp::jump; break;
+            LOCAL_REGISTER_JUMP_KINDS(LOCAL_REGISTER_FUSE_CASE)
+#undef LOCAL_REGISTER_FUSE_CASE
         default: break;
         }
     }
@@ -399,7 +398,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
                                                           registers[op->target]))                                      \
             return false;                                                                                              \
         break;
-#define LOCAL_REGISTER_JUMPS(kind, operation)                                                                          \
+#define LOCAL_REGISTER_JUMPS(kind, comparison, operation)                                                              \
     case registerOp::kind:                                                                                             \
         if (!localEvaluator::plainNumbersFirst<operation>(registers[op->left], registers[op->right],                   \
                                                           registers[op->target]))                                      \
