@@ -9,6 +9,7 @@
 #include "base/localStd.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localScriptCall.h"
+#include "engine/machine/localMachine.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -212,9 +213,12 @@ bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, loc
 bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                                bool onlyCheck)
 {
-    if (fastPaths && !onlyCheck && parsed.kept) {
-        const codeOutcome outcome = codeCompute(run, parsed, result);
-        if (outcome != codeOutcome::notTaken) return outcome == codeOutcome::done;
+    if (const localMachine::valueCode* code = onlyCheck ? nullptr : localMachine::valuesTake(parsed)) {
+        valuesFrame frame; // the steps use no operator stack
+        if (!localMachine::valuesRun(run, *code, frame.values)) return false;
+        result = std::move(frame.values.back());
+        run.position = parsed.positionEnd;
+        return true;
     }
     depthGuard guard;
     stackFrame frame;

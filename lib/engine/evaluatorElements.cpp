@@ -1,5 +1,5 @@
 // Elements of value lists and tables found without a call of their classes' methods, for the
-// postfix code and the machine's register code alike.
+// value code and the register code alike, and the method caches of call sites.
 #include "engine/evaluatorPrivate.h"
 #include "values/localValueTable.h"
 
@@ -48,6 +48,23 @@ elementMethod elementMethodOf(const void* direct)
     if (direct == e.tableColumns) return elementMethod::tableColumns;
     if (direct == e.tableRowAdd) return elementMethod::tableRowAdd;
     return elementMethod::other;
+}
+
+// The chain's method cache filled for the class.
+void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration)
+{
+    localNameChainParsed::methodCache_t& cache = chain.methodCache;
+    const localClassMember* member = declaration->getMember(chain.nameUpper);
+    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr,
+             false,       elementMethod::other};
+    const classImplementationMethodFunction_t reached =
+        cache.function != nullptr ? cache.function : declaration->methodFunction;
+    if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
+        cache.direct = declaration->methodDirectFind(chain.nameUpper);
+    cache.inPlace = cache.direct != nullptr && declaration->methodDirectInPlace != nullptr &&
+                    declaration->methodDirectInPlace(cache.direct) && declaration->linkCounterOffset >= 0 &&
+                    !declaration->guiThreadOnly;
+    cache.element = elementMethodOf(cache.direct);
 }
 
 } // namespace localEvaluator

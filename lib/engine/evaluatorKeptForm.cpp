@@ -8,6 +8,7 @@
 
 #include "base/localStackSegment.h"
 #include "engine/localContextUTF8.h"
+#include "engine/machine/localMachine.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -28,33 +29,6 @@ bool localExpression::expressionCompute(localReturnStateType& state, const std::
     return localEvaluator::expressionCompute(run, parsed, result, onlyCheck);
 }
 
-namespace {
-
-// Marks the form and every form inside it as kept: their postfix code pays off. A list of
-// forms still to mark, not recursion: the form may nest deeper than the stack it is kept on.
-void keptMark(localExpressionParsed& top)
-{
-    std::vector<localExpressionParsed*> left{&top};
-    const auto operandAdd = [&left](localOperandParsed& operand) {
-        if (operand.inner) left.push_back(operand.inner.get());
-        if (operand.chain)
-            for (localExpressionParsed& argument : operand.chain->arguments) left.push_back(&argument);
-    };
-    while (!left.empty()) {
-        localExpressionParsed& parsed = *left.back();
-        left.pop_back();
-        parsed.kept = true;
-        operandAdd(parsed.first);
-        for (localExpressionParsed::tail_t& tail : parsed.tails) {
-            operandAdd(tail.operand);
-            if (tail.whenTrue) left.push_back(tail.whenTrue.get());
-            if (tail.whenFalse) left.push_back(tail.whenFalse.get());
-        }
-    }
-}
-
-} // namespace
-
 std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompile(const std::u16string& expression)
 {
     auto compiled = std::make_shared<localExpressionCompiled>();
@@ -66,7 +40,6 @@ std::shared_ptr<const localExpressionCompiled> localExpression::expressionCompil
     localEvaluator::expressionRead(compiled->text, position, compiled->parsed);
     expressionDepthOf() = depthOutside;
     compiled->stackShort = readStackShort;
-    keptMark(compiled->parsed);
     const localExpressionParsed& parsed = compiled->parsed;
     if (parsed.prefix == localPossibleUnaryOperationNONE && parsed.first.kind == localOperandParsed::kindChain &&
         !parsed.first.error && isPlainName(*parsed.first.chain) && !parsed.tails.empty() &&
@@ -280,15 +253,11 @@ bool truthTake(const localValueDescription& value, bool& holds)
 bool localEvaluator::truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
                                    localContextUTF8* context, bool& holds)
 {
-    const localExpressionParsed& parsed = compiled.parsed;
-    const localExpressionCode* code = nullptr; // the kept steps, made on first use
-    if (fastPaths && parsed.kept)
-        code = !parsed.code ? statementCode(parsed) : parsed.code->usable ? parsed.code.get() : nullptr;
-    if (code != nullptr) { // the steps' value read where they leave it
+    if (const localMachine::valueCode* code = localMachine::valuesTake(compiled.parsed)) { // its value read in place
         valuesFrame frame;
         unsigned int position = 0;
         computeRun run{state, compiled.text, position, context};
-        if (!statementRun(run, *code, frame.values)) return false;
+        if (!localMachine::valuesRun(run, *code, frame.values)) return false;
         return truthTake(frame.values.back(), holds);
     }
     localValueTemporary value;

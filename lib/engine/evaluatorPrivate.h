@@ -169,7 +169,8 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
 bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck);
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck);
-// expressionCompute once the plain path has declined (its postfix code, else the general way).
+// expressionCompute once the plain path has declined: the value code lent for the form where the
+// instruction in progress lends it (localMachine::valuesTake), else the general way.
 bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                                bool onlyCheck);
 // expressionTruth once the plain path has declined.
@@ -449,12 +450,7 @@ inline bool plainArgumentInto(localReturnStateType& state, localContextUTF8* con
     return plainIntoBy<plainArgumentCompute>(state, context, parsed, result);
 }
 
-// ---- the postfix code of kept expressions (evaluatorCode.cpp) ----
-
-// notTaken: the form has no usable code (nothing done); otherwise the expression was computed
-// by its steps (done, result written) or failed as the general computation fails.
-enum class codeOutcome { notTaken, done, failed };
-codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
+// ---- the value stack and the method caches of the value code (machine/values.cpp) ----
 
 // The part of the value stack a computation uses above where it stood, given back when it goes.
 struct valuesFrame {
@@ -493,29 +489,12 @@ LOCAL_INLINE_ALWAYS void objectLetGo(valueStack& cells, localClassDeclaration* o
     cells.pop_back();
 }
 
-// The steps of a kept expression, or null when it has none usable (made on first use).
-const localExpressionCode* statementCode(const localExpressionParsed& parsed);
-// Runs them as codeCompute does, the value left on top of cells (true), or fails as the
-// general computation fails.
-bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);
-// The checks of the nesting and the stack budget the steps' run makes once for all its steps.
-inline bool codeChecksNeeded(const localExpressionCode& code, unsigned int base)
-{
-    return !localRunLimits::expressionRoom(base + code.levelMax) || !localRunLimits::stackRoom();
-}
-// statementRun for steps of shapeMethod (one name.method(...) step alone), called directly.
-bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueStack& cells);
-
-// expressionComputeNotPlain's start (its postfix code) taken here, without its frame.
+// expressionComputeNotPlain taken here, without its frame.
 inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
                           localContextUTF8* context, localValueDescription& target)
 {
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
-    if (fastPaths && compiled.parsed.kept) {
-        const codeOutcome outcome = codeCompute(run, compiled.parsed, target);
-        if (outcome != codeOutcome::notTaken) return outcome == codeOutcome::done;
-    }
     return expressionComputeNotPlain(run, compiled.parsed, target, false);
 }
 
@@ -574,8 +553,7 @@ LOCAL_INLINE_ALWAYS bool elementFind(elementMethod method, void* object, std::si
     }
     case elementMethod::tableGet: {
         localValueTable& table = *static_cast<localValueTable*>(object);
-        if (count != 2 || !numberIn(first, table.rowsCount(), row) ||
-            !numberIn(second, table.columnsCount(), column))
+        if (count != 2 || !numberIn(first, table.rowsCount(), row) || !numberIn(second, table.columnsCount(), column))
             return false;
         found.cell = table.valueGetAsPointer(row - 1, column - 1);
         return true;

@@ -199,8 +199,7 @@ void conditionErrorWrite(localReturnStateType state, const localOperatorCompiled
 }
 
 // The variable an unread assignment, no declaration, writes.
-LOCAL_INLINE_ALWAYS localValueDescription* unreadTargetOf(localContextUTF8* context,
-                                                          const localOperatorCompiled* node)
+LOCAL_INLINE_ALWAYS localValueDescription* unreadTargetOf(localContextUTF8* context, const localOperatorCompiled* node)
 {
     return localEvaluator::variableTargetOf(context, node->name, node->variableCache);
 }
@@ -242,7 +241,7 @@ bool localExecutor::conditionComputedRun(localReturnStateType& state, localConte
 
 bool localExecutor::assignmentComputedRun(localReturnStateType& state, localContextUTF8* context,
                                           const localOperatorCompiled* node, const localExpressionCompiled& kept,
-                                          const localExpressionCode* code, localValueDescription*& result)
+                                          const localMachine::valueCode* code, localValueDescription*& result)
 {
     if (!kept.appendName.empty() && !node->name.empty()) { // name = name + ...: in place where it may be
         using localExpression::localAppendOutcome;
@@ -258,9 +257,7 @@ bool localExecutor::assignmentComputedRun(localReturnStateType& state, localCont
         localEvaluator::valuesFrame frame;
         unsigned int position = 0;
         localEvaluator::computeRun run{state, kept.text, position, context};
-        const bool alone = node->name.empty() && code->shape == localExpressionCode::shapeMethod; // one call
-        ok = alone ? localEvaluator::methodStatementRun(run, *code, frame.values)
-                   : localEvaluator::statementRun(run, *code, frame.values);
+        ok = localMachine::valuesRun(run, *code, frame.values, node->name.empty());
         if (ok && !node->name.empty()) *unreadTargetOf(context, node) = std::move(frame.values.back());
     }
     if (!ok && state != localReturnStateQuit) evaluationErrorWrite(state, node);
@@ -285,16 +282,6 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
         outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
         if (outcome == localAppendOutcome::appended) return true;
     }
-    if (node->resultUnused && node->name.empty() && kept != nullptr && kept->parsed.kept)
-        if (const localExpressionCode* code = localEvaluator::statementCode(kept->parsed))
-            if (code->shape == localExpressionCode::shapeMethod) { // one method call alone: its step directly
-                localEvaluator::valuesFrame frame;
-                unsigned int position = 0;
-                localEvaluator::computeRun run{state, kept->text, position, context};
-                if (localEvaluator::methodStatementRun(run, *code, frame.values)) return true;
-                if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
-                return false;
-            }
     // A value nobody reads afterwards is computed outside the pool and moved into the variable.
     localValueTemporary value;
     const bool intoValue = node->resultUnused && outcome == localAppendOutcome::notTaken;

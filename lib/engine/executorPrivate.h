@@ -13,6 +13,7 @@
 #include "base/localStackBudget.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
+#include "engine/machine/localMachine.h"
 #include "engine/runLimits.h"
 #include "values/localValueDescription.h"
 
@@ -115,10 +116,10 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
                    localValueDescription*& result, const localExpressionCompiled* kept = nullptr);
 // assignmentRun for an unread statement, no declaration, whose expression the plain steps
 // never take (fast paths on, a context): the append in place where it is name = name + ..., else
-// its value computed straight away, by code (the kept expression's steps where it has some), and
+// its value computed straight away, by code (the kept expression's value code where it has some), and
 // moved into the variable.
 bool assignmentComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                           const localExpressionCompiled& kept, const localExpressionCode* code,
+                           const localExpressionCompiled& kept, const localMachine::valueCode* code,
                            localValueDescription*& result);
 // The diagnostic of a failed assignment or condition.
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);

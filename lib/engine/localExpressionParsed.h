@@ -94,74 +94,6 @@ struct localExpressionPlain {
     bool usable = false;
 };
 
-// A kept expression flattened into postfix steps, in the order the general computation takes
-// them: operands left to right (a plain call's arguments before the call), each operator as
-// soon as precedence lets it apply. An operand the steps do not cover (a chain through ".",
-// an error kept by reading) is computed the general way in its place; usable is false for an
-// expression with "?:" or nested too deep to flatten.
-struct localExpressionCode {
-    struct methodArguments;
-    struct step_t {
-        enum kind_t : unsigned char {
-            kindNumber,     // push the literal number
-            kindString,     // push the literal text
-            kindName,       // push the value of a plain name
-            kindCallOpen,   // push the cell a plain call's value goes to (after the nesting check)
-            kindCall,       // call with the `count` cells above its own as arguments
-            kindMethodOpen, // push the cell of name.method(...)'s value, then the value of name
-            kindMethod,     // call the method on the cell below the `count` argument cells
-            kindMethodName, // name.method(...) whose arguments are each a number, a text or a plain name:
-                            // kindMethodOpen, the arguments' steps and kindMethod in one
-            kindOperand,    // push an operand computed the general way
-            kindCheck,      // the nesting check of a parenthesis
-            kindPlainTry,   // a call-free argument or parenthesis by the plain path, skipping its steps
-            kindUnary,      // the prefix on the top cell
-            kindBinary,     // the operator on the two top cells
-            kindTextBinary, // kindString and the kindBinary after it in one: the operator on the top
-                            // cell and the literal text (which takes no cell where the operator
-                            // reads it in place)
-        };
-        kind_t kind = kindNumber;
-        bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
-        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
-        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
-        unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
-        unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
-        unsigned int position = 0; // where a failure leaves the position, or the operand's start
-        double number = 0;
-        const localText* text = nullptr;
-        const localNameChainParsed* chain = nullptr;
-        const localOperandParsed* operand = nullptr;
-        const localExpressionParsed* parsed = nullptr; // kindPlainTry
-        const methodArguments* method = nullptr;       // kindMethodName: its arguments
-    };
-    // The arguments of a kindMethodName step as it computes them, and whether every name it
-    // reads (the object's and the arguments') is plain.
-    struct methodArguments {
-        struct argument_t {
-            enum kind_t : unsigned char { kindNumber, kindText, kindName, kindComputed };
-            kind_t kind = kindNumber;
-            unsigned int position = 0; // the operand's start
-            double number = 0;
-            const localText* text = nullptr;
-            const localNameChainParsed* chain = nullptr;
-            const localExpressionParsed* parsed = nullptr; // kindComputed
-            const localValueDescription* literal = nullptr; // kindNumber, kindText, TRUE, FALSE: read in place
-        };
-        std::vector<argument_t> arguments;
-        std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values
-        mutable localContextUTF8::localNamePlainCache namesPlain;
-    };
-    std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
-    // Step sequences run without the steps' loop: one method step alone, "name operator
-    // name.method(...)", "name.method(...) operator text".
-    enum shape_t : unsigned char { shapeSteps, shapeMethod, shapeNameMethod, shapeMethodText };
-    std::vector<step_t> steps;
-    unsigned int levelMax = 0; // the deepest nesting a step is at
-    bool usable = false;
-    shape_t shape = shapeSteps;
-};
-
 // expression := [ prefix ] operand { binaryOperator operand | "?" expression ":" expression }
 struct localExpressionParsed {
     struct tail_t {
@@ -177,8 +109,6 @@ struct localExpressionParsed {
     std::vector<tail_t> tails;
     unsigned int positionEnd = 0;                        // after the last construct; trailing blanks stay unread
     mutable std::unique_ptr<localExpressionPlain> plain; // made on the first fast computation
-    mutable std::unique_ptr<localExpressionCode> code;   // made on the first fast computation of a kept form
-    bool kept = false;                                   // part of a form kept for every run
 
     localExpressionParsed() = default;
     localExpressionParsed(localExpressionParsed&&) = default;

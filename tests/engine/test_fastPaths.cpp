@@ -924,7 +924,7 @@ int guiHandOffsBothWays(const char* program, const std::string& printed)
 } // namespace
 
 // A call on a value of a GUI-thread class goes through the hand-off to the GUI thread, also
-// from the postfix steps: both ways hand off the same calls.
+// from the value code: both ways hand off the same calls.
 TEST(FastPaths, CallsOnGuiThreadValuesAreHandedOff)
 {
     auto context = contextNew(); // the global context, which holds the registry, exists

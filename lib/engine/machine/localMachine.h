@@ -10,6 +10,11 @@
 class localContextUTF8;
 class localOperatorCompiled;
 class localValueDescription;
+struct localExpressionParsed;
+namespace localEvaluator {
+struct computeRun;
+class valueStack;
+} // namespace localEvaluator
 
 namespace localMachine {
 
@@ -28,6 +33,17 @@ bool loopRun(localReturnStateType& state, localContextUTF8* context, const local
 bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
                const std::vector<localValueDescription*>& arguments, localValueDescription& target);
 void framesForget();
+
+// The value code of a kept expression (values.cpp): the general computation on values of every
+// kind, flattened once.
+struct valueCode;
+// The value code the instruction in progress lends for its kept expression (parsed), taken by
+// the first computation of that form; null where none is lent for it.
+const valueCode* valuesTake(const localExpressionParsed& parsed);
+// Runs the code, its value left on top of cells (true), or fails as the general computation
+// fails. unread: the value is not read (a method call alone then runs as its step alone).
+bool valuesRun(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells,
+               bool unread = false);
 
 // What the statements' register code did on this thread so far: values computed, and tries it
 // refused (the statement then ran the general way).

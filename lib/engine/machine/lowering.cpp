@@ -123,14 +123,19 @@ private:
                      instruction::unused_t unused = instruction::unusedNo)
     {
         out.code.push_back(instruction{op, unused, level, 0, node});
-        if (op == instruction::opAssign || op == instruction::opCondition || op == instruction::opLoopCondition ||
-            op == instruction::opElementSet)
-            keep(out.code.back());
+        const bool computes = op == instruction::opAssign || op == instruction::opCondition ||
+                              op == instruction::opLoopCondition || op == instruction::opElementSet;
+        if (computes ||
+            (op == instruction::opNode && node->executeFunction == &localOperatorCompiled::execute &&
+             (node->type == localCompiledOperatorTypeASSIGNMENT || node->type == localCompiledOperatorTypePRINT ||
+              node->type == localCompiledOperatorTypeRENURN)))
+            keep(out.code.back(), computes);
         return out.code.size() - 1;
     }
 
-    // The node's kept expression, read now where it has none yet.
-    void keep(instruction& in)
+    // The node's kept expression, read now where it has none yet, with its value code and (computes:
+    // the instruction computes it itself) its register code.
+    void keep(instruction& in, bool computes)
     {
         std::shared_ptr<const localExpressionCompiled> transient;
         in.node->expressionCompiledGet(transient);
@@ -139,8 +144,12 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
+        if (std::unique_ptr<const valueCode> values = valuesLower(in.kept->parsed)) {
+            out.values.push_back(std::move(values));
+            in.values = out.values.back().get();
+        }
+        if (!computes) return;
         in.plainNever = !localEvaluator::plainGet(in.kept->parsed).usable;
-        if (in.plainNever && in.kept->parsed.kept) in.steps = localEvaluator::statementCode(in.kept->parsed);
         if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
                                                             ? elementSetLower(in.kept->parsed, out.stackShort)
                                                             : statementLower(in.kept->parsed, out.stackShort)) {
@@ -151,10 +160,10 @@ private:
 
     void node(const localOperatorCompiled& node, int level, instruction::unused_t unused)
     {
-        const bool opened = node.executeFunction == &localOperatorCompiled::execute &&
-                            (node.type == localCompiledOperatorTypeIF || node.type == localCompiledOperatorTypeWHILE ||
-                             (node.type == localCompiledOperatorTypeBLOCK && node.name.empty() &&
-                              node.functions.empty()));
+        const bool opened =
+            node.executeFunction == &localOperatorCompiled::execute &&
+            (node.type == localCompiledOperatorTypeIF || node.type == localCompiledOperatorTypeWHILE ||
+             (node.type == localCompiledOperatorTypeBLOCK && node.name.empty() && node.functions.empty()));
         if (opened && !localStackBudget::enough()) {
             out.stackShort = true;
         } else if (opened) {

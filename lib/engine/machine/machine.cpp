@@ -127,6 +127,7 @@ bool conditionStep(const instruction& in, localReturnStateType& state, localCont
         held = nullptr;
     }
     const bool loop = in.op == instruction::opLoopCondition;
+    const valuesLend lend(in);
     const localExpressionCompiled* computed = in.plainNeverGet();
     if (computed != nullptr && generalStraight(context))
         return localExecutor::conditionComputedRun(state, context, in.node, holds, loop, *computed);
@@ -144,6 +145,7 @@ stepEnd statementStep(const instruction& in, localReturnStateType& state, localC
         in.node->resultUnused =
             in.unused == instruction::unusedYes || (in.unused == instruction::unusedAsRoot && rootUnused);
         depth = base + in.level;
+        const valuesLend lend(in);
         return in.node->executeFunction(state, context, in.node, arguments, result) ? stepEnd::ran : stepEnd::failed;
     }
     // An assignment's result held (read by what follows): a copy of the value assigned.
@@ -170,8 +172,9 @@ stepEnd statementStep(const instruction& in, localReturnStateType& state, localC
     const localExpressionCompiled* computed = in.plainNeverGet();
     bool ran = false;
     if (!keep && computed != nullptr && generalStraight(context)) {
-        ran = localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.steps, result);
+        ran = localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.valuesGet(), result);
     } else {
+        const valuesLend lend(in);
         std::shared_ptr<const localExpressionCompiled> transient;
         ran = localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient));
     }

@@ -160,6 +160,76 @@ LOCAL_INLINE_ALWAYS bool statementTry(const statementCode& code, localContextUTF
     return computed;
 }
 
+// The value code of a kept expression, on values of every kind (values.cpp): postfix steps on
+// the value stack, in the order the general computation takes them: operands left to right (a
+// plain call's arguments before the call), each operator as soon as precedence lets it apply.
+// An operand the steps do not cover (a chain through ".", an error kept by reading) is computed
+// the general way in its place. An expression with "?:" or nested too deep has none.
+struct valueCode {
+    struct methodArguments;
+    struct step_t {
+        enum kind_t : unsigned char {
+            kindNumber,     // push the literal number
+            kindString,     // push the literal text
+            kindName,       // push the value of a plain name
+            kindCallOpen,   // push the cell a plain call's value goes to (after the nesting check)
+            kindCall,       // call with the `count` cells above its own as arguments
+            kindMethodOpen, // push the cell of name.method(...)'s value, then the value of name
+            kindMethod,     // call the method on the cell below the `count` argument cells
+            kindMethodName, // name.method(...) whose arguments are each a number, a text or a plain name:
+                            // kindMethodOpen, the arguments' steps and kindMethod in one
+            kindOperand,    // push an operand computed the general way
+            kindCheck,      // the nesting check of a parenthesis
+            kindPlainTry,   // a call-free argument or parenthesis by the plain path, skipping its steps
+            kindUnary,      // the prefix on the top cell
+            kindBinary,     // the operator on the two top cells
+            kindTextBinary, // kindString and the kindBinary after it in one: the operator on the top
+                            // cell and the literal text (which takes no cell where the operator
+                            // reads it in place)
+        };
+        kind_t kind = kindNumber;
+        bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
+        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
+        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
+        unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
+        unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
+        unsigned int position = 0; // where a failure leaves the position, or the operand's start
+        double number = 0;
+        const localText* text = nullptr;
+        const localNameChainParsed* chain = nullptr;
+        const localOperandParsed* operand = nullptr;
+        const localExpressionParsed* parsed = nullptr; // kindPlainTry
+        const methodArguments* method = nullptr;       // kindMethodName: its arguments
+    };
+    // The arguments of a kindMethodName step as it computes them, and whether every name it
+    // reads (the object's and the arguments') is plain.
+    struct methodArguments {
+        struct argument_t {
+            enum kind_t : unsigned char { kindNumber, kindText, kindName, kindComputed };
+            kind_t kind = kindNumber;
+            unsigned int position = 0; // the operand's start
+            double number = 0;
+            const localText* text = nullptr;
+            const localNameChainParsed* chain = nullptr;
+            const localExpressionParsed* parsed = nullptr;  // kindComputed
+            const localValueDescription* literal = nullptr; // kindNumber, kindText, TRUE, FALSE: read in place
+        };
+        std::vector<argument_t> arguments;
+        std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values
+        mutable localContextUTF8::localNamePlainCache namesPlain;
+    };
+    std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
+    // Step sequences run without the steps' loop: one method step alone, "name operator
+    // name.method(...)", "name.method(...) operator text".
+    enum shape_t : unsigned char { shapeSteps, shapeMethod, shapeNameMethod, shapeMethodText };
+    std::vector<step_t> steps;
+    unsigned int levelMax = 0; // the deepest nesting a step is at
+    shape_t shape = shapeSteps;
+};
+
+// The value code of the kept expression, or null where it has none.
+std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed);
+
 struct instruction {
     enum op_t : unsigned char {
         opNode,          // a node run whole by its hook at its level; BREAK goes to target
@@ -192,7 +262,7 @@ struct instruction {
     // The plain steps never take the kept expression: where its register code does not compute
     // it, the general computation runs it straight away (after the append in place, for opAssign).
     bool plainNever = false;
-    const localExpressionCode* steps = nullptr; // with plainNever: the kept expression's postfix code, if any
+    const valueCode* values = nullptr; // the kept expression's value code, if it has one
     static constexpr std::uint32_t leave = UINT32_MAX;
     // opLoopRegisters: the register code of the outermost loop around that lowers whole, and
     // where in it this loop's condition starts.
@@ -210,6 +280,36 @@ struct instruction {
     const statementCode* codeGet() const { return code != nullptr && current() ? code : nullptr; }
     // The kept expression the general computation may run straight away, or null.
     const localExpressionCompiled* plainNeverGet() const { return plainNever && current() ? kept : nullptr; }
+    // The value code while the node's text is the one it was made from.
+    const valueCode* valuesGet() const { return values != nullptr && current() ? values : nullptr; }
+};
+
+// The value code an instruction in progress lends for its kept expression (valuesTake).
+struct valuesLent {
+    const localExpressionParsed* parsed = nullptr;
+    const valueCode* code = nullptr;
+};
+inline valuesLent& valuesLentOf()
+{
+    static thread_local valuesLent lent;
+    return lent;
+}
+
+// The instruction's value code lent, while it runs, to the computation of its kept expression
+// in the general way; what was lent before is lent again as it ends.
+class valuesLend {
+public:
+    explicit valuesLend(const instruction& in) : outside(valuesLentOf())
+    {
+        const valueCode* code = in.valuesGet();
+        valuesLentOf() = {code != nullptr ? &in.kept->parsed : nullptr, code};
+    }
+    ~valuesLend() { valuesLentOf() = outside; }
+    valuesLend(const valuesLend&) = delete;
+    valuesLend& operator=(const valuesLend&) = delete;
+
+private:
+    const valuesLent outside;
 };
 
 // How a statement instruction ended: done by its register code (on to the next), or run the
@@ -230,6 +330,7 @@ struct program {
     std::vector<instruction> code;
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the instructions keep
     std::vector<std::unique_ptr<const statementCode>> codes;
+    std::vector<std::unique_ptr<const valueCode>> values;
     bool stackShort = false; // lowered on a short stack with whole nodes in place of parts: not kept
     // The register code of the loops that lower whole.
     std::vector<std::unique_ptr<const loopCode, loopCodeDelete>> loops;

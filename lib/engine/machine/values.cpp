@@ -1,30 +1,32 @@
-// Evaluator, the postfix code of kept expressions (a fast path): the parsed form flattened
-// once into steps and run on the value stack, a plain call going straight through its call
-// site's cache. Each step checks, computes and fails as the general computation does there.
-#include "engine/evaluatorPrivate.h"
-
+// Value code: a kept expression flattened once into steps on values of every kind, run on the
+// value stack, a plain call going straight through its call site's cache. Each step checks,
+// computes and fails as the general computation does there.
 #include <memory>
 
 #include "base/localStackBudget.h"
+#include "engine/evaluatorPrivate.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localScriptCall.h"
+#include "engine/machine/machinePrivate.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
-namespace localEvaluator {
+namespace localMachine {
+
+using namespace localEvaluator;
 
 namespace {
 
-using step_t = localExpressionCode::step_t;
+using step_t = valueCode::step_t;
 
 const unsigned int codeNestingLimit = 64; // a form nested deeper is computed the general way
 
-bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code);
-bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code);
+bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code);
+bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code);
 
 // An argument or a parenthesis's inside: as expressionCompute computes it, first by the plain
 // path when its form has one, else by its steps.
-bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code)
+bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code)
 {
     const bool single = parsed.tails.empty() && parsed.prefix == localPossibleUnaryOperationNONE; // one operand
     if (single || !plainGet(parsed).usable) return stepsAdd(parsed, level, code);
@@ -65,8 +67,7 @@ bool argumentsSimple(const localNameChainParsed& chain, unsigned int& computed)
 
 // The value of a literal argument, kept with the step's arguments for a method that reads it
 // in place.
-const localValueDescription* literalKeep(localExpressionCode::methodArguments& method,
-                                         const localOperandParsed& operand)
+const localValueDescription* literalKeep(valueCode::methodArguments& method, const localOperandParsed& operand)
 {
     method.literals.push_back(std::make_unique<localValueTemporary>());
     localValueTemporary& value = *method.literals.back();
@@ -80,10 +81,10 @@ const localValueDescription* literalKeep(localExpressionCode::methodArguments& m
 }
 
 // The arguments of a kindMethodName step (argumentsSimple holds for them and gave computed).
-void argumentsList(const localNameChainParsed& chain, unsigned int computed, step_t& step, localExpressionCode& code)
+void argumentsList(const localNameChainParsed& chain, unsigned int computed, step_t& step, valueCode& code)
 {
-    using argument_t = localExpressionCode::methodArguments::argument_t;
-    code.methods.push_back(std::make_unique<localExpressionCode::methodArguments>());
+    using argument_t = valueCode::methodArguments::argument_t;
+    code.methods.push_back(std::make_unique<valueCode::methodArguments>());
     step.method = code.methods.back().get();
     std::vector<argument_t>& arguments = code.methods.back()->arguments;
     for (std::size_t k = 0; k < chain.arguments.size(); ++k) {
@@ -112,7 +113,7 @@ void argumentsList(const localNameChainParsed& chain, unsigned int computed, ste
 }
 
 // operand := number | string | nameChain | "(" expression ")", at the nesting level given.
-bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpressionCode& code)
+bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode& code)
 {
     step_t step;
     unsigned int computed = 0; // kindMethodName: bit k set for an argument k that is no operand alone
@@ -171,8 +172,7 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, localExpr
     return true;
 }
 
-void binaryAdd(localPossibleBinaryOperation operation, unsigned int level, unsigned int position,
-               localExpressionCode& code)
+void binaryAdd(localPossibleBinaryOperation operation, unsigned int level, unsigned int position, valueCode& code)
 {
     if (!code.steps.empty() && code.steps.back().kind == step_t::kindString) { // its right operand
         step_t& text = code.steps.back();
@@ -191,7 +191,7 @@ void binaryAdd(localPossibleBinaryOperation operation, unsigned int level, unsig
 
 // The steps of expressionCompute's precedence reduction: an operator applies when the next
 // one binds no tighter, before the next operand is computed.
-bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, localExpressionCode& code)
+bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code)
 {
     if (level > codeNestingLimit) return false;
     if (level > code.levelMax) code.levelMax = level;
@@ -217,30 +217,21 @@ bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, localExpr
     return true;
 }
 
-localExpressionCode::shape_t shapeOf(const std::vector<step_t>& steps)
+valueCode::shape_t shapeOf(const std::vector<step_t>& steps)
 {
-    if (steps.size() == 1 && steps[0].kind == step_t::kindMethodName) return localExpressionCode::shapeMethod;
+    if (steps.size() == 1 && steps[0].kind == step_t::kindMethodName) return valueCode::shapeMethod;
     if (steps.size() == 2 && steps[0].kind == step_t::kindMethodName && steps[1].kind == step_t::kindTextBinary)
-        return localExpressionCode::shapeMethodText;
+        return valueCode::shapeMethodText;
     if (steps.size() == 3 && steps[0].kind == step_t::kindName && steps[1].kind == step_t::kindMethodName &&
         steps[2].kind == step_t::kindBinary)
-        return localExpressionCode::shapeNameMethod;
-    return localExpressionCode::shapeSteps;
+        return valueCode::shapeNameMethod;
+    return valueCode::shapeSteps;
 }
 
-const localExpressionCode& codeGet(const localExpressionParsed& parsed)
+// The checks of the nesting and the stack budget the steps' run makes once for all its steps.
+inline bool codeChecksNeeded(const valueCode& code, unsigned int base)
 {
-    if (!parsed.code) {
-        parsed.code = std::make_unique<localExpressionCode>();
-        localExpressionCode& code = *parsed.code;
-        code.usable = stepsAdd(parsed, 1, code);
-        if (!code.usable) code.steps.clear();
-        for (std::size_t i = 0; i + 1 < code.steps.size(); ++i)
-            code.steps[i].callNext =
-                code.steps[i].kind == step_t::kindName && code.steps[i + 1].kind == step_t::kindCall;
-        code.shape = shapeOf(code.steps);
-    }
-    return *parsed.code;
+    return !localRunLimits::expressionRoom(base + code.levelMax) || !localRunLimits::stackRoom();
 }
 
 // The check operandCompute makes before each operand, at the nesting the operand is at.
@@ -439,7 +430,7 @@ bool stepNamesLookUp(const step_t& step)
 {
     const localNameChainParsed& chain = *step.chain;
     bool plain = localContextUTF8::nameIsPlain(chain.names.front(), &chain.firstPlainCache);
-    using argument_t = localExpressionCode::methodArguments::argument_t;
+    using argument_t = valueCode::methodArguments::argument_t;
     for (const argument_t& argument : step.method->arguments)
         if (argument.kind == argument_t::kindName &&
             !localContextUTF8::nameIsPlain(argument.chain->names.back(), &argument.chain->plainCache))
@@ -468,7 +459,7 @@ LOCAL_INLINE_ALWAYS bool stepNamesPlain(const step_t& step)
 LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
                                        bool checks, bool plain)
 {
-    using argument_t = localExpressionCode::methodArguments::argument_t;
+    using argument_t = valueCode::methodArguments::argument_t;
     const unsigned int inner = base + step.level + 1;
     for (const argument_t& argument : step.method->arguments) {
         if (argument.kind == argument_t::kindComputed) {
@@ -531,7 +522,7 @@ LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, va
 LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
                                        std::vector<localValueDescription*>& list, bool& declined)
 {
-    using argument_t = localExpressionCode::methodArguments::argument_t;
+    using argument_t = valueCode::methodArguments::argument_t;
     for (const argument_t& argument : step.method->arguments) {
         if (argument.literal != nullptr) {
             list.push_back(const_cast<localValueDescription*>(argument.literal)); // read only
@@ -568,7 +559,7 @@ LOCAL_INLINE_ALWAYS bool elementReadInto(computeRun& run, const step_t& step, un
                                          const localValueDescription& holder, elementMethod method,
                                          localValueTemporary& cell)
 {
-    using argument_t = localExpressionCode::methodArguments::argument_t;
+    using argument_t = valueCode::methodArguments::argument_t;
     const std::vector<argument_t>& arguments = step.method->arguments;
     if (!elementMethodReads(method) || arguments.size() > 2) return false;
     plainValue numbers[2];
@@ -671,7 +662,7 @@ LOCAL_OUT_OF_LINE bool methodStepRun(computeRun& run, const step_t& step, valueS
 // Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
 // as the general computation would at its place. The check before each operand is made once
 // when no step can fail it (the steps run in one frame: the stack left is the same for all).
-LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
     const bool checks = codeChecksNeeded(code, base);
@@ -789,14 +780,14 @@ LOCAL_INLINE_ALWAYS bool methodStepAmongRun(computeRun& run, const step_t& step,
 }
 
 // The step of shapeMethod as stepsRun runs it.
-LOCAL_OUT_OF_LINE bool methodAloneRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+LOCAL_OUT_OF_LINE bool methodAloneRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
     return methodStepAmongRun(run, code.steps[0], cells, base, codeChecksNeeded(code, base));
 }
 
 // The steps of shapeNameMethod as stepsRun runs them.
-LOCAL_OUT_OF_LINE bool nameMethodRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+LOCAL_OUT_OF_LINE bool nameMethodRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
     const bool checks = codeChecksNeeded(code, base);
@@ -812,7 +803,7 @@ LOCAL_OUT_OF_LINE bool nameMethodRun(computeRun& run, const localExpressionCode&
 }
 
 // The steps of shapeMethodText as stepsRun runs them.
-LOCAL_OUT_OF_LINE bool methodTextRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+LOCAL_OUT_OF_LINE bool methodTextRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
     const bool checks = codeChecksNeeded(code, base);
@@ -823,67 +814,47 @@ LOCAL_OUT_OF_LINE bool methodTextRun(computeRun& run, const localExpressionCode&
 }
 
 // The steps by their shape (expressionDepthOf() restored by the caller).
-LOCAL_INLINE_ALWAYS bool codeRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
+LOCAL_INLINE_ALWAYS bool codeRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     switch (code.shape) {
-    case localExpressionCode::shapeMethod: return methodAloneRun(run, code, cells);
-    case localExpressionCode::shapeNameMethod: return nameMethodRun(run, code, cells);
-    case localExpressionCode::shapeMethodText: return methodTextRun(run, code, cells);
+    case valueCode::shapeMethod: return methodAloneRun(run, code, cells);
+    case valueCode::shapeNameMethod: return nameMethodRun(run, code, cells);
+    case valueCode::shapeMethodText: return methodTextRun(run, code, cells);
     default: return stepsRun(run, code, cells);
     }
 }
 
 } // namespace
 
-codeOutcome codeCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result)
+std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed)
 {
-    const localExpressionCode& code = codeGet(parsed);
-    if (!code.usable) return codeOutcome::notTaken;
+    auto code = std::make_unique<valueCode>();
+    if (!stepsAdd(parsed, 1, *code)) return nullptr;
+    for (std::size_t i = 0; i + 1 < code->steps.size(); ++i)
+        code->steps[i].callNext =
+            code->steps[i].kind == step_t::kindName && code->steps[i + 1].kind == step_t::kindCall;
+    code->shape = shapeOf(code->steps);
+    return code;
+}
+
+const valueCode* valuesTake(const localExpressionParsed& parsed)
+{
+    valuesLent& lent = valuesLentOf();
+    if (lent.parsed != &parsed) return nullptr;
+    const valueCode* code = lent.code;
+    lent = {};
+    return code;
+}
+
+bool valuesRun(computeRun& run, const valueCode& code, valueStack& cells, bool unread)
+{
     depthRestore restore;
-    valuesFrame frame; // the steps use no operator stack
-    if (!codeRun(run, code, frame.values)) return codeOutcome::failed;
-    result = std::move(frame.values.back());
-    run.position = parsed.positionEnd;
-    return codeOutcome::done;
-}
-
-const localExpressionCode* statementCode(const localExpressionParsed& parsed)
-{
-    const localExpressionCode& code = codeGet(parsed);
-    return code.usable ? &code : nullptr;
-}
-
-bool statementRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
-{
-    depthRestore restore;
-    return codeRun(run, code, cells);
-}
-
-bool methodStatementRun(computeRun& run, const localExpressionCode& code, valueStack& cells)
-{
-    depthRestore restore; // methodStepAmongRun with the step inline
-    const unsigned int base = restore.outside;
+    if (!unread || code.shape != valueCode::shapeMethod) return codeRun(run, code, cells);
+    const unsigned int base = restore.outside; // methodStepAmongRun with the step inline
     const step_t& step = code.steps[0];
     const bool checks = codeChecksNeeded(code, base);
     if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
     return methodStepCompute(run, step, cells, base, checks);
 }
 
-// The chain's method cache filled for the class.
-void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration)
-{
-    localNameChainParsed::methodCache_t& cache = chain.methodCache;
-    const localClassMember* member = declaration->getMember(chain.nameUpper);
-    cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr, false,
-             elementMethod::other};
-    const classImplementationMethodFunction_t reached =
-        cache.function != nullptr ? cache.function : declaration->methodFunction;
-    if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
-        cache.direct = declaration->methodDirectFind(chain.nameUpper);
-    cache.inPlace = cache.direct != nullptr && declaration->methodDirectInPlace != nullptr &&
-                    declaration->methodDirectInPlace(cache.direct) && declaration->linkCounterOffset >= 0 &&
-                    !declaration->guiThreadOnly;
-    cache.element = elementMethodOf(cache.direct);
-}
-
-} // namespace localEvaluator
+} // namespace localMachine
