@@ -206,14 +206,11 @@ bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck)
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck)
 {
-    if (fastPaths && !onlyCheck && plainCompute(run, parsed, result)) return true;
-    return expressionComputeNotPlain(run, parsed, result, onlyCheck);
-}
-
-bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
-                               bool onlyCheck)
-{
     if (const localMachine::valueCode* code = onlyCheck ? nullptr : localMachine::valuesTake(parsed)) {
+        if (localMachine::valuesPlainInto(run, *code, result)) {
+            run.position = parsed.positionEnd;
+            return true;
+        }
         valuesFrame frame; // the steps use no operator stack
         if (!localMachine::valuesRun(run, *code, frame.values)) return false;
         result = std::move(frame.values.back());

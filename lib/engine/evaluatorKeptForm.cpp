@@ -68,10 +68,15 @@ namespace {
 // while the operands are computed; text operands then go straight onto the variable, joined
 // first (texts join in any grouping). At the first other operand the rest runs the general way.
 bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription* variable,
-                   localValueDescription& result, bool& appended)
+                   localValueDescription& result, bool& appended, const localMachine::valueCode* code)
 {
     depthGuard guard;
     stackFrame frame;
+    const auto operandNext = [&](std::size_t k) { // its value pushed
+        const localMachine::valueCode* own = code != nullptr ? localMachine::valuesOperand(*code, k) : nullptr;
+        return own != nullptr ? localMachine::valuesOperandPush(run, *own, frame.stacks.values)
+                              : operandCompute(run, parsed.tails[k].operand, frame.push(), false);
+    };
     localValueDescription& first = frame.push();
     run.state = localReturnStateOk; // as the read of the name sets it
     appendPending pending{variable, &first};
@@ -83,7 +88,7 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
         }
     } scope{&pending};
     appendInProgressOf() = &pending;
-    if (!operandCompute(run, parsed.tails[0].operand, frame.push(), false)) return false;
+    if (!operandNext(0)) return false;
     localValueDescription* head = &frame.stacks.values.back(); // the first operand, in its cell
     bool textsOnly = head->type == localValueDescription::typeString && appendInProgressOf() == &pending;
     if (textsOnly && parsed.tails.size() == 1) { // the commonest: one text
@@ -96,7 +101,7 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
     std::u16string texts; // the text operands after the first, joined
     size_t next = 1;
     while (textsOnly && next < parsed.tails.size()) {
-        if (!operandCompute(run, parsed.tails[next++].operand, frame.push(), false)) return false;
+        if (!operandNext(next++)) return false;
         const localValueDescription& value = frame.stacks.values.back();
         textsOnly = value.type == localValueDescription::typeString && appendInProgressOf() == &pending;
         if (!textsOnly) break;
@@ -128,7 +133,7 @@ bool appendCompute(computeRun& run, const localExpressionParsed& parsed, localVa
             run.position = parsed.tails[next].positionAfterOperator;
             return false;
         }
-        if (!operandCompute(run, parsed.tails[next].operand, frame.push(), false)) return false;
+        if (!operandNext(next)) return false;
         frame.stacks.operations.push_back(localPossibleBinaryOperationPLUS);
     }
     run.position = parsed.positionEnd;
@@ -144,7 +149,7 @@ void localExpression::fastPathsSet(bool on) { fastPaths = on; }
 localExpression::localAppendOutcome
 localEvaluator::appendTake(localReturnStateType& state, const localExpressionCompiled& compiled,
                            localContextUTF8* context, const std::u16string& targetName, localValueDescription*& result,
-                           const localValueDescription* found)
+                           const localValueDescription* found, const localMachine::valueCode* code)
 {
     using localExpression::localAppendOutcome;
     if (compiled.appendName.empty() || result != nullptr || !localRunLimits::expressionRoom(expressionDepthOf() + 1) ||
@@ -162,32 +167,22 @@ localEvaluator::appendTake(localReturnStateType& state, const localExpressionCom
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
     bool appended = false;
-    if (!appendCompute(run, compiled.parsed, target->value, value, appended)) return localAppendOutcome::failed;
+    if (!appendCompute(run, compiled.parsed, target->value, value, appended, code)) return localAppendOutcome::failed;
     result = localMemoryManager::getUnusedValueValueDescription();
     if (appended) return localAppendOutcome::appended;
     *result = std::move(value);
     return localAppendOutcome::computed;
 }
 
-localExpression::localAppendOutcome localExpression::expressionAppend(localReturnStateType& state,
-                                                                      const localExpressionCompiled& compiled,
-                                                                      localContextUTF8* context,
-                                                                      const std::u16string& targetName,
-                                                                      localValueDescription*& result)
+localExpression::localAppendOutcome
+localExpression::expressionAppend(localReturnStateType& state, const localExpressionCompiled& compiled,
+                                  localContextUTF8* context, const std::u16string& targetName,
+                                  localValueDescription*& result, const localMachine::valueCode* code)
 {
     if (compiled.appendName.empty()) return localAppendOutcome::notTaken;
     const localValueDescription* found = appendTextOf(compiled, context);
-    return found != nullptr ? appendTake(state, compiled, context, targetName, result, found)
+    return found != nullptr ? appendTake(state, compiled, context, targetName, result, found, code)
                             : localAppendOutcome::notTaken;
-}
-
-bool localExpression::expressionAssignFast(const localExpressionCompiled& compiled, localContextUTF8* context,
-                                           const std::u16string& targetName,
-                                           localContextUTF8::localVariableCache& targetCache)
-{
-    if (!fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
-    plainValue value;
-    return plainExpressionRun(context, compiled.parsed, value) && plainAssign(context, targetName, targetCache, value);
 }
 
 namespace {
@@ -228,12 +223,6 @@ bool localExpression::expressionTruth(localReturnStateType& state, const localEx
                                       localContextUTF8* context, bool& holds)
 {
     contextCheck(context, false, u"scanStringGetExpressionAndEvaluete");
-    plainValue plain;
-    if (fastPaths && localRunLimits::poolRoomForRead() && plainExpressionCompute(context, compiled.parsed, plain)) {
-        if (compiled.parsed.plain->readsName) state = localReturnStateOk;
-        holds = truthOf(plain.num);
-        return true;
-    }
     return truthComputed(state, compiled, context, holds);
 }
 

@@ -116,7 +116,8 @@ inline const localValueDescription* appendTextOf(const localExpressionCompiled& 
 // expressionAppend past that refusal (found: what appendTextOf gave).
 localExpression::localAppendOutcome appendTake(localReturnStateType& state, const localExpressionCompiled& compiled,
                                                localContextUTF8* context, const std::u16string& targetName,
-                                               localValueDescription*& result, const localValueDescription* found);
+                                               localValueDescription*& result, const localValueDescription* found,
+                                               const localMachine::valueCode* code);
 
 // An empty argument list for one call, kept with its capacity for later calls on this thread.
 class argumentListLease {
@@ -167,16 +168,14 @@ void callFailureWrite(const computeRun& run, const std::u16string& name);
 // no pool slot.
 bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& result, bool onlyCheck);
 bool operandCompute(computeRun& run, const localOperandParsed& operand, localValueDescription& result, bool onlyCheck);
+// By the value code lent for the form where the instruction in progress lends it
+// (localMachine::valuesTake), else the general way.
 bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
                        bool onlyCheck);
-// expressionCompute once the plain path has declined: the value code lent for the form where the
-// instruction in progress lends it (localMachine::valuesTake), else the general way.
-bool expressionComputeNotPlain(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result,
-                               bool onlyCheck);
-// expressionTruth once the plain path has declined.
+// expressionTruth past its checks.
 bool truthComputed(localReturnStateType& state, const localExpressionCompiled& compiled, localContextUTF8* context,
                    bool& holds);
-// The kept expression into target once the plain path has declined (defined below).
+// The kept expression into target (defined below).
 inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
                           localContextUTF8* context, localValueDescription& target);
 
@@ -321,10 +320,7 @@ inline bool valuesReduce(computeRun& run, localValueDescription& left, localValu
     return true;
 }
 
-// ---- the call-free fast path (evaluatorPlainPath.cpp) ----
-
-// The call-free steps of a parsed form, made on first use (usable false when it has anything else).
-const localExpressionPlain& plainGet(const localExpressionParsed& parsed);
+// ---- plain values (numbers and booleans) read and written ----
 
 // A plain name: TRUE or FALSE, or a variable holding a number or boolean and nothing else.
 inline bool plainNameCompute(localContextUTF8* context, const localNameChainParsed& chain, plainValue& result)
@@ -339,54 +335,6 @@ inline bool plainNameCompute(localContextUTF8* context, const localNameChainPars
     return value != nullptr && plainOf(*value, result);
 }
 
-// The names check made afresh (kept in the form's cache), and the general run of the steps.
-bool plainNamesLookUp(const localExpressionPlain& plain, const localClassDeclaration* declaration);
-bool plainStepsCompute(localContextUTF8* context, const localExpressionPlain& plain, plainValue& result);
-
-// True when no name the steps read is a member of CONTEXT (each is read as a variable).
-inline bool plainNamesCheck(const localExpressionPlain& plain)
-{
-    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
-                                                   ? localContextUTF8::classDeclaration
-                                                   : localContextUTF8::getClassDeclaration();
-    const localContextUTF8::localNamePlainCache& cache = plain.namesPlain;
-    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
-        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
-        return cache.plain;
-    return plainNamesLookUp(plain, declaration);
-}
-
-// Whether usable steps may run at the nesting in progress: within the expression depth, every
-// name read a variable.
-LOCAL_INLINE_ALWAYS bool plainMayRun(const localExpressionPlain& plain)
-{
-    return plain.usable && localRunLimits::expressionRoom(expressionDepthOf() + plain.depth) &&
-           (!plain.readsName || plainNamesCheck(plain));
-}
-
-// Runs the steps at the nesting in progress; false (nothing done) where they do not apply.
-bool plainExpressionCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
-// plainExpressionCompute inline, for the statements' own shortcuts (assignments, conditions).
-inline bool plainExpressionRun(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result)
-{
-    const localExpressionPlain& plain = parsed.plain ? *parsed.plain : plainGet(parsed);
-    if (!plainMayRun(plain)) return false;
-    switch (plain.shape) {
-    case localExpressionPlain::shapeName: return plainNameCompute(context, *plain.steps[0].chain, result);
-    case localExpressionPlain::shapeNameNumber:
-        return plainNameCompute(context, *plain.steps[0].chain, result) &&
-               plainReduce(result, plainValue{plain.steps[1].number, false}, plain.steps[1].binary);
-    case localExpressionPlain::shapeNameName: {
-        plainValue right;
-        return plainNameCompute(context, *plain.steps[0].chain, result) &&
-               plainNameCompute(context, *plain.steps[1].chain, right) &&
-               plainReduce(result, right, plain.steps[2].binary);
-    }
-    case localExpressionPlain::shapeNameNumbers: // taken by plainArgumentCompute
-    case localExpressionPlain::shapeSteps: break;
-    }
-    return plainStepsCompute(context, plain, result);
-}
 // Writes a plain value over a value holding no object, as copying a computed value would.
 inline void plainValueStore(localValueDescription& target, const plainValue& value)
 {
@@ -419,35 +367,6 @@ inline bool plainAssign(localContextUTF8* context, const std::u16string& name,
     if (target == nullptr) return false;
     plainValueStore(*target, value);
     return true;
-}
-// The whole expression by the fast path into result (which holds no object); false: nothing
-// done. A pool too full for the general read's slots is left to the general path.
-bool plainCompute(computeRun& run, const localExpressionParsed& parsed, localValueDescription& result);
-// plainCompute for a caller that keeps the state itself (the position is not needed), by the
-// plain computation given.
-template <bool (*compute)(localContextUTF8*, const localExpressionParsed&, plainValue&)>
-inline bool plainIntoBy(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
-                        localValueDescription& result)
-{
-    if (result.type == localValueDescription::typeObject || !localRunLimits::poolRoomForRead()) return false;
-    plainValue value;
-    if (!compute(context, parsed, value)) return false;
-    if (parsed.plain->readsName) state = localReturnStateOk;
-    plainValueStore(result, value);
-    return true;
-}
-inline bool plainInto(localReturnStateType& state, localContextUTF8* context, const localExpressionParsed& parsed,
-                      localValueDescription& result)
-{
-    return plainIntoBy<plainExpressionCompute>(state, context, parsed, result);
-}
-// plainExpressionCompute for a method's argument, a name and two numbers without the steps' loop.
-bool plainArgumentCompute(localContextUTF8* context, const localExpressionParsed& parsed, plainValue& result);
-// plainInto for a method's argument.
-inline bool plainArgumentInto(localReturnStateType& state, localContextUTF8* context,
-                              const localExpressionParsed& parsed, localValueDescription& result)
-{
-    return plainIntoBy<plainArgumentCompute>(state, context, parsed, result);
 }
 
 // ---- the value stack and the method caches of the value code (machine/values.cpp) ----
@@ -489,13 +408,13 @@ LOCAL_INLINE_ALWAYS void objectLetGo(valueStack& cells, localClassDeclaration* o
     cells.pop_back();
 }
 
-// expressionComputeNotPlain taken here, without its frame.
+// expressionCompute of a kept expression.
 inline bool valueComputed(localReturnStateType& state, const localExpressionCompiled& compiled,
                           localContextUTF8* context, localValueDescription& target)
 {
     unsigned int position = 0;
     computeRun run{state, compiled.text, position, context};
-    return expressionComputeNotPlain(run, compiled.parsed, target, false);
+    return expressionCompute(run, compiled.parsed, target, false);
 }
 
 // ---- elements of value lists and tables read and written in place (evaluatorElements.cpp) ----

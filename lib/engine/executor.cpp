@@ -245,7 +245,8 @@ bool localExecutor::assignmentComputedRun(localReturnStateType& state, localCont
 {
     if (!kept.appendName.empty() && !node->name.empty()) { // name = name + ...: in place where it may be
         using localExpression::localAppendOutcome;
-        const localAppendOutcome outcome = localExpression::expressionAppend(state, kept, context, node->name, result);
+        const localAppendOutcome outcome =
+            localExpression::expressionAppend(state, kept, context, node->name, result, code);
         if (outcome != localAppendOutcome::notTaken) return appendOutcomeTake(state, context, node, outcome, result);
     }
     bool ok = false;
@@ -278,7 +279,6 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
     std::shared_ptr<const localExpressionCompiled> transient;
     if (kept == nullptr && localExpression::fastPathsOn()) kept = &node->expressionCompiledGet(transient); // read once
     if (node->resultUnused && !node->declaration && !node->name.empty() && localExpression::fastPathsOn()) {
-        if (localExpression::expressionAssignFast(*kept, context, node->name, node->variableCache)) return true;
         outcome = localExpression::expressionAppend(state, *kept, context, node->name, result);
         if (outcome == localAppendOutcome::appended) return true;
     }

@@ -66,7 +66,7 @@ struct nodeLeaving {
 bool conditionRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                   bool& holds, bool loop, const localExpressionCompiled* kept = nullptr);
 
-// conditionRun for a condition the plain steps never take (fast paths on, a context): its
+// conditionRun of a kept expression past the executor's checks (fast paths on, a context): its
 // truth computed straight away.
 bool conditionComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                           bool& holds, bool loop, const localExpressionCompiled& kept);
@@ -114,10 +114,9 @@ inline void resultRelease(localValueDescription*& value)
 // the caller has it (fast paths).
 bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                    localValueDescription*& result, const localExpressionCompiled* kept = nullptr);
-// assignmentRun for an unread statement, no declaration, whose expression the plain steps
-// never take (fast paths on, a context): the append in place where it is name = name + ..., else
-// its value computed straight away, by code (the kept expression's value code where it has some), and
-// moved into the variable.
+// assignmentRun for an unread statement, no declaration (fast paths on, a context): the append
+// in place where it is name = name + ..., else its value computed straight away, by code (the
+// kept expression's value code) where it has some, and moved into the variable.
 bool assignmentComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                            const localExpressionCompiled& kept, const localMachine::valueCode* code,
                            localValueDescription*& result);

@@ -69,31 +69,6 @@ struct localOperandParsed {
     unsigned int positionEnd = 0;
 };
 
-// A call-free expression of numbers and booleans as postfix steps, for computing it on the C++
-// stack; usable is false when the expression has anything else (a call, a string, "?:").
-struct localExpressionPlain {
-    static constexpr unsigned int stackSize = 16;
-    struct step_t {
-        // kindBinaryNumber: a binary operator whose right operand is the literal number.
-        enum kind_t : unsigned char { kindNumber, kindName, kindUnary, kindBinary, kindBinaryNumber };
-        kind_t kind = kindNumber;
-        localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
-        localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
-        double number = 0;
-        const localNameChainParsed* chain = nullptr;
-    };
-    std::vector<step_t> steps;
-    // The commonest steps, computed without the loop: a name alone, a name and a number, two names;
-    // a name and two numbers ("(i % 7) * 2") for a method's argument.
-    enum shape_t : unsigned char { shapeSteps, shapeName, shapeNameNumber, shapeNameName, shapeNameNumbers };
-    shape_t shape = shapeSteps;
-    unsigned int depth = 0; // the deepest nesting of an operand, 1 at the top
-    // Whether every name read is plain (nameIsPlain), for the members of CONTEXT counted then.
-    mutable localContextUTF8::localNamePlainCache namesPlain;
-    bool readsName = false;
-    bool usable = false;
-};
-
 // expression := [ prefix ] operand { binaryOperator operand | "?" expression ":" expression }
 struct localExpressionParsed {
     struct tail_t {
@@ -107,8 +82,7 @@ struct localExpressionParsed {
     localPossibleUnaryOperation prefix = localPossibleUnaryOperationNONE;
     localOperandParsed first;
     std::vector<tail_t> tails;
-    unsigned int positionEnd = 0;                        // after the last construct; trailing blanks stay unread
-    mutable std::unique_ptr<localExpressionPlain> plain; // made on the first fast computation
+    unsigned int positionEnd = 0; // after the last construct; trailing blanks stay unread
 
     localExpressionParsed() = default;
     localExpressionParsed(localExpressionParsed&&) = default;
@@ -125,6 +99,10 @@ struct localExpressionCompiled {
     std::u16string appendName; // upper case: the expression is appendName + operand + ..., else empty
     bool stackShort = false;   // reading stopped at the stack budget: not to be kept
 };
+
+namespace localMachine {
+struct valueCode;
+}
 
 namespace localEvaluator {
 extern bool fastPaths;
@@ -157,14 +135,15 @@ bool expressionEvaluate(localReturnStateType& state, const localExpressionCompil
 // new pool value holding the number 0). Otherwise computed as expressionEvaluate computes it:
 // computed (result set) or failed.
 enum class localAppendOutcome { notTaken, failed, computed, appended };
+// code: the expression's value code, whose operand codes compute the operands, where given.
 localAppendOutcome expressionAppend(localReturnStateType& state, const localExpressionCompiled& compiled,
                                     localContextUTF8* context, const std::u16string& targetName,
-                                    localValueDescription*& result);
+                                    localValueDescription*& result, const localMachine::valueCode* code = nullptr);
 
 // The fast way is on unless switched off: bodies and loops run in the instruction form
-// (engine/machine), expressions from their kept parsed forms with the evaluator's shortcuts
-// (plain name reads, number arithmetic, call-free expressions on the C++ stack, assignments
-// without a result slot, in-place appends, conditions off the pool). Off, the tree walker runs
+// (engine/machine), expressions by its register and value code, from their kept parsed forms
+// with the evaluator's shortcuts (plain name reads, number arithmetic, assignments without a
+// result slot, in-place appends, conditions off the pool). Off, the tree walker runs
 // every node and every expression is read again on each run and computed the general way.
 // Tests compare the two.
 void fastPathsSet(bool on);
@@ -181,13 +160,6 @@ inline void variablesChanging()
 // stays off the pool.
 bool expressionTruth(localReturnStateType& state, const localExpressionCompiled& compiled, localContextUTF8* context,
                      bool& holds);
-
-// The assignment name = expression whose result nobody reads, computed off the pool when the
-// expression makes no call and gives a number or a boolean, and the variable holds no object
-// (found nowhere, it is made in context): true when done so. False: nothing done, use the
-// general path.
-bool expressionAssignFast(const localExpressionCompiled& compiled, localContextUTF8* context,
-                          const std::u16string& targetName, localContextUTF8::localVariableCache& targetCache);
 
 // True when the expression calls nothing (no function, method or attribute chain).
 bool expressionCallFree(const localExpressionParsed& parsed);

@@ -2415,14 +2415,14 @@ const differentialCase registerStatementCases[] = {
      " IF i = 200 THEN a = 'p'; b = 'q'; ENDIF; a = a + b; IF a > b THEN c = c + 1; ENDIF; IF i = 199 THEN ? a;"
      " ENDIF; ENDDO; ? STRINGLEN(a); ? c;",
      "321\n102\n"},
-    {"statements and conditions the plain steps never take: a method's value into a new, a local and an outer"
+    {"statements and conditions no register code takes: a method's value into a new, a local and an outer"
      " variable, a text into a cell, a text compared",
      "w = 0; FUNCTION f(t) VAR k = 0; WHILE k < 3 DO k = k + 1; r = t.ROWADD(); w = t.ROWSCOUNT();"
      " t.VALUESET(r, 2, 'n' + STRING(k)); IF t.VALUEGET(k, 2) = 'n2' THEN g = r; ENDIF; ENDDO; RETURN r;"
      " ENDFUNCTION; t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b'); ? f(t); ? w;"
      " ? VALUETOJSON(t);|? r;|? g;|DISPLAY MEMORY;",
      "3\n3\n"},
-    {"statements and conditions the plain steps never take failing in a later round, in IF and WHILE",
+    {"statements and conditions no register code takes failing in a later round, in IF and WHILE",
      "i = 0; WHILE i < 3 DO i = i + 1; x = 'a' + STRING(i); IF i = 2 THEN x = 'b' - i; ENDIF; ENDDO; ? x;"
      "|i = 0; WHILE i < 3 DO i = i + 1; IF STRING(i) = '2' THEN ? i; ENDIF; IF i = 3 THEN IF 'a' * i THEN ? 1;"
      " ENDIF; ENDIF; ENDDO;|i = 0; WHILE STRING(i) < '3' DO i = i + 1; ENDDO; ? i; WHILE 'x' - i DO i = i + 1;"

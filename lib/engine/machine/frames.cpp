@@ -443,13 +443,18 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
 // Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
 // callee that prints, writes or reads a caller's variable is no such body), and an element is
 // written last, so the general way that runs the statement afterwards does everything once.
+bool codeNamesLookUp(const statementCode& code, const localClassDeclaration* declaration)
+{
+    bool plain = true;
+    for (const localNameChainParsed* chain : code.names)
+        if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) plain = false;
+    code.namesPlain = {declaration, declaration->members.size(), plain};
+    return plain;
+}
+
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value, elementText* text)
 {
-    if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) ||
-        !localRunLimits::stackRoom())
-        return false;
-    for (const localNameChainParsed* chain : code.names)
-        if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
+    if (!localRunLimits::stackRoom() || !codeMayRun(code)) return false;
     plainValue* const registers = code.registers.data();
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) {
         switch (op.kind) {

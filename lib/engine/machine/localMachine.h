@@ -44,6 +44,13 @@ const valueCode* valuesTake(const localExpressionParsed& parsed);
 // fails. unread: the value is not read (a method call alone then runs as its step alone).
 bool valuesRun(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells,
                bool unread = false);
+// The whole expression into result (holding no object) by the register code the value code
+// keeps for it, where it has some: false, nothing done, where there is none or it refuses.
+bool valuesPlainInto(localEvaluator::computeRun& run, const valueCode& code, localValueDescription& result);
+// The code of the operand k after the name of name + operand + ... (an append's), where the
+// code has one for it; valuesOperandPush pushes its value onto cells.
+const valueCode* valuesOperand(const valueCode& code, std::size_t k);
+bool valuesOperandPush(localEvaluator::computeRun& run, const valueCode& operand, localEvaluator::valueStack& cells);
 
 // What the statements' register code did on this thread so far: values computed, and tries it
 // refused (the statement then ran the general way).

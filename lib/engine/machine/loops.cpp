@@ -55,7 +55,6 @@ struct loopCode {
         const localOperatorCompiled* node;
         const char16_t* text;
         std::size_t size;
-        const localExpressionPlain* plain; // else the code's own checks (elements)
         const statementCode* code;
         bool unread; // an assignment or element write
     };
@@ -166,7 +165,7 @@ public:
                     break;
                 }
                 code.resume.resize(code.resume.size() + (ops.size() - mark.ops), at);
-                code.statements.push_back({one.node, one.text, one.size, nullptr, one.code, true});
+                code.statements.push_back({one.node, one.text, one.size, one.code, true});
                 fallbacksPlace(mark, at, 0, ops.size());
                 break;
             }
@@ -353,7 +352,7 @@ private:
         callsLowered = false;
         if (!lowers) return false;
         code.resume.resize(code.resume.size() + (ops.size() - first), at);
-        code.statements.push_back({one.node, one.text, one.size, lowered->plain, lowered, assigns});
+        code.statements.push_back({one.node, one.text, one.size, lowered, assigns});
         return true;
     }
 
@@ -459,16 +458,8 @@ bool checksNow(const loopCode& loop, namesRule& rule)
         return false;
     const namesRule now = namesRule::now();
     if (now.same(rule)) return true;
-    for (const loopCode::statement_t& statement : loop.statements) {
-        if (statement.plain != nullptr) {
-            if (!localEvaluator::plainMayRun(*statement.plain)) return false;
-            continue;
-        }
-        if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + statement.code->expressionNeed))
-            return false;
-        for (const localNameChainParsed* chain : statement.code->names)
-            if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
-    }
+    for (const loopCode::statement_t& statement : loop.statements)
+        if (!codeMayRun(*statement.code)) return false;
     rule = now;
     return true;
 }

@@ -1,6 +1,7 @@
 // Lowering: the tree of a body into one flat array of instructions. A node that the array
 // does not open up (a leaf, a node with a hook of its own, a block that loads functions) is one
 // opNode that runs it whole in place, so lowering never declines a body.
+#include <algorithm>
 #include <memory>
 
 #include "base/localStackBudget.h"
@@ -16,8 +17,13 @@ namespace {
 // name.VALUEGET(...) a read of the element.
 class statementLowering : public registerLowering {
 public:
-    explicit statementLowering(statementCode& code) : registerLowering(code.ops, code.constants) {}
+    statementLowering(statementCode& code, bool plainOnly)
+        : registerLowering(code.ops, code.constants), plainOnly(plainOnly)
+    {
+        callsLowered = !plainOnly;
+    }
 
+    const bool plainOnly; // names, numbers and operators only
     bool elementsLowered = false;
 
     // name.VALUESET(...) as the whole statement.
@@ -67,7 +73,7 @@ private:
     }
     bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
     {
-        if (!elementMethodNamed(chain.nameUpper, false)) return false;
+        if (plainOnly || !elementMethodNamed(chain.nameUpper, false)) return false;
         elementsLowered = true;
         if (!elementLower(chain, registerOp::opElement, depth, execute)) return false;
         if (elementMethodChanges(chain.nameUpper)) changing = ops.size() - 1;
@@ -144,12 +150,11 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
-        if (std::unique_ptr<const valueCode> values = valuesLower(in.kept->parsed)) {
+        if (std::unique_ptr<const valueCode> values = valuesLower(in.kept->parsed, !computes)) {
             out.values.push_back(std::move(values));
             in.values = out.values.back().get();
         }
         if (!computes) return;
-        in.plainNever = !localEvaluator::plainGet(in.kept->parsed).usable;
         if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
                                                             ? elementSetLower(in.kept->parsed, out.stackShort)
                                                             : statementLower(in.kept->parsed, out.stackShort)) {
@@ -187,7 +192,8 @@ private:
 
     // An assignment to a name (opAssign; its result may be held), or an expression alone whose
     // result nobody reads (opElementSet), run by its register code where it has some (calls,
-    // elements, the plain steps' operators), else by the plain steps or the general assignment run.
+    // elements, the operators on numbers and booleans), else by its value code or the general
+    // assignment run.
     instruction::op_t unreadStatement(const localOperatorCompiled& node, instruction::unused_t unused)
     {
         if (node.type != localCompiledOperatorTypeASSIGNMENT || node.declaration ||
@@ -221,25 +227,26 @@ private:
 
 namespace {
 
-// The code lowered (set: a statement name.VALUESET(...)), or null; plain where the plain steps
-// take the expression.
-std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& parsed, bool& stackShort, bool set)
+// The code lowered (set: a statement name.VALUESET(...)), or null.
+std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& parsed, bool& stackShort, bool set,
+                                               bool plainOnly = false)
 {
-    const localExpressionPlain* plain = set ? nullptr : &localEvaluator::plainGet(parsed);
     auto code = std::make_unique<statementCode>();
-    if (plain != nullptr && plain->usable) code->plain = plain;
-    statementLowering lowering(*code);
+    statementLowering lowering(*code, plainOnly);
     if (!(set ? lowering.set(parsed) : lowering.value(parsed))) {
         if (lowering.stackShort) stackShort = true;
         return nullptr;
     }
+    code->plain =
+        !lowering.elementsLowered && std::none_of(code->ops.begin(), code->ops.end(),
+                                                  [](const registerOp& op) { return op.kind == registerOp::opCall; });
     code->names = std::move(lowering.namesRead);
     const std::size_t count = code->ops.size();
     const bool returnsLast = count >= 2 && code->ops[count - 1].kind == registerOp::opReturn &&
                              code->ops[count - 1].left == code->ops[count - 2].target;
     code->elementAlone = !set && returnsLast && code->ops[count - 2].kind == registerOp::opElement;
-    code->nameOperation = code->plain != nullptr && returnsLast && (count == 3 || count == 4) &&
-                          registerNumbersKind(code->ops[count - 2].kind);
+    code->nameOperation =
+        code->plain && returnsLast && (count == 3 || count == 4) && registerNumbersKind(code->ops[count - 2].kind);
     for (std::size_t i = 0; i + 2 < count; ++i)
         if (code->ops[i].kind != registerOp::opRead) code->nameOperation = false;
     code->readsName = !code->names.empty() || lowering.elementsLowered;
@@ -261,6 +268,12 @@ std::unique_ptr<const statementCode> statementLower(const localExpressionParsed&
 std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort)
 {
     return codeLower(parsed, stackShort, true);
+}
+
+std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed)
+{
+    bool stackShort = false;
+    return codeLower(parsed, stackShort, false, true);
 }
 
 void lowerStatements(const localOperatorCompiled& block, program& lowered)

@@ -105,8 +105,7 @@ LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const localOper
     result = made;
 }
 
-// Whether a statement the plain steps never take may be computed straight away, past the
-// executor's shortcuts that would decline it.
+// Whether a statement may be computed straight away, past the executor's assignment step.
 inline bool generalStraight(const localContextUTF8* context) { return localEvaluator::fastPaths && context != nullptr; }
 
 } // namespace
@@ -128,7 +127,7 @@ bool conditionStep(const instruction& in, localReturnStateType& state, localCont
     }
     const bool loop = in.op == instruction::opLoopCondition;
     const valuesLend lend(in);
-    const localExpressionCompiled* computed = in.plainNeverGet();
+    const localExpressionCompiled* computed = in.keptNow();
     if (computed != nullptr && generalStraight(context))
         return localExecutor::conditionComputedRun(state, context, in.node, holds, loop, *computed);
     std::shared_ptr<const localExpressionCompiled> transient;
@@ -158,9 +157,8 @@ stepEnd statementStep(const instruction& in, localReturnStateType& state, localC
     localEvaluator::plainValue value;
     const statementCode* code = in.codeGet();
     const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
-    // Where the code refuses, the plain steps would too: the general way runs the statement.
-    // Without code, the executor's assignment step tries the plain steps first. A held result's
-    // variable must be there already: the general way makes the result first.
+    // Where the code refuses, the general way runs the statement, by its value code where it has
+    // some. A held result's variable must be there already: the general way makes the result first.
     if (code != nullptr && (!keep || heldTargetOf(context, *in.node) != nullptr) &&
         (assigns && code->elementAlone
              ? elementAssign(*code, context, *in.node)
@@ -169,7 +167,7 @@ stepEnd statementStep(const instruction& in, localReturnStateType& state, localC
         if (keep) held = in.node;
         return stepEnd::on;
     }
-    const localExpressionCompiled* computed = in.plainNeverGet();
+    const localExpressionCompiled* computed = in.keptNow();
     bool ran = false;
     if (!keep && computed != nullptr && generalStraight(context)) {
         ran = localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.valuesGet(), result);

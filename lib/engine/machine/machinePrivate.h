@@ -46,18 +46,19 @@ struct refusalMemory {
     }
 };
 
-// A statement's expression of numbers and booleans as register code: its names read through
-// their variables' caches, the checks of the general plain path made before it runs; its calls
-// of script functions made in frames, its elements of value lists and tables read and written
-// in place.
+// A statement's expression, or a part of one, of numbers and booleans as register code: its
+// names read through their variables' caches; its calls of script functions made in frames, its
+// elements of value lists and tables read and written in place.
 struct statementCode {
     std::vector<registerOp> ops;
     std::vector<localEvaluator::plainValue> constants;
     mutable std::vector<localEvaluator::plainValue> registers; // the values being computed, then the constants
-    const localExpressionPlain* plain = nullptr;               // call-free and element-free; else the checks below
     std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
     unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
+    bool plain = false;                                        // call-free and element-free
     bool readsName = false;
+    // Whether every name read is a variable, for the members of CONTEXT counted then.
+    mutable localContextUTF8::localNamePlainCache namesPlain;
     bool elementAlone = false; // its value is one element read (name.VALUEGET(...)), which may meet a text
     // Plain code of one or two names read, one operation of LOCAL_REGISTER_NUMBER_KINDS and opReturn of
     // its value (i + 1, i < n, a * b): run without the loop over the operations.
@@ -114,6 +115,8 @@ std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed
 
 // The register code of a parsed expression, plain or with calls and element reads, or null.
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort);
+// The register code of a part of an expression (an argument, a parenthesis) that is plain, or null.
+std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed);
 
 // The code's value: false (nothing changed) where a limit might refuse, a name is no plain
 // variable, a value is no number or boolean, an operator refuses it or a call is to be made the
@@ -125,12 +128,29 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, l
 // progress: false (nothing changed) where it is to be made the general way.
 bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
                    localEvaluator::plainValue& value);
+// Whether every name the code reads is a variable (none a member of CONTEXT), looked up afresh.
+bool codeNamesLookUp(const statementCode& code, const localClassDeclaration* declaration);
+// Whether the code may run at the nesting in progress: within the expression depth, every name
+// it reads a variable.
+LOCAL_INLINE_ALWAYS bool codeMayRun(const statementCode& code)
+{
+    if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed)) return false;
+    if (code.names.empty()) return true;
+    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
+                                                   ? localContextUTF8::classDeclaration
+                                                   : localContextUTF8::getClassDeclaration();
+    const localContextUTF8::localNamePlainCache& cache = code.namesPlain;
+    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
+        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
+        return cache.plain;
+    return codeNamesLookUp(code, declaration);
+}
 LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextUTF8* context,
                                         localEvaluator::plainValue& value, elementText* text = nullptr)
 {
     if (!localEvaluator::fastPaths || context == nullptr || !localRunLimits::poolRoomForRead()) return false;
-    if (code.plain == nullptr) return statementCallsValue(code, context, value, text);
-    if (!localEvaluator::plainMayRun(*code.plain)) return false;
+    if (!code.plain) return statementCallsValue(code, context, value, text);
+    if (!codeMayRun(code)) return false;
     localEvaluator::plainValue* const registers = code.registers.data();
     if (code.nameOperation) {
         const registerOp* op = code.ops.data();
@@ -180,7 +200,7 @@ struct valueCode {
                             // kindMethodOpen, the arguments' steps and kindMethod in one
             kindOperand,    // push an operand computed the general way
             kindCheck,      // the nesting check of a parenthesis
-            kindPlainTry,   // a call-free argument or parenthesis by the plain path, skipping its steps
+            kindPlainTry,   // a plain argument or parenthesis by its register code, skipping its steps
             kindUnary,      // the prefix on the top cell
             kindBinary,     // the operator on the two top cells
             kindTextBinary, // kindString and the kindBinary after it in one: the operator on the top
@@ -198,8 +218,8 @@ struct valueCode {
         const localText* text = nullptr;
         const localNameChainParsed* chain = nullptr;
         const localOperandParsed* operand = nullptr;
-        const localExpressionParsed* parsed = nullptr; // kindPlainTry
-        const methodArguments* method = nullptr;       // kindMethodName: its arguments
+        const statementCode* plain = nullptr;    // kindPlainTry: the part's register code
+        const methodArguments* method = nullptr; // kindMethodName: its arguments
     };
     // The arguments of a kindMethodName step as it computes them, and whether every name it
     // reads (the object's and the arguments') is plain.
@@ -211,13 +231,18 @@ struct valueCode {
             double number = 0;
             const localText* text = nullptr;
             const localNameChainParsed* chain = nullptr;
-            const localExpressionParsed* parsed = nullptr;  // kindComputed
+            const localExpressionParsed* parsed = nullptr; // kindComputed, with its register code:
+            const statementCode* plain = nullptr;
             const localValueDescription* literal = nullptr; // kindNumber, kindText, TRUE, FALSE: read in place
         };
         std::vector<argument_t> arguments;
         std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values
         mutable localContextUTF8::localNamePlainCache namesPlain;
     };
+    std::vector<std::unique_ptr<const statementCode>> plains; // the steps' own register code
+    const statementCode* plain = nullptr; // the whole expression's, where the instruction has none of its own
+    // name + operand + ...: each operand's, for the append (none for a literal or a name alone).
+    std::vector<std::unique_ptr<const valueCode>> operands;
     std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
     // Step sequences run without the steps' loop: one method step alone, "name operator
     // name.method(...)", "name.method(...) operator text".
@@ -227,8 +252,9 @@ struct valueCode {
     shape_t shape = shapeSteps;
 };
 
-// The value code of the kept expression, or null where it has none.
-std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed);
+// The value code of the kept expression, or null where it has none; plainFirst: with the
+// register code of the whole where it is plain.
+std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst);
 
 struct instruction {
     enum op_t : unsigned char {
@@ -253,16 +279,13 @@ struct instruction {
     int level = 0;            // the execute depth above the body's own where the node is entered
     std::uint32_t target = 0; // see op; leave: out of the body
     const localOperatorCompiled* node = nullptr;
-    // opAssign, opCondition, opLoopCondition, opElementSet: the node's kept expression, while its text is the one
-    // it was read from (text, size).
+    // opAssign, opCondition, opLoopCondition, opElementSet, and opNode of an assignment, a print or
+    // a RETURN: the node's kept expression, while its text is the one it was read from (text, size).
     const localExpressionCompiled* kept = nullptr;
     const char16_t* text = nullptr;
     std::size_t size = 0;
     const statementCode* code = nullptr; // the kept expression's register code, if it has one
-    // The plain steps never take the kept expression: where its register code does not compute
-    // it, the general computation runs it straight away (after the append in place, for opAssign).
-    bool plainNever = false;
-    const valueCode* values = nullptr; // the kept expression's value code, if it has one
+    const valueCode* values = nullptr;   // the kept expression's value code, if it has one
     static constexpr std::uint32_t leave = UINT32_MAX;
     // opLoopRegisters: the register code of the outermost loop around that lowers whole, and
     // where in it this loop's condition starts.
@@ -278,8 +301,8 @@ struct instruction {
     bool current() const { return node->expression.data() == text && node->expression.size() == size; }
     // The register code while the node's text is the one it was made from.
     const statementCode* codeGet() const { return code != nullptr && current() ? code : nullptr; }
-    // The kept expression the general computation may run straight away, or null.
-    const localExpressionCompiled* plainNeverGet() const { return plainNever && current() ? kept : nullptr; }
+    // The kept expression while the node's text is the one it was read from.
+    const localExpressionCompiled* keptNow() const { return kept != nullptr && current() ? kept : nullptr; }
     // The value code while the node's text is the one it was made from.
     const valueCode* valuesGet() const { return values != nullptr && current() ? values : nullptr; }
 };

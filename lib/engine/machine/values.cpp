@@ -1,6 +1,7 @@
 // Value code: a kept expression flattened once into steps on values of every kind, run on the
 // value stack, a plain call going straight through its call site's cache. Each step checks,
 // computes and fails as the general computation does there.
+#include <algorithm>
 #include <memory>
 
 #include "base/localStackBudget.h"
@@ -24,17 +25,27 @@ const unsigned int codeNestingLimit = 64; // a form nested deeper is computed th
 bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code);
 bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code);
 
-// An argument or a parenthesis's inside: as expressionCompute computes it, first by the plain
-// path when its form has one, else by its steps.
+// The register code of a plain part, kept with the code, or null.
+const statementCode* plainOf(const localExpressionParsed& parsed, valueCode& code)
+{
+    std::unique_ptr<const statementCode> plain = plainLower(parsed);
+    if (!plain) return nullptr;
+    code.plains.push_back(std::move(plain));
+    return code.plains.back().get();
+}
+
+// An argument or a parenthesis's inside: first by its register code where it is plain, else by
+// its steps.
 bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code)
 {
     const bool single = parsed.tails.empty() && parsed.prefix == localPossibleUnaryOperationNONE; // one operand
-    if (single || !plainGet(parsed).usable) return stepsAdd(parsed, level, code);
+    const statementCode* plain = single ? nullptr : plainOf(parsed, code);
+    if (plain == nullptr) return stepsAdd(parsed, level, code);
     const std::size_t at = code.steps.size();
     step_t step;
     step.kind = step_t::kindPlainTry;
     step.level = level;
-    step.parsed = &parsed;
+    step.plain = plain;
     code.steps.push_back(step);
     if (!stepsAdd(parsed, level, code)) return false;
     code.steps[at].count = static_cast<unsigned int>(code.steps.size() - at - 1);
@@ -48,21 +59,6 @@ bool argumentOperandOnly(const localExpressionParsed& argument)
     if (!argument.tails.empty() || argument.prefix != localPossibleUnaryOperationNONE) return false;
     return operand.kind == localOperandParsed::kindNumber || operand.kind == localOperandParsed::kindString ||
            (operand.kind == localOperandParsed::kindChain && isPlainName(*operand.chain));
-}
-
-// Every argument is an operand alone or call-free with a plain form (kindMethodName computes
-// it as expressionCompute does, nearly always by the plain path); computed gets a bit for each
-// of the latter.
-bool argumentsSimple(const localNameChainParsed& chain, unsigned int& computed)
-{
-    computed = 0;
-    if (chain.arguments.size() > 32) return false;
-    for (std::size_t k = 0; k < chain.arguments.size(); ++k) {
-        if (argumentOperandOnly(chain.arguments[k])) continue;
-        if (!plainGet(chain.arguments[k]).usable) return false;
-        computed |= 1u << k;
-    }
-    return true;
 }
 
 // The value of a literal argument, kept with the step's arguments for a method that reads it
@@ -80,43 +76,50 @@ const localValueDescription* literalKeep(valueCode::methodArguments& method, con
     return &value;
 }
 
-// The arguments of a kindMethodName step (argumentsSimple holds for them and gave computed).
-void argumentsList(const localNameChainParsed& chain, unsigned int computed, step_t& step, valueCode& code)
+// The arguments of a kindMethodName step, where each is an operand alone (a number, a text or a
+// plain name) or plain (computed by its register code, else its general computation): false,
+// nothing kept, where one is neither.
+bool argumentsList(const localNameChainParsed& chain, step_t& step, valueCode& code)
 {
     using argument_t = valueCode::methodArguments::argument_t;
-    code.methods.push_back(std::make_unique<valueCode::methodArguments>());
-    step.method = code.methods.back().get();
-    std::vector<argument_t>& arguments = code.methods.back()->arguments;
-    for (std::size_t k = 0; k < chain.arguments.size(); ++k) {
-        const localExpressionParsed& parsed = chain.arguments[k];
+    auto method = std::make_unique<valueCode::methodArguments>();
+    const std::size_t plains = code.plains.size();
+    for (const localExpressionParsed& parsed : chain.arguments) {
         const localOperandParsed& operand = parsed.first;
         argument_t argument;
         argument.position = operand.positionStart;
-        if (computed & (1u << k)) {
+        if (!argumentOperandOnly(parsed)) {
             argument.kind = argument_t::kindComputed;
             argument.parsed = &parsed;
+            argument.plain = plainOf(parsed, code);
+            if (argument.plain == nullptr) {
+                code.plains.resize(plains);
+                return false;
+            }
         } else if (operand.kind == localOperandParsed::kindNumber) {
             argument.number = operand.number;
-            argument.literal = literalKeep(*code.methods.back(), operand);
+            argument.literal = literalKeep(*method, operand);
         } else if (operand.kind == localOperandParsed::kindString) {
             argument.kind = argument_t::kindText;
             argument.text = &operand.text;
-            argument.literal = literalKeep(*code.methods.back(), operand);
+            argument.literal = literalKeep(*method, operand);
         } else {
             argument.kind = argument_t::kindName;
             argument.chain = operand.chain.get();
             if (argument.chain->constant != localNameChainParsed::constantNone)
-                argument.literal = literalKeep(*code.methods.back(), operand);
+                argument.literal = literalKeep(*method, operand);
         }
-        arguments.push_back(argument);
+        method->arguments.push_back(argument);
     }
+    code.methods.push_back(std::move(method));
+    step.method = code.methods.back().get();
+    return true;
 }
 
 // operand := number | string | nameChain | "(" expression ")", at the nesting level given.
 bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode& code)
 {
     step_t step;
-    unsigned int computed = 0; // kindMethodName: bit k set for an argument k that is no operand alone
     step.level = level;
     step.position = operand.positionStart;
     step.operand = &operand;
@@ -149,10 +152,9 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose;
         } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError &&
-                   argumentsSimple(chain, computed)) {
+                   argumentsList(chain, step, code)) {
             step.kind = step_t::kindMethodName;
             step.count = static_cast<unsigned int>(chain.arguments.size());
-            argumentsList(chain, computed, step, code);
             step.position = chain.positionClose; // where the call fails; the operand's start is step.operand's
             if (!chain.arguments.empty() && level + 1 > code.levelMax) code.levelMax = level + 1;
         } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError) {
@@ -454,6 +456,17 @@ LOCAL_INLINE_ALWAYS bool stepNamesPlain(const step_t& step)
     return stepNamesLookUp(step);
 }
 
+// A plain part into the fresh cell by its register code, as its general computation would
+// compute it; false: nothing done.
+LOCAL_INLINE_ALWAYS bool plainPartInto(computeRun& run, const statementCode& code, localValueDescription& cell)
+{
+    plainValue value;
+    if (!statementValue(code, run.context, value)) return false;
+    if (code.readsName) run.state = localReturnStateOk;
+    plainValueStore(cell, value);
+    return true;
+}
+
 // The simple arguments of a kindMethodName step, each into a new cell as its own step would
 // compute it, one nesting level deeper; plain: stepNamesPlain held before the first.
 LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
@@ -463,12 +476,12 @@ LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valu
     const unsigned int inner = base + step.level + 1;
     for (const argument_t& argument : step.method->arguments) {
         if (argument.kind == argument_t::kindComputed) {
-            expressionDepthOf() = base + step.level; // expressionCompute's plain path, else the rest of it
+            expressionDepthOf() = base + step.level; // its register code, else its general computation
             localValueTemporary& cell = cells.push();
-            bool ok = plainArgumentInto(run.state, run.context, *argument.parsed, cell);
+            bool ok = plainPartInto(run, *argument.plain, cell);
             if (!ok) {
                 plain = false; // the general computation may take pool slots
-                ok = expressionComputeNotPlain(run, *argument.parsed, cell, false);
+                ok = expressionCompute(run, *argument.parsed, cell, false);
             }
             expressionDepthOf() = base;
             if (!ok) return false;
@@ -518,7 +531,7 @@ LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, va
 // The arguments of a call in place onto the list, in order: a literal's kept value and a
 // variable's own value (one holding no object) read in place, any other into a new cell as
 // argumentsPush computes it (they all call nothing). False with the failure reported, or with
-// declined set where a computed argument's plain path declined (nothing observable done).
+// declined set where a computed argument's register code declined (nothing observable done).
 LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
                                        std::vector<localValueDescription*>& list, bool& declined)
 {
@@ -531,7 +544,7 @@ LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valu
         if (argument.kind == argument_t::kindComputed) {
             localValueTemporary& cell = cells.push();
             expressionDepthOf() = base + step.level;
-            const bool ok = plainArgumentInto(run.state, run.context, *argument.parsed, cell);
+            const bool ok = plainPartInto(run, *argument.plain, cell);
             expressionDepthOf() = base;
             if (!ok) return !(declined = true); // its general computation may take pool slots
             list.push_back(&cell);
@@ -568,7 +581,7 @@ LOCAL_INLINE_ALWAYS bool elementReadInto(computeRun& run, const step_t& step, un
         const localValueDescription* value = argument.literal;
         if (argument.kind == argument_t::kindComputed) {
             expressionDepthOf() = base + step.level; // as the argument's plain computation runs it
-            const bool computed = plainArgumentCompute(run.context, *argument.parsed, numbers[i]);
+            const bool computed = statementValue(*argument.plain, run.context, numbers[i]);
             expressionDepthOf() = base;
             if (!computed) return false;
             continue;
@@ -693,7 +706,7 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
             break;
         case step_t::kindPlainTry: {
             expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
-            const bool done = plainInto(run.state, run.context, *step.parsed, cells.push());
+            const bool done = plainPartInto(run, *step.plain, cells.push());
             expressionDepthOf() = base;
             if (done)
                 i += step.count;
@@ -824,16 +837,36 @@ LOCAL_INLINE_ALWAYS bool codeRun(computeRun& run, const valueCode& code, valueSt
     }
 }
 
+// What the steps' run reads of them once they are all added.
+void codeFinish(valueCode& code)
+{
+    for (std::size_t i = 0; i + 1 < code.steps.size(); ++i)
+        code.steps[i].callNext = code.steps[i].kind == step_t::kindName && code.steps[i + 1].kind == step_t::kindCall;
+    code.shape = shapeOf(code.steps);
+}
+
 } // namespace
 
-std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed)
+std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst)
 {
     auto code = std::make_unique<valueCode>();
     if (!stepsAdd(parsed, 1, *code)) return nullptr;
-    for (std::size_t i = 0; i + 1 < code->steps.size(); ++i)
-        code->steps[i].callNext =
-            code->steps[i].kind == step_t::kindName && code->steps[i + 1].kind == step_t::kindCall;
-    code->shape = shapeOf(code->steps);
+    if (plainFirst) code->plain = plainOf(parsed, *code);
+    const bool appends = parsed.prefix == localPossibleUnaryOperationNONE &&
+                         parsed.first.kind == localOperandParsed::kindChain && !parsed.tails.empty() &&
+                         std::all_of(parsed.tails.begin(), parsed.tails.end(), [](const auto& tail) {
+                             return !tail.conditional && tail.operation == localPossibleBinaryOperationPLUS;
+                         });
+    for (std::size_t k = 0; appends && k < parsed.tails.size(); ++k) { // a literal or a name: none
+        auto operand = std::make_unique<valueCode>();
+        if (!operandAdd(parsed.tails[k].operand, 1, *operand)) break;
+        const step_t::kind_t first = operand->steps[0].kind;
+        const bool alone = operand->steps.size() == 1 &&
+                           (first == step_t::kindNumber || first == step_t::kindString || first == step_t::kindName);
+        codeFinish(*operand);
+        code->operands.push_back(alone ? nullptr : std::move(operand));
+    }
+    codeFinish(*code);
     return code;
 }
 
@@ -844,6 +877,24 @@ const valueCode* valuesTake(const localExpressionParsed& parsed)
     const valueCode* code = lent.code;
     lent = {};
     return code;
+}
+
+bool valuesPlainInto(computeRun& run, const valueCode& code, localValueDescription& result)
+{
+    return code.plain != nullptr && result.type != localValueDescription::typeObject &&
+           plainPartInto(run, *code.plain, result);
+}
+
+const valueCode* valuesOperand(const valueCode& code, std::size_t k)
+{
+    return k < code.operands.size() ? code.operands[k].get() : nullptr;
+}
+
+bool valuesOperandPush(computeRun& run, const valueCode& operand, valueStack& cells)
+{
+    depthRestore restore; // the operand's nesting; the steps count from outside it
+    --expressionDepthOf();
+    return valuesRun(run, operand, cells);
 }
 
 bool valuesRun(computeRun& run, const valueCode& code, valueStack& cells, bool unread)
