@@ -150,7 +150,7 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
-        if (std::unique_ptr<const valueCode> values = valuesLower(in.kept->parsed, !computes)) {
+        if (std::unique_ptr<const valueCode> values = valuesLower(in.kept->parsed, !computes, out.stackShort)) {
             out.values.push_back(std::move(values));
             in.values = out.values.back().get();
         }
@@ -270,9 +270,8 @@ std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed
     return codeLower(parsed, stackShort, true);
 }
 
-std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed)
+std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed, bool& stackShort)
 {
-    bool stackShort = false;
     return codeLower(parsed, stackShort, false, true);
 }
 

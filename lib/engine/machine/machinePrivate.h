@@ -116,7 +116,7 @@ std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed
 // The register code of a parsed expression, plain or with calls and element reads, or null.
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort);
 // The register code of a part of an expression (an argument, a parenthesis) that is plain, or null.
-std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed);
+std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed, bool& stackShort);
 
 // The code's value: false (nothing changed) where a limit might refuse, a name is no plain
 // variable, a value is no number or boolean, an operator refuses it or a call is to be made the
@@ -250,11 +250,13 @@ struct valueCode {
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
     shape_t shape = shapeSteps;
+    bool stackShort = false; // while it is made: a part was given up on a short stack
 };
 
 // The value code of the kept expression, or null where it has none; plainFirst: with the
-// register code of the whole where it is plain.
-std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst);
+// register code of the whole where it is plain. stackShort: made on a short stack with parts
+// computed the general way, to be made again on a longer one.
+std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst, bool& stackShort);
 
 struct instruction {
     enum op_t : unsigned char {

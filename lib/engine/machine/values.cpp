@@ -28,7 +28,7 @@ bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, v
 // The register code of a plain part, kept with the code, or null.
 const statementCode* plainOf(const localExpressionParsed& parsed, valueCode& code)
 {
-    std::unique_ptr<const statementCode> plain = plainLower(parsed);
+    std::unique_ptr<const statementCode> plain = plainLower(parsed, code.stackShort);
     if (!plain) return nullptr;
     code.plains.push_back(std::move(plain));
     return code.plains.back().get();
@@ -196,6 +196,7 @@ void binaryAdd(localPossibleBinaryOperation operation, unsigned int level, unsig
 bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code)
 {
     if (level > codeNestingLimit) return false;
+    if (!localStackBudget::enough()) return !(code.stackShort = true);
     if (level > code.levelMax) code.levelMax = level;
     for (const localExpressionParsed::tail_t& tail : parsed.tails)
         if (tail.conditional) return false;
@@ -847,10 +848,12 @@ void codeFinish(valueCode& code)
 
 } // namespace
 
-std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst)
+std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst, bool& stackShort)
 {
     auto code = std::make_unique<valueCode>();
-    if (!stepsAdd(parsed, 1, *code)) return nullptr;
+    const bool made = stepsAdd(parsed, 1, *code);
+    if (code->stackShort) stackShort = true;
+    if (!made) return nullptr;
     if (plainFirst) code->plain = plainOf(parsed, *code);
     const bool appends = parsed.prefix == localPossibleUnaryOperationNONE &&
                          parsed.first.kind == localOperandParsed::kindChain && !parsed.tails.empty() &&
@@ -859,7 +862,9 @@ std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed
                          });
     for (std::size_t k = 0; appends && k < parsed.tails.size(); ++k) { // a literal or a name: none
         auto operand = std::make_unique<valueCode>();
-        if (!operandAdd(parsed.tails[k].operand, 1, *operand)) break;
+        const bool added = operandAdd(parsed.tails[k].operand, 1, *operand);
+        if (operand->stackShort) stackShort = true;
+        if (!added) break;
         const step_t::kind_t first = operand->steps[0].kind;
         const bool alone = operand->steps.size() == 1 &&
                            (first == step_t::kindNumber || first == step_t::kindString || first == step_t::kindName);
@@ -867,6 +872,7 @@ std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed
         code->operands.push_back(alone ? nullptr : std::move(operand));
     }
     codeFinish(*code);
+    if (code->stackShort) stackShort = true;
     return code;
 }
 
@@ -897,15 +903,32 @@ bool valuesOperandPush(computeRun& run, const valueCode& operand, valueStack& ce
     return valuesRun(run, operand, cells);
 }
 
-bool valuesRun(computeRun& run, const valueCode& code, valueStack& cells, bool unread)
+namespace {
+
+// valuesRun of any code, and of a method step alone whose value is not read (methodStepAmongRun
+// with the step inline): each a frame of its own, as a recursion through them takes one each.
+LOCAL_OUT_OF_LINE bool stepsCodeRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     depthRestore restore;
-    if (!unread || code.shape != valueCode::shapeMethod) return codeRun(run, code, cells);
-    const unsigned int base = restore.outside; // methodStepAmongRun with the step inline
+    return codeRun(run, code, cells);
+}
+
+LOCAL_OUT_OF_LINE bool methodUnreadRun(computeRun& run, const valueCode& code, valueStack& cells)
+{
+    depthRestore restore;
+    const unsigned int base = restore.outside;
     const step_t& step = code.steps[0];
     const bool checks = codeChecksNeeded(code, base);
     if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
     return methodStepCompute(run, step, cells, base, checks);
+}
+
+} // namespace
+
+bool valuesRun(computeRun& run, const valueCode& code, valueStack& cells, bool unread)
+{
+    return unread && code.shape == valueCode::shapeMethod ? methodUnreadRun(run, code, cells)
+                                                          : stepsCodeRun(run, code, cells);
 }
 
 } // namespace localMachine
