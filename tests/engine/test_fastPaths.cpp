@@ -172,6 +172,16 @@ const differentialCase differentialCases[] = {
     {"append of several operands meeting a boolean after texts", "s = 'd'; s = s + 'e' + TRUE + 'f'; ? s;", ""},
     {"append of several operands meeting a number first", "s = 'n'; s = s + 1 + 'y'; ? s;", ""},
     {"append of several operands, the last one missing", "s = 'n'; s = s + 'y' + z; ? s;", ""},
+    {"append operands each computed by code of its own: a method's value, numbers in parentheses, a call that"
+     " fails in a later round, a conditional",
+     "FUNCTION g(k) RETURN 4 / (2 - k); ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); l.VALUEADD('v'); s = '';"
+     " FOR i = 1 TO 3 DO s = s + l.VALUEGET(1) + STRING((i + 1) * 2) + ((i > 1) ? '>' : '<') + STRING(g(i));"
+     " ? s; ENDDO; ? s;",
+     "v4<4\n"},
+    {"RETURN, a print and a declaration of numbers and booleans, a type error among them",
+     "FUNCTION f(n) VAR a = n * 2 + 1; ? a > 4; RETURN a * 2 - n; ENDFUNCTION; FOR i = 1 TO 3 DO ? f(i); ENDDO;"
+     " FUNCTION h(n) RETURN -(n > 1); ENDFUNCTION; ? h(0);",
+     "ЛОЖЬ\n5\nИСТИНА\n8\nИСТИНА\n11\n"},
     {"append as the last statement of a function without RETURN",
      "FUNCTION k(t) t = t + 'k'; ENDFUNCTION; ? k('a'); s = 'x'; s = s + 'y'; s = s + 'z';", ""},
     {"a variable read in the same statement it is written", "x = 5; x = x * x + x; ? x; y = 'q'; y = y + y + y; ? y;",
@@ -2805,7 +2815,9 @@ TEST(FastPaths, RegisterStatementsMeetTheNestingLimitWhereTheGeneralWayDoes)
                                  " l.VALUEADD(2); i = 0; x = 0; WHILE i < 2 DO i = i + 1; l.VALUESET(f(" + open + "i" +
                                  close + "), f(i) * 3); x = x + l.VALUEGET(f(3 - " + open + "i" + close + ")); ENDDO;"
                                  " ? x;";
-        for (const std::string& text : {program, elements, both}) {
+        const std::string append = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('v'); one = 1; s = 'a'; s = s +"
+                                   " l.VALUEGET(" + open + "one" + close + ") + 'b'; ? s;";
+        for (const std::string& text : {program, elements, both, append}) {
             const runOutcome general = runWith(false, text);
             const runOutcome fast = runWith(true, text);
             EXPECT_EQ(fast.ok, general.ok);
