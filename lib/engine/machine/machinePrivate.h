@@ -244,13 +244,10 @@ struct valueCode {
     // name + operand + ...: each operand's, for the append (none for a literal or a name alone).
     std::vector<std::unique_ptr<const valueCode>> operands;
     std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
-    // Step sequences run without the steps' loop: one method step alone, "name operator
-    // name.method(...)", "name.method(...) operator text".
-    enum shape_t : unsigned char { shapeSteps, shapeMethod, shapeNameMethod, shapeMethodText };
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
-    shape_t shape = shapeSteps;
-    bool stackShort = false; // while it is made: a part was given up on a short stack
+    bool methodAlone = false;  // one kindMethodName step alone, run without the steps' loop
+    bool stackShort = false;   // while it is made: a part was given up on a short stack
 };
 
 // The value code of the kept expression, or null where it has none; plainFirst: with the

@@ -220,17 +220,6 @@ bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, valueCode
     return true;
 }
 
-valueCode::shape_t shapeOf(const std::vector<step_t>& steps)
-{
-    if (steps.size() == 1 && steps[0].kind == step_t::kindMethodName) return valueCode::shapeMethod;
-    if (steps.size() == 2 && steps[0].kind == step_t::kindMethodName && steps[1].kind == step_t::kindTextBinary)
-        return valueCode::shapeMethodText;
-    if (steps.size() == 3 && steps[0].kind == step_t::kindName && steps[1].kind == step_t::kindMethodName &&
-        steps[2].kind == step_t::kindBinary)
-        return valueCode::shapeNameMethod;
-    return valueCode::shapeSteps;
-}
-
 // The checks of the nesting and the stack budget the steps' run makes once for all its steps.
 inline bool codeChecksNeeded(const valueCode& code, unsigned int base)
 {
@@ -793,49 +782,17 @@ LOCAL_INLINE_ALWAYS bool methodStepAmongRun(computeRun& run, const step_t& step,
     return methodStepRun(run, step, cells, base, checks);
 }
 
-// The step of shapeMethod as stepsRun runs it.
+// The step of a method step alone as stepsRun runs it.
 LOCAL_OUT_OF_LINE bool methodAloneRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
     return methodStepAmongRun(run, code.steps[0], cells, base, codeChecksNeeded(code, base));
 }
 
-// The steps of shapeNameMethod as stepsRun runs them.
-LOCAL_OUT_OF_LINE bool nameMethodRun(computeRun& run, const valueCode& code, valueStack& cells)
-{
-    const unsigned int base = expressionDepthOf();
-    const bool checks = codeChecksNeeded(code, base);
-    const step_t& name = code.steps[0];
-    if (checks && !operandCheck(run, base + name.level, name.position)) return false;
-    if (!nameCompute(run, *name.chain, cells.push(), base + name.level)) return false;
-    if (!methodStepAmongRun(run, code.steps[1], cells, base, checks)) return false;
-    const step_t& binary = code.steps[2];
-    const bool ok = valuesReduce(run, cells[cells.size() - 2], cells.back(), binary.binary);
-    cells.pop_back();
-    if (!ok) run.position = binary.position;
-    return ok;
-}
-
-// The steps of shapeMethodText as stepsRun runs them.
-LOCAL_OUT_OF_LINE bool methodTextRun(computeRun& run, const valueCode& code, valueStack& cells)
-{
-    const unsigned int base = expressionDepthOf();
-    const bool checks = codeChecksNeeded(code, base);
-    if (!methodStepAmongRun(run, code.steps[0], cells, base, checks)) return false;
-    const step_t& text = code.steps[1];
-    if (checks && !operandCheck(run, base + text.level, text.operand->positionStart)) return false;
-    return textBinaryCompute(run, text, cells);
-}
-
-// The steps by their shape (expressionDepthOf() restored by the caller).
+// The steps (expressionDepthOf() restored by the caller).
 LOCAL_INLINE_ALWAYS bool codeRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
-    switch (code.shape) {
-    case valueCode::shapeMethod: return methodAloneRun(run, code, cells);
-    case valueCode::shapeNameMethod: return nameMethodRun(run, code, cells);
-    case valueCode::shapeMethodText: return methodTextRun(run, code, cells);
-    default: return stepsRun(run, code, cells);
-    }
+    return code.methodAlone ? methodAloneRun(run, code, cells) : stepsRun(run, code, cells);
 }
 
 // What the steps' run reads of them once they are all added.
@@ -843,7 +800,7 @@ void codeFinish(valueCode& code)
 {
     for (std::size_t i = 0; i + 1 < code.steps.size(); ++i)
         code.steps[i].callNext = code.steps[i].kind == step_t::kindName && code.steps[i + 1].kind == step_t::kindCall;
-    code.shape = shapeOf(code.steps);
+    code.methodAlone = code.steps.size() == 1 && code.steps[0].kind == step_t::kindMethodName;
 }
 
 } // namespace
@@ -927,8 +884,7 @@ LOCAL_OUT_OF_LINE bool methodUnreadRun(computeRun& run, const valueCode& code, v
 
 bool valuesRun(computeRun& run, const valueCode& code, valueStack& cells, bool unread)
 {
-    return unread && code.shape == valueCode::shapeMethod ? methodUnreadRun(run, code, cells)
-                                                          : stepsCodeRun(run, code, cells);
+    return unread && code.methodAlone ? methodUnreadRun(run, code, cells) : stepsCodeRun(run, code, cells);
 }
 
 } // namespace localMachine
