@@ -141,28 +141,21 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
     case localOperandParsed::kindChain: {
         const localNameChainParsed& chain = *operand.chain;
         step.chain = &chain;
+        const bool called = chain.call && !chain.wordError && !chain.listError;
+        const bool method = chain.names.size() == 2;
         if (isPlainName(chain)) {
             step.kind = step_t::kindName;
-        } else if (chain.call && chain.names.size() == 1 && !chain.wordError && !chain.listError) {
-            step.kind = step_t::kindCallOpen;
-            code.steps.push_back(step);
-            for (const localExpressionParsed& argument : chain.arguments)
-                if (!subexpressionAdd(argument, level + 1, code)) return false;
-            step.kind = step_t::kindCall;
-            step.count = static_cast<unsigned int>(chain.arguments.size());
-            step.position = chain.positionClose;
-        } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError &&
-                   argumentsList(chain, step, code)) {
+        } else if (called && method && argumentsList(chain, step, code)) {
             step.kind = step_t::kindMethodName;
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose; // where the call fails; the operand's start is step.operand's
             if (!chain.arguments.empty() && level + 1 > code.levelMax) code.levelMax = level + 1;
-        } else if (chain.call && chain.names.size() == 2 && !chain.wordError && !chain.listError) {
-            step.kind = step_t::kindMethodOpen;
+        } else if (called && (method || chain.names.size() == 1)) { // its cell, its arguments, the call
+            step.kind = method ? step_t::kindMethodOpen : step_t::kindCallOpen;
             code.steps.push_back(step);
             for (const localExpressionParsed& argument : chain.arguments)
                 if (!subexpressionAdd(argument, level + 1, code)) return false;
-            step.kind = step_t::kindMethod;
+            step.kind = method ? step_t::kindMethod : step_t::kindCall;
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose;
         }
