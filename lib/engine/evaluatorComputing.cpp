@@ -127,8 +127,7 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
     // nowhere); a call on a value through the value's class.
     bool ok = false;
     if (current == nullptr) {
-        ok = localScriptCall::call(run.state, run.context, chain.nameUpper, arguments, result,
-                                   fastPaths ? &chain.callCache : nullptr);
+        ok = localScriptCall::call(run.state, run.context, chain.nameUpper, arguments, result, nullptr);
     } else {
         localValueDescription* called = nullptr;
         ok = current->objectClass->methodExec(run.state, run.context, current->object, name, &arguments, called);
@@ -151,7 +150,7 @@ bool plainNameRead(computeRun& run, const localNameChainParsed& chain, localValu
 {
     if (!fastPaths || !isPlainName(chain)) return false;
     const std::u16string& name = chain.names.back();
-    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) return false;
+    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name)) return false;
     run.state = localReturnStateOk;
     const localValueDescription* variable = nullptr;
     bool constant = false;

@@ -50,17 +50,15 @@ elementMethod elementMethodOf(const void* direct)
     return elementMethod::other;
 }
 
-// The chain's method cache filled for the class.
-void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration)
+void methodCacheFill(methodCache& cache, const std::u16string& nameUpper, const localClassDeclaration* declaration)
 {
-    localNameChainParsed::methodCache_t& cache = chain.methodCache;
-    const localClassMember* member = declaration->getMember(chain.nameUpper);
+    const localClassMember* member = declaration->getMember(nameUpper);
     cache = {declaration, declaration->members.size(), member != nullptr ? member->exec : nullptr, nullptr,
              false,       elementMethod::other};
     const classImplementationMethodFunction_t reached =
         cache.function != nullptr ? cache.function : declaration->methodFunction;
     if (reached != nullptr && reached == declaration->methodDirectFor && declaration->methodDirectFind)
-        cache.direct = declaration->methodDirectFind(chain.nameUpper);
+        cache.direct = declaration->methodDirectFind(nameUpper);
     cache.inPlace = cache.direct != nullptr && declaration->methodDirectInPlace != nullptr &&
                     declaration->methodDirectInPlace(cache.direct) && declaration->linkCounterOffset >= 0 &&
                     !declaration->guiThreadOnly;

@@ -149,7 +149,7 @@ void localExpression::fastPathsSet(bool on) { fastPaths = on; }
 localExpression::localAppendOutcome
 localEvaluator::appendTake(localReturnStateType& state, const localExpressionCompiled& compiled,
                            localContextUTF8* context, const std::u16string& targetName, localValueDescription*& result,
-                           const localValueDescription* found, const localMachine::valueCode* code)
+                           const localValueDescription* found, const localMachine::valueCode* code, chainCaches& caches)
 {
     using localExpression::localAppendOutcome;
     if (compiled.appendName.empty() || result != nullptr || !localRunLimits::expressionRoom(expressionDepthOf() + 1) ||
@@ -157,7 +157,7 @@ localEvaluator::appendTake(localReturnStateType& state, const localExpressionCom
         !localString::equal(compiled.appendName, targetName))
         return localAppendOutcome::notTaken;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
-    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(chain.names[0], &chain.plainCache))
+    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(chain.names[0], &caches.plain))
         return localAppendOutcome::notTaken;
     if (chain.constant != localNameChainParsed::constantNone) return localAppendOutcome::notTaken;
     localVariableDescription* target = context->varGetPointerOrNullByVarName(targetName, targetName);
@@ -180,9 +180,14 @@ localExpression::expressionAppend(localReturnStateType& state, const localExpres
                                   localValueDescription*& result, const localMachine::valueCode* code)
 {
     if (compiled.appendName.empty()) return localAppendOutcome::notTaken;
-    const localValueDescription* found = appendTextOf(compiled, context);
-    return found != nullptr ? appendTake(state, compiled, context, targetName, result, found, code)
-                            : localAppendOutcome::notTaken;
+    const auto append = [&](chainCaches& caches) {
+        const localValueDescription* found = appendTextOf(compiled, context, caches.variable);
+        return found != nullptr ? appendTake(state, compiled, context, targetName, result, found, code, caches)
+                                : localAppendOutcome::notTaken;
+    };
+    if (code != nullptr) return append(localMachine::valuesNameCaches(*code));
+    chainCaches none; // without code: the name found afresh
+    return append(none);
 }
 
 namespace {
@@ -192,7 +197,7 @@ bool operandCallFree(const localOperandParsed& operand)
     switch (operand.kind) {
     case localOperandParsed::kindChain: // a name of CONTEXT reads through the class: counted as a call
         return !operand.chain->call && operand.chain->names.size() == 1 &&
-               localContextUTF8::nameIsPlain(operand.chain->names[0], &operand.chain->plainCache);
+               localContextUTF8::nameIsPlain(operand.chain->names[0]);
     case localOperandParsed::kindParenthesis:
         return localStackSegment::onRoom([&] { return localExpression::expressionCallFree(*operand.inner); });
     default: return true;

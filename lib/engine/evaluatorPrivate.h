@@ -15,6 +15,7 @@
 
 #include "base/localInline.h"
 #include "base/localStackBudget.h"
+#include "engine/localScriptCall.h"
 #include "engine/localValueTemporary.h"
 #include "engine/operatorRules.h"
 #include "engine/runLimits.h"
@@ -104,20 +105,23 @@ inline bool isPlainName(const localNameChainParsed& chain)
     return !chain.call && chain.names.size() == 1 && !chain.wordError;
 }
 
+struct chainCaches; // below
+
 // The value of the first name of "name = name + ..." (an append's form) when it holds a text,
 // else null: the append shortcut's commonest refusal, made inline.
-inline const localValueDescription* appendTextOf(const localExpressionCompiled& compiled, localContextUTF8* context)
+inline const localValueDescription* appendTextOf(const localExpressionCompiled& compiled, localContextUTF8* context,
+                                                 localContextUTF8::localVariableCache& cache)
 {
     if (context == nullptr) return nullptr;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
-    const localValueDescription* found = variableValueOf(context, chain.names[0], chain.nameUpper, chain.variableCache);
+    const localValueDescription* found = variableValueOf(context, chain.names[0], chain.nameUpper, cache);
     return found != nullptr && found->type == localValueDescription::typeString ? found : nullptr;
 }
-// expressionAppend past that refusal (found: what appendTextOf gave).
+// expressionAppend past that refusal (found: what appendTextOf gave; caches: the name's).
 localExpression::localAppendOutcome appendTake(localReturnStateType& state, const localExpressionCompiled& compiled,
                                                localContextUTF8* context, const std::u16string& targetName,
                                                localValueDescription*& result, const localValueDescription* found,
-                                               const localMachine::valueCode* code);
+                                               const localMachine::valueCode* code, chainCaches& caches);
 
 // An empty argument list for one call, kept with its capacity for later calls on this thread.
 class argumentListLease {
@@ -323,15 +327,15 @@ inline bool valuesReduce(computeRun& run, localValueDescription& left, localValu
 // ---- plain values (numbers and booleans) read and written ----
 
 // A plain name: TRUE or FALSE, or a variable holding a number or boolean and nothing else.
-inline bool plainNameCompute(localContextUTF8* context, const localNameChainParsed& chain, plainValue& result)
+inline bool plainNameCompute(localContextUTF8* context, const localNameChainParsed& chain,
+                             localContextUTF8::localVariableCache& cache, plainValue& result)
 {
     if (chain.constant != localNameChainParsed::constantNone) {
         result.num = chain.constant == localNameChainParsed::constantTrue ? 1 : 0;
         result.boolean = true;
         return true;
     }
-    const localValueDescription* value =
-        context->varValueGetCached(chain.names.back(), chain.nameUpper, chain.variableCache);
+    const localValueDescription* value = context->varValueGetCached(chain.names.back(), chain.nameUpper, cache);
     return value != nullptr && plainOf(*value, result);
 }
 
@@ -384,19 +388,6 @@ struct valuesFrame {
     }
 };
 
-// The chain's method cache filled for the class.
-void methodCacheFill(const localNameChainParsed& chain, const localClassDeclaration* declaration);
-
-// The chain's method cache, current for the class.
-LOCAL_INLINE_ALWAYS const localNameChainParsed::methodCache_t& methodCacheOf(const localNameChainParsed& chain,
-                                                                             const localClassDeclaration* declaration)
-{
-    const localNameChainParsed::methodCache_t& cache = chain.methodCache;
-    if (cache.declaration != declaration || cache.memberCount != declaration->members.size())
-        methodCacheFill(chain, declaration);
-    return cache;
-}
-
 // The reference a call in place held on its object let go, as popping a cell holding it would.
 LOCAL_INLINE_ALWAYS void objectLetGo(valueStack& cells, localClassDeclaration* objectClass, void* object)
 {
@@ -434,6 +425,39 @@ enum class elementMethod : unsigned char {
     tableRowAdd
 };
 elementMethod elementMethodOf(const void* direct);
+
+// The function a call on a value found through the value's class (while its members stay).
+struct methodCache {
+    const localClassDeclaration* declaration = nullptr;
+    std::size_t memberCount = 0;
+    classImplementationMethodFunction_t function = nullptr; // the member's
+    const void* direct = nullptr;                           // the class's direct method, for an object
+    bool inPlace = false;                                   // direct, and methodDirectInPlace holds for it
+    elementMethod element{};                                // direct, as elementMethodOf knows it
+};
+// The cache filled for the class, for the method named (upper case).
+void methodCacheFill(methodCache& cache, const std::u16string& nameUpper, const localClassDeclaration* declaration);
+// The cache, current for the class.
+LOCAL_INLINE_ALWAYS const methodCache& methodCacheOf(methodCache& cache, const std::u16string& nameUpper,
+                                                     const localClassDeclaration* declaration)
+{
+    if (cache.declaration != declaration || cache.memberCount != declaration->members.size())
+        methodCacheFill(cache, nameUpper, declaration);
+    return cache;
+}
+
+// What the reads and calls of one name chain found last, kept by the code that reads the chain
+// (an instruction's register and value code share one for each chain), for that chain only:
+// each is checked against the context and the variables or members it was found among.
+struct chainCaches {
+    localContextUTF8::localNamePlainCache plain;        // the last name's kind
+    localContextUTF8::localVariableCache variable;      // the variable the last name found
+    localFunctionCallCache call;                        // the function a plain call found
+    localContextUTF8::localNamePlainCache firstPlain;   // name.method(...): the first name's kind
+    localContextUTF8::localVariableCache firstVariable; // and the variable it found
+    methodCache method;                                 // the method a call on the value found
+};
+
 // VALUEGET or a count: the methods elementFind takes.
 LOCAL_INLINE_ALWAYS bool elementMethodReads(elementMethod method)
 {

@@ -4,7 +4,6 @@
 #pragma once
 #include "engine/localContextUTF8.h"
 #include "engine/localInterpretatorUTF8.h"
-#include "engine/localScriptCall.h"
 #include "engine/localValueTemporary.h"
 #include <memory>
 #include <string>
@@ -19,31 +18,11 @@ struct localExpressionError {
 
 struct localExpressionParsed;
 
-namespace localEvaluator {
-enum class elementMethod : unsigned char; // evaluatorPrivate.h
-}
-
 // nameChain := word { "." word } [ "(" argumentList ")" ]
 struct localNameChainParsed {
     std::vector<std::u16string> names; // the last one is read or called; the others precede a "."
     std::u16string nameUpper;          // the last name upper-cased
-    mutable localContextUTF8::localNamePlainCache plainCache;   // for a single name read
-    mutable localContextUTF8::localVariableCache variableCache; // the variable a single name read found
-    mutable localFunctionCallCache callCache;                   // the function a plain call found
-    // The first of two names (name.method(...)), as a plain name read finds it.
-    std::u16string firstUpper;
-    mutable localContextUTF8::localNamePlainCache firstPlainCache;
-    mutable localContextUTF8::localVariableCache firstVariableCache;
-    // The function a call on a value found through the value's class (while its members stay).
-    struct methodCache_t {
-        const localClassDeclaration* declaration = nullptr;
-        std::size_t memberCount = 0;
-        classImplementationMethodFunction_t function = nullptr; // the member's
-        const void* direct = nullptr;                           // the class's direct method, for an object
-        bool inPlace = false;                                   // direct, and methodDirectInPlace holds for it
-        localEvaluator::elementMethod element{};                // direct, as elementMethodOf knows it
-    };
-    mutable methodCache_t methodCache;
+    std::u16string firstUpper;         // the first of two names (name.method(...)) upper-cased
     enum constant_t { constantNone, constantFalse, constantTrue };
     constant_t constant = constantNone;          // the last name is TRUE or FALSE
     constant_t firstConstant = constantNone;     // the first of several names is

@@ -75,15 +75,18 @@ namespace {
 
 // The object of the op's name, with its class's direct member: false where the name holds no
 // object or its member is not the class's own.
-LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const localNameChainParsed& chain,
+LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const registerOp& op,
                                     const localValueDescription*& holder, const void*& direct, elementMethod& method)
 {
-    if (!localContextUTF8::nameIsPlain(chain.names.front(), &chain.firstPlainCache)) return false;
-    holder = localEvaluator::variableValueOf(context, chain.names.front(), chain.firstUpper, chain.firstVariableCache);
+    const localNameChainParsed& chain = *op.chain;
+    localEvaluator::chainCaches& caches = *op.caches;
+    if (!localContextUTF8::nameIsPlain(chain.names.front(), &caches.firstPlain)) return false;
+    holder = localEvaluator::variableValueOf(context, chain.names.front(), chain.firstUpper, caches.firstVariable);
     if (holder == nullptr || holder->type != localValueDescription::typeObject || holder->object == nullptr ||
         holder->objectClass == nullptr)
         return false;
-    const localNameChainParsed::methodCache_t& cache = localEvaluator::methodCacheOf(chain, holder->objectClass);
+    const localEvaluator::methodCache& cache =
+        localEvaluator::methodCacheOf(caches.method, chain.nameUpper, holder->objectClass);
     if (cache.direct == nullptr) return false; // the class's own member, run directly
     direct = cache.direct;
     method = cache.element;
@@ -167,7 +170,7 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
     const localValueDescription* holder = nullptr;
     const void* direct = nullptr;
     elementMethod method{};
-    if (!holderFind(context, *op.chain, holder, direct, method)) return false;
+    if (!holderFind(context, op, holder, direct, method)) return false;
     switch (elementApply(method, holder->object, op, registers, text)) {
     case applied::done: return true;
     case applied::declined: return false;
@@ -181,7 +184,7 @@ bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& 
     const localValueDescription* holder = nullptr;
     const void* direct = nullptr;
     bound.object = nullptr;
-    if (!holderFind(context, *op.chain, holder, direct, bound.method)) return false;
+    if (!holderFind(context, op, holder, direct, bound.method)) return false;
     bound.object = holder->object;
     bound.holder = holder;
     bound.members = holder->objectClass->members.size();

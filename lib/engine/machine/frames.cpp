@@ -47,6 +47,7 @@ struct frameForm {
     unsigned int expressionNeed = 0;
     std::vector<frameNode> nodes;
     std::vector<const localNameChainParsed*> names;                    // every name read
+    mutable localContextUTF8::localNamePlainCache namesPlain;          // whether each is a variable
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the ops point into
     mutable std::uint64_t checked = 0; // the run that found the nodes and names as lowered (a run changes neither)
 };
@@ -283,8 +284,7 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
         if (node.node->executeFunction != &localOperatorCompiled::execute ||
             node.node->expression.data() != node.text || node.node->expression.size() != node.size)
             return false;
-    for (const localNameChainParsed* chain : form.names)
-        if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) return false;
+    if (!namesPlain(form.names, form.namesPlain)) return false;
     form.checked = run.stamp;
     return true;
 }
@@ -443,12 +443,13 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
 // Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
 // callee that prints, writes or reads a caller's variable is no such body), and an element is
 // written last, so the general way that runs the statement afterwards does everything once.
-bool codeNamesLookUp(const statementCode& code, const localClassDeclaration* declaration)
+bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache,
+                 const localClassDeclaration* declaration)
 {
     bool plain = true;
-    for (const localNameChainParsed* chain : code.names)
-        if (!localContextUTF8::nameIsPlain(chain->names.back(), &chain->plainCache)) plain = false;
-    code.namesPlain = {declaration, declaration->members.size(), plain};
+    for (const localNameChainParsed* chain : names)
+        if (!localContextUTF8::nameIsPlain(chain->names.back())) plain = false;
+    cache = {declaration, declaration->members.size(), plain};
     return plain;
 }
 
@@ -458,7 +459,8 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
     plainValue* const registers = code.registers.data();
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) {
         switch (op.kind) {
-        case registerOp::opRead: return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
+        case registerOp::opRead:
+            return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
         case registerOp::opCall: return statementCall(context, op, registers + op.left, registers[op.target]);
         default: return elementRun(context, op, registers, false, text);
         }

@@ -14,6 +14,7 @@ struct localExpressionParsed;
 namespace localEvaluator {
 struct computeRun;
 class valueStack;
+struct chainCaches;
 } // namespace localEvaluator
 
 namespace localMachine {
@@ -50,6 +51,8 @@ bool valuesPlainInto(localEvaluator::computeRun& run, const valueCode& code, loc
 // The code of the operand k after the name of name + operand + ... (an append's), where the
 // code has one for it; valuesOperandPush pushes its value onto cells.
 const valueCode* valuesOperand(const valueCode& code, std::size_t k);
+// The caches of the name such code starts with (its first step's).
+localEvaluator::chainCaches& valuesNameCaches(const valueCode& code);
 bool valuesOperandPush(localEvaluator::computeRun& run, const valueCode& operand, localEvaluator::valueStack& cells);
 
 // What the statements' register code did on this thread so far: values computed, and tries it

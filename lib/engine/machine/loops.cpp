@@ -46,6 +46,7 @@ struct loopCode {
         const localNameChainParsed* chain;
         const localOperatorCompiled* assigned;
         std::uint16_t variable;
+        mutable localContextUTF8::localVariableCache cache{}; // the variable the chain found last
     };
     std::vector<name_t> names;
     std::uint16_t variables = 0;        // registers 0.. hold the variables, in the order first met
@@ -492,8 +493,7 @@ bool cellsBind(const loopCode& loop, localContextUTF8* context)
         localValueDescription* const cell =
             name.assigned != nullptr
                 ? context->varValueGetCached(name.assigned->name, name.assigned->name, name.assigned->variableCache)
-                : context->varValueGetCached(name.chain->names.back(), name.chain->nameUpper,
-                                             name.chain->variableCache);
+                : context->varValueGetCached(name.chain->names.back(), name.chain->nameUpper, name.cache);
         localValueDescription*& bound = cells[name.variable];
         if (cell == nullptr || (bound != nullptr && bound != cell) ||
             !localEvaluator::plainOf(*cell, registers[name.variable]))

@@ -67,6 +67,7 @@ private:
         registerOp op;
         op.kind = registerOp::opRead;
         op.chain = &chain;
+        op.caches = chainCachesFor(cachesMade, chain);
         op.target = push();
         ops.push_back(op);
         return true;
@@ -150,14 +151,15 @@ private:
         in.kept = out.texts.back().get();
         in.text = in.node->expression.data();
         in.size = in.node->expression.size();
-        if (std::unique_ptr<const valueCode> values = valuesLower(in.kept->parsed, !computes, out.stackShort)) {
+        chainCachesMade made; // one cache for each chain, whichever code reads it
+        if (std::unique_ptr<const valueCode> values = valuesLower(in.kept->parsed, !computes, out.stackShort, &made)) {
             out.values.push_back(std::move(values));
             in.values = out.values.back().get();
         }
         if (!computes) return;
         if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
-                                                            ? elementSetLower(in.kept->parsed, out.stackShort)
-                                                            : statementLower(in.kept->parsed, out.stackShort)) {
+                                                            ? elementSetLower(in.kept->parsed, out.stackShort, &made)
+                                                            : statementLower(in.kept->parsed, out.stackShort, &made)) {
             out.codes.push_back(std::move(code));
             in.code = out.codes.back().get();
         }
@@ -228,11 +230,12 @@ private:
 namespace {
 
 // The code lowered (set: a statement name.VALUESET(...)), or null.
-std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& parsed, bool& stackShort, bool set,
-                                               bool plainOnly = false)
+std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& parsed, bool& stackShort,
+                                               chainCachesMade* made, bool set, bool plainOnly = false)
 {
     auto code = std::make_unique<statementCode>();
     statementLowering lowering(*code, plainOnly);
+    lowering.cachesMade = made;
     if (!(set ? lowering.set(parsed) : lowering.value(parsed))) {
         if (lowering.stackShort) stackShort = true;
         return nullptr;
@@ -260,19 +263,22 @@ std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& pars
 
 } // namespace
 
-std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort)
+std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort,
+                                                    chainCachesMade* made)
 {
-    return codeLower(parsed, stackShort, false);
+    return codeLower(parsed, stackShort, made, false);
 }
 
-std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort)
+std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort,
+                                                     chainCachesMade* made)
 {
-    return codeLower(parsed, stackShort, true);
+    return codeLower(parsed, stackShort, made, true);
 }
 
-std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed, bool& stackShort)
+std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed, bool& stackShort,
+                                                chainCachesMade* made)
 {
-    return codeLower(parsed, stackShort, false, true);
+    return codeLower(parsed, stackShort, made, false, true);
 }
 
 void lowerStatements(const localOperatorCompiled& block, program& lowered)

@@ -111,12 +111,16 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // Whether the name (upper case) is the table's ROWADD, which changes the table it reads.
 bool elementMethodChanges(const std::u16string& nameUpper);
 // A statement name.VALUESET(...) whose arguments are register code, or null.
-std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort);
+std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort,
+                                                     chainCachesMade* made = nullptr);
 
 // The register code of a parsed expression, plain or with calls and element reads, or null.
-std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort);
+// made: the caches of the chains, shared with the instruction's other code (else of its own).
+std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort,
+                                                    chainCachesMade* made = nullptr);
 // The register code of a part of an expression (an argument, a parenthesis) that is plain, or null.
-std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed, bool& stackShort);
+std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed, bool& stackShort,
+                                                chainCachesMade* made);
 
 // The code's value: false (nothing changed) where a limit might refuse, a name is no plain
 // variable, a value is no number or boolean, an operator refuses it or a call is to be made the
@@ -128,22 +132,28 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, l
 // progress: false (nothing changed) where it is to be made the general way.
 bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
                    localEvaluator::plainValue& value);
-// Whether every name the code reads is a variable (none a member of CONTEXT), looked up afresh.
-bool codeNamesLookUp(const statementCode& code, const localClassDeclaration* declaration);
+// Whether every name of names is a variable (none a member of CONTEXT): by the cache while the
+// class's members stay, else looked up afresh into it.
+bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache,
+                 const localClassDeclaration* declaration);
+LOCAL_INLINE_ALWAYS bool namesPlain(const std::vector<const localNameChainParsed*>& names,
+                                    localContextUTF8::localNamePlainCache& cache)
+{
+    if (names.empty()) return true;
+    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
+                                                   ? localContextUTF8::classDeclaration
+                                                   : localContextUTF8::getClassDeclaration();
+    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
+        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
+        return cache.plain;
+    return namesLookUp(names, cache, declaration);
+}
 // Whether the code may run at the nesting in progress: within the expression depth, every name
 // it reads a variable.
 LOCAL_INLINE_ALWAYS bool codeMayRun(const statementCode& code)
 {
-    if (!localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed)) return false;
-    if (code.names.empty()) return true;
-    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
-                                                   ? localContextUTF8::classDeclaration
-                                                   : localContextUTF8::getClassDeclaration();
-    const localContextUTF8::localNamePlainCache& cache = code.namesPlain;
-    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
-        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
-        return cache.plain;
-    return codeNamesLookUp(code, declaration);
+    return localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) &&
+           namesPlain(code.names, code.namesPlain);
 }
 LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextUTF8* context,
                                         localEvaluator::plainValue& value, elementText* text = nullptr)
@@ -155,11 +165,12 @@ LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextU
     if (code.nameOperation) {
         const registerOp* op = code.ops.data();
         for (; op->kind == registerOp::opRead; ++op)
-            if (!localEvaluator::plainNameCompute(context, *op->chain, registers[op->target])) return false;
+            if (!localEvaluator::plainNameCompute(context, *op->chain, op->caches->variable, registers[op->target]))
+                return false;
         return registerNumbersRun(op->kind, registers[op->left], registers[op->right], value);
     }
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
-        return localEvaluator::plainNameCompute(context, *op.chain, registers[op.target]);
+        return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
     });
 }
 
@@ -217,6 +228,7 @@ struct valueCode {
         double number = 0;
         const localText* text = nullptr;
         const localNameChainParsed* chain = nullptr;
+        localEvaluator::chainCaches* caches = nullptr; // the chain's: what it found last
         const localOperandParsed* operand = nullptr;
         const statementCode* plain = nullptr;    // kindPlainTry: the part's register code
         const methodArguments* method = nullptr; // kindMethodName: its arguments
@@ -231,6 +243,7 @@ struct valueCode {
             double number = 0;
             const localText* text = nullptr;
             const localNameChainParsed* chain = nullptr;
+            localEvaluator::chainCaches* caches = nullptr; // kindName: the chain's
             const localExpressionParsed* parsed = nullptr; // kindComputed, with its register code:
             const statementCode* plain = nullptr;
             const localValueDescription* literal = nullptr; // kindNumber, kindText, TRUE, FALSE: read in place
@@ -239,21 +252,24 @@ struct valueCode {
         std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values
         mutable localContextUTF8::localNamePlainCache namesPlain;
     };
-    std::vector<std::unique_ptr<const statementCode>> plains; // the steps' own register code
+    std::vector<std::unique_ptr<const statementCode>> plains;         // the steps' own register code
+    std::vector<std::shared_ptr<localEvaluator::chainCaches>> caches; // the steps' chains'
     const statementCode* plain = nullptr; // the whole expression's, where the instruction has none of its own
     // name + operand + ...: each operand's, for the append (none for a literal or a name alone).
     std::vector<std::unique_ptr<const valueCode>> operands;
     std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
     std::vector<step_t> steps;
-    unsigned int levelMax = 0; // the deepest nesting a step is at
-    bool methodAlone = false;  // one kindMethodName step alone, run without the steps' loop
-    bool stackShort = false;   // while it is made: a part was given up on a short stack
+    unsigned int levelMax = 0;       // the deepest nesting a step is at
+    bool methodAlone = false;        // one kindMethodName step alone, run without the steps' loop
+    bool stackShort = false;         // while it is made: a part was given up on a short stack
+    chainCachesMade* made = nullptr; // while it is made: where its chains' caches come from
 };
 
 // The value code of the kept expression, or null where it has none; plainFirst: with the
 // register code of the whole where it is plain. stackShort: made on a short stack with parts
 // computed the general way, to be made again on a longer one.
-std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst, bool& stackShort);
+std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst, bool& stackShort,
+                                             chainCachesMade* made);
 
 struct instruction {
     enum op_t : unsigned char {

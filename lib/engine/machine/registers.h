@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,8 @@ struct registerOp {
     std::uint32_t jump = 0;
     // opCall: the execute depth the call starts at, above the body's call or the statement's own.
     unsigned int execute = 0;
-    const localNameChainParsed* chain = nullptr; // opCall, opRead, the element ops
+    const localNameChainParsed* chain = nullptr;         // opCall, opRead, the element ops
+    std::shared_ptr<localEvaluator::chainCaches> caches; // opRead, the element ops: what the chain found last
     // opCall: the callee as last found, while no function list and no form has changed since.
     mutable std::uint64_t generation = 0;
     mutable const localContextUTF8* nearest = nullptr;
@@ -77,6 +79,18 @@ struct registerOp {
     std::uint16_t slot = 0; // in a loop's code: an element op's object as bound, a call's fall-back (loops.cpp)
     bool keep = false;      // opGeneral: its statement's result is kept for the loop's condition
 };
+
+// The caches of the chains an instruction's codes read while they are made: one for each chain,
+// shared by its register and value code.
+using chainCachesMade = std::unordered_map<const localNameChainParsed*, std::shared_ptr<localEvaluator::chainCaches>>;
+inline std::shared_ptr<localEvaluator::chainCaches> chainCachesFor(chainCachesMade* made,
+                                                                   const localNameChainParsed& chain)
+{
+    if (made == nullptr) return std::make_shared<localEvaluator::chainCaches>();
+    std::shared_ptr<localEvaluator::chainCaches>& caches = (*made)[&chain];
+    if (!caches) caches = std::make_shared<localEvaluator::chainCaches>();
+    return caches;
+}
 
 // Registers are numbered as the code is made: a constant's number is marked until the code is
 // complete and the constants go after every other register.
@@ -103,6 +117,7 @@ public:
     unsigned int expressionNeed = 0;                    // one deeper than the deepest operand read
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
     bool callsLowered = true;                           // else an expression with a call does not lower
+    chainCachesMade* cachesMade = nullptr;              // where given, the chains' caches are taken from it
 
     bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
     {
@@ -177,6 +192,7 @@ protected:
         registerOp op;
         op.kind = kind;
         op.chain = &chain;
+        op.caches = chainCachesFor(cachesMade, chain);
         op.left = arguments[0];
         op.right = arguments[1];
         op.third = arguments[2];

@@ -25,10 +25,17 @@ const unsigned int codeNestingLimit = 64; // a form nested deeper is computed th
 bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code);
 bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code);
 
+// The caches of a chain the code reads, kept with it.
+chainCaches* cachesNew(valueCode& code, const localNameChainParsed& chain)
+{
+    code.caches.push_back(chainCachesFor(code.made, chain));
+    return code.caches.back().get();
+}
+
 // The register code of a plain part, kept with the code, or null.
 const statementCode* plainOf(const localExpressionParsed& parsed, valueCode& code)
 {
-    std::unique_ptr<const statementCode> plain = plainLower(parsed, code.stackShort);
+    std::unique_ptr<const statementCode> plain = plainLower(parsed, code.stackShort, code.made);
     if (!plain) return nullptr;
     code.plains.push_back(std::move(plain));
     return code.plains.back().get();
@@ -106,6 +113,7 @@ bool argumentsList(const localNameChainParsed& chain, step_t& step, valueCode& c
         } else {
             argument.kind = argument_t::kindName;
             argument.chain = operand.chain.get();
+            argument.caches = cachesNew(code, *argument.chain);
             if (argument.chain->constant != localNameChainParsed::constantNone)
                 argument.literal = literalKeep(*method, operand);
         }
@@ -141,6 +149,7 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
     case localOperandParsed::kindChain: {
         const localNameChainParsed& chain = *operand.chain;
         step.chain = &chain;
+        step.caches = cachesNew(code, chain);
         const bool called = chain.call && !chain.wordError && !chain.listError;
         const bool method = chain.names.size() == 2;
         if (isPlainName(chain)) {
@@ -228,7 +237,7 @@ inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int posit
 }
 
 // A plain name's value into the cell, as plainNameRead reads it, for a name known to be plain.
-LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainParsed& chain,
+LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainParsed& chain, chainCaches& caches,
                                           localValueDescription& cell)
 {
     run.state = localReturnStateOk;
@@ -237,7 +246,7 @@ LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainP
         return true;
     }
     const localValueDescription* value =
-        variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
+        variableValueOf(run.context, chain.names.back(), chain.nameUpper, caches.variable);
     if (value == nullptr) {
         run.state = localReturnStateAttrUnknown;
         run.position = chain.positionAfterName;
@@ -249,18 +258,18 @@ LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainP
 
 // A plain name as plainNameRead reads it (the general read, at the nesting given, where that
 // one declines).
-LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell,
-                                     unsigned int depth)
+LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed& chain, chainCaches& caches,
+                                     localValueDescription& cell, unsigned int depth)
 {
     const std::u16string& name = chain.names.back();
-    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &chain.plainCache)) {
+    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &caches.plain)) {
         const unsigned int outside = expressionDepthOf();
         expressionDepthOf() = depth;
         const bool ok = chainCompute(run, chain, cell, false);
         expressionDepthOf() = outside;
         return ok;
     }
-    return namePlainCompute(run, chain, cell);
+    return namePlainCompute(run, chain, caches, cell);
 }
 
 // A text this long, as a plain call's last argument, is lent to a built-in that allows it.
@@ -269,16 +278,16 @@ const std::size_t lendLengthLeast = 4096;
 // The variable's own value for the plain name that is the last argument of the plain call,
 // when the call reaches a built-in that only reads it (nothing runs between the read and the
 // call): its long text is not copied. Null where nameCompute is to read the name.
-const localValueDescription* nameLent(computeRun& run, const localNameChainParsed& chain,
-                                      const localNameChainParsed& call)
+const localValueDescription* nameLent(computeRun& run, const step_t& step, const step_t& call)
 {
+    const localNameChainParsed& chain = *step.chain;
     const std::u16string& name = chain.names.back();
-    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &chain.plainCache) ||
+    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &step.caches->plain) ||
         chain.constant != localNameChainParsed::constantNone)
         return nullptr;
-    const localValueDescription* value = variableValueOf(run.context, name, chain.nameUpper, chain.variableCache);
+    const localValueDescription* value = variableValueOf(run.context, name, chain.nameUpper, step.caches->variable);
     if (value == nullptr || value->type != localValueDescription::typeString || value->wStr.size() < lendLengthLeast ||
-        !localScriptCall::argumentsLendable(run.context, call.nameUpper, call.callCache))
+        !localScriptCall::argumentsLendable(run.context, call.chain->nameUpper, call.caches->call))
         return nullptr;
     run.state = localReturnStateOk;
     return value;
@@ -295,8 +304,8 @@ LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueS
     if (lent != nullptr) lease.list.back() = const_cast<localValueDescription*>(lent);
     run.position = step.position;
     const localNameChainParsed& chain = *step.chain;
-    const bool ok =
-        localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1], &chain.callCache);
+    const bool ok = localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
+                                          &step.caches->call);
     while (cells.size() > first) cells.pop_back();
     if (ok) {
         ++run.position;
@@ -329,18 +338,17 @@ LOCAL_OUT_OF_LINE bool textBinaryRun(computeRun& run, const step_t& step, valueS
 }
 
 // The first name of name.method(...) into the cell, as attributeRead reads it on the context.
-LOCAL_INLINE_ALWAYS bool valueOpen(computeRun& run, const localNameChainParsed& chain, localValueDescription& cell,
-                                   unsigned int position)
+LOCAL_INLINE_ALWAYS bool valueOpen(computeRun& run, const localNameChainParsed& chain, chainCaches& caches,
+                                   localValueDescription& cell, unsigned int position)
 {
     const std::u16string& name = chain.names.front();
-    if (localRunLimits::poolRoomForRead() && localContextUTF8::nameIsPlain(name, &chain.firstPlainCache)) {
+    if (localRunLimits::poolRoomForRead() && localContextUTF8::nameIsPlain(name, &caches.firstPlain)) {
         run.state = localReturnStateOk;
         if (chain.firstConstant != localNameChainParsed::constantNone) {
             cell.setValBool(chain.firstConstant == localNameChainParsed::constantTrue);
             return true;
         }
-        const localValueDescription* value =
-            variableValueOf(run.context, name, chain.firstUpper, chain.firstVariableCache);
+        const localValueDescription* value = variableValueOf(run.context, name, chain.firstUpper, caches.firstVariable);
         if (value == nullptr) {
             run.state = localReturnStateAttrUnknown;
             run.position = position;
@@ -360,10 +368,11 @@ LOCAL_INLINE_ALWAYS bool valueOpen(computeRun& run, const localNameChainParsed& 
 // The function the value's class runs for the method, as methodExec finds it; null with the
 // state methodExec gives when there is none.
 LOCAL_INLINE_ALWAYS classImplementationMethodFunction_t methodFind(computeRun& run, const localNameChainParsed& chain,
+                                                                   methodCache& method,
                                                                    const localValueDescription& current)
 {
     const localClassDeclaration* declaration = current.objectClass;
-    const localNameChainParsed::methodCache_t& cache = methodCacheOf(chain, declaration);
+    const methodCache& cache = methodCacheOf(method, chain.nameUpper, declaration);
     if (cache.function != nullptr) return cache.function;
     if (current.object == nullptr)
         run.state = chain.names.back().empty() ? localReturnStateNoConstructor : localReturnStateNoStaticMethod;
@@ -389,14 +398,16 @@ LOCAL_INLINE_ALWAYS bool methodCompute(computeRun& run, const step_t& step, valu
             ok = current.objectClass->methodExec(run.state, run.context, current.object, chain.names.back(),
                                                  &lease.list, called);
             if (called != nullptr) slotTake(ok ? &cells[first - 2] : nullptr, called);
-        } else if (classImplementationMethodFunction_t function = methodFind(run, chain, current)) {
+        } else if (classImplementationMethodFunction_t function =
+                       methodFind(run, chain, step.caches->method, current)) {
             argumentListLease lease;
             for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
             void* object = current.object;
-            if (chain.methodCache.direct != nullptr && object != nullptr) { // as the method function runs it,
-                run.state = localReturnStateOk;                             // its value straight in the cell
-                ok = current.objectClass->methodDirectRun(chain.methodCache.direct, run.state, run.context, object,
-                                                          lease.list, &cells[first - 2]);
+            const void* direct = step.caches->method.direct;
+            if (direct != nullptr && object != nullptr) { // as the method function runs it, its value
+                run.state = localReturnStateOk;           // straight in the cell
+                ok = current.objectClass->methodDirectRun(direct, run.state, run.context, object, lease.list,
+                                                          &cells[first - 2]);
             } else {
                 localValueDescription* called = nullptr;
                 ok = function(run.state, run.context, object, chain.nameUpper, &lease.list, called);
@@ -414,11 +425,11 @@ LOCAL_INLINE_ALWAYS bool methodCompute(computeRun& run, const step_t& step, valu
 bool stepNamesLookUp(const step_t& step)
 {
     const localNameChainParsed& chain = *step.chain;
-    bool plain = localContextUTF8::nameIsPlain(chain.names.front(), &chain.firstPlainCache);
+    bool plain = localContextUTF8::nameIsPlain(chain.names.front(), &step.caches->firstPlain);
     using argument_t = valueCode::methodArguments::argument_t;
     for (const argument_t& argument : step.method->arguments)
         if (argument.kind == argument_t::kindName &&
-            !localContextUTF8::nameIsPlain(argument.chain->names.back(), &argument.chain->plainCache))
+            !localContextUTF8::nameIsPlain(argument.chain->names.back(), &argument.caches->plain))
             plain = false;
     const localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
     step.method->namesPlain = {declaration, declaration->members.size(), plain};
@@ -480,8 +491,8 @@ LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valu
             break;
         }
         default:
-            if (!(plain ? namePlainCompute(run, *argument.chain, cells.push())
-                        : nameCompute(run, *argument.chain, cells.push(), inner)))
+            if (!(plain ? namePlainCompute(run, *argument.chain, *argument.caches, cells.push())
+                        : nameCompute(run, *argument.chain, *argument.caches, cells.push(), inner)))
                 return false;
             break;
         }
@@ -498,14 +509,14 @@ LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, va
     if (plain && chain.firstConstant == localNameChainParsed::constantNone) {
         run.state = localReturnStateOk;
         const localValueDescription* value =
-            variableValueOf(run.context, chain.names.front(), chain.firstUpper, chain.firstVariableCache);
+            variableValueOf(run.context, chain.names.front(), chain.firstUpper, step.caches->firstVariable);
         if (value == nullptr) {
             run.state = localReturnStateAttrUnknown;
             run.position = chain.positionsAfterDot[0];
             return false;
         }
         valueCopyIntoFresh(cells.push(), *value);
-    } else if (!valueOpen(run, chain, cells.push(), chain.positionsAfterDot[0])) {
+    } else if (!valueOpen(run, chain, *step.caches, cells.push(), chain.positionsAfterDot[0])) {
         return false;
     }
     return argumentsPush(run, step, cells, base, checks, plain);
@@ -536,13 +547,13 @@ LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valu
         const localNameChainParsed& chain = *argument.chain;
         run.state = localReturnStateOk;
         localValueDescription* value =
-            variableValueOf(run.context, chain.names.back(), chain.nameUpper, chain.variableCache);
+            variableValueOf(run.context, chain.names.back(), chain.nameUpper, argument.caches->variable);
         if (value != nullptr && value->type != localValueDescription::typeObject) {
             list.push_back(value); // read only, and nothing the method does reaches a variable
             continue;
         }
         localValueTemporary& cell = cells.push();
-        if (!namePlainCompute(run, chain, cell)) return false;
+        if (!namePlainCompute(run, chain, *argument.caches, cell)) return false;
         list.push_back(&cell);
     }
     return true;
@@ -571,7 +582,7 @@ LOCAL_INLINE_ALWAYS bool elementReadInto(computeRun& run, const step_t& step, un
         }
         if (value == nullptr && argument.kind == argument_t::kindName)
             value = variableValueOf(run.context, argument.chain->names.back(), argument.chain->nameUpper,
-                                    argument.chain->variableCache);
+                                    argument.caches->variable);
         if (value == nullptr || value->type != localValueDescription::typeNumber) return false;
         numbers[i] = plainValue{value->num, false};
     }
@@ -598,12 +609,12 @@ LOCAL_INLINE_ALWAYS inPlaceOutcome methodInPlaceRun(computeRun& run, const step_
     if (chain.firstConstant != localNameChainParsed::constantNone || !stepNamesPlain(step))
         return inPlaceOutcome::declined;
     const localValueDescription* holder =
-        variableValueOf(run.context, chain.names.front(), chain.firstUpper, chain.firstVariableCache);
+        variableValueOf(run.context, chain.names.front(), chain.firstUpper, step.caches->firstVariable);
     if (holder == nullptr || holder->type != localValueDescription::typeObject || holder->object == nullptr ||
         holder->objectClass == nullptr)
         return inPlaceOutcome::declined;
     localClassDeclaration* objectClass = holder->objectClass;
-    const localNameChainParsed::methodCache_t& cache = methodCacheOf(chain, objectClass);
+    const methodCache& cache = methodCacheOf(step.caches->method, chain.nameUpper, objectClass);
     if (!cache.inPlace) return inPlaceOutcome::declined;
     if (elementReadInto(run, step, base, *holder, cache.element, cells.back())) {
         run.position = step.position + 1; // as after the call
@@ -681,11 +692,11 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
             break;
         case step_t::kindName:
             if (checks && !operandCheck(run, base + step.level, step.position)) return false;
-            if (step.callNext && (lent = nameLent(run, *step.chain, *code.steps[i + 1].chain)) != nullptr) {
+            if (step.callNext && (lent = nameLent(run, step, code.steps[i + 1])) != nullptr) {
                 cells.push(); // the call's last argument, lent
                 break;
             }
-            if (!nameCompute(run, *step.chain, cells.push(), base + step.level)) return false;
+            if (!nameCompute(run, *step.chain, *step.caches, cells.push(), base + step.level)) return false;
             break;
         case step_t::kindPlainTry: {
             expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
@@ -702,7 +713,8 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
             if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
             if (step.kind == step_t::kindMethodOpen) {
                 cells.push();
-                if (!valueOpen(run, *step.chain, cells.push(), step.chain->positionsAfterDot[0])) return false;
+                if (!valueOpen(run, *step.chain, *step.caches, cells.push(), step.chain->positionsAfterDot[0]))
+                    return false;
                 break;
             }
             if (!methodStepRun(run, step, cells, base, checks)) return false;
@@ -798,30 +810,34 @@ void codeFinish(valueCode& code)
 
 } // namespace
 
-std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst, bool& stackShort)
+std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst, bool& stackShort,
+                                             chainCachesMade* made)
 {
     auto code = std::make_unique<valueCode>();
-    const bool made = stepsAdd(parsed, 1, *code);
+    code->made = made;
+    const bool added = stepsAdd(parsed, 1, *code);
     if (code->stackShort) stackShort = true;
-    if (!made) return nullptr;
+    if (!added) return nullptr;
     if (plainFirst) code->plain = plainOf(parsed, *code);
     const bool appends = parsed.prefix == localPossibleUnaryOperationNONE &&
                          parsed.first.kind == localOperandParsed::kindChain && !parsed.tails.empty() &&
                          std::all_of(parsed.tails.begin(), parsed.tails.end(), [](const auto& tail) {
                              return !tail.conditional && tail.operation == localPossibleBinaryOperationPLUS;
                          });
-    for (std::size_t k = 0; appends && k < parsed.tails.size(); ++k) { // a literal or a name: none
+    for (std::size_t k = 0; appends && k < parsed.tails.size(); ++k) { // a literal: none
         auto operand = std::make_unique<valueCode>();
-        const bool added = operandAdd(parsed.tails[k].operand, 1, *operand);
+        operand->made = made;
+        const bool operandAdded = operandAdd(parsed.tails[k].operand, 1, *operand);
+        operand->made = nullptr;
         if (operand->stackShort) stackShort = true;
-        if (!added) break;
+        if (!operandAdded) break;
         const step_t::kind_t first = operand->steps[0].kind;
-        const bool alone = operand->steps.size() == 1 &&
-                           (first == step_t::kindNumber || first == step_t::kindString || first == step_t::kindName);
+        const bool alone = operand->steps.size() == 1 && (first == step_t::kindNumber || first == step_t::kindString);
         codeFinish(*operand);
         code->operands.push_back(alone ? nullptr : std::move(operand));
     }
     codeFinish(*code);
+    code->made = nullptr;
     if (code->stackShort) stackShort = true;
     return code;
 }
@@ -839,6 +855,11 @@ bool valuesPlainInto(computeRun& run, const valueCode& code, localValueDescripti
 {
     return code.plain != nullptr && result.type != localValueDescription::typeObject &&
            plainPartInto(run, *code.plain, result);
+}
+
+chainCaches& valuesNameCaches(const valueCode& code)
+{
+    return *code.steps.front().caches; // the name's kindName step: an append's form starts with it
 }
 
 const valueCode* valuesOperand(const valueCode& code, std::size_t k)
