@@ -440,9 +440,6 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     return false;
 }
 
-// Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
-// callee that prints, writes or reads a caller's variable is no such body), and an element is
-// written last, so the general way that runs the statement afterwards does everything once.
 bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache,
                  const localClassDeclaration* declaration)
 {
@@ -453,6 +450,9 @@ bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localCon
     return plain;
 }
 
+// Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
+// callee that prints, writes or reads a caller's variable is no such body), and an element is
+// written last, so the general way that runs the statement afterwards does everything once.
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value, elementText* text)
 {
     if (!localRunLimits::stackRoom() || !codeMayRun(code)) return false;
