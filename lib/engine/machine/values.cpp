@@ -33,7 +33,7 @@ chainCaches* cachesNew(valueCode& code, const localNameChainParsed& chain)
 }
 
 // The register code of a plain part, kept with the code, or null.
-const statementCode* plainOf(const localExpressionParsed& parsed, valueCode& code)
+const statementCode* plainPartLower(const localExpressionParsed& parsed, valueCode& code)
 {
     std::unique_ptr<const statementCode> plain = plainLower(parsed, code.stackShort, code.made);
     if (!plain) return nullptr;
@@ -46,7 +46,7 @@ const statementCode* plainOf(const localExpressionParsed& parsed, valueCode& cod
 bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code)
 {
     const bool single = parsed.tails.empty() && parsed.prefix == localPossibleUnaryOperationNONE; // one operand
-    const statementCode* plain = single ? nullptr : plainOf(parsed, code);
+    const statementCode* plain = single ? nullptr : plainPartLower(parsed, code);
     if (plain == nullptr) return stepsAdd(parsed, level, code);
     const std::size_t at = code.steps.size();
     step_t step;
@@ -90,7 +90,7 @@ bool argumentsList(const localNameChainParsed& chain, step_t& step, valueCode& c
 {
     using argument_t = valueCode::methodArguments::argument_t;
     auto method = std::make_unique<valueCode::methodArguments>();
-    const std::size_t plains = code.plains.size();
+    const std::size_t plains = code.plains.size(), caches = code.caches.size();
     for (const localExpressionParsed& parsed : chain.arguments) {
         const localOperandParsed& operand = parsed.first;
         argument_t argument;
@@ -98,9 +98,10 @@ bool argumentsList(const localNameChainParsed& chain, step_t& step, valueCode& c
         if (!argumentOperandOnly(parsed)) {
             argument.kind = argument_t::kindComputed;
             argument.parsed = &parsed;
-            argument.plain = plainOf(parsed, code);
-            if (argument.plain == nullptr) {
+            argument.plain = plainPartLower(parsed, code);
+            if (argument.plain == nullptr) { // nothing of the arguments kept
                 code.plains.resize(plains);
+                code.caches.resize(caches);
                 return false;
             }
         } else if (operand.kind == localOperandParsed::kindNumber) {
@@ -818,7 +819,7 @@ std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed
     const bool added = stepsAdd(parsed, 1, *code);
     if (code->stackShort) stackShort = true;
     if (!added) return nullptr;
-    if (plainFirst) code->plain = plainOf(parsed, *code);
+    if (plainFirst) code->plain = plainPartLower(parsed, *code);
     const bool appends = parsed.prefix == localPossibleUnaryOperationNONE &&
                          parsed.first.kind == localOperandParsed::kindChain && !parsed.tails.empty() &&
                          std::all_of(parsed.tails.begin(), parsed.tails.end(), [](const auto& tail) {
