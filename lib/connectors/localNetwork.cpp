@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMetaMethod>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -91,6 +93,61 @@ std::u16string requestRefusal(const QUrl& url, const requestParts& parts)
 
 // What Qt may buffer of a reply before we read it: the network thread reads no further.
 const qint64 readBufferBytes = 1024 * 1024;
+
+// Qt's network thread reads a body without bound until a reply's read buffer size reaches
+// it, and that size goes there as a queued event: it can come after much of the body (the
+// request starts before the size is set), or never (a POST starts later, and a size set
+// before the start is dropped). So each of our requests gives the size to its part in the
+// network thread itself, in that thread, when the headers arrive and before any body is
+// read: on the part's move to that thread, a child of it is tied to its headers signal.
+class readBufferOnHeaders : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+public slots:
+    void headersArrived()
+    {
+        QMetaObject::invokeMethod(parent(), "readBufferSizeChanged", Qt::DirectConnection,
+                                  Q_ARG(qint64, readBufferBytes));
+    }
+};
+
+// While it lives, ties each such part moved to the network thread from this thread to a
+// readBufferOnHeaders. Application filters see the main thread's objects only: elsewhere the
+// size comes as before, late.
+class readBufferGiver : public QObject {
+public:
+    readBufferGiver()
+    {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application != nullptr && QThread::currentThread() == application->thread())
+            application->installEventFilter(this);
+    }
+    ~readBufferGiver() override
+    {
+        if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ThreadChange && watched->inherits("QHttpThreadDelegate")) tie(watched);
+        return false;
+    }
+
+private:
+    static void tie(QObject* part)
+    {
+        const QMetaObject* meta = part->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod signal = meta->method(i);
+            if (signal.methodType() != QMetaMethod::Signal || signal.name() != "downloadMetaData") continue;
+            auto* child = new readBufferOnHeaders(part); // moves with it, goes with it
+            const QMetaObject* childMeta = child->metaObject();
+            QObject::connect(part, signal, child, childMeta->method(childMeta->indexOfSlot("headersArrived()")),
+                             Qt::DirectConnection);
+            return;
+        }
+    }
+};
 
 // Sends the request: redirects come back as they are; a GET carries no body and no body
 // headers; a POST sends the body as UTF-8 with its own length. Qt's own check of compressed
@@ -188,6 +245,19 @@ waitEnd replyWait(QNetworkReply* reply, replyBody& body, const std::function<voi
     return end;
 }
 
+// One request sent and its reply waited for, with the read buffer size given to it.
+struct exchange {
+    exchange(int method, const QUrl& url, const requestParts& parts, const std::function<void(int)>& onPass = nullptr)
+        : reply(requestSend(manager, method, url, parts)), end(replyWait(reply, body, onPass))
+    {
+    }
+    readBufferGiver giver;         // first made, last gone
+    QNetworkAccessManager manager; // the reply is its child and goes with it
+    QNetworkReply* reply;
+    replyBody body;
+    waitEnd end;
+};
+
 // The error Qt gives a reply for its HTTP status alone (as its HTTP backend maps them).
 QNetworkReply::NetworkError statusError(int status)
 {
@@ -275,12 +345,9 @@ bool localNetwork::httpRequestExec(int method, const std::u16string& url, localV
     const requestParts parts = requestPartsRead(list);
     const std::u16string refusal = requestRefusal(address, parts);
     if (!refusal.empty()) return failureReport(list, refusal);
-    QNetworkAccessManager manager; // the reply is its child and goes with it
-    QNetworkReply* reply = requestSend(manager, method, address, parts);
-    replyBody body;
-    const waitEnd end = replyWait(reply, body);
-    if (!replyCameBack(reply, end)) return failureReport(list, failureText(reply, end));
-    resultStore(list, u"replyText", replyTextRead(body));
+    const exchange done(method, address, parts);
+    if (!replyCameBack(done.reply, done.end)) return failureReport(list, failureText(done.reply, done.end));
+    resultStore(list, u"replyText", replyTextRead(done.body));
     return true;
 }
 
@@ -297,15 +364,14 @@ bool HttpRequestExecSycTestFunction(const std::u16string& url)
     const QUrl address(QString::fromStdU16String(url));
     const std::u16string refusal = requestRefusal(address, requestParts());
     if (!refusal.empty()) return failureReport(nullptr, refusal);
-    QNetworkAccessManager manager;
-    QNetworkReply* reply = requestSend(manager, localNetwork::methodGet, address, requestParts());
-    replyBody body;
-    const waitEnd end = replyWait(reply, body, [](int pass) { testTrace(pass, __LINE__); });
-    testTrace(body.size, __LINE__);
-    if (!replyCameBack(reply, end)) return failureReport(nullptr, failureText(reply, end));
-    const std::u16string text = replyTextRead(body);
+    const exchange done(localNetwork::methodGet, address, requestParts(), [](int pass) { testTrace(pass, __LINE__); });
+    testTrace(done.body.size, __LINE__);
+    if (!replyCameBack(done.reply, done.end)) return failureReport(nullptr, failureText(done.reply, done.end));
+    const std::u16string text = replyTextRead(done.body);
     testTrace(static_cast<long long>(text.size()), __LINE__);
     localDialogSeam::about({u"serviceRequestFinish()", u16(QT_TRANSLATE_NOOP("localDialogSeam", "Ответ сервера"))},
-                           text + reply->errorString().toStdU16String());
+                           text + done.reply->errorString().toStdU16String());
     return true;
 }
+
+#include "localNetwork.moc"

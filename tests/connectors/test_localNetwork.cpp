@@ -355,7 +355,7 @@ const long long growthBound = (addressSanitized ? 700LL : 150LL) * 1024 * 1024;
 
 // The child's part of the test below: 0 when the request failed as too large and the
 // process grew by less than the bound.
-int boundedChild(const httpTestServer& server, const char* path)
+int boundedChild(const httpTestServer& server, const char* method, const char* path)
 {
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -368,8 +368,8 @@ int boundedChild(const httpTestServer& server, const char* path)
     testDialogRecorder boxes;
     const long long before = residentBytes();
     const runOutcome outcome =
-        programRun("l = CREATEOBJECT('VALUELIST'); ? NETWORKREQUESTEXECSYNC('GET', '" + server.url(path).toStdString() +
-                       "', l); ? l.VALUEGETBYPRESENTATION('errorText');",
+        programRun("l = CREATEOBJECT('VALUELIST'); ? NETWORKREQUESTEXECSYNC('" + std::string(method) + "', '" +
+                       server.url(path).toStdString() + "', l); ? l.VALUEGETBYPRESENTATION('errorText');",
                    context.get());
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
@@ -381,15 +381,21 @@ int boundedChild(const httpTestServer& server, const char* path)
 // Endless bodies and one that decodes past the limit: false with the size text, and the
 // process grows by less than 150 MB on the way (its peak read by getrusage in a child
 // process; a watchdog ends the child before a runaway reply can take the machine's memory).
+// A POST too: Qt starts it later than a GET, and the network thread once read its body
+// with no bound at all.
 TEST(NetworkLimits, EndlessAndExpandingRepliesStayBounded)
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     httpTestServer server{endlessAnswers()};
-    for (const char* path : {"/chunks1k", "/chunks1m", "/raw", "/gzipBig"}) {
-        SCOPED_TRACE(path);
+    const std::pair<const char*, const char*> requests[] = {
+        {"GET", "/chunks1k"},  {"GET", "/chunks1m"},  {"GET", "/raw"},  {"GET", "/gzipBig"},
+        {"POST", "/chunks1k"}, {"POST", "/chunks1m"}, {"POST", "/raw"},
+    };
+    for (const auto& [method, path] : requests) {
+        SCOPED_TRACE(std::string(method) + " " + path);
         const std::string style = GTEST_FLAG_GET(death_test_style);
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(std::_Exit(boundedChild(server, path)), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(std::_Exit(boundedChild(server, method, path)), testing::ExitedWithCode(0), "");
         GTEST_FLAG_SET(death_test_style, style);
     }
 }
