@@ -49,6 +49,8 @@ def main(lib):
                 for kind, name in INCLUDE.findall(text):
                     if kind == '"':
                         layer = name.split('/')[0]
+                        if name == os.path.splitext(f)[0] + '.moc':
+                            continue # the file's own meta-object code, made beside it by the build
                         if '/' not in name:
                             faults.append(f'{path}: "{name}" names no folder')
                         elif layer in ALLOWED and layer not in ALLOWED[folder]:
