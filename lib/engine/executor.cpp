@@ -199,15 +199,17 @@ void conditionErrorWrite(localReturnStateType state, const localOperatorCompiled
 }
 
 // The variable an unread assignment, no declaration, writes.
-LOCAL_INLINE_ALWAYS localValueDescription* unreadTargetOf(localContextUTF8* context, const localOperatorCompiled* node)
+LOCAL_INLINE_ALWAYS localValueDescription* unreadTargetOf(localContextUTF8* context, const localOperatorCompiled* node,
+                                                          localContextUTF8::localVariableCache& variable)
 {
-    return localEvaluator::variableTargetOf(context, node->name, node->variableCache);
+    return localEvaluator::variableTargetOf(context, node->name, variable);
 }
 
 // An append's outcome past notTaken, as assignmentRun ends it: done, failed with the
 // diagnostic, or its value, computed in result, set into the variable (made where there is none).
 bool appendOutcomeTake(localReturnStateType state, localContextUTF8* context, const localOperatorCompiled* node,
-                       localExpression::localAppendOutcome outcome, localValueDescription* result)
+                       localContextUTF8::localVariableCache& variable, localExpression::localAppendOutcome outcome,
+                       localValueDescription* result)
 {
     using localExpression::localAppendOutcome;
     if (outcome == localAppendOutcome::appended) return true;
@@ -215,7 +217,7 @@ bool appendOutcomeTake(localReturnStateType state, localContextUTF8* context, co
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
         return false;
     }
-    unreadTargetOf(context, node)->setVal(result);
+    unreadTargetOf(context, node, variable)->setVal(result);
     return true;
 }
 
@@ -241,25 +243,28 @@ bool localExecutor::conditionComputedRun(localReturnStateType& state, localConte
 
 bool localExecutor::assignmentComputedRun(localReturnStateType& state, localContextUTF8* context,
                                           const localOperatorCompiled* node, const localExpressionCompiled& kept,
-                                          const localMachine::valueCode* code, localValueDescription*& result)
+                                          const localMachine::valueCode* code,
+                                          localContextUTF8::localVariableCache& variable,
+                                          localValueDescription*& result)
 {
     if (!kept.appendName.empty() && !node->name.empty()) { // name = name + ...: in place where it may be
         using localExpression::localAppendOutcome;
         const localAppendOutcome outcome =
             localExpression::expressionAppend(state, kept, context, node->name, result, code);
-        if (outcome != localAppendOutcome::notTaken) return appendOutcomeTake(state, context, node, outcome, result);
+        if (outcome != localAppendOutcome::notTaken)
+            return appendOutcomeTake(state, context, node, variable, outcome, result);
     }
     bool ok = false;
     if (code == nullptr) { // no steps: the general computation, into a value of its own
         localValueTemporary value;
         ok = localEvaluator::valueComputed(state, kept, context, value);
-        if (ok && !node->name.empty()) *unreadTargetOf(context, node) = std::move(value);
+        if (ok && !node->name.empty()) *unreadTargetOf(context, node, variable) = std::move(value);
     } else { // the steps' value moved from the cell they leave it in
         localEvaluator::valuesFrame frame;
         unsigned int position = 0;
         localEvaluator::computeRun run{state, kept.text, position, context};
         ok = localMachine::valuesRun(run, *code, frame.values, node->name.empty());
-        if (ok && !node->name.empty()) *unreadTargetOf(context, node) = std::move(frame.values.back());
+        if (ok && !node->name.empty()) *unreadTargetOf(context, node, variable) = std::move(frame.values.back());
     }
     if (!ok && state != localReturnStateQuit) evaluationErrorWrite(state, node);
     return ok;
@@ -272,7 +277,7 @@ bool localExecutor::executeOutOfMemory(localReturnStateType& state)
 
 bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8* context,
                                   const localOperatorCompiled* node, localValueDescription*& result,
-                                  const localExpressionCompiled* kept)
+                                  const localExpressionCompiled* kept, localContextUTF8::localVariableCache* cache)
 {
     using localExpression::localAppendOutcome;
     localAppendOutcome outcome = localAppendOutcome::notTaken;
@@ -293,8 +298,8 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
         return false;
     }
     if (node->name.empty()) return true;
-    if (intoValue && !node->declaration && localExpression::fastPathsOn()) // the variable as the node found it last
-        if (localValueDescription* target = context->varValueGetCached(node->name, node->name, node->variableCache)) {
+    if (intoValue && !node->declaration && cache != nullptr) // the variable as the caller found it last
+        if (localValueDescription* target = context->varValueGetCached(node->name, node->name, *cache)) {
             *target = std::move(value);
             return true;
         }

@@ -110,16 +110,17 @@ inline void resultRelease(localValueDescription*& value)
         value = nullptr;
     }
 }
-// An assignment, declaration or expression statement; kept: its expression's kept form when
-// the caller has it (fast paths).
+// An assignment, declaration or expression statement; kept: its expression's kept form, and
+// cache: the variable it assigns as the caller found it last, when the caller has them (fast paths).
 bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
-                   localValueDescription*& result, const localExpressionCompiled* kept = nullptr);
+                   localValueDescription*& result, const localExpressionCompiled* kept = nullptr,
+                   localContextUTF8::localVariableCache* cache = nullptr);
 // assignmentRun for an unread statement, no declaration (fast paths on, a context): the append
 // in place where it is name = name + ..., else its value computed straight away, by code (the
 // kept expression's value code) where it has some, and moved into the variable.
 bool assignmentComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                            const localExpressionCompiled& kept, const localMachine::valueCode* code,
-                           localValueDescription*& result);
+                           localContextUTF8::localVariableCache& variable, localValueDescription*& result);
 // The diagnostic of a failed assignment or condition.
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
 

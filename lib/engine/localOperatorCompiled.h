@@ -57,8 +57,6 @@ public:
     // Set by the block, loop or IF running this node: the node's result is released before
     // anything can read it (a later node follows, or the enclosing node's result is unused).
     mutable bool resultUnused = false;
-    // The variable an assignment found last.
-    mutable localContextUTF8::localVariableCache variableCache;
     // Tells this node from another made later at the same address (the machine's table keys).
     std::uint64_t serial;
 

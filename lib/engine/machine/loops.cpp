@@ -36,6 +36,7 @@ namespace localMachine {
 struct loopCode {
     static constexpr std::size_t variablesMost = 64;
     static constexpr std::size_t opsMost = 16384;
+    static constexpr std::uint32_t none = UINT32_MAX;
     std::vector<registerOp> ops;
     std::vector<plainValue> constants;
     // Per operation: the instruction the run goes on from where the operation stops the code.
@@ -65,7 +66,7 @@ struct loopCode {
     // The outermost loop's last child when it is an assignment whose result may be held: the
     // mark register turns TRUE once it has run, and the loop's condition, where it does not hold,
     // leaves the code by the operation conditionExit (BREAK by the one before it).
-    const localOperatorCompiled* heldStep = nullptr;
+    std::uint32_t heldStep = none; // its instruction
     instruction::unused_t heldUnused = instruction::unusedNo;
     std::uint16_t heldMark = 0;
     // Else, where a statement whose result the condition reads (the last child, or the last of an
@@ -197,7 +198,7 @@ public:
                     emitMove(computed, variable, at);
                 fallbacksPlace(mark, at, 0, ops.size());
                 if (held) {
-                    code.heldStep = one.node;
+                    code.heldStep = at;
                     code.heldUnused = one.unused;
                     heldMarkOp = ops.size();
                     emitMove(0, 0, at + 1); // the mark set, both registers placed at the end
@@ -252,7 +253,7 @@ public:
                 op.slot = static_cast<std::uint16_t>(code.bound.size());
                 code.bound.emplace_back();
             }
-        if (code.heldStep != nullptr) { // the mark after the constants, and TRUE after it
+        if (code.heldStep != loopCode::none) { // the mark after the constants, and TRUE after it
             code.heldMark = static_cast<std::uint16_t>(code.registers.size());
             code.registers.push_back(plainValue{0, false});
             code.registers.push_back(plainValue{1, true});
@@ -492,7 +493,7 @@ bool cellsBind(const loopCode& loop, localContextUTF8* context)
     for (const loopCode::name_t& name : loop.names) {
         localValueDescription* const cell =
             name.assigned != nullptr
-                ? context->varValueGetCached(name.assigned->name, name.assigned->name, name.assigned->variableCache)
+                ? context->varValueGetCached(name.assigned->name, name.assigned->name, name.cache)
                 : context->varValueGetCached(name.chain->names.back(), name.chain->nameUpper, name.cache);
         localValueDescription*& bound = cells[name.variable];
         if (cell == nullptr || (bound != nullptr && bound != cell) ||
@@ -582,7 +583,7 @@ struct codeRun {
     unsigned int base;
     localReturnStateType& state;
     localValueDescription*& result;
-    const localOperatorCompiled*& held; // the run's held result not yet made
+    const instruction*& held; // the run's held result not yet made
     loopOutcome& out;
     namesRule rule;
     cellsFound bound;                   // when the variables' cells were found
@@ -617,10 +618,10 @@ struct codeRun {
         const instruction& in = lowered.code[op.jump];
         if (in.op == instruction::opCondition || in.op == instruction::opLoopCondition) {
             // The outermost condition may read the step's result: made first, where it is held.
-            const localOperatorCompiled* read = nullptr;
+            const instruction* read = nullptr;
             if (op.jump == loop.conditionAt) {
-                if (loop.heldStep != nullptr && loop.heldUnused == instruction::unusedNo) {
-                    read = registers[loop.heldMark].boolean ? loop.heldStep : held;
+                if (loop.heldStep != loopCode::none && loop.heldUnused == instruction::unusedNo) {
+                    read = registers[loop.heldMark].boolean ? &lowered.code[loop.heldStep] : held;
                     registers[loop.heldMark] = plainValue{0, false};
                     held = nullptr;
                 } else if (loop.heldGeneral) {
@@ -640,7 +641,7 @@ struct codeRun {
             resumed = holds ? op.jump + 1 : in.target; // stopped after it: as the instructions go on
         } else {
             // Its result is read only where it is the last child held for the condition: kept then.
-            const localOperatorCompiled* pending = nullptr;
+            const instruction* pending = nullptr;
             const stepEnd step = statementStep(in, state, context, arguments, result, base, false, pending);
             if (op.keep)
                 held = pending;
@@ -675,7 +676,7 @@ struct codeRun {
 // after it; where they cannot be (a variable holds a text now), the code stops after it.
 bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
-                      localValueDescription*& result, const localOperatorCompiled*& held, loopOutcome& out)
+                      localValueDescription*& result, const instruction*& held, loopOutcome& out)
 {
     namesRule rule;
     if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule) || !cellsBind(loop, context))
@@ -686,7 +687,7 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
     for (const loopCode::statement_t& statement : loop.statements)
         if (statement.unread) statement.node->resultUnused = true;
     plainValue* const registers = loop.registers.data();
-    if (loop.heldStep != nullptr) registers[loop.heldMark] = plainValue{0, false};
+    if (loop.heldStep != loopCode::none) registers[loop.heldMark] = plainValue{0, false};
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
@@ -724,15 +725,16 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
 
 // The step's result is held past the outermost condition, as the instructions hold it: where the
 // condition ends the loop or the code stops at it, once the step has run; else let go of.
-void loopHeldLeft(const loopCode& loop, std::uint32_t at, const localOperatorCompiled*& held, bool rootUnused)
+void loopHeldLeft(const loopCode& loop, const program& lowered, std::uint32_t at, const instruction*& held,
+                  bool rootUnused)
 {
     if (loop.heldGeneral) return; // the code kept or made it as it ran
     const bool atCondition = loop.conditionEnded || at == loop.conditionAt;
-    const bool stepHeld = loop.heldStep != nullptr && (loop.heldUnused == instruction::unusedNo || !rootUnused);
+    const bool stepHeld = loop.heldStep != loopCode::none && (loop.heldUnused == instruction::unusedNo || !rootUnused);
     if (!atCondition || !stepHeld)
         held = nullptr;
     else if (loop.registers[loop.heldMark].boolean)
-        held = loop.heldStep;
+        held = &lowered.code[loop.heldStep];
 }
 
 } // namespace localMachine

@@ -76,32 +76,30 @@ public:
 // name = name.VALUEGET(...) by its register code, a text element copied as it is, not refused.
 // A variable holding an object is left to the general way before the element is read: the read
 // may change the table (ROWADD), and must not run twice.
-LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8* context,
-                                     const localOperatorCompiled& node)
+LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8* context, const instruction& in)
 {
-    const localValueDescription* target =
-        localEvaluator::variableValueOf(context, node.name, node.name, node.variableCache);
+    const std::u16string& name = in.node->name;
+    const localValueDescription* target = localEvaluator::variableValueOf(context, name, name, in.variable);
     if (target != nullptr && target->type == localValueDescription::typeObject) return false;
     localEvaluator::plainValue value;
     elementText text;
     if (!statementTry(code, context, value, &text)) return false;
-    return text.found() ? elementTextAssign(context, node.name, node.variableCache, text)
-                        : localEvaluator::plainAssign(context, node.name, node.variableCache, value);
+    return text.found() ? elementTextAssign(context, name, in.variable, text)
+                        : localEvaluator::plainAssign(context, name, in.variable, value);
 }
 
 // The variable an assignment whose result is held writes, where it is there already.
-inline localValueDescription* heldTargetOf(localContextUTF8* context, const localOperatorCompiled& node)
+inline localValueDescription* heldTargetOf(localContextUTF8* context, const instruction& in)
 {
-    return context != nullptr ? localEvaluator::variableValueOf(context, node.name, node.name, node.variableCache)
+    return context != nullptr ? localEvaluator::variableValueOf(context, in.node->name, in.node->name, in.variable)
                               : nullptr;
 }
 
 // The result of an assignment done by the fast way: a pool value copied from the variable.
-LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const localOperatorCompiled& node,
-                                      localValueDescription*& result)
+LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const instruction& in, localValueDescription*& result)
 {
     localValueDescription* made = localMemoryManager::getUnusedValueValueDescription();
-    made->setVal(heldTargetOf(context, node));
+    made->setVal(heldTargetOf(context, in));
     result = made;
 }
 
@@ -111,7 +109,7 @@ inline bool generalStraight(const localContextUTF8* context) { return localEvalu
 } // namespace
 
 bool conditionStep(const instruction& in, localReturnStateType& state, localContextUTF8* context, unsigned int base,
-                   bool& holds, const localOperatorCompiled*& held, localValueDescription*& result)
+                   bool& holds, const instruction*& held, localValueDescription*& result)
 {
     localExecutor::executeDepthOf() = base + in.level;
     localEvaluator::plainValue value;
@@ -136,7 +134,7 @@ bool conditionStep(const instruction& in, localReturnStateType& state, localCont
 
 stepEnd statementStep(const instruction& in, localReturnStateType& state, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, localValueDescription*& result, unsigned int base,
-                      bool rootUnused, const localOperatorCompiled*& held)
+                      bool rootUnused, const instruction*& held)
 {
     localExecutor::resultRelease(result);
     unsigned int& depth = localExecutor::executeDepthOf();
@@ -159,22 +157,23 @@ stepEnd statementStep(const instruction& in, localReturnStateType& state, localC
     const bool assigns = in.op == instruction::opAssign; // else the code's value is unread
     // Where the code refuses, the general way runs the statement, by its value code where it has
     // some. A held result's variable must be there already: the general way makes the result first.
-    if (code != nullptr && (!keep || heldTargetOf(context, *in.node) != nullptr) &&
+    if (code != nullptr && (!keep || heldTargetOf(context, in) != nullptr) &&
         (assigns && code->elementAlone
-             ? elementAssign(*code, context, *in.node)
+             ? elementAssign(*code, context, in)
              : statementTry(*code, context, value) &&
-                   (!assigns || localEvaluator::plainAssign(context, in.node->name, in.node->variableCache, value)))) {
-        if (keep) held = in.node;
+                   (!assigns || localEvaluator::plainAssign(context, in.node->name, in.variable, value)))) {
+        if (keep) held = &in;
         return stepEnd::on;
     }
     const localExpressionCompiled* computed = in.keptNow();
     bool ran = false;
     if (!keep && computed != nullptr && generalStraight(context)) {
-        ran = localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.valuesGet(), result);
+        ran = localExecutor::assignmentComputedRun(state, context, in.node, *computed, in.valuesGet(), in.variable,
+                                                   result);
     } else {
         const valuesLend lend(in);
         std::shared_ptr<const localExpressionCompiled> transient;
-        ran = localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient));
+        ran = localExecutor::assignmentRun(state, context, in.node, result, &in.keptGet(transient), &in.variable);
     }
     return ran ? stepEnd::ran : stepEnd::failed;
 }
@@ -193,7 +192,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
     bool ok = true;
     // A held assignment's result, made only where something may read it: a condition computed
     // the general way, the run's end. A statement that lets the result go first drops it unmade.
-    const localOperatorCompiled* heldPending = nullptr;
+    const instruction* heldPending = nullptr;
     // An opEnter's entry: false (the run stops) where the node may not run. The result before it
     // is let go of, as before a block's or a loop's next child (an IF's branch never has one).
     auto entered = [&](const instruction& enter) {
@@ -278,7 +277,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     ++at;
                     break;
                 }
-                loopHeldLeft(*in.loop, out.at, heldPending, rootUnused);
+                loopHeldLeft(*in.loop, lowered, out.at, heldPending, rootUnused);
                 at = out.at;
                 if (out.general) nodeRan(out.ran);
                 break;

@@ -306,6 +306,8 @@ struct instruction {
     // where in it this loop's condition starts.
     const loopCode* loop = nullptr;
     std::uint32_t loopEntry = 0;
+    // An assignment's: the variable it found last.
+    mutable localContextUTF8::localVariableCache variable{};
 
     const localExpressionCompiled& keptGet(std::shared_ptr<const localExpressionCompiled>& transient) const
     {
@@ -355,14 +357,14 @@ private:
 enum class stepEnd : unsigned char { on, ran, failed };
 // A statement instruction (opNode, opAssign, opElementSet) at its level (above base), as the
 // instructions run it: its register code first where it has some, else the general way. The
-// result before it is let go of. held: the node, where its result is held and not yet made.
+// result before it is let go of. held: the instruction, where its result is held and not yet made.
 stepEnd statementStep(const instruction& in, localReturnStateType& state, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, localValueDescription*& result, unsigned int base,
-                      bool rootUnused, const localOperatorCompiled*& held);
+                      bool rootUnused, const instruction*& held);
 // A condition instruction (opCondition, opLoopCondition) at its level: holds, or false where it
 // failed. A held result (held) is made first where the general way computes it.
 bool conditionStep(const instruction& in, localReturnStateType& state, localContextUTF8* context, unsigned int base,
-                   bool& holds, const localOperatorCompiled*& held, localValueDescription*& result);
+                   bool& holds, const instruction*& held, localValueDescription*& result);
 
 struct program {
     std::vector<instruction> code;
@@ -397,9 +399,10 @@ struct loopOutcome {
 // result not yet made (see run), made where a condition run the general way may read it.
 bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
-                      localValueDescription*& result, const localOperatorCompiled*& held, loopOutcome& out);
+                      localValueDescription*& result, const instruction*& held, loopOutcome& out);
 // After loopRegistersRun ran the code (at as it gave it): held, the assignment whose result is
 // held and not yet made (see run), as the code leaves it; rootUnused as the run's.
-void loopHeldLeft(const loopCode& loop, std::uint32_t at, const localOperatorCompiled*& held, bool rootUnused);
+void loopHeldLeft(const loopCode& loop, const program& lowered, std::uint32_t at, const instruction*& held,
+                  bool rootUnused);
 
 } // namespace localMachine
