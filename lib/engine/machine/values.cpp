@@ -237,24 +237,34 @@ inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int posit
     return run.fail(*depthErrorMake(position));
 }
 
-// A plain name's value into the cell, as plainNameRead reads it, for a name known to be plain.
-LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainParsed& chain, chainCaches& caches,
-                                          localValueDescription& cell)
+// The value of a name known to be plain (TRUE or FALSE by constant) into the fresh cell, as
+// plainNameRead reads it; position: where its read fails.
+LOCAL_INLINE_ALWAYS bool plainNameCopy(computeRun& run, const std::u16string& name, const std::u16string& nameUpper,
+                                       localNameChainParsed::constant_t constant,
+                                       localContextUTF8::localVariableCache& cache, localValueDescription& cell,
+                                       unsigned int position)
 {
     run.state = localReturnStateOk;
-    if (chain.constant != localNameChainParsed::constantNone) {
-        cell.setValBool(chain.constant == localNameChainParsed::constantTrue);
+    if (constant != localNameChainParsed::constantNone) {
+        cell.setValBool(constant == localNameChainParsed::constantTrue);
         return true;
     }
-    const localValueDescription* value =
-        variableValueOf(run.context, chain.names.back(), chain.nameUpper, caches.variable);
+    const localValueDescription* value = variableValueOf(run.context, name, nameUpper, cache);
     if (value == nullptr) {
         run.state = localReturnStateAttrUnknown;
-        run.position = chain.positionAfterName;
+        run.position = position;
         return false;
     }
     valueCopyIntoFresh(cell, *value);
     return true;
+}
+
+// A plain chain's value into the cell, for a name known to be plain.
+LOCAL_INLINE_ALWAYS bool namePlainCompute(computeRun& run, const localNameChainParsed& chain, chainCaches& caches,
+                                          localValueDescription& cell)
+{
+    return plainNameCopy(run, chain.names.back(), chain.nameUpper, chain.constant, caches.variable, cell,
+                         chain.positionAfterName);
 }
 
 // A plain name as plainNameRead reads it (the general read, at the nesting given, where that
@@ -343,21 +353,8 @@ LOCAL_INLINE_ALWAYS bool valueOpen(computeRun& run, const localNameChainParsed& 
                                    localValueDescription& cell, unsigned int position)
 {
     const std::u16string& name = chain.names.front();
-    if (localRunLimits::poolRoomForRead() && localContextUTF8::nameIsPlain(name, &caches.firstPlain)) {
-        run.state = localReturnStateOk;
-        if (chain.firstConstant != localNameChainParsed::constantNone) {
-            cell.setValBool(chain.firstConstant == localNameChainParsed::constantTrue);
-            return true;
-        }
-        const localValueDescription* value = variableValueOf(run.context, name, chain.firstUpper, caches.firstVariable);
-        if (value == nullptr) {
-            run.state = localReturnStateAttrUnknown;
-            run.position = position;
-            return false;
-        }
-        valueCopyIntoFresh(cell, *value);
-        return true;
-    }
+    if (localRunLimits::poolRoomForRead() && localContextUTF8::nameIsPlain(name, &caches.firstPlain))
+        return plainNameCopy(run, name, chain.firstUpper, chain.firstConstant, caches.firstVariable, cell, position);
     localValueDescription* attribute = nullptr;
     const bool ok = attributeRead(run, nullptr, name, attribute);
     if (ok && attribute != nullptr) cell.setVal(attribute);
@@ -507,19 +504,10 @@ LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, va
 {
     const localNameChainParsed& chain = *step.chain;
     const bool plain = stepNamesPlain(step);
-    if (plain && chain.firstConstant == localNameChainParsed::constantNone) {
-        run.state = localReturnStateOk;
-        const localValueDescription* value =
-            variableValueOf(run.context, chain.names.front(), chain.firstUpper, step.caches->firstVariable);
-        if (value == nullptr) {
-            run.state = localReturnStateAttrUnknown;
-            run.position = chain.positionsAfterDot[0];
-            return false;
-        }
-        valueCopyIntoFresh(cells.push(), *value);
-    } else if (!valueOpen(run, chain, *step.caches, cells.push(), chain.positionsAfterDot[0])) {
+    if (!(plain ? plainNameCopy(run, chain.names.front(), chain.firstUpper, chain.firstConstant,
+                                step.caches->firstVariable, cells.push(), chain.positionsAfterDot[0])
+                : valueOpen(run, chain, *step.caches, cells.push(), chain.positionsAfterDot[0])))
         return false;
-    }
     return argumentsPush(run, step, cells, base, checks, plain);
 }
 
