@@ -42,10 +42,11 @@ struct loopCode {
     // Per operation: the instruction the run goes on from where the operation stops the code.
     std::vector<std::uint32_t> resume;
     std::uint32_t exit = 0; // the instruction after the outermost loop
-    // Each name read or assigned (chain or assigned), with its variable's register.
+    // Each name read (chain) or assigned (the assignment's instruction, assigned), with its
+    // variable's register. An assigned name shares its instruction's cache.
     struct name_t {
         const localNameChainParsed* chain;
-        const localOperatorCompiled* assigned;
+        std::uint32_t assigned;
         std::uint16_t variable;
         mutable localContextUTF8::localVariableCache cache{}; // the variable the chain found last
     };
@@ -188,7 +189,7 @@ public:
                 }
                 const std::uint16_t computed = pop();
                 const std::uint16_t variable = variableOf(one.node->name);
-                code.names.push_back({nullptr, one.node, variable});
+                code.names.push_back({nullptr, at, variable});
                 if (std::find(code.written.begin(), code.written.end(), variable) == code.written.end())
                     code.written.push_back(variable);
                 if (ops.size() > first && ops.back().target == computed &&
@@ -393,7 +394,7 @@ private:
     bool name(const localNameChainParsed& chain) override
     {
         const std::uint16_t variable = variableOf(chain.nameUpper);
-        code.names.push_back({&chain, nullptr, variable});
+        code.names.push_back({&chain, loopCode::none, variable});
         pushRegister(variable);
         return true;
     }
@@ -485,15 +486,16 @@ bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int ba
 
 // Each variable's cell as the statements find it, every name of it finding that one and no
 // other variable's, holding a number or a boolean: its register takes the value.
-bool cellsBind(const loopCode& loop, localContextUTF8* context)
+bool cellsBind(const loopCode& loop, const program& lowered, localContextUTF8* context)
 {
     localValueDescription** const cells = loop.cells.data();
     plainValue* const registers = loop.registers.data();
     std::fill(loop.cells.begin(), loop.cells.end(), nullptr);
     for (const loopCode::name_t& name : loop.names) {
+        const instruction* assigns = name.assigned != loopCode::none ? &lowered.code[name.assigned] : nullptr;
         localValueDescription* const cell =
-            name.assigned != nullptr
-                ? context->varValueGetCached(name.assigned->name, name.assigned->name, name.cache)
+            assigns != nullptr
+                ? context->varValueGetCached(assigns->node->name, assigns->node->name, assigns->variable)
                 : context->varValueGetCached(name.chain->names.back(), name.chain->nameUpper, name.cache);
         localValueDescription*& bound = cells[name.variable];
         if (cell == nullptr || (bound != nullptr && bound != cell) ||
@@ -537,11 +539,12 @@ struct cellsFound {
 
 // The variables' registers from their cells after a statement run the general way, the cells
 // found again where they may differ now (bound, when they were found; rebound then set).
-bool variablesReload(const loopCode& loop, localContextUTF8* context, cellsFound& bound, bool& rebound)
+bool variablesReload(const loopCode& loop, const program& lowered, localContextUTF8* context, cellsFound& bound,
+                     bool& rebound)
 {
     const cellsFound now = cellsFound::now(loop, context);
     if (!now.same(bound)) {
-        if (!cellsBind(loop, context)) return false;
+        if (!cellsBind(loop, lowered, context)) return false;
         bound = now;
         rebound = true;
         return true;
@@ -656,7 +659,7 @@ struct codeRun {
         }
         const namesRule before = rule;
         bool rebound = false;
-        if (!checksNow(loop, rule) || !variablesReload(loop, context, bound, rebound)) return false;
+        if (!checksNow(loop, rule) || !variablesReload(loop, lowered, context, bound, rebound)) return false;
         if (!loop.bound.empty()) { // the element ops' objects checked, found again where names may differ
             ++loop.checked;
             if (rebound || !before.same(rule)) ++loop.found;
@@ -679,7 +682,8 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
                       localValueDescription*& result, const instruction*& held, loopOutcome& out)
 {
     namesRule rule;
-    if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule) || !cellsBind(loop, context))
+    if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule) ||
+        !cellsBind(loop, lowered, context))
         return false;
     ++loop.found;
     ++loop.checked;
