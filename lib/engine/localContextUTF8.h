@@ -215,12 +215,17 @@ public:
     };
     static bool nameIsPlain(const std::u16string& name, localNamePlainCache* cache = nullptr)
     {
-        const localClassDeclaration* declaration = classDeclaration;
-        if (cache != nullptr && declaration != nullptr && cache->declaration == declaration &&
-            cache->memberCount == declaration->members.size() &&
-            declaration->attribGetFunction == classImplementationAttribGetFunction)
-            return cache->plain;
+        if (cache != nullptr && plainCacheHolds(*cache)) return cache->plain;
         return nameIsPlainLookUp(name, cache);
+    }
+    // Whether the cache (of one name or of several) still answers: the members of CONTEXT are as
+    // they were when it was filled.
+    static bool plainCacheHolds(const localNamePlainCache& cache)
+    {
+        const localClassDeclaration* declaration = classDeclaration;
+        return declaration != nullptr && cache.declaration == declaration &&
+               cache.memberCount == declaration->members.size() &&
+               declaration->attribGetFunction == classImplementationAttribGetFunction;
     }
     static bool nameIsPlainLookUp(const std::u16string& name, localNamePlainCache* cache);
     // What a plain name reads on the object context, without a pool slot: TRUE and FALSE give

@@ -440,12 +440,12 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     return false;
 }
 
-bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache,
-                 const localClassDeclaration* declaration)
+bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache)
 {
     bool plain = true;
     for (const localNameChainParsed* chain : names)
         if (!localContextUTF8::nameIsPlain(chain->names.back())) plain = false;
+    const localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
     cache = {declaration, declaration->members.size(), plain};
     return plain;
 }

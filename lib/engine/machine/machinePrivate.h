@@ -134,19 +134,13 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const localE
                    localEvaluator::plainValue& value);
 // Whether every name of names is a variable (none a member of CONTEXT): by the cache while the
 // class's members stay, else looked up afresh into it.
-bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache,
-                 const localClassDeclaration* declaration);
+bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache);
 LOCAL_INLINE_ALWAYS bool namesPlain(const std::vector<const localNameChainParsed*>& names,
                                     localContextUTF8::localNamePlainCache& cache)
 {
     if (names.empty()) return true;
-    const localClassDeclaration* declaration = localContextUTF8::classDeclaration != nullptr
-                                                   ? localContextUTF8::classDeclaration
-                                                   : localContextUTF8::getClassDeclaration();
-    if (cache.declaration == declaration && cache.memberCount == declaration->members.size() &&
-        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
-        return cache.plain;
-    return namesLookUp(names, cache, declaration);
+    if (localContextUTF8::plainCacheHolds(cache)) return cache.plain;
+    return namesLookUp(names, cache);
 }
 // Whether the code may run at the nesting in progress: within the expression depth, every name
 // it reads a variable.

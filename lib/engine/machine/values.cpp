@@ -439,12 +439,7 @@ bool stepNamesLookUp(const step_t& step)
 LOCAL_INLINE_ALWAYS bool stepNamesPlain(const step_t& step)
 {
     if (!localRunLimits::poolRoomForRead()) return false;
-    const localClassDeclaration* declaration = localContextUTF8::classDeclaration;
-    const localContextUTF8::localNamePlainCache& cache = step.method->namesPlain;
-    if (declaration != nullptr && cache.declaration == declaration &&
-        cache.memberCount == declaration->members.size() &&
-        declaration->attribGetFunction == localContextUTF8::classImplementationAttribGetFunction)
-        return cache.plain;
+    if (localContextUTF8::plainCacheHolds(step.method->namesPlain)) return step.method->namesPlain.plain;
     return stepNamesLookUp(step);
 }
 
