@@ -96,7 +96,6 @@ LOCAL_INLINE_ALWAYS localValueDescription* variableValueOf(localContextUTF8* con
                                                            const std::u16string& upper,
                                                            localContextUTF8::localVariableCache& cache)
 {
-    if (cache.context == context && cache.generation == localContextUTF8::variablesGeneration) return cache.value;
     return context->varValueGetCached(name, upper, cache);
 }
 

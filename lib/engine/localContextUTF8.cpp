@@ -37,7 +37,7 @@ namespace {
                                         true),
      true);
 } // namespace
-std::uint64_t localContextUTF8::variablesGeneration = 1;
+std::uint64_t localContextUTF8::stampsGiven = 0;
 std::uint64_t localContextUTF8::variablesShape = 1;
 std::uint64_t localContextUTF8::functionsGeneration = 1;
 
@@ -111,7 +111,6 @@ localContextUTF8::~localContextUTF8()
 LOCAL_INLINE_ALWAYS void localContextUTF8::lifeEnd()
 {
     localExpression::variablesChanging();
-    ++variablesGeneration;
     if (!functions.empty()) ++functionsGeneration;
     const std::size_t count = variables.size();
     const std::size_t kept = std::min(count, parameterValues.size());
@@ -134,6 +133,7 @@ inline void localContextUTF8::callStart(localContextUTF8* parentGiven)
 {
     lifeEnded = false;
     ++counterStaticTotal;
+    stampRenew();
     parent = parentGiven != nullptr ? parentGiven : globalContext;
     outputHook = consoleOut;
     functionsNearestFound = parent->functionsNearest(); // this one has no functions yet
@@ -156,7 +156,8 @@ LOCAL_INLINE_ALWAYS void localContextUTF8::parametersLetGo(std::size_t count)
         } else {
             variableLetGo(value);
         }
-        if (value->wStr.capacity() > 1024 || value->wStr.shared()) value->wStr.reset(); // a long or shared text is not kept
+        if (value->wStr.capacity() > 1024 || value->wStr.shared())
+            value->wStr.reset(); // a long or shared text is not kept
     }
 }
 
@@ -200,7 +201,6 @@ localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
     localContextUTF8* context = spareTake(parent);
     if (context != nullptr) {
         context->variables.clear(); // the names an ended call left
-        ++variablesGeneration;
     } else {
         context = new localContextUTF8(parent, callTag{});
     }
@@ -245,7 +245,7 @@ bool localContextUTF8::init(localReturnStateType& state)
     }
     state = localReturnStateOk;
     outputHook = consoleOut;
-    ++variablesGeneration;
+    stampRenew();
     if (!variables.empty()) ++variablesShape; // a new context has none to let go of
     variables.clear();
     classRegistry.clear();
@@ -310,7 +310,6 @@ void localContextUTF8::variableRemove(std::size_t i)
 {
     localValueDescription* value = variables[i].value;
     variables.erase(variables.begin() + static_cast<std::ptrdiff_t>(i));
-    ++variablesGeneration;
     ++variablesShape;
     value->linkCounterDec();
 }
@@ -344,7 +343,7 @@ localValueDescription* localContextUTF8::varValueLookUp(const std::u16string& na
         const std::size_t count = variables.size();
         for (std::size_t i = 0; i < count; ++i)
             if (localString::equal(variables[i].name, nameUpper)) {
-                cache = {this, variablesGeneration, variables[i].value};
+                cache = {this, variablesShape, stamp, variables[i].value};
                 return cache.value;
             }
     }
@@ -368,7 +367,7 @@ localValueDescription* localContextUTF8::varValueFind(const std::u16string& name
                 break;
             }
     }
-    if (cacheable) cache = {this, variablesGeneration, value};
+    if (cacheable) cache = {this, variablesShape, stamp, value};
     return value;
 }
 

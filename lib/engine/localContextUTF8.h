@@ -53,15 +53,13 @@ public:
     static localContextUTF8* globalContext;
     static std::uint64_t counterStaticTotal; // live contexts, listed by the memory display
     static localClassDeclaration* classDeclaration;
-    // Bumped whenever a variable is created or removed or a context ends: what a variable
-    // cache found stays valid while it is unchanged.
-    static std::uint64_t variablesGeneration;
     // Bumped whenever a variable is removed, or made in a context that another context alive may
     // look for names through (any but the innermost call's, or one without children); a context
     // that ends is no such context. The variables a context's names found stay the ones they
-    // find while this and the context's stamp are unchanged and the context lives.
+    // find while this and the context's stamp are unchanged.
     static std::uint64_t variablesShape;
-    std::uint64_t stamp = 0; // renewed as a variable is made here
+    // Given anew (never the same twice) as the context begins a life and as a variable is made here.
+    std::uint64_t stamp = 0;
     // Bumped whenever any context's function list changes or a context holding functions
     // ends: what a call site's function cache found stays valid while it is unchanged.
     static std::uint64_t functionsGeneration;
@@ -94,13 +92,17 @@ public:
     // from this context; null when found nowhere.
     struct localVariableCache {
         const localContextUTF8* context = nullptr;
-        std::uint64_t generation = 0;
+        std::uint64_t shape = 0, stamp = 0; // variablesShape and the context's stamp then
         localValueDescription* value = nullptr;
     };
+    bool variableCacheHolds(const localVariableCache& cache) const
+    {
+        return cache.context == this && cache.stamp == stamp && cache.shape == variablesShape;
+    }
     localValueDescription* varValueGetCached(const std::u16string& name, const std::u16string& nameUpper,
                                              localVariableCache& cache)
     {
-        if (cache.context == this && cache.generation == variablesGeneration) return cache.value;
+        if (variableCacheHolds(cache)) return cache.value;
         return varValueLookUp(name, nameUpper, cache);
     }
     // varValueGetCached past its cache (out of line: the callers' hit stays small).
@@ -292,10 +294,11 @@ private:
     // A variable made here (see variablesShape).
     void variableMade()
     {
-        ++variablesGeneration;
         if (childrenMayLook()) ++variablesShape;
-        ++stamp;
+        stampRenew();
     }
+    static std::uint64_t stampsGiven;
+    void stampRenew() { stamp = ++stampsGiven; }
     // A call's life begun on this context, the innermost call now.
     void callBegin()
     {

@@ -6,6 +6,7 @@
 #include "values/localValueTable.h"
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
 #include <sstream>
 
 using namespace expressionTest;
@@ -184,6 +185,47 @@ TEST(ContextShape, AVariableMadeChangesTheShapeOnlyWhereAContextBelowMayLookThro
     before = shape();
     program->variableRemove(0);
     EXPECT_GT(shape(), before);
+    delete other;
+    delete program;
+}
+
+// A name's cache made in a context holds for that context's life only: the next call on the
+// same storage (its caller's parameters in other places) or a context made where an ended one
+// was finds the name afresh.
+TEST(ContextShape, ACacheOfAnEndedCallHoldsNotForTheNextOnItsStorage)
+{
+    localContextUTF8* program = new localContextUTF8(global());
+    localValueDescription one, two;
+    one.setVal(1.0);
+    two.setVal(2.0);
+    localContextUTF8::localVariableCache cache;
+    const struct {
+        const char16_t *first, *second;
+        double x;
+    } calls[] = {{u"X", u"Y", 1}, {u"Y", u"X", 2}};
+    for (const auto& call : calls) {
+        localContextUTF8* caller = localContextUTF8::callContextNew(program);
+        caller->parameterAdd(call.first, &one);
+        caller->parameterAdd(call.second, &two);
+        localContextUTF8* callee = localContextUTF8::callContextNew(caller); // no variables of its own
+        const localValueDescription* found = callee->varValueGetCached(u"X", u"X", cache);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->num, call.x);
+        localContextUTF8::callContextEnd(callee);
+        localContextUTF8::callContextEnd(caller);
+    }
+    // A context made where an ended one was, under another parent.
+    localContextUTF8* other = new localContextUTF8(global());
+    program->varSetValueNum(u"x", 1);
+    other->varSetValueNum(u"x", 2);
+    alignas(localContextUTF8) unsigned char storage[sizeof(localContextUTF8)];
+    for (localContextUTF8* parent : {program, other}) {
+        localContextUTF8* child = new (storage) localContextUTF8(parent);
+        const localValueDescription* found = child->varValueGetCached(u"X", u"X", cache);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->num, parent == program ? 1 : 2);
+        child->~localContextUTF8();
+    }
     delete other;
     delete program;
 }

@@ -163,15 +163,12 @@ public:
     }
     ~globalVariable()
     {
-        std::vector<localVariableDescription>& variables = expressionTest::global()->variables;
-        for (std::size_t i = variables.size(); i-- > 0;) {
-            if (variables[i].name != upper) continue;
-            localValueDescription* value = variables[i].value;
-            variables.erase(variables.begin() + static_cast<std::ptrdiff_t>(i));
-            ++localContextUTF8::variablesGeneration;
-            value->linkCounterDec();
-            return;
-        }
+        localContextUTF8* global = expressionTest::global();
+        for (std::size_t i = global->variables.size(); i-- > 0;)
+            if (global->variables[i].name == upper) {
+                global->variableRemove(i);
+                return;
+            }
     }
     globalVariable(const globalVariable&) = delete;
     globalVariable& operator=(const globalVariable&) = delete;

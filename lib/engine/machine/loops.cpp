@@ -682,9 +682,11 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
                       localValueDescription*& result, const instruction*& held, loopOutcome& out)
 {
     namesRule rule;
-    if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule) ||
-        !cellsBind(loop, lowered, context))
+    if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule)) return false;
+    if (!cellsBind(loop, lowered, context)) { // a variable holds no number or boolean: refused
+        loop.refusals.outcome(false);
         return false;
+    }
     ++loop.found;
     ++loop.checked;
     ++loop.runs;
