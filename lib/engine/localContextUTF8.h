@@ -58,7 +58,8 @@ public:
     // that ends is no such context. The variables a context's names found stay the ones they
     // find while this and the context's stamp are unchanged.
     static std::uint64_t variablesShape;
-    // Given anew (never the same twice) as the context begins a life and as a variable is made here.
+    // Given anew, larger than any given before, as the context begins a life and as a variable is
+    // made here.
     std::uint64_t stamp = 0;
     // Bumped whenever any context's function list changes or a context holding functions
     // ends: what a call site's function cache found stays valid while it is unchanged.
@@ -92,12 +93,13 @@ public:
     // from this context; null when found nowhere.
     struct localVariableCache {
         const localContextUTF8* context = nullptr;
-        std::uint64_t shape = 0, stamp = 0; // variablesShape and the context's stamp then
+        // variablesShape plus the context's stamp then: both only grow, so the sum changes with either.
+        std::uint64_t version = 0;
         localValueDescription* value = nullptr;
     };
     bool variableCacheHolds(const localVariableCache& cache) const
     {
-        return cache.context == this && cache.stamp == stamp && cache.shape == variablesShape;
+        return cache.context == this && cache.version == stamp + variablesShape;
     }
     localValueDescription* varValueGetCached(const std::u16string& name, const std::u16string& nameUpper,
                                              localVariableCache& cache)
