@@ -270,6 +270,27 @@ bool localExecutor::assignmentComputedRun(localReturnStateType& state, localCont
     return ok;
 }
 
+bool localExecutor::declarationComputedRun(localReturnStateType& state, localContextUTF8* context,
+                                           const localOperatorCompiled* node, const localExpressionCompiled& kept,
+                                           const localMachine::valueCode& code)
+{
+    unsigned int position = 0;
+    localEvaluator::computeRun run{state, kept.text, position, context};
+    localEvaluator::valuesFrame values;
+    localValueTemporary& value = values.values.push();
+    if (!localMachine::valuesPlainInto(run, code, value) && !localMachine::valuesRun(run, code, values.values)) {
+        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+        return false;
+    }
+    for (const localVariableDescription& variable : context->variables) // one of the name here already
+        if (localString::equal(variable.name, node->name)) {
+            state = localReturnStateVarRedeclared;
+            return false;
+        }
+    *context->varCreateInThisContext(node->name)->value = std::move(values.values.back());
+    return true;
+}
+
 bool localExecutor::executeOutOfMemory(localReturnStateType& state)
 {
     return interpretatorOutOfMemory(state, "execute", __LINE__);
@@ -355,6 +376,16 @@ bool printRun(localReturnStateType& state, localContextUTF8* context, const loca
 
 // RETURN: the value goes to the running call's frame, or (in a program, or a body run through
 // another hook) into the result, handing over the slot it was computed in.
+// RETURN's end, its value computed (ok) or not: its state, or the line a failure writes.
+bool returnEnd(localReturnStateType& state, const localOperatorCompiled* node, bool ok)
+{
+    if (ok)
+        state = localReturnStateReturn;
+    else if (state != localReturnStateQuit)
+        interpretatorLineWrite(node->expression, "execute", __LINE__);
+    return ok;
+}
+
 bool returnRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                localValueDescription*& result)
 {
@@ -367,11 +398,7 @@ bool returnRun(localReturnStateType& state, localContextUTF8* context, const loc
     } else {
         ok = expressionEvaluate(state, node, context, result);
     }
-    if (ok)
-        state = localReturnStateReturn;
-    else if (state != localReturnStateQuit)
-        interpretatorLineWrite(node->expression, "execute", __LINE__);
-    return ok;
+    return returnEnd(state, node, ok);
 }
 
 bool loopRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
@@ -508,6 +535,22 @@ bool nodeRun(localReturnStateType& state, localContextUTF8* context, const local
 }
 
 } // namespace
+
+bool localExecutor::returnComputedRun(localReturnStateType& state, localContextUTF8* context,
+                                      const localOperatorCompiled* node, const localExpressionCompiled& kept,
+                                      const localMachine::valueCode& code, localScriptCall::returnFrame& frame)
+{
+    unsigned int position = 0;
+    localEvaluator::computeRun run{state, kept.text, position, context};
+    bool ok = localMachine::valuesPlainInto(run, code, *frame.target);
+    if (!ok) { // the steps' value moved from the cell they leave it in
+        localEvaluator::valuesFrame values;
+        ok = localMachine::valuesRun(run, code, values.values);
+        if (ok) *frame.target = std::move(values.values.back());
+    }
+    frame.returned = ok;
+    return returnEnd(state, node, ok);
+}
 
 const localExpressionCompiled&
 localOperatorCompiled::expressionCompiledGet(std::shared_ptr<const localExpressionCompiled>& transient) const

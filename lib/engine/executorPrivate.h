@@ -19,6 +19,9 @@
 
 class localValueDescription;
 struct localExpressionCompiled;
+namespace localScriptCall {
+struct returnFrame;
+}
 
 namespace localExecutor {
 
@@ -121,6 +124,15 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
 bool assignmentComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                            const localExpressionCompiled& kept, const localMachine::valueCode* code,
                            localContextUTF8::localVariableCache& variable, localValueDescription*& result);
+// RETURN from a body called with a frame (fast paths on, a context): its value computed straight
+// into the frame's target by code (the kept expression's value code), as the node would.
+bool returnComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                       const localExpressionCompiled& kept, const localMachine::valueCode& code,
+                       localScriptCall::returnFrame& frame);
+// A declaration whose value nobody reads (fast paths on, a context): its value computed by code
+// (the kept expression's value code) into a new variable of the context, as assignmentRun makes it.
+bool declarationComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                            const localExpressionCompiled& kept, const localMachine::valueCode& code);
 // The diagnostic of a failed assignment or condition.
 void evaluationErrorWrite(localReturnStateType state, const localOperatorCompiled* node);
 

@@ -139,6 +139,11 @@ const differentialCase differentialCases[] = {
      " WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; t = l.VALUEGET(1); n = i * 2; ENDDO; ? n;"
      " FOR j = 1 TO STRINGLEN('abc') + MEMORYDISPLAYDATA() DO b = j > 1; ENDDO; ? b; ? j;",
      "\n6\n"},
+    {"declarations: a result held while a calling condition lists the pool, a text one in a callee, one made twice",
+     "i = 0; WHILE i < 1 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; VAR z = 'v' + STRING(i); ENDDO; ? z;"
+     " FUNCTION f(n) VAR t = 'a' + STRING(n); RETURN t; ENDFUNCTION; ? f(2); ? f(3);"
+     " FUNCTION r() VAR q = 'x'; VAR q = 'y'; RETURN q; ENDFUNCTION; ? r();",
+     "\na3\n"},
     {"a held result listed by a condition in the next round's body, and one let go of before a listing",
      "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2);"
      " FOR j = 1 TO l.SIZE() DO IF MEMORYDISPLAYDATA() = 0 THEN y = j; ENDIF; n = j * 2; ENDDO;"

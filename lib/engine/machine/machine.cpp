@@ -10,6 +10,7 @@
 #include "engine/executorPrivate.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/localScriptCall.h"
 #include "engine/machine/machinePrivate.h"
 #include "values/localMemoryManager.h"
 
@@ -106,6 +107,30 @@ LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const instructi
 // Whether a statement may be computed straight away, past the executor's assignment step.
 inline bool generalStraight(const localContextUTF8* context) { return localEvaluator::fastPaths && context != nullptr; }
 
+// A RETURN from a body called with a frame, or a declaration whose value nobody reads, computed
+// straight by its value code as its node computes it (ran: it did not fail); false where it is
+// not taken and the node runs whole.
+bool nodeStraight(const instruction& in, localReturnStateType& state, localContextUTF8* context, bool& ran)
+{
+    const localOperatorCompiled& node = *in.node;
+    localScriptCall::returnFrame* frame = nullptr;
+    if (node.type == localCompiledOperatorTypeRENURN) {
+        frame = localScriptCall::frameCurrent();
+        if (frame == nullptr || frame->returned) return false;
+    } else if (node.type != localCompiledOperatorTypeASSIGNMENT || !node.declaration || !node.resultUnused) {
+        return false;
+    }
+    const valueCode* code = in.valuesGet();
+    if (code == nullptr || !generalStraight(context) || node.executeFunction != &localOperatorCompiled::execute)
+        return false;
+    ran = localExecutor::nodeEnter(state);
+    if (!ran) return true;
+    localExecutor::nodeLeaving leaving;
+    ran = frame != nullptr ? localExecutor::returnComputedRun(state, context, &node, *in.kept, *code, *frame)
+                           : localExecutor::declarationComputedRun(state, context, &node, *in.kept, *code);
+    return true;
+}
+
 } // namespace
 
 bool conditionStep(const instruction& in, localReturnStateType& state, localContextUTF8* context, unsigned int base,
@@ -142,6 +167,8 @@ stepEnd statementStep(const instruction& in, localReturnStateType& state, localC
         in.node->resultUnused =
             in.unused == instruction::unusedYes || (in.unused == instruction::unusedAsRoot && rootUnused);
         depth = base + in.level;
+        bool ran = false;
+        if (nodeStraight(in, state, context, ran)) return ran ? stepEnd::ran : stepEnd::failed;
         const valuesLend lend(in);
         return in.node->executeFunction(state, context, in.node, arguments, result) ? stepEnd::ran : stepEnd::failed;
     }
