@@ -374,8 +374,6 @@ bool printRun(localReturnStateType& state, localContextUTF8* context, const loca
     return ok;
 }
 
-// RETURN: the value goes to the running call's frame, or (in a program, or a body run through
-// another hook) into the result, handing over the slot it was computed in.
 // RETURN's end, its value computed (ok) or not: its state, or the line a failure writes.
 bool returnEnd(localReturnStateType& state, const localOperatorCompiled* node, bool ok)
 {
@@ -385,6 +383,9 @@ bool returnEnd(localReturnStateType& state, const localOperatorCompiled* node, b
         interpretatorLineWrite(node->expression, "execute", __LINE__);
     return ok;
 }
+
+// RETURN: the value goes to the running call's frame, or (in a program, or a body run through
+// another hook) into the result, handing over the slot it was computed in.
 
 bool returnRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                localValueDescription*& result)

@@ -117,7 +117,8 @@ bool nodeStraight(const instruction& in, localReturnStateType& state, localConte
     if (node.type == localCompiledOperatorTypeRENURN) {
         frame = localScriptCall::frameCurrent();
         if (frame == nullptr || frame->returned) return false;
-    } else if (node.type != localCompiledOperatorTypeASSIGNMENT || !node.declaration || !node.resultUnused) {
+    } else if (node.type != localCompiledOperatorTypeASSIGNMENT || !node.declaration || !node.resultUnused ||
+               node.name.empty()) {
         return false;
     }
     const valueCode* code = in.valuesGet();
