@@ -103,9 +103,12 @@ bool uint32Read(const localValueDescription& v, std::uint32_t& n)
     return true;
 }
 
-// One key of a cell object into the patch; false when its number is out of its range.
+// One key of a cell object into the patch; false when its number is out of its range, or its
+// text is a list (whose presentation names its address, another on each reading).
 bool patchKeyRead(cellPatch& p, const std::u16string& key, const localValueDescription& v)
 {
+    if ((key == u"text" || key == u"details" || key == u"fontFamily") && v.type == localValueDescription::typeObject)
+        return false;
     if (key == u"rowNumber") return uint32Read(v, p.row);
     if (key == u"colNumber") return uint32Read(v, p.column);
     if (key == u"text") p.text = QString::fromStdU16String(v.toString());
@@ -196,7 +199,10 @@ bool patchesRead(const std::u16string& json, std::vector<cellPatch>& patches)
         cellPatch p;
         for (localValueList::listElemtnt_t& member : object->elements)
             if (!patchKeyRead(p, member.presentation(), member.value())) {
-                traceLine("Парсинг ERROR! Число вне допустимого диапазона: \"" + u8(member.presentation()) + "\" ",
+                const bool list = member.value().type == localValueDescription::typeObject;
+                traceLine(std::string(list ? "Парсинг ERROR! Значение не текст: \""
+                                           : "Парсинг ERROR! Число вне допустимого диапазона: \"") +
+                              u8(member.presentation()) + "\" ",
                           "fromJson", __LINE__);
                 return false;
             }

@@ -351,6 +351,9 @@ TEST(SxlJson, TextsThatAreNoTableDocumentChangeNothing)
         document(u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"colorFon\":2147483648}"),
         document(u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"fontSize\":-2147483649}"),
         document(u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"text\" : \"open}"),
+        document(u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"details\" : {\"x\" : 1}}"), // a list for a text
+        document(u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"text\" : [1]}"),
+        document(u"{\"rowNumber\" : 1,\"colNumber\" : 1,\"fontFamily\" : {}}"),
         deep,
     };
     for (const std::u16string& text : cases) {
