@@ -206,13 +206,7 @@ bool expressionCompute(computeRun& run, const localExpressionParsed& parsed, loc
                        bool onlyCheck)
 {
     if (const localMachine::valueCode* code = onlyCheck ? nullptr : localMachine::valuesTake(parsed)) {
-        if (localMachine::valuesPlainInto(run, *code, result)) {
-            run.position = parsed.positionEnd;
-            return true;
-        }
-        valuesFrame frame; // the steps use no operator stack
-        if (!localMachine::valuesRun(run, *code, frame.values)) return false;
-        result = std::move(frame.values.back());
+        if (!localMachine::valuesInto(run, *code, result)) return false;
         run.position = parsed.positionEnd;
         return true;
     }

@@ -91,14 +91,6 @@ LOCAL_INLINE_ALWAYS void valueCopyIntoFresh(localValueDescription& cell, const l
     }
 }
 
-// varValueGetCached with its cache's hit inline.
-LOCAL_INLINE_ALWAYS localValueDescription* variableValueOf(localContextUTF8* context, const std::u16string& name,
-                                                           const std::u16string& upper,
-                                                           localContextUTF8::localVariableCache& cache)
-{
-    return context->varValueGetCached(name, upper, cache);
-}
-
 inline bool isPlainName(const localNameChainParsed& chain)
 {
     return !chain.call && chain.names.size() == 1 && !chain.wordError;
@@ -113,7 +105,7 @@ inline const localValueDescription* appendTextOf(const localExpressionCompiled& 
 {
     if (context == nullptr) return nullptr;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
-    const localValueDescription* found = variableValueOf(context, chain.names[0], chain.nameUpper, cache);
+    const localValueDescription* found = context->varValueGetCached(chain.names[0], chain.nameUpper, cache);
     return found != nullptr && found->type == localValueDescription::typeString ? found : nullptr;
 }
 // expressionAppend past that refusal (found: what appendTextOf gave; caches: the name's).

@@ -276,9 +276,8 @@ bool localExecutor::declarationComputedRun(localReturnStateType& state, localCon
 {
     unsigned int position = 0;
     localEvaluator::computeRun run{state, kept.text, position, context};
-    localEvaluator::valuesFrame values;
-    localValueTemporary& value = values.values.push();
-    if (!localMachine::valuesPlainInto(run, code, value) && !localMachine::valuesRun(run, code, values.values)) {
+    localValueTemporary value;
+    if (!localMachine::valuesInto(run, code, value)) {
         if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
         return false;
     }
@@ -287,7 +286,7 @@ bool localExecutor::declarationComputedRun(localReturnStateType& state, localCon
             state = localReturnStateVarRedeclared;
             return false;
         }
-    *context->varCreateInThisContext(node->name)->value = std::move(values.values.back());
+    *context->varCreateInThisContext(node->name)->value = std::move(value);
     return true;
 }
 
@@ -543,12 +542,7 @@ bool localExecutor::returnComputedRun(localReturnStateType& state, localContextU
 {
     unsigned int position = 0;
     localEvaluator::computeRun run{state, kept.text, position, context};
-    bool ok = localMachine::valuesPlainInto(run, code, *frame.target);
-    if (!ok) { // the steps' value moved from the cell they leave it in
-        localEvaluator::valuesFrame values;
-        ok = localMachine::valuesRun(run, code, values.values);
-        if (ok) *frame.target = std::move(values.values.back());
-    }
+    const bool ok = localMachine::valuesInto(run, code, *frame.target);
     frame.returned = ok;
     return returnEnd(state, node, ok);
 }

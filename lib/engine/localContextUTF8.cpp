@@ -343,7 +343,7 @@ localValueDescription* localContextUTF8::varValueLookUp(const std::u16string& na
         const std::size_t count = variables.size();
         for (std::size_t i = 0; i < count; ++i)
             if (localString::equal(variables[i].name, nameUpper)) {
-                cache = {this, stamp + variablesShape, variables[i].value};
+                cache = {this, variablesVersion(), variables[i].value};
                 return cache.value;
             }
     }
@@ -367,7 +367,7 @@ localValueDescription* localContextUTF8::varValueFind(const std::u16string& name
                 break;
             }
     }
-    if (cacheable) cache = {this, stamp + variablesShape, value};
+    if (cacheable) cache = {this, variablesVersion(), value};
     return value;
 }
 

@@ -93,13 +93,15 @@ public:
     // from this context; null when found nowhere.
     struct localVariableCache {
         const localContextUTF8* context = nullptr;
-        // variablesShape plus the context's stamp then: both only grow, so the sum changes with either.
-        std::uint64_t version = 0;
+        std::uint64_t version = 0; // variablesVersion() then
         localValueDescription* value = nullptr;
     };
+    // variablesShape plus the stamp: both only grow, so the sum changes with either. While it
+    // stands, what this context's names found is what they find.
+    std::uint64_t variablesVersion() const { return stamp + variablesShape; }
     bool variableCacheHolds(const localVariableCache& cache) const
     {
-        return cache.context == this && cache.version == stamp + variablesShape;
+        return cache.context == this && cache.version == variablesVersion();
     }
     localValueDescription* varValueGetCached(const std::u16string& name, const std::u16string& nameUpper,
                                              localVariableCache& cache)

@@ -81,7 +81,7 @@ LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const registerOp&
     const localNameChainParsed& chain = *op.chain;
     localEvaluator::chainCaches& caches = *op.caches;
     if (!localContextUTF8::nameIsPlain(chain.names.front(), &caches.firstPlain)) return false;
-    holder = localEvaluator::variableValueOf(context, chain.names.front(), chain.firstUpper, caches.firstVariable);
+    holder = context->varValueGetCached(chain.names.front(), chain.firstUpper, caches.firstVariable);
     if (holder == nullptr || holder->type != localValueDescription::typeObject || holder->object == nullptr ||
         holder->objectClass == nullptr)
         return false;

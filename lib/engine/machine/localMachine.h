@@ -45,9 +45,10 @@ const valueCode* valuesTake(const localExpressionParsed& parsed);
 // fails. unread: the value is not read (a method call alone then runs as its step alone).
 bool valuesRun(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells,
                bool unread = false);
-// The whole expression into result (holding no object) by the register code the value code
-// keeps for it, where it has some: false, nothing done, where there is none or it refuses.
-bool valuesPlainInto(localEvaluator::computeRun& run, const valueCode& code, localValueDescription& result);
+// The code's value into result (holding no object): by the register code it keeps for the
+// whole expression where it has some that takes the values, else by its steps (valuesRun);
+// false as the general computation fails, result unchanged.
+bool valuesInto(localEvaluator::computeRun& run, const valueCode& code, localValueDescription& result);
 // The code of the operand k after the name of name + operand + ... (an append's), where the
 // code has one for it; valuesOperandPush pushes its value onto cells.
 const valueCode* valuesOperand(const valueCode& code, std::size_t k);

@@ -520,21 +520,18 @@ void variablesStore(const loopCode& loop)
     }
 }
 
-// When the variables' cells were found: the variables' shape, the stamp of the context
-// the names are found from and the count of the code's runs then. While all three stand, no
-// variable was made or let go of where the names would find another, and no run of the same
-// code inside a statement (a recursion) changed the cells and registers it shares.
+// When the variables' cells were found: the variables' version in the context the names are
+// found from and the count of the code's runs then. While both stand, no variable was made or
+// let go of where the names would find another, and no run of the same code inside a
+// statement (a recursion) changed the cells and registers it shares.
 struct cellsFound {
-    std::uint64_t shape = 0, stamp = 0, runs = 0;
+    std::uint64_t version = 0, runs = 0;
 
     static cellsFound now(const loopCode& loop, const localContextUTF8* context)
     {
-        return {localContextUTF8::variablesShape, context->stamp, loop.runs};
+        return {context->variablesVersion(), loop.runs};
     }
-    bool same(const cellsFound& other) const
-    {
-        return shape == other.shape && stamp == other.stamp && runs == other.runs;
-    }
+    bool same(const cellsFound& other) const { return version == other.version && runs == other.runs; }
 };
 
 // The variables' registers from their cells after a statement run the general way, the cells

@@ -80,7 +80,7 @@ public:
 LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8* context, const instruction& in)
 {
     const std::u16string& name = in.node->name;
-    const localValueDescription* target = localEvaluator::variableValueOf(context, name, name, in.variable);
+    const localValueDescription* target = context->varValueGetCached(name, name, in.variable);
     if (target != nullptr && target->type == localValueDescription::typeObject) return false;
     localEvaluator::plainValue value;
     elementText text;
@@ -92,8 +92,7 @@ LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8
 // The variable an assignment whose result is held writes, where it is there already.
 inline localValueDescription* heldTargetOf(localContextUTF8* context, const instruction& in)
 {
-    return context != nullptr ? localEvaluator::variableValueOf(context, in.node->name, in.node->name, in.variable)
-                              : nullptr;
+    return context != nullptr ? context->varValueGetCached(in.node->name, in.node->name, in.variable) : nullptr;
 }
 
 // The result of an assignment done by the fast way: a pool value copied from the variable.

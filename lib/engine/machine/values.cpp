@@ -249,7 +249,7 @@ LOCAL_INLINE_ALWAYS bool plainNameCopy(computeRun& run, const std::u16string& na
         cell.setValBool(constant == localNameChainParsed::constantTrue);
         return true;
     }
-    const localValueDescription* value = variableValueOf(run.context, name, nameUpper, cache);
+    const localValueDescription* value = run.context->varValueGetCached(name, nameUpper, cache);
     if (value == nullptr) {
         run.state = localReturnStateAttrUnknown;
         run.position = position;
@@ -296,7 +296,7 @@ const localValueDescription* nameLent(computeRun& run, const step_t& step, const
     if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &step.caches->plain) ||
         chain.constant != localNameChainParsed::constantNone)
         return nullptr;
-    const localValueDescription* value = variableValueOf(run.context, name, chain.nameUpper, step.caches->variable);
+    const localValueDescription* value = run.context->varValueGetCached(name, chain.nameUpper, step.caches->variable);
     if (value == nullptr || value->type != localValueDescription::typeString || value->wStr.size() < lendLengthLeast ||
         !localScriptCall::argumentsLendable(run.context, call.chain->nameUpper, call.caches->call))
         return nullptr;
@@ -531,7 +531,7 @@ LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valu
         const localNameChainParsed& chain = *argument.chain;
         run.state = localReturnStateOk;
         localValueDescription* value =
-            variableValueOf(run.context, chain.names.back(), chain.nameUpper, argument.caches->variable);
+            run.context->varValueGetCached(chain.names.back(), chain.nameUpper, argument.caches->variable);
         if (value != nullptr && value->type != localValueDescription::typeObject) {
             list.push_back(value); // read only, and nothing the method does reaches a variable
             continue;
@@ -565,8 +565,8 @@ LOCAL_INLINE_ALWAYS bool elementReadInto(computeRun& run, const step_t& step, un
             continue;
         }
         if (value == nullptr && argument.kind == argument_t::kindName)
-            value = variableValueOf(run.context, argument.chain->names.back(), argument.chain->nameUpper,
-                                    argument.caches->variable);
+            value = run.context->varValueGetCached(argument.chain->names.back(), argument.chain->nameUpper,
+                                                   argument.caches->variable);
         if (value == nullptr || value->type != localValueDescription::typeNumber) return false;
         numbers[i] = plainValue{value->num, false};
     }
@@ -593,7 +593,7 @@ LOCAL_INLINE_ALWAYS inPlaceOutcome methodInPlaceRun(computeRun& run, const step_
     if (chain.firstConstant != localNameChainParsed::constantNone || !stepNamesPlain(step))
         return inPlaceOutcome::declined;
     const localValueDescription* holder =
-        variableValueOf(run.context, chain.names.front(), chain.firstUpper, step.caches->firstVariable);
+        run.context->varValueGetCached(chain.names.front(), chain.firstUpper, step.caches->firstVariable);
     if (holder == nullptr || holder->type != localValueDescription::typeObject || holder->object == nullptr ||
         holder->objectClass == nullptr)
         return inPlaceOutcome::declined;
@@ -835,10 +835,15 @@ const valueCode* valuesTake(const localExpressionParsed& parsed)
     return code;
 }
 
-bool valuesPlainInto(computeRun& run, const valueCode& code, localValueDescription& result)
+bool valuesInto(computeRun& run, const valueCode& code, localValueDescription& result)
 {
-    return code.plain != nullptr && result.type != localValueDescription::typeObject &&
-           plainPartInto(run, *code.plain, result);
+    if (code.plain != nullptr && result.type != localValueDescription::typeObject &&
+        plainPartInto(run, *code.plain, result))
+        return true;
+    valuesFrame frame; // the steps use no operator stack
+    if (!valuesRun(run, code, frame.values)) return false;
+    result = std::move(frame.values.back());
+    return true;
 }
 
 chainCaches& valuesNameCaches(const valueCode& code)
