@@ -11,8 +11,8 @@ namespace {
 using argsType = std::vector<localValueDescription*>;
 
 // Two strings and an optional VALUELIST, else 31 or 33; the result is the request's boolean.
-bool networkRequestExecSync(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
-                            localValueDescription*& result)
+bool networkRequestExecSync(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&,
+                            argsType* args, localValueDescription*& result)
 {
     using namespace localBuiltins;
     if (!argCountIs(state, args, 2, 3)) return false;

@@ -361,7 +361,7 @@ const classImplementationMethodFunction_t localClassV77::classImplementationMeth
     localScriptClass<v77Class>::methodFunction;
 
 bool localClassV77::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*, void const*&,
-                                                         std::u16string, localValueDescription*& result)
+                                                         const std::u16string&, localValueDescription*& result)
 {
     localMemoryManager::resultNullCheck(result, u"localClassV77::classImplementationAttribGetFunction");
     state = localReturnStateMethodUnknown;

@@ -40,7 +40,7 @@ public:
     static const classImplementationMethodFunction_t classImplementationMethodFunction;
     // SELF: state 27.
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
+                                                     void const*& object, const std::u16string& name,
                                                      localValueDescription*& result);
 
     // Makes CLASSLOAD("V77") register the class.

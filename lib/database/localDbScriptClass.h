@@ -30,7 +30,7 @@ struct localDbScriptClass : localScriptClassBase<objectT> {
     // The attribute read of an object with its own context: a copy of the variable found
     // from that context (names as written) and then its parents; state 10 when none.
     static bool contextAttribGet(localReturnStateType& state, localContextUTF8*, void const*& object,
-                                 std::u16string name, localValueDescription*& result)
+                                 const std::u16string& name, localValueDescription*& result)
     {
         localMemoryManager::resultSlotTake(result, classT::slotOwner);
         state = localReturnStateOk;

@@ -135,7 +135,7 @@ localClassDeclaration* localContextUTF8::getClassDeclaration()
 // name := TRUE | ИСТИНА | FALSE | ЛОЖЬ | a variable along the chain of the object context.
 // State 10 for an unknown name, 18 for a CONTEXT value whose context has ended.
 bool localContextUTF8::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
-                                                            void const*& object, std::u16string name,
+                                                            void const*& object, const std::u16string& name,
                                                             localValueDescription*& result)
 {
     localMemoryManager::resultNullCheck(result, u"localContextUTF8::classImplementationMethodFunction");
@@ -223,13 +223,13 @@ bool localContextUTF8::attribLookUp(localReturnStateType& state, const void* obj
 // built-in method of another class found in the function list, then the built-ins of the
 // table (state 27 when none has the name, 16 without an argument vector).
 bool localContextUTF8::classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context,
-                                                         void*& object, std::u16string name,
+                                                         void*& object, const std::u16string& nameGiven,
                                                          std::vector<localValueDescription*>* args,
                                                          localValueDescription*& result)
 {
     localMemoryManager::resultNullCheck(result, u"localContextUTF8::classImplementationMethodFunction");
     state = localReturnStateOk;
-    name = localString::wstringToUpper(name);
+    const std::u16string name = localString::wstringToUpper(nameGiven);
     localContextUTF8* objectContext = contextFromObject(object);
     if (objectContext == nullptr) {
         result = localMemoryManager::getUnusedValueValueDescription();
@@ -342,7 +342,7 @@ localBuiltinTable& builtinsFromAbove()
 }
 
 // A built-in of a layer above makes or shows widgets: it runs on the GUI thread.
-bool aboveRun(localReturnStateType& state, localContextUTF8* context, void*& object, std::u16string name,
+bool aboveRun(localReturnStateType& state, localContextUTF8* context, void*& object, const std::u16string& name,
               std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     const localBuiltinFunction function = builtinsFromAbove().find(name);
@@ -372,7 +372,7 @@ namespace {
 
 // CONTEXTGET (): the object context as a CONTEXT value; it does not keep the context alive,
 // and once the context has ended the value reports state 18.
-bool contextGet(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string,
+bool contextGet(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string&,
                 std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 0, 0)) return false;
@@ -381,7 +381,7 @@ bool contextGet(localReturnStateType& state, localContextUTF8*, void*& object, s
 }
 
 // V1ALUETOSTRING (): the text of the object context (reachable on CONTEXT values only).
-bool contextValueToString(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string,
+bool contextValueToString(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string&,
                           std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 0, 0)) return false;

@@ -205,7 +205,7 @@ public:
     // built-in functions.
     static localClassDeclaration* getClassDeclaration();
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
+                                                     void const*& object, const std::u16string& name,
                                                      localValueDescription*& result);
     // A plain name read on the context, as the attribute read of CONTEXT does it, with the
     // upper-cased name given.
@@ -239,7 +239,7 @@ public:
     static bool attribLookUp(localReturnStateType& state, const void* object, const std::u16string& name,
                              const std::u16string& upper, const localValueDescription*& variableValue, bool& constant);
     static bool classImplementationMethodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                                                  std::u16string name, std::vector<localValueDescription*>* args,
+                                                  const std::u16string& name, std::vector<localValueDescription*>* args,
                                                   localValueDescription*& result);
 
     // The object of a CONTEXT value: either a context pointer, or the handle that CONTEXTGET

@@ -57,7 +57,7 @@ std::unique_ptr<localFormMetadata> formFileRead(localReturnStateType& state, con
 // FORMOPEN (path, [parameters]): the form read (23, 28); the parameters count only as a
 // value list. The form is shown, not modal, titled with its Name (the file's name without
 // folder and extension when it has none); the number 1.
-bool formOpen(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool formOpen(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
               localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
@@ -75,7 +75,7 @@ bool formOpen(localReturnStateType& state, localContextUTF8*, void*&, std::u16st
 
 // FORMEDIT (path): exactly one string; the form read (23, 28) before any window is made,
 // then shown in a new constructor window titled with the file's name, not modal; the number 1.
-bool formEdit(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool formEdit(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
               localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 1)) return false;

@@ -61,7 +61,7 @@ public:
     static localClassDeclaration* getClassDeclaration();
     static const classImplementationMethodFunction_t classImplementationMethodFunction;
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
+                                                     void const*& object, const std::u16string& name,
                                                      localValueDescription*& result);
     static const classImplementationLinkCounterFunction_t classImplementationLinkCounterFunction;
     // The live form that created the context or its nearest parent with a creator, or null.

@@ -120,7 +120,7 @@ const classImplementationLinkCounterFunction_t localForm::classImplementationLin
     localScriptClass<formClass>::linkCounter;
 
 bool localForm::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
-                                                     void const*& object, std::u16string name,
+                                                     void const*& object, const std::u16string& name,
                                                      localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"localForm::classImplementationMethodFunction");

@@ -13,14 +13,14 @@ class localValueDescription;
 
 // The four function roles a script class implements.
 typedef bool (*classImplementationMethodFunction_t)(localReturnStateType& state, localContextUTF8* context,
-                                                    void*& object, std::u16string name,
+                                                    void*& object, const std::u16string& name,
                                                     std::vector<localValueDescription*>* args,
                                                     localValueDescription*& result);
 typedef bool (*classImplementationAttribGetFunction_t)(localReturnStateType& state, localContextUTF8* context,
-                                                       void const*& object, std::u16string name,
+                                                       void const*& object, const std::u16string& name,
                                                        localValueDescription*& result);
 typedef bool (*classImplementationAttribSetFunction_t)(localReturnStateType& state, localContextUTF8* context,
-                                                       void const*& object, std::u16string name,
+                                                       void const*& object, const std::u16string& name,
                                                        localValueDescription& value);
 typedef int (*classImplementationLinkCounterFunction_t)(void*& object, int delta);
 // The address of the object a value holds, for the dumps: a class whose values hold a

@@ -146,7 +146,7 @@ public:
     // slot, also on failure. Without an object only "" (29 otherwise); no argument list 16
     // whatever the name (unless argsMissingAreNone); an object resolve refuses, its state; an unknown name 27.
     static bool methodFunction(localReturnStateType& state, localContextUTF8* context, void*& object,
-                               std::u16string name, argsType* args, localValueDescription*& result)
+                               const std::u16string& name, argsType* args, localValueDescription*& result)
     {
         localMemoryManager::resultSlotTake(result, classT::slotOwner);
         state = localReturnStateOk;

@@ -84,7 +84,7 @@ public:
     static localClassDeclaration* getClassDeclaration();
     static const classImplementationLinkCounterFunction_t classImplementationLinkCounterFunction;
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
+                                                     void const*& object, const std::u16string& name,
                                                      localValueDescription*& result);
     static const classImplementationMethodFunction_t classImplementationMethodFunction;
 };

@@ -253,7 +253,7 @@ const classImplementationLinkCounterFunction_t localValueTable::classImplementat
 
 // Reading an attribute of a table reads that column in the current row.
 bool localValueTable::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
-                                                           void const*& object, std::u16string name,
+                                                           void const*& object, const std::u16string& name,
                                                            localValueDescription*& result)
 {
     localMemoryManager::resultNullCheck(result, u"localContextUTF8::classImplementationMethodFunction");

@@ -40,7 +40,7 @@ bool intGet(localReturnStateType& state, double number, int& value)
 }
 
 // MESSAGEBOX (text, [seconds]): the timed box titled "Сообщение"; the number 1.
-bool messageBox(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool messageBox(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                 localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
@@ -54,7 +54,7 @@ bool messageBox(localReturnStateType& state, localContextUTF8*, void*&, std::u16
 }
 
 // STRINGSHOW (v): the value's text in a plain-text window titled "Текст"; the number 1.
-bool stringShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool stringShow(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                 localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;
@@ -67,7 +67,7 @@ bool stringShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16
 }
 
 // COLOR (name): (red × 65536) + (green × 256) + blue, 0 for an unknown name.
-bool color(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool color(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
            localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 1)) return false;
@@ -76,7 +76,7 @@ bool color(localReturnStateType& state, localContextUTF8*, void*&, std::u16strin
 }
 
 // FILES (mask, [folder]): a value list of the matching names in the folder (default ".").
-bool files(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool files(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
            localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 2)) return false;
@@ -89,7 +89,7 @@ bool files(localReturnStateType& state, localContextUTF8*, void*&, std::u16strin
 }
 
 // PIXMAPASBASE64FROMFILEGET (file): the picture file as PNG in Base64; state 23 without it.
-bool pixmapFromFileGet(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool pixmapFromFileGet(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                        localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 1)) return false;
@@ -119,7 +119,7 @@ bool partSizeApply(localReturnStateType& state, argsType* args, std::size_t inde
 // PIXMAPASBASE64PARTGET (picture, x, y, [width, [height]]): the part from the corner (x, y)
 // as PNG in Base64 (empty for an empty part); state 32 for a negative value or a corner
 // outside the picture.
-bool pixmapPartGet(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool pixmapPartGet(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                    localValueDescription*& result)
 {
     if (!argCountIs(state, args, 3, 5) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
@@ -147,7 +147,7 @@ bool pixmapPartGet(localReturnStateType& state, localContextUTF8*, void*&, std::
 }
 
 // PIXMAPASBASE64SHOW (picture): the picture in a window titled "Картинка"; the number 1.
-bool pixmapShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool pixmapShow(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                 localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 1)) return false;
@@ -161,7 +161,7 @@ bool pixmapShow(localReturnStateType& state, localContextUTF8*, void*&, std::u16
 
 // DATECHOOSEASSTRING ([date]): the calendar, on the date when given as yyyyMMdd; the date
 // chosen as yyyyMMdd, empty when the calendar was closed without one.
-bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                         localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 0, 1)) return false;
@@ -170,7 +170,7 @@ bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, 
 }
 
 // ___TEST (v): the value's text, as plain text, in a text browser titled "Текст".
-bool test(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool test(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
           localValueDescription*& result)
 {
     std::cout << " метод ___test()"
@@ -188,7 +188,7 @@ bool test(localReturnStateType& state, localContextUTF8*, void*&, std::u16string
 // ___TEST__TEXTBROWSER (list): a help browser over the list's elements (page name the
 // presentation, HTML the value's text), opened on "main.htm", three quarters of the
 // available screen, titled "Справка"; state 33 unless the argument holds a value list.
-bool testTextBrowser(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool testTextBrowser(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                      localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;

@@ -307,7 +307,7 @@ TEST_F(ContextFunctions, ScriptFunctionShadowsABuiltInInItsContextOnly)
 
 // A built-in entered as a method is called by name from the context (its result slot empty,
 // as for a class's method function), with a context to find its owner by; entering it replaces a body of the name.
-bool doubledArgument(localReturnStateType&, localContextUTF8* context, void*&, std::u16string,
+bool doubledArgument(localReturnStateType&, localContextUTF8* context, void*&, const std::u16string&,
                      std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     script.context = context;

@@ -18,7 +18,7 @@ using namespace builtinsTest;
 namespace {
 
 // A stand-in MESSAGEBOX (n): twice n.
-bool doorProbe(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
+bool doorProbe(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&,
                std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 1, 1)) return false;

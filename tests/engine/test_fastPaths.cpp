@@ -315,8 +315,8 @@ TEST(FastPaths, AppendKeepsTheValueTheOperandSaw)
 namespace {
 
 // A stand-in MESSAGEBOX that runs out of memory.
-bool memoryOut(localReturnStateType&, localContextUTF8*, void*&, std::u16string, std::vector<localValueDescription*>*,
-               localValueDescription*&)
+bool memoryOut(localReturnStateType&, localContextUTF8*, void*&, const std::u16string&,
+               std::vector<localValueDescription*>*, localValueDescription*&)
 {
     throw std::bad_alloc();
 }
@@ -890,7 +890,7 @@ namespace {
 
 // A class whose methods belong to the GUI thread: "" makes an object, PING answers 42.
 int guiProbeObject = 0;
-bool guiProbeMethod(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string name,
+bool guiProbeMethod(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string& name,
                     std::vector<localValueDescription*>*, localValueDescription*& result)
 {
     result = localMemoryManager::getUnusedValueValueDescription();
@@ -2008,7 +2008,7 @@ const differentialCase methodCases[] = {
 #undef METHOD_TABLE
 
 // The table's VALUEGET replaced by a member of the same name added later.
-bool valueGetReplaced(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
+bool valueGetReplaced(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&,
                       std::vector<localValueDescription*>*, localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"valueGetReplaced");
@@ -2198,7 +2198,7 @@ TEST(FastPaths, RegisterStatementsMeetANearlyFullPoolAsTheGeneralWayDoes)
 namespace {
 
 // CONTEXT's TRUE read as a text in place of the constant.
-bool trueReplaced(localReturnStateType& state, localContextUTF8*, void const*&, std::u16string,
+bool trueReplaced(localReturnStateType& state, localContextUTF8*, void const*&, const std::u16string&,
                   localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"trueReplaced");

@@ -21,8 +21,8 @@ namespace {
 
 // STOPNOW(x): the interrupt requested from another thread (ended before x is given back), so a
 // built-in that takes x as its argument starts with the request pending.
-bool stopNow(localReturnStateType&, localContextUTF8*, void*&, std::u16string, std::vector<localValueDescription*>* args,
-             localValueDescription*& result)
+bool stopNow(localReturnStateType&, localContextUTF8*, void*&, const std::u16string&,
+             std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     std::thread([] { localInterrupt::request(); }).join();
     if (result == nullptr) result = localMemoryManager::getUnusedValueValueDescription();
@@ -32,7 +32,7 @@ bool stopNow(localReturnStateType&, localContextUTF8*, void*&, std::u16string, s
 
 // RUNNING(x): x given back, the run marked as begun for the thread that stops it.
 std::atomic<bool> runBegun{false};
-bool runningMark(localReturnStateType&, localContextUTF8*, void*&, std::u16string,
+bool runningMark(localReturnStateType&, localContextUTF8*, void*&, const std::u16string&,
                  std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     runBegun = true;

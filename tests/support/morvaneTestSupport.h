@@ -44,7 +44,7 @@ inline std::vector<formCall>& formCalls()
 }
 
 // Keeps the call; its one argument must be a string (else state 31).
-inline bool formRecord(localReturnStateType& state, localContextUTF8*, void*&, std::u16string name,
+inline bool formRecord(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string& name,
                        std::vector<localValueDescription*>* args, localValueDescription*&)
 {
     if (args->size() != 1 || (*args)[0]->type != localValueDescription::typeString) {

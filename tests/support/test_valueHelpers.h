@@ -91,7 +91,7 @@ inline int countedLinks(void*& object, int delta)
     return o->links;
 }
 
-inline bool countedMethods(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string name,
+inline bool countedMethods(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string& name,
                            std::vector<localValueDescription*>*, localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"countedMethods");

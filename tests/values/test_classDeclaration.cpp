@@ -16,7 +16,7 @@ struct calls {
 std::u16string calls::last;
 localContextUTF8* calls::context = nullptr;
 
-bool memberExec(localReturnStateType& state, localContextUTF8*, void*&, std::u16string name,
+bool memberExec(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string& name,
                 std::vector<localValueDescription*>*, localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"memberExec");
@@ -25,7 +25,7 @@ bool memberExec(localReturnStateType& state, localContextUTF8*, void*&, std::u16
     return true;
 }
 
-bool memberExecLater(localReturnStateType& state, localContextUTF8*, void*&, std::u16string name,
+bool memberExecLater(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string& name,
                      std::vector<localValueDescription*>*, localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"memberExecLater");
@@ -34,7 +34,7 @@ bool memberExecLater(localReturnStateType& state, localContextUTF8*, void*&, std
     return true;
 }
 
-bool classExec(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string name,
+bool classExec(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string& name,
                std::vector<localValueDescription*>*, localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"classExec");
@@ -44,7 +44,7 @@ bool classExec(localReturnStateType& state, localContextUTF8*, void*& object, st
     return true;
 }
 
-bool memberGet(localReturnStateType& state, localContextUTF8* context, void const*&, std::u16string name,
+bool memberGet(localReturnStateType& state, localContextUTF8* context, void const*&, const std::u16string& name,
                localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"memberGet");
@@ -54,7 +54,7 @@ bool memberGet(localReturnStateType& state, localContextUTF8* context, void cons
     return true;
 }
 
-bool classGet(localReturnStateType& state, localContextUTF8*, void const*&, std::u16string name,
+bool classGet(localReturnStateType& state, localContextUTF8*, void const*&, const std::u16string& name,
               localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"classGet");
@@ -63,7 +63,7 @@ bool classGet(localReturnStateType& state, localContextUTF8*, void const*&, std:
     return true;
 }
 
-bool memberSet(localReturnStateType& state, localContextUTF8*, void const*&, std::u16string name,
+bool memberSet(localReturnStateType& state, localContextUTF8*, void const*&, const std::u16string& name,
                localValueDescription& value)
 {
     calls::last = u"set:" + name + u"=" + value.toString();

@@ -150,10 +150,10 @@ TEST(dumps, ClassListing)
     localClassDeclaration d;
     d.memberAdd(
         u"RW", nullptr,
-        [](localReturnStateType&, localContextUTF8*, void const*&, std::u16string, localValueDescription&) {
+        [](localReturnStateType&, localContextUTF8*, void const*&, const std::u16string&, localValueDescription&) {
             return true;
         },
-        [](localReturnStateType&, localContextUTF8*, void const*&, std::u16string, localValueDescription*&) {
+        [](localReturnStateType&, localContextUTF8*, void const*&, const std::u16string&, localValueDescription*&) {
             return true;
         });
     EXPECT_EQ(u8s(d.members[0]->coutStdWString()), "RW : аттрибут  [readable]  [writeable] ");

@@ -179,22 +179,23 @@ namespace {
 
 QThread* probedOn = nullptr; // where the probe class's last member ran
 
-bool probeMethod(localReturnStateType&, localContextUTF8*, void*&, std::u16string, std::vector<localValueDescription*>*,
-                 localValueDescription*& result)
+bool probeMethod(localReturnStateType&, localContextUTF8*, void*&, const std::u16string&,
+                 std::vector<localValueDescription*>*, localValueDescription*& result)
 {
     probedOn = QThread::currentThread();
     result = localMemoryManager::getUnusedValueValueDescription();
     return true;
 }
 
-bool probeRead(localReturnStateType&, localContextUTF8*, void const*&, std::u16string, localValueDescription*& result)
+bool probeRead(localReturnStateType&, localContextUTF8*, void const*&, const std::u16string&,
+               localValueDescription*& result)
 {
     probedOn = QThread::currentThread();
     result = localMemoryManager::getUnusedValueValueDescription();
     return true;
 }
 
-bool probeWrite(localReturnStateType&, localContextUTF8*, void const*&, std::u16string, localValueDescription&)
+bool probeWrite(localReturnStateType&, localContextUTF8*, void const*&, const std::u16string&, localValueDescription&)
 {
     probedOn = QThread::currentThread();
     return true;

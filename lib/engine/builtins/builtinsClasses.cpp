@@ -18,7 +18,7 @@ bool oneString(localReturnStateType& state, argsType* args)
     return argCountIs(state, args, 1, 1) && argTypeIs(state, args, 0, localValueDescription::typeString);
 }
 
-bool classLoadedBuiltin(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool classLoadedBuiltin(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                         localValueDescription*& result)
 {
     if (!oneString(state, args)) return false;
@@ -27,7 +27,7 @@ bool classLoadedBuiltin(localReturnStateType& state, localContextUTF8*, void*&, 
 }
 
 // CLASSLOAD (name): true when the class is or becomes registered; 14 otherwise.
-bool classLoad(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool classLoad(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                localValueDescription*& result)
 {
     if (!oneString(state, args)) return false;
@@ -52,7 +52,7 @@ bool classLoad(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
 }
 
 // CREATEOBJECT (class): a new object of a registered class, with createObj's state.
-bool createObject(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
+bool createObject(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string&, argsType* args,
                   localValueDescription*& result)
 {
     if (!oneString(state, args)) return false;
@@ -64,7 +64,7 @@ bool createObject(localReturnStateType& state, localContextUTF8*, void*& object,
 }
 
 // CLASSDISPLAY (class): the class line and its members; 14 for an unknown class.
-bool classDisplay(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool classDisplay(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                   localValueDescription*& result)
 {
     if (!oneString(state, args)) return false;
@@ -80,8 +80,8 @@ bool classDisplay(localReturnStateType& state, localContextUTF8*, void*&, std::u
     return true;
 }
 
-bool classesDisplay(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
-                    localValueDescription*& result)
+bool classesDisplay(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string&,
+                    argsType* args, localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 1) ||
         (args->size() == 1 && !argTypeIs(state, args, 0, localValueDescription::typeString)))

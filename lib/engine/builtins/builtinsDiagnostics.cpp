@@ -17,7 +17,7 @@ namespace {
 using argsType = std::vector<localValueDescription*>;
 
 // LOGWRITE (v): the value's text as one line of the log file.
-bool logWrite(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool logWrite(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
               localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;
@@ -31,8 +31,8 @@ bool optionalStringIs(localReturnStateType& state, argsType* args, std::size_t i
     return args->size() <= index || argTypeIs(state, args, index, localValueDescription::typeString);
 }
 
-bool functionsDisplay(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
-                      localValueDescription*& result)
+bool functionsDisplay(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string&,
+                      argsType* args, localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 1) || !optionalStringIs(state, args, 0)) return false;
     objectContext(object)->dispFunc(args->empty() ? std::u16string() : (*args)[0]->wStr);
@@ -42,8 +42,8 @@ bool functionsDisplay(localReturnStateType& state, localContextUTF8*, void*& obj
 
 // MEMORYDISPLAYVARS ([mask, [mode]]): mode 1 the log file, 2 both, else standard output;
 // a mode no integer holds is state 32.
-bool memoryDisplayVars(localReturnStateType& state, localContextUTF8*, void*& object, std::u16string, argsType* args,
-                       localValueDescription*& result)
+bool memoryDisplayVars(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string&,
+                       argsType* args, localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 2) || !optionalStringIs(state, args, 0)) return false;
     std::int64_t mode = 0;
@@ -59,7 +59,7 @@ bool memoryDisplayVars(localReturnStateType& state, localContextUTF8*, void*& ob
 }
 
 // MEMORYDISPLAYDATA ([mode]): the pool listing without the result's own slot.
-bool memoryDisplayData(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool memoryDisplayData(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                        localValueDescription*& result)
 {
     std::int64_t mode = 0;
@@ -75,7 +75,7 @@ bool memoryDisplayData(localReturnStateType& state, localContextUTF8*, void*&, s
     return true;
 }
 
-bool memoryDisplay(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool memoryDisplay(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                    localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 0)) return false;
@@ -84,7 +84,7 @@ bool memoryDisplay(localReturnStateType& state, localContextUTF8*, void*&, std::
 }
 
 // ___TEST00001 (text): translates the text into byte code and writes its dump.
-bool test00001(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool test00001(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;

@@ -21,7 +21,7 @@ bool fileAccessAllowed(localReturnStateType* state = nullptr)
     return false;
 }
 
-bool binaryPath(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool binaryPath(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                 localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 0)) return false;
@@ -30,7 +30,7 @@ bool binaryPath(localReturnStateType& state, localContextUTF8*, void*&, std::u16
 }
 
 // CWD ([folder]): the working folder, or whether changing to the folder worked.
-bool cwd(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool cwd(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
          localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 0, 1)) return false;
@@ -42,7 +42,7 @@ bool cwd(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
 }
 
 template <bool (*test)(const std::u16string&)>
-bool fileTest(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool fileTest(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
               localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 1)) return false;
@@ -53,7 +53,7 @@ bool fileTest(localReturnStateType& state, localContextUTF8*, void*&, std::u16st
 bool pathExistNotEmpty(const std::u16string& path) { return !path.empty() && localStd::pathExist(path); }
 
 // STRINGFROMFILE (file): the file read as UTF-8; state 23 when it cannot be read.
-bool stringFromFile(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool stringFromFile(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                     localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 1)) return false;
@@ -67,7 +67,7 @@ bool stringFromFile(localReturnStateType& state, localContextUTF8*, void*&, std:
 
 // STRINGAPPENDTOFILE (text, file, [code page]): "CP1251", "CP866" or else UTF-8; the
 // boolean tells whether the text was written.
-bool stringAppendToFile(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool stringAppendToFile(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                         localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 2, 3)) return false;
@@ -86,7 +86,7 @@ bool stringAppendToFile(localReturnStateType& state, localContextUTF8*, void*&, 
 
 // BASE64FROMFILE (file): the file's bytes as Base64 text; the console build prints
 // its notice and fails with state 26.
-bool base64FromFile(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool base64FromFile(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                     localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 1, 1)) return false;
@@ -100,7 +100,7 @@ bool base64FromFile(localReturnStateType& state, localContextUTF8*, void*&, std:
 
 // BASE64APPENDTOFILE (text, file): appends the decoded bytes; the console build prints
 // its notice, writes nothing and fails with state 26.
-bool base64AppendToFile(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool base64AppendToFile(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                         localValueDescription*& result)
 {
     if (!stringArgsAre(state, args, 2, 2)) return false;

@@ -14,7 +14,7 @@ namespace {
 using argsType = std::vector<localValueDescription*>;
 
 // DATECHOOSEASSTRING ([date]): the argument checks, then 26.
-bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                         localValueDescription*&)
 {
     if (!argCountIs(state, args, 0, 1) ||
@@ -25,7 +25,7 @@ bool dateChooseAsString(localReturnStateType& state, localContextUTF8*, void*&, 
 }
 
 // NETWORKREQUESTEXECSYNC (...): the notice, then 26; nothing is sent.
-bool networkRequestExecSync(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType*,
+bool networkRequestExecSync(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType*,
                             localValueDescription*&)
 {
     std::cout << " метод NETWORKREQUESTEXECSYNC() доступен только при загруженом модуле localNetwork!"

@@ -19,7 +19,7 @@ void release(localValueDescription*& v)
 }
 
 // VALUETOJSON (v): state 32 for a list that contains itself or nests too deep.
-bool valueToJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool valueToJson(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                  localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;
@@ -40,7 +40,7 @@ bool jsonArgumentParse(localReturnStateType& state, argsType* args, localValueDe
 
 // PARSEJSON (s): objects and arrays become value lists, a scalar gives itself; the reader's
 // state on failure.
-bool parseJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool parseJson(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                localValueDescription*& result)
 {
     localValueDescription* tree = nullptr;
@@ -51,7 +51,7 @@ bool parseJson(localReturnStateType& state, localContextUTF8*, void*&, std::u16s
 }
 
 // VALUEFROMJSON (s): 34 for bad JSON, 35 for a tree that describes no value.
-bool valueFromJson(localReturnStateType& state, localContextUTF8* context, void*& object, std::u16string,
+bool valueFromJson(localReturnStateType& state, localContextUTF8* context, void*& object, const std::u16string&,
                    argsType* args, localValueDescription*& result)
 {
     if (localExpression::fastPathsOn() && argCountIs(state, args, 1, 1) &&

@@ -7,7 +7,7 @@
 namespace {
 
 // MESSAGE (v): the text of v and a line end, flushed; the number 1.
-bool message(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
+bool message(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&,
              std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 1, 1)) return false;

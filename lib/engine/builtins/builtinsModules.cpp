@@ -21,8 +21,8 @@ void stateLineWrite(localReturnStateType state, int line)
 
 // MODULELOAD (file): 23 for an empty name or a file that cannot be read; the module's
 // state when it fails or its value is not exactly 1.
-bool moduleLoad(localReturnStateType& state, localContextUTF8* context, void*& object, std::u16string, argsType* args,
-                localValueDescription*& result)
+bool moduleLoad(localReturnStateType& state, localContextUTF8* context, void*& object, const std::u16string&,
+                argsType* args, localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
     const std::u16string fileName = localString::trimL(localString::trimR((*args)[0]->wStr));

@@ -18,7 +18,7 @@ bool oneNumber(localReturnStateType& state, args_t args)
 }
 
 // ABS (n)
-bool abs(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool abs(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
          localValueDescription*& result)
 {
     if (!oneNumber(state, args)) return false;
@@ -27,7 +27,7 @@ bool abs(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
 }
 
 // INT (n): truncated toward zero to a 32-bit integer; state 32 when it does not fit.
-bool integer(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool integer(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
              localValueDescription*& result)
 {
     std::int64_t truncated = 0;
@@ -41,7 +41,7 @@ bool integer(localReturnStateType& state, localContextUTF8*, void*&, std::u16str
 }
 
 // ROUND (n, [digits], [unused]): halves away from zero; digits that are no number count as 0.
-bool round(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool round(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
            localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 1, 3) ||
@@ -55,7 +55,7 @@ bool round(localReturnStateType& state, localContextUTF8*, void*&, std::u16strin
 }
 
 // SQRT (n): state 32 for a negative n.
-bool squareRoot(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool squareRoot(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
                 localValueDescription*& result)
 {
     if (!oneNumber(state, args)) return false;
@@ -69,7 +69,7 @@ bool squareRoot(localReturnStateType& state, localContextUTF8*, void*&, std::u16
 }
 
 // RAND (): from 0 to 1 inclusive; the generator is seeded with the global context.
-bool random(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool random(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
             localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 0, 0)) return false;
@@ -78,7 +78,7 @@ bool random(localReturnStateType& state, localContextUTF8*, void*&, std::u16stri
 }
 
 // PI ()
-bool pi(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool pi(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
         localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 0, 0)) return false;
@@ -115,20 +115,20 @@ bool extreme(localReturnStateType& state, args_t args, localValueDescription* re
     return true;
 }
 
-bool max(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool max(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
          localValueDescription*& result)
 {
     return extreme(state, args, result, true);
 }
 
-bool min(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool min(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
          localValueDescription*& result)
 {
     return extreme(state, args, result, false);
 }
 
 // IIF (b, v1, v2): a copy of v1 when b is true, else of v2.
-bool iif(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool iif(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
          localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 3, 3) ||
@@ -140,7 +140,7 @@ bool iif(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
 
 // NUMBER (v): a number as is, a boolean as 1 or 0, a string read as the C library's atof
 // reads it after its leading blanks; state 33 for an object.
-bool number(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, args_t args,
+bool number(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
             localValueDescription*& result)
 {
     if (!localBuiltins::argCountIs(state, args, 1, 1)) return false;

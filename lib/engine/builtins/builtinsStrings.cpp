@@ -13,7 +13,7 @@ using argsType = std::vector<localValueDescription*>;
 
 // (string) -> string through f
 template <std::u16string (*f)(const std::u16string&)>
-bool stringMap(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool stringMap(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
@@ -25,7 +25,7 @@ std::u16string upper(const std::u16string& s) { return localString::wstringToUpp
 std::u16string trimAll(const std::u16string& s) { return localString::trimL(localString::trimR(s)); }
 
 // CHR (n): one code unit, the low 16 bits of n truncated to a 32-bit integer.
-bool chr(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool chr(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
          localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeNumber)) return false;
@@ -42,7 +42,7 @@ bool chr(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
 // STRINGPARTLEFT / STRINGPARTRIGHT (s, n): the first or last n units; a negative n or one
 // beyond the length gives the whole string.
 template <bool left>
-bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                 localValueDescription*& result)
 {
     if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
@@ -61,7 +61,7 @@ bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, std::u16
 }
 
 // FIND (s, part, [start]): start counts from 0 (negative: 0); 1-based position or 0.
-bool find(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool find(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
           localValueDescription*& result)
 {
     if (!argCountIs(state, args, 2, 3) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
@@ -87,7 +87,7 @@ bool find(localReturnStateType& state, localContextUTF8*, void*&, std::u16string
 
 // STRINGPARTFIND (s, part, [start]): start counts from 1; below 0 is state 32, below 1 or
 // beyond the text state 7.
-bool stringPartFind(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool stringPartFind(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                     localValueDescription*& result)
 {
     if (!argCountIs(state, args, 2, 3) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
@@ -121,7 +121,7 @@ bool stringPartFind(localReturnStateType& state, localContextUTF8*, void*&, std:
 }
 
 // STRINGPARTREPLACE (s, part, replacement, [count]): count 0 or absent replaces all.
-bool stringPartReplace(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool stringPartReplace(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                        localValueDescription*& result)
 {
     if (!argCountIs(state, args, 3, 4) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
@@ -149,7 +149,7 @@ bool stringPartReplace(localReturnStateType& state, localContextUTF8*, void*&, s
 
 // FORMAT (v, format): numbers by the picture, strings as they are (or JSON-escaped for
 // the format "JSON"), booleans and objects by their text.
-bool format(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool format(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
             localValueDescription*& result)
 {
     if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 1, localValueDescription::typeString)) return false;
@@ -167,7 +167,7 @@ bool format(localReturnStateType& state, localContextUTF8*, void*&, std::u16stri
 }
 
 // STRING (v): the text of v.
-bool string(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
+bool string(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&,
             std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;
@@ -187,7 +187,7 @@ bool string(localReturnStateType& state, localContextUTF8*, void*&, std::u16stri
 }
 
 // STRINGLEN (s): the length in code units.
-bool stringLen(localReturnStateType& state, localContextUTF8*, void*&, std::u16string,
+bool stringLen(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&,
                std::vector<localValueDescription*>* args, localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;

@@ -13,8 +13,8 @@ namespace {
 
 using argsType = std::vector<localValueDescription*>;
 
-bool dateTimeSystemGetAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
-                               localValueDescription*& result)
+bool dateTimeSystemGetAsString(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&,
+                               argsType* args, localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 0)) return false;
     result->setValString(localString::stdStringMultibyteToStdWstring(localDateTime().toStdString()));
@@ -22,7 +22,7 @@ bool dateTimeSystemGetAsString(localReturnStateType& state, localContextUTF8*, v
 }
 
 // SECONDS20000101 (): seconds from 2000-01-01 00:00:00 local time (no daylight saving) to now.
-bool seconds20000101(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool seconds20000101(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                      localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 0)) return false;
@@ -35,7 +35,7 @@ bool seconds20000101(localReturnStateType& state, localContextUTF8*, void*&, std
     return true;
 }
 
-bool secondsThisProcess(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool secondsThisProcess(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                         localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 0)) return false;
@@ -43,7 +43,7 @@ bool secondsThisProcess(localReturnStateType& state, localContextUTF8*, void*&, 
     return true;
 }
 
-bool isWindows(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool isWindows(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                localValueDescription*& result)
 {
     if (!argCountIs(state, args, 0, 0)) return false;

@@ -10,7 +10,7 @@ namespace {
 using argsType = std::vector<localValueDescription*>;
 
 // ISEMPTYVALUE (v): "" , 0, FALSE and an object value without an object are empty.
-bool isEmptyValue(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool isEmptyValue(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                   localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;
@@ -28,7 +28,7 @@ bool isEmptyValue(localReturnStateType& state, localContextUTF8*, void*&, std::u
 }
 
 // VALUEISEMPTY (v): a string of blanks counts as empty; an object is state 33.
-bool valueIsEmpty(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool valueIsEmpty(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                   localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;
@@ -43,7 +43,7 @@ bool valueIsEmpty(localReturnStateType& state, localContextUTF8*, void*&, std::u
 }
 
 template <bool (localValueDescription::*test)() const>
-bool kindTest(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool kindTest(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
               localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;
@@ -51,7 +51,7 @@ bool kindTest(localReturnStateType& state, localContextUTF8*, void*&, std::u16st
     return true;
 }
 
-bool valueTypeAsString(localReturnStateType& state, localContextUTF8*, void*&, std::u16string, argsType* args,
+bool valueTypeAsString(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                        localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1)) return false;

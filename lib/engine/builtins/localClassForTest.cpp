@@ -114,7 +114,7 @@ const classImplementationMethodFunction_t localClassForTest::classImplementation
     localScriptClass<testClass>::methodFunction;
 
 bool localClassForTest::classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8*,
-                                                             void const*& object, std::u16string name,
+                                                             void const*& object, const std::u16string& name,
                                                              localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"localClassForTest::classImplementationAttribGetFunction");
@@ -133,7 +133,7 @@ bool localClassForTest::classImplementationAttribGetFunction(localReturnStateTyp
 }
 
 bool localClassForTest::classImplementationAttribSetFunction(localReturnStateType& state, localContextUTF8*,
-                                                             void const*& object, std::u16string name,
+                                                             void const*& object, const std::u16string& name,
                                                              localValueDescription& value)
 {
     state = localReturnStateOk;

@@ -24,10 +24,10 @@ public:
     static const classImplementationMethodFunction_t classImplementationMethodFunction;
     // SELF (the object itself) and ATTRIBINT; state 10 for any other name.
     static bool classImplementationAttribGetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
+                                                     void const*& object, const std::u16string& name,
                                                      localValueDescription*& result);
     // ATTRIBINT takes the number part of the value, truncated toward zero (range-checked: 32).
     static bool classImplementationAttribSetFunction(localReturnStateType& state, localContextUTF8* context,
-                                                     void const*& object, std::u16string name,
+                                                     void const*& object, const std::u16string& name,
                                                      localValueDescription& value);
 };
