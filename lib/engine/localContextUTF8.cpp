@@ -343,9 +343,14 @@ localValueDescription* localContextUTF8::varValueLookUp(const std::u16string& na
         const std::size_t count = variables.size();
         for (std::size_t i = 0; i < count; ++i)
             if (localString::equal(variables[i].name, nameUpper)) {
-                cache = {this, variablesVersion(), variables[i].value};
+                cache = {this, variablesVersion(), variables[i].value, nullptr, 0};
                 return cache.value;
             }
+        if (parent != nullptr && cache.outer == parent && cache.outerVersion == parent->variablesVersion()) {
+            cache.context = this;
+            cache.version = variablesVersion();
+            return cache.value;
+        }
     }
     return varValueFind(name, nameUpper, cache, here ? parent : this);
 }
@@ -367,7 +372,10 @@ localValueDescription* localContextUTF8::varValueFind(const std::u16string& name
                 break;
             }
     }
-    if (cacheable) cache = {this, variablesVersion(), value};
+    if (cacheable) {
+        const bool outer = from == parent && from != nullptr;
+        cache = {this, variablesVersion(), value, outer ? from : nullptr, outer ? from->variablesVersion() : 0};
+    }
     return value;
 }
 

@@ -95,6 +95,11 @@ public:
         const localContextUTF8* context = nullptr;
         std::uint64_t version = 0; // variablesVersion() then
         localValueDescription* value = nullptr;
+        // Where the value was found past the context's own variables: the parent the search
+        // went on from and its variablesVersion() then. It holds for the next context of that
+        // parent (a call's next one) that has no variable of the name itself.
+        const localContextUTF8* outer = nullptr;
+        std::uint64_t outerVersion = 0;
     };
     // variablesShape plus the stamp: both only grow, so the sum changes with either. While it
     // stands, what this context's names found is what they find.

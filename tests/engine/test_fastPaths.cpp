@@ -144,6 +144,11 @@ const differentialCase differentialCases[] = {
      " FUNCTION f(n) VAR t = 'a' + STRING(n); RETURN t; ENDFUNCTION; ? f(2); ? f(3);"
      " FUNCTION r() VAR q = 'x'; VAR q = 'y'; RETURN q; ENDFUNCTION; ? r();",
      "\na3\n"},
+    {"a callee reads a name of its caller's from call to call: its own in one call, another caller's in the next",
+     "FUNCTION f(d) IF d = 1 THEN VAR x = 'own'; ENDIF; RETURN x; ENDFUNCTION; x = 'top';"
+     " FUNCTION g(k) VAR x = 'mid' + STRING(k); RETURN f(k) + f(0); ENDFUNCTION;"
+     " s = ''; FOR i = 0 TO 2 DO s = s + f(i) + g(i) + f(0); ENDDO; ? s;",
+     "topmid0mid0topownownmid1toptopmid2mid2top\n"},
     {"a held result listed by a condition in the next round's body, and one let go of before a listing",
      "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2);"
      " FOR j = 1 TO l.SIZE() DO IF MEMORYDISPLAYDATA() = 0 THEN y = j; ENDIF; n = j * 2; ENDDO;"
