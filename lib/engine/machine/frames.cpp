@@ -221,6 +221,10 @@ struct frameTable {
     unsigned int running = 0;
     unsigned int tooDeepFrom = ~0u; // the call depth from which a run gave up at a depth limit
     std::uint64_t runs = 0;
+    // The entry found last (a loop calls one body again and again), valid while epoch stands.
+    const localOperatorCompiled* lastBody = nullptr;
+    kept* lastEntry = nullptr;
+    std::uint64_t lastEpoch = 0;
 };
 
 frameTable& tableOf()
@@ -234,8 +238,15 @@ constexpr std::size_t tableRoom = 4096;
 kept* keptOf(const localOperatorCompiled* body)
 {
     frameTable& table = tableOf();
+    if (body == table.lastBody && table.lastEpoch == table.epoch && table.lastEntry->serial == body->serial)
+        return table.lastEntry;
     auto found = table.forms.find(body);
-    if (found != table.forms.end() && found->second.serial == body->serial) return &found->second;
+    if (found != table.forms.end() && found->second.serial == body->serial) {
+        table.lastBody = body;
+        table.lastEntry = &found->second;
+        table.lastEpoch = table.epoch;
+        return &found->second;
+    }
     // While frames run, forms are only added (a form in use is never dropped).
     if (table.running != 0 && found != table.forms.end()) return nullptr;
     auto form = std::make_unique<frameForm>();
@@ -399,10 +410,10 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
     frameRun run;
     unsigned int depth = 0;
     if (target.type == localValueDescription::typeObject || body->executeFunction != &localOperatorCompiled::execute ||
-        arguments.size() < body->arguments.size() || !runBegin(context, run, depth))
+        arguments.size() < body->arguments.size())
         return false;
     const frameForm* form = formOf(body);
-    if (form == nullptr) return false;
+    if (form == nullptr || !runBegin(context, run, depth)) return false;
     plainValue given[frameForm::registersMost];
     for (unsigned int i = 0; i < form->parameters; ++i)
         if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
