@@ -152,9 +152,8 @@ localEvaluator::appendTake(localReturnStateType& state, const localExpressionCom
                            const localValueDescription* found, const localMachine::valueCode* code, chainCaches& caches)
 {
     using localExpression::localAppendOutcome;
-    if (compiled.appendName.empty() || result != nullptr || !localRunLimits::expressionRoom(expressionDepthOf() + 1) ||
-        appendInProgressOf() != nullptr || found->linkCounter != 1 ||
-        !localString::equal(compiled.appendName, targetName))
+    if (result != nullptr || !localRunLimits::expressionRoom(expressionDepthOf() + 1) ||
+        appendInProgressOf() != nullptr || found->linkCounter != 1)
         return localAppendOutcome::notTaken;
     const localNameChainParsed& chain = *compiled.parsed.first.chain;
     if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(chain.names[0], &caches.plain))
@@ -179,7 +178,8 @@ localExpression::expressionAppend(localReturnStateType& state, const localExpres
                                   localContextUTF8* context, const std::u16string& targetName,
                                   localValueDescription*& result, const localMachine::valueCode* code)
 {
-    if (compiled.appendName.empty()) return localAppendOutcome::notTaken;
+    if (compiled.appendName.empty() || !localString::equal(compiled.appendName, targetName))
+        return localAppendOutcome::notTaken; // another name's text + ...: computed as a value
     const auto append = [&](chainCaches& caches) {
         const localValueDescription* found = appendTextOf(compiled, context, caches.variable);
         return found != nullptr ? appendTake(state, compiled, context, targetName, result, found, code, caches)

@@ -108,7 +108,7 @@ inline const localValueDescription* appendTextOf(const localExpressionCompiled& 
     const localValueDescription* found = context->varValueGetCached(chain.names[0], chain.nameUpper, cache);
     return found != nullptr && found->type == localValueDescription::typeString ? found : nullptr;
 }
-// expressionAppend past that refusal (found: what appendTextOf gave; caches: the name's).
+// expressionAppend past its name's refusals (found: what appendTextOf gave; caches: the name's).
 localExpression::localAppendOutcome appendTake(localReturnStateType& state, const localExpressionCompiled& compiled,
                                                localContextUTF8* context, const std::u16string& targetName,
                                                localValueDescription*& result, const localValueDescription* found,

@@ -149,6 +149,16 @@ const differentialCase differentialCases[] = {
      " FUNCTION g(k) VAR x = 'mid' + STRING(k); RETURN f(k) + f(0); ENDFUNCTION;"
      " s = ''; FOR i = 0 TO 2 DO s = s + f(i) + g(i) + f(0); ENDDO; ? s;",
      "topmid0mid0topownownmid1toptopmid2mid2top\n"},
+    {"a loop's text assignments: made in the first round, over an object, reading the loop's numbers, to a name"
+     " it counts with, one held for a condition that lists the pool, failing in a later round",
+     "s = 'ab'; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); o = l; k = 0;"
+     " FOR i = 1 TO 3 DO u = s + 'x'; o = 'was ' + s; v = (s = 'ab') AND (i = 3); w = s + STRING(i);"
+     " k = k + l.VALUEGET(1); ENDDO; ? u + o + w; ? v; ? k;"
+     " FOR i = 1 TO 2 DO n = i * 2; IF i = 2 THEN n = s + 'n'; ENDIF; ENDDO; ? n;"
+     " i = 0; WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; h = s + 'h'; ENDDO; ? h;"
+     " FUNCTION f(m) FOR j = 1 TO m DO c = 'c' + s; q = c + c; ENDDO; RETURN q; ENDFUNCTION; c = 0; ? f(2) + c;"
+     " e = ''; i = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN e = 'q' - i; ELSE e = 'q' + s; ENDIF; ENDDO;",
+     "\nabh\ncabcabcab\n"},
     {"a held result listed by a condition in the next round's body, and one let go of before a listing",
      "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2);"
      " FOR j = 1 TO l.SIZE() DO IF MEMORYDISPLAYDATA() = 0 THEN y = j; ENDIF; n = j * 2; ENDDO;"

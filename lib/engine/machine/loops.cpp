@@ -185,6 +185,8 @@ public:
                 const mark_t mark = markNow();
                 if (!value(one, at, true, held ? -1 : one.level + 1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
+                    ops.back().straight = !held && one.values != nullptr && one.kept != nullptr &&
+                                          one.kept->appendName != one.node->name && valuesCallFree(*one.values);
                     break;
                 }
                 const std::uint16_t computed = pop();
@@ -247,6 +249,10 @@ public:
         ops[conditionTest].jump = code.conditionExit;
         // A last child run the general way whose result is read: read by a condition run so too.
         if (code.heldGeneral && !conditionGeneral) return false;
+        for (registerOp& op : ops) // a straight assignment's variable is none the code holds
+            if (op.straight)
+                op.straight = std::find(variableNames.begin(), variableNames.end(), in[op.jump].node->name) ==
+                              variableNames.end();
         registersPlace();
         registersFuse(ops);
         for (registerOp& op : ops)
@@ -609,10 +615,36 @@ struct codeRun {
         return called;
     }
 
+    // A straight assignment (registerOp::straight): its value computed from the variables in their
+    // cells and moved into its variable, which changes nothing the code holds; false, nothing
+    // done, where its variable is not there yet or holds an object, or the computation fails (the
+    // general way then meets the same).
+    bool straight(const registerOp& op)
+    {
+        const instruction& in = lowered.code[op.jump];
+        const localExpressionCompiled* kept = in.keptNow();
+        const valueCode* code = in.valuesGet();
+        if (kept == nullptr || code == nullptr) return false;
+        localValueDescription* target = context->varValueGetCached(in.node->name, in.node->name, in.variable);
+        if (target == nullptr || target->type == localValueDescription::typeObject) return false;
+        variablesStore(loop);
+        localExecutor::resultRelease(result);
+        unsigned int position = 0;
+        localEvaluator::computeRun run{state, kept->text, position, context};
+        localValueTemporary value;
+        if (!valuesInto(run, *code, value)) {
+            state = localReturnStateOk;
+            return false;
+        }
+        *target = std::move(value);
+        return true;
+    }
+
     // An opGeneral: its statement or condition run the general way on the variables in their
     // cells, read again afterwards. True where the code goes on after it.
     LOCAL_OUT_OF_LINE bool general(const registerOp& op, plainValue* registers)
     {
+        if (op.straight && straight(op)) return true;
         variablesStore(loop);
         synced = true;
         const instruction& in = lowered.code[op.jump];

@@ -258,6 +258,9 @@ struct valueCode {
     bool stackShort = false;         // while it is made: a part was given up on a short stack
     chainCachesMade* made = nullptr; // while it is made: where its chains' caches come from
 };
+// Whether the code's steps call nothing (no function, no method, no operand computed the
+// general way): running it reads values and changes nothing.
+bool valuesCallFree(const valueCode& code);
 
 // The value code of the kept expression, or null where it has none; plainFirst: with the
 // register code of the whole where it is plain. stackShort: made on a short stack with parts

@@ -846,6 +846,15 @@ bool valuesInto(computeRun& run, const valueCode& code, localValueDescription& r
     return true;
 }
 
+bool valuesCallFree(const valueCode& code)
+{
+    for (const step_t& step : code.steps)
+        if (step.kind == step_t::kindCallOpen || step.kind == step_t::kindCall || step.kind == step_t::kindMethodOpen ||
+            step.kind == step_t::kindMethod || step.kind == step_t::kindMethodName || step.kind == step_t::kindOperand)
+            return false;
+    return true;
+}
+
 chainCaches& valuesNameCaches(const valueCode& code)
 {
     return *code.steps.front().caches; // the name's kindName step: an append's form starts with it
