@@ -300,24 +300,30 @@ std::vector<std::u16string> localBuiltinTable::names() const
 
 namespace {
 
-std::vector<localBuiltinFunction>& lendableBuiltins()
+std::vector<std::pair<localBuiltinFunction, unsigned>>& builtinTraits()
 {
-    static std::vector<localBuiltinFunction> functions;
-    return functions;
+    static std::vector<std::pair<localBuiltinFunction, unsigned>> traits;
+    return traits;
 }
 
 } // namespace
 
-void localBuiltinTable::argumentsLentTo(localBuiltinFunction function)
+void localBuiltinTable::traitsAdd(localBuiltinFunction function, unsigned traits)
 {
-    std::vector<localBuiltinFunction>& functions = lendableBuiltins();
-    if (std::find(functions.begin(), functions.end(), function) == functions.end()) functions.push_back(function);
+    ++generation; // the call sites find them again
+    for (auto& [each, known] : builtinTraits())
+        if (each == function) {
+            known |= traits;
+            return;
+        }
+    builtinTraits().emplace_back(function, traits);
 }
 
-bool localBuiltinTable::argumentsLendable(localBuiltinFunction function)
+unsigned localBuiltinTable::traitsOf(localBuiltinFunction function)
 {
-    const std::vector<localBuiltinFunction>& functions = lendableBuiltins();
-    return function != nullptr && std::find(functions.begin(), functions.end(), function) != functions.end();
+    for (const auto& [each, known] : builtinTraits())
+        if (each == function) return known;
+    return 0;
 }
 
 namespace {

@@ -104,6 +104,9 @@ public:
     // variablesShape plus the stamp: both only grow, so the sum changes with either. While it
     // stands, what this context's names found is what they find.
     std::uint64_t variablesVersion() const { return stamp + variablesShape; }
+    // Grows as any context begins a life and as any variable is made or removed: while it stands,
+    // no script code ran and no variable came or went.
+    static std::uint64_t livesVersion() { return stampsGiven + variablesShape; }
     bool variableCacheHolds(const localVariableCache& cache) const
     {
         return cache.context == this && cache.version == variablesVersion();

@@ -19,8 +19,10 @@ struct localFunctionCallCache {
     const localContextUTF8* nearest = nullptr;
     localOperatorCompiled* body = nullptr;
     classImplementationMethodFunction_t method = nullptr;
-    // For a built-in reached through the CONTEXT dispatcher: what the dispatcher would run.
+    // For a built-in reached through the CONTEXT dispatcher: what the dispatcher would run, and
+    // its traits (localBuiltinTable::trait_t).
     classImplementationMethodFunction_t builtin = nullptr;
+    unsigned builtinTraits = 0;
     std::uint64_t builtinGeneration = 0;
 };
 
@@ -33,9 +35,9 @@ namespace localScriptCall {
 bool call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
           std::vector<localValueDescription*>& arguments, localValueDescription& target, localFunctionCallCache* cache);
 
-// True when the call of nameUpper from context reaches a built-in that may be handed a variable's
-// own value as an argument (localBuiltinTable::argumentsLendable); the lookup fills the cache.
-bool argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& cache);
+// The traits (localBuiltinTable::trait_t) of the built-in the call of nameUpper from context
+// reaches; 0 where it reaches none. The lookup fills the cache.
+unsigned builtinTraits(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& cache);
 
 // Runs a script function body called from context; on success target receives its value.
 // Fewer arguments than parameters: state 31. Success restores stateBefore.

@@ -22,6 +22,7 @@ classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, 
     if (cache.method != &localContextUTF8::classImplementationMethodFunction) return nullptr;
     if (cache.builtinGeneration != localBuiltinTable::generation) {
         cache.builtin = localBuiltinTable::get().find(nameUpper);
+        cache.builtinTraits = localBuiltinTable::traitsOf(cache.builtin);
         cache.builtinGeneration = localBuiltinTable::generation;
     }
     return cache.builtin;
@@ -53,7 +54,8 @@ LOCAL_INLINE_ALWAYS bool bodyRun(localReturnStateType& state, localContextUTF8* 
         }
         returnFrame frame{&target, false};
         frameScope scope(&frame);
-        ok = localStackSegment::onRoom([&] { return localOperatorCompiled::execute(state, context, body, arguments, result); });
+        ok = localStackSegment::onRoom(
+            [&] { return localOperatorCompiled::execute(state, context, body, arguments, result); });
         returned = frame.returned;
     } else { // another hook sees RETURN's value in the result, as its contract has it
         frameScope scope(nullptr);
@@ -142,11 +144,11 @@ LOCAL_OUT_OF_LINE bool callUncached(localReturnStateType& state, localContextUTF
 
 } // namespace
 
-bool localScriptCall::argumentsLendable(localContextUTF8* context, const std::u16string& nameUpper,
+unsigned localScriptCall::builtinTraits(localContextUTF8* context, const std::u16string& nameUpper,
                                         localFunctionCallCache& cache)
 {
     if (!cacheCurrent(cache, context)) functionLookUp(context, nameUpper, cache);
-    return cache.body == nullptr && localBuiltinTable::argumentsLendable(builtinFound(cache, nameUpper));
+    return cache.body == nullptr && builtinFound(cache, nameUpper) != nullptr ? cache.builtinTraits : 0;
 }
 
 bool localScriptCall::call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,

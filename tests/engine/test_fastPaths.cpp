@@ -159,6 +159,14 @@ const differentialCase differentialCases[] = {
      " FUNCTION f(m) FOR j = 1 TO m DO c = 'c' + s; q = c + c; ENDDO; RETURN q; ENDFUNCTION; c = 0; ? f(2) + c;"
      " e = ''; i = 0; WHILE i < 3 DO i = i + 1; IF i = 2 THEN e = 'q' - i; ELSE e = 'q' + s; ENDIF; ENDDO;",
      "\nabh\ncabcabcab\n"},
+    {"a loop's text assignment calling a built-in: one whose object's toString runs script code that counts with"
+     " the loop's number, one failing in the built-in, one failing after it",
+     "FUNCTION toString() n = n + 100; RETURN 'ctx'; ENDFUNCTION; c = CONTEXTGET(); n = 0; k = 0; t = '';"
+     " FOR i = 1 TO 3 DO n = n + 1; t = STRING(c) + STRING(n); k = k + n; ENDDO; ? t; ? k;"
+     " e = 0; FOR i = 1 TO 2 DO IF i = 2 THEN e = STRINGLEN(i); ENDIF; e = 'e'; ENDDO; ? e;",
+     "ctx303\n606\n"},
+    {"a loop's text assignment failing after its built-in's call",
+     "e = 0; FOR i = 1 TO 2 DO IF i = 2 THEN e = STRING(i) - 1; ENDIF; e = 'e'; ENDDO; ? e;", "E=STRING(i) - 1;"},
     {"a held result listed by a condition in the next round's body, and one let go of before a listing",
      "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2);"
      " FOR j = 1 TO l.SIZE() DO IF MEMORYDISPLAYDATA() = 0 THEN y = j; ENDIF; n = j * 2; ENDDO;"

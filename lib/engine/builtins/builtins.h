@@ -58,10 +58,17 @@ public:
     static void topicAdd(void (*topic)(localBuiltinTable& table));
     // Bumped by every add: what a call site found stays valid while it is unchanged.
     static std::uint64_t generation;
-    // A built-in that reads its arguments only while no script code can run and never changes
-    // them: a call may hand it a variable's own value instead of a copy.
-    static void argumentsLentTo(localBuiltinFunction function);
-    static bool argumentsLendable(localBuiltinFunction function);
+    // What a built-in is known to keep to, beyond giving its value.
+    enum trait_t : unsigned {
+        // It reads its arguments only while no script code can run and never changes them: a
+        // call may hand it a variable's own value instead of a copy.
+        traitLendable = 1,
+        // It computes its value from its arguments alone: it changes no variable, writes nothing
+        // and gives the same value again (an object's toString may still run script code).
+        traitPure = 2,
+    };
+    static void traitsAdd(localBuiltinFunction function, unsigned traits);
+    static unsigned traitsOf(localBuiltinFunction function); // 0 for null
 
 private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;

@@ -81,6 +81,6 @@ void builtinsRegisterJson(localBuiltinTable& table)
     table.add(u"PARSEJSON", u"РАЗОБРАТЬJSON", parseJson, 1, 1);
     table.add(u"VALUEFROMJSON", u"ЗНАЧЕНИЕИЗJSON", valueFromJson, 1, 1);
     // Both read the text before anything that could run script code (a class's constructor).
-    localBuiltinTable::argumentsLentTo(parseJson);
-    localBuiltinTable::argumentsLentTo(valueFromJson);
+    localBuiltinTable::traitsAdd(parseJson, localBuiltinTable::traitLendable);
+    localBuiltinTable::traitsAdd(valueFromJson, localBuiltinTable::traitLendable);
 }

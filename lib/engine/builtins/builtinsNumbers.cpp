@@ -171,4 +171,6 @@ void builtinsRegisterNumbers(localBuiltinTable& table)
     table.add(u"MIN", u"МИН", min, 1, localBuiltinArity::any);
     table.add(u"IIF", u"", iif, 3, 3);
     table.add(u"NUMBER", u"ЧИСЛО", number, 1, 1);
+    for (localBuiltinFunction pure : {abs, integer, round, squareRoot, pi, max, min, iif, number}) // not RAND
+        localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
 }

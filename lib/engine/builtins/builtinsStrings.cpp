@@ -218,5 +218,7 @@ void builtinsRegisterStrings(localBuiltinTable& table)
     for (localBuiltinFunction reader :
          {stringLen, stringMap<upper>, stringMap<trimAll>, stringMap<localString::trimL>, stringMap<localString::trimR>,
           stringPart<true>, stringPart<false>, find, stringPartFind, stringPartReplace})
-        localBuiltinTable::argumentsLentTo(reader);
+        localBuiltinTable::traitsAdd(reader, localBuiltinTable::traitLendable | localBuiltinTable::traitPure);
+    for (localBuiltinFunction pure : {string, chr, format})
+        localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
 }

@@ -186,7 +186,7 @@ public:
                 if (!value(one, at, true, held ? -1 : one.level + 1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     ops.back().straight = !held && one.values != nullptr && one.kept != nullptr &&
-                                          one.kept->appendName != one.node->name && valuesCallFree(*one.values);
+                                          one.kept->appendName != one.node->name && valuesPure(*one.values, nullptr);
                     break;
                 }
                 const std::uint16_t computed = pop();
@@ -615,36 +615,66 @@ struct codeRun {
         return called;
     }
 
-    // A straight assignment (registerOp::straight): its value computed from the variables in their
-    // cells and moved into its variable, which changes nothing the code holds; false, nothing
-    // done, where its variable is not there yet or holds an object, or the computation fails (the
-    // general way then meets the same).
-    bool straight(const registerOp& op)
+    // A straight assignment (registerOp::straight) as the general way runs it, by its value code,
+    // the variables in their cells: not taken (nothing done) where its variable is not there yet
+    // or holds an object, or a call reaches no pure built-in. Where no call began and no
+    // variable was made or let go of on the way (no script code ran), it changed nothing the
+    // code holds: done; else it is to be checked as after a general run.
+    enum class straightEnd { notTaken, done, failed, ranScript };
+    LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op)
     {
         const instruction& in = lowered.code[op.jump];
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();
-        if (kept == nullptr || code == nullptr) return false;
+        if (kept == nullptr || code == nullptr) return straightEnd::notTaken;
         localValueDescription* target = context->varValueGetCached(in.node->name, in.node->name, in.variable);
-        if (target == nullptr || target->type == localValueDescription::typeObject) return false;
+        if (target == nullptr || target->type == localValueDescription::typeObject ||
+            (!code->calls.empty() && !valuesPure(*code, context)))
+            return straightEnd::notTaken;
         variablesStore(loop);
+        synced = true;
         localExecutor::resultRelease(result);
+        unsigned int& depth = localExecutor::executeDepthOf(); // entered as the general way enters it,
+        depth = base + in.level;                               // its limits checked as the code began
+        const localExecutor::depthGuard entered(depth);
+        const std::uint64_t lives = localContextUTF8::livesVersion();
         unsigned int position = 0;
         localEvaluator::computeRun run{state, kept->text, position, context};
         localValueTemporary value;
         if (!valuesInto(run, *code, value)) {
-            state = localReturnStateOk;
-            return false;
+            if (state != localReturnStateQuit) localExecutor::evaluationErrorWrite(state, in.node);
+            return straightEnd::failed;
         }
-        *target = std::move(value);
-        return true;
+        if (lives == localContextUTF8::livesVersion()) {
+            *target = std::move(value);
+            synced = false;
+            return straightEnd::done;
+        }
+        *localEvaluator::variableTargetOf(context, in.node->name, in.variable) = std::move(value);
+        return straightEnd::ranScript;
     }
 
     // An opGeneral: its statement or condition run the general way on the variables in their
     // cells, read again afterwards. True where the code goes on after it.
-    LOCAL_OUT_OF_LINE bool general(const registerOp& op, plainValue* registers)
+    bool general(const registerOp& op, plainValue* registers)
     {
-        if (op.straight && straight(op)) return true;
+        if (op.straight) {
+            switch (straight(op)) {
+            case straightEnd::done: return true;
+            case straightEnd::failed:
+                out.general = true;
+                out.ran = false;
+                return false;
+            case straightEnd::ranScript: resumed = op.jump + 1; return generalAfter();
+            case straightEnd::notTaken: break;
+            }
+        }
+        return generalRun(op, registers);
+    }
+
+    // general past a straight assignment.
+    LOCAL_OUT_OF_LINE bool generalRun(const registerOp& op, plainValue* registers)
+    {
         variablesStore(loop);
         synced = true;
         const instruction& in = lowered.code[op.jump];
@@ -686,6 +716,13 @@ struct codeRun {
             }
             resumed = op.jump + 1;
         }
+        return generalAfter();
+    }
+
+    // After a statement or condition run the general way: the checks it may have changed made
+    // again, the variables read from their cells.
+    bool generalAfter()
+    {
         const namesRule before = rule;
         bool rebound = false;
         if (!checksNow(loop, rule) || !variablesReload(loop, lowered, context, bound, rebound)) return false;

@@ -253,14 +253,18 @@ struct valueCode {
     std::vector<std::unique_ptr<const valueCode>> operands;
     std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
     std::vector<step_t> steps;
-    unsigned int levelMax = 0;       // the deepest nesting a step is at
-    bool methodAlone = false;        // one kindMethodName step alone, run without the steps' loop
+    unsigned int levelMax = 0; // the deepest nesting a step is at
+    bool methodAlone = false;  // one kindMethodName step alone, run without the steps' loop
+    // No method step and no operand computed the general way (valuesPure), and the calls.
+    bool pureShape = true;
+    std::vector<const step_t*> calls;
     bool stackShort = false;         // while it is made: a part was given up on a short stack
     chainCachesMade* made = nullptr; // while it is made: where its chains' caches come from
 };
-// Whether the code's steps call nothing (no function, no method, no operand computed the
-// general way): running it reads values and changes nothing.
-bool valuesCallFree(const valueCode& code);
+// Whether the code only reads values and computes: no method, no operand computed the general
+// way, and each call reaching a pure built-in (localBuiltinTable::traitPure) from context; with
+// no context, whether its steps are of that shape.
+bool valuesPure(const valueCode& code, localContextUTF8* context);
 
 // The value code of the kept expression, or null where it has none; plainFirst: with the
 // register code of the whole where it is plain. stackShort: made on a short stack with parts

@@ -298,7 +298,8 @@ const localValueDescription* nameLent(computeRun& run, const step_t& step, const
         return nullptr;
     const localValueDescription* value = run.context->varValueGetCached(name, chain.nameUpper, step.caches->variable);
     if (value == nullptr || value->type != localValueDescription::typeString || value->wStr.size() < lendLengthLeast ||
-        !localScriptCall::argumentsLendable(run.context, call.chain->nameUpper, call.caches->call))
+        !(localScriptCall::builtinTraits(run.context, call.chain->nameUpper, call.caches->call) &
+          localBuiltinTable::traitLendable))
         return nullptr;
     run.state = localReturnStateOk;
     return value;
@@ -790,6 +791,12 @@ void codeFinish(valueCode& code)
     for (std::size_t i = 0; i + 1 < code.steps.size(); ++i)
         code.steps[i].callNext = code.steps[i].kind == step_t::kindName && code.steps[i + 1].kind == step_t::kindCall;
     code.methodAlone = code.steps.size() == 1 && code.steps[0].kind == step_t::kindMethodName;
+    for (const step_t& step : code.steps)
+        if (step.kind == step_t::kindCall)
+            code.calls.push_back(&step);
+        else if (step.kind == step_t::kindMethodOpen || step.kind == step_t::kindMethod ||
+                 step.kind == step_t::kindMethodName || step.kind == step_t::kindOperand)
+            code.pureShape = false;
 }
 
 } // namespace
@@ -846,12 +853,14 @@ bool valuesInto(computeRun& run, const valueCode& code, localValueDescription& r
     return true;
 }
 
-bool valuesCallFree(const valueCode& code)
+bool valuesPure(const valueCode& code, localContextUTF8* context)
 {
-    for (const step_t& step : code.steps)
-        if (step.kind == step_t::kindCallOpen || step.kind == step_t::kindCall || step.kind == step_t::kindMethodOpen ||
-            step.kind == step_t::kindMethod || step.kind == step_t::kindMethodName || step.kind == step_t::kindOperand)
-            return false;
+    if (!code.pureShape) return false;
+    if (context != nullptr)
+        for (const step_t* call : code.calls)
+            if (!(localScriptCall::builtinTraits(context, call->chain->nameUpper, call->caches->call) &
+                  localBuiltinTable::traitPure))
+                return false;
     return true;
 }
 
