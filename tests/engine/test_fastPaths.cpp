@@ -167,6 +167,15 @@ const differentialCase differentialCases[] = {
      "ctx303\n606\n"},
     {"a loop's text assignment failing after its built-in's call",
      "e = 0; FOR i = 1 TO 2 DO IF i = 2 THEN e = STRING(i) - 1; ENDIF; e = 'e'; ENDDO; ? e;", "E=STRING(i) - 1;"},
+    {"a loop's text conditions: a WHILE's and an IF's, one whose object's toString runs script code that counts with"
+     " the loop's number, one failing",
+     "s = ''; c = 0; WHILE s <> 'aaaa' DO s = s + 'a';"
+     " IF s = 'aa' THEN c = c + 10; ELSEIF s = 'aaa' THEN c = c + 100; ELSE c = c + 1; ENDIF; ENDDO; ? s; ? c;"
+     " FUNCTION toString() IF m = 1 THEN n = 'text'; ELSE n = n + 100; ENDIF; RETURN 'ctx'; ENDFUNCTION;"
+     " x = CONTEXTGET(); n = 0; m = 0; FOR i = 1 TO 3 DO n = n + 1; IF STRING(x) = 'ctx' THEN n = n + 1; ENDIF; ENDDO;"
+     " ? n; m = 1; FOR i = 1 TO 2 DO n = i; IF STRING(x) = 'no' THEN ? 'not so'; ENDIF; ENDDO; ? n;"
+     " k = 0; FOR i = 1 TO 3 DO k = k + 1; IF i = 2 THEN IF 'a' > i THEN k = 0; ENDIF; ENDIF; ENDDO;",
+     "aaaa\n112\n306\ntext\n"},
     {"a held result listed by a condition in the next round's body, and one let go of before a listing",
      "l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); l.VALUEADD(2);"
      " FOR j = 1 TO l.SIZE() DO IF MEMORYDISPLAYDATA() = 0 THEN y = j; ENDIF; n = j * 2; ENDDO;"

@@ -146,6 +146,7 @@ public:
                 if (!value(one, at, false, at != code.conditionAt ? one.level : -1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     if (at == code.conditionAt) conditionGeneral = true;
+                    ops.back().straight = straightMay(one);
                 }
                 registerOp test;
                 test.kind = registerOp::opJumpUnless;
@@ -185,8 +186,7 @@ public:
                 const mark_t mark = markNow();
                 if (!value(one, at, true, held ? -1 : one.level + 1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
-                    ops.back().straight = !held && one.values != nullptr && one.kept != nullptr &&
-                                          one.kept->appendName != one.node->name && valuesPure(*one.values, nullptr);
+                    ops.back().straight = !held && straightMay(one) && one.kept->appendName != one.node->name;
                     break;
                 }
                 const std::uint16_t computed = pop();
@@ -249,10 +249,13 @@ public:
         ops[conditionTest].jump = code.conditionExit;
         // A last child run the general way whose result is read: read by a condition run so too.
         if (code.heldGeneral && !conditionGeneral) return false;
-        for (registerOp& op : ops) // a straight assignment's variable is none the code holds
+        for (registerOp& op : ops) // an assignment's variable none the code holds; no held result read
             if (op.straight)
-                op.straight = std::find(variableNames.begin(), variableNames.end(), in[op.jump].node->name) ==
-                              variableNames.end();
+                op.straight =
+                    in[op.jump].op == instruction::opAssign
+                        ? std::find(variableNames.begin(), variableNames.end(), in[op.jump].node->name) ==
+                              variableNames.end()
+                        : op.jump != code.conditionAt || (code.heldStep == loopCode::none && !code.heldGeneral);
         registersPlace();
         registersFuse(ops);
         for (registerOp& op : ops)
@@ -380,6 +383,12 @@ private:
             fallback.next = static_cast<std::uint32_t>(next);
             code.fallbacks.push_back(fallback);
         }
+    }
+
+    // Whether the instruction's value code may run straight (registerOp::straight) by its shape.
+    static bool straightMay(const instruction& one)
+    {
+        return one.values != nullptr && one.kept != nullptr && valuesPure(*one.values, nullptr);
     }
 
     std::uint16_t variableOf(const std::u16string& nameUpper)
@@ -615,29 +624,46 @@ struct codeRun {
         return called;
     }
 
-    // A straight assignment (registerOp::straight) as the general way runs it, by its value code,
-    // the variables in their cells: not taken (nothing done) where its variable is not there yet
-    // or holds an object, or a call reaches no pure built-in. Where no call began and no
-    // variable was made or let go of on the way (no script code ran), it changed nothing the
-    // code holds: done; else it is to be checked as after a general run.
+    // A straight condition or assignment (registerOp::straight) as the general way runs it, by its
+    // value code, the variables in their cells: not taken (nothing done) where a call reaches no
+    // pure built-in, or the variable assigned is not there yet or holds an object. Where no call
+    // began and no variable was made or let go of on the way (no script code ran), it changed
+    // nothing the code holds: done; else it is to be checked as after a general run.
     enum class straightEnd { notTaken, done, failed, ranScript };
-    LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op)
+    LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op, plainValue* registers)
     {
         const instruction& in = lowered.code[op.jump];
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();
-        if (kept == nullptr || code == nullptr) return straightEnd::notTaken;
-        localValueDescription* target = context->varValueGetCached(in.node->name, in.node->name, in.variable);
-        if (target == nullptr || target->type == localValueDescription::typeObject ||
-            (!code->calls.empty() && !valuesPure(*code, context)))
+        if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesPure(*code, context)))
+            return straightEnd::notTaken;
+        const bool condition = in.op != instruction::opAssign;
+        localValueDescription* target =
+            condition ? nullptr : context->varValueGetCached(in.node->name, in.node->name, in.variable);
+        if (!condition && (target == nullptr || target->type == localValueDescription::typeObject))
             return straightEnd::notTaken;
         variablesStore(loop);
         synced = true;
-        localExecutor::resultRelease(result);
         unsigned int& depth = localExecutor::executeDepthOf(); // entered as the general way enters it,
         depth = base + in.level;                               // its limits checked as the code began
-        const localExecutor::depthGuard entered(depth);
         const std::uint64_t lives = localContextUTF8::livesVersion();
+        if (condition) {
+            const valuesLend lend(in);
+            bool holds = false;
+            if (!localExecutor::conditionComputedRun(state, context, in.node, holds,
+                                                     in.op == instruction::opLoopCondition, *kept))
+                return straightEnd::failed;
+            if (holds) localExecutor::resultRelease(result); // as the body's entry lets it go
+            registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
+            if (lives == localContextUTF8::livesVersion()) {
+                synced = false;
+                return straightEnd::done;
+            }
+            resumed = holds ? op.jump + 1 : in.target;
+            return straightEnd::ranScript;
+        }
+        localExecutor::resultRelease(result);
+        const localExecutor::depthGuard entered(depth);
         unsigned int position = 0;
         localEvaluator::computeRun run{state, kept->text, position, context};
         localValueTemporary value;
@@ -651,6 +677,7 @@ struct codeRun {
             return straightEnd::done;
         }
         *localEvaluator::variableTargetOf(context, in.node->name, in.variable) = std::move(value);
+        resumed = op.jump + 1;
         return straightEnd::ranScript;
     }
 
@@ -659,13 +686,13 @@ struct codeRun {
     bool general(const registerOp& op, plainValue* registers)
     {
         if (op.straight) {
-            switch (straight(op)) {
+            switch (straight(op, registers)) {
             case straightEnd::done: return true;
             case straightEnd::failed:
                 out.general = true;
                 out.ran = false;
                 return false;
-            case straightEnd::ranScript: resumed = op.jump + 1; return generalAfter();
+            case straightEnd::ranScript: return generalAfter();
             case straightEnd::notTaken: break;
             }
         }

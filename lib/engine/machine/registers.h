@@ -78,8 +78,8 @@ struct registerOp {
     std::uint16_t third = 0;         // opElementSet: the third argument's register
     std::uint16_t slot = 0; // in a loop's code: an element op's object as bound, a call's fall-back (loops.cpp)
     bool keep = false;      // opGeneral: its statement's result is kept for the loop's condition
-    // opGeneral: an assignment of a value code that calls nothing to a variable the code holds in
-    // no register (loops.cpp): run by its value code in place.
+    // opGeneral: a condition, or an assignment to a variable the code holds in no register, whose
+    // value code calls pure built-ins at most (loops.cpp): run by its value code in place.
     bool straight = false;
 };
 
