@@ -270,17 +270,23 @@ bool localExecutor::assignmentComputedRun(localReturnStateType& state, localCont
     return ok;
 }
 
+bool localExecutor::valueComputedRun(localReturnStateType& state, localContextUTF8* context,
+                                     const localOperatorCompiled* node, const localExpressionCompiled& kept,
+                                     const localMachine::valueCode& code, localValueDescription& value)
+{
+    unsigned int position = 0;
+    localEvaluator::computeRun run{state, kept.text, position, context};
+    if (localMachine::valuesInto(run, code, value)) return true;
+    if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
+    return false;
+}
+
 bool localExecutor::declarationComputedRun(localReturnStateType& state, localContextUTF8* context,
                                            const localOperatorCompiled* node, const localExpressionCompiled& kept,
                                            const localMachine::valueCode& code)
 {
-    unsigned int position = 0;
-    localEvaluator::computeRun run{state, kept.text, position, context};
     localValueTemporary value;
-    if (!localMachine::valuesInto(run, code, value)) {
-        if (state != localReturnStateQuit) evaluationErrorWrite(state, node);
-        return false;
-    }
+    if (!valueComputedRun(state, context, node, kept, code, value)) return false;
     for (const localVariableDescription& variable : context->variables) // one of the name here already
         if (localString::equal(variable.name, node->name)) {
             state = localReturnStateVarRedeclared;

@@ -129,6 +129,11 @@ bool assignmentComputedRun(localReturnStateType& state, localContextUTF8* contex
 bool returnComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                        const localExpressionCompiled& kept, const localMachine::valueCode& code,
                        localScriptCall::returnFrame& frame);
+// The node's value computed by code (the kept expression's value code) into value, which holds no
+// object: false with the node's failure line written, as an assignment's general run fails.
+bool valueComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
+                      const localExpressionCompiled& kept, const localMachine::valueCode& code,
+                      localValueDescription& value);
 // A declaration whose value nobody reads (fast paths on, a context): its value computed by code
 // (the kept expression's value code) into a new variable of the context, as assignmentRun makes it.
 bool declarationComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,

@@ -664,13 +664,8 @@ struct codeRun {
         }
         localExecutor::resultRelease(result);
         const localExecutor::depthGuard entered(depth);
-        unsigned int position = 0;
-        localEvaluator::computeRun run{state, kept->text, position, context};
         localValueTemporary value;
-        if (!valuesInto(run, *code, value)) {
-            if (state != localReturnStateQuit) localExecutor::evaluationErrorWrite(state, in.node);
-            return straightEnd::failed;
-        }
+        if (!localExecutor::valueComputedRun(state, context, in.node, *kept, *code, value)) return straightEnd::failed;
         if (lives == localContextUTF8::livesVersion()) {
             *target = std::move(value);
             synced = false;
