@@ -391,7 +391,6 @@ bool returnEnd(localReturnStateType& state, const localOperatorCompiled* node, b
 
 // RETURN: the value goes to the running call's frame, or (in a program, or a body run through
 // another hook) into the result, handing over the slot it was computed in.
-
 bool returnRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                localValueDescription*& result)
 {

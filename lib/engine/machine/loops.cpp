@@ -389,7 +389,7 @@ private:
     // Whether the instruction's value code may run straight (registerOp::straight) by its shape.
     static bool straightMay(const instruction& one)
     {
-        return one.values != nullptr && one.kept != nullptr && valuesPure(*one.values, nullptr);
+        return one.values != nullptr && one.kept != nullptr && one.values->pureShape;
     }
 
     std::uint16_t variableOf(const std::u16string& nameUpper)
@@ -636,7 +636,7 @@ struct codeRun {
         const instruction& in = lowered.code[op.jump];
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();
-        if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesPure(*code, context)))
+        if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsPure(*code, context)))
             return straightEnd::notTaken;
         const bool condition = in.op != instruction::opAssign;
         localValueDescription* target =

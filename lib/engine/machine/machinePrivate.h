@@ -255,16 +255,16 @@ struct valueCode {
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
     bool methodAlone = false;  // one kindMethodName step alone, run without the steps' loop
-    // No method step and no operand computed the general way (valuesPure), and the calls.
+    // No method step and no operand computed the general way: with pure calls (valuesCallsPure),
+    // the code only reads values and computes.
     bool pureShape = true;
     std::vector<const step_t*> calls;
     bool stackShort = false;         // while it is made: a part was given up on a short stack
     chainCachesMade* made = nullptr; // while it is made: where its chains' caches come from
 };
-// Whether the code only reads values and computes: no method, no operand computed the general
-// way, and each call reaching a pure built-in (localBuiltinTable::traitPure) from context; with
-// no context, whether its steps are of that shape.
-bool valuesPure(const valueCode& code, localContextUTF8* context);
+// Whether each of the code's calls reaches a pure built-in (localBuiltinTable::traitPure) from
+// context.
+bool valuesCallsPure(const valueCode& code, localContextUTF8* context);
 
 // The value code of the kept expression, or null where it has none; plainFirst: with the
 // register code of the whole where it is plain. stackShort: made on a short stack with parts

@@ -853,14 +853,12 @@ bool valuesInto(computeRun& run, const valueCode& code, localValueDescription& r
     return true;
 }
 
-bool valuesPure(const valueCode& code, localContextUTF8* context)
+bool valuesCallsPure(const valueCode& code, localContextUTF8* context)
 {
-    if (!code.pureShape) return false;
-    if (context != nullptr)
-        for (const step_t* call : code.calls)
-            if (!(localScriptCall::builtinTraits(context, call->chain->nameUpper, call->caches->call) &
-                  localBuiltinTable::traitPure))
-                return false;
+    for (const step_t* call : code.calls)
+        if (!(localScriptCall::builtinTraits(context, call->chain->nameUpper, call->caches->call) &
+              localBuiltinTable::traitPure))
+            return false;
     return true;
 }
 
