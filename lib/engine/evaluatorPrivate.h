@@ -70,8 +70,10 @@ struct computeRun {
     const std::u16string& text;
     unsigned int& position;
     localContextUTF8* context;
+    std::size_t slots = 0; // a frame's cells on the value stack from here (a slot read's)
+    bool quiet = false;    // a failure writes nothing (a frame that gives up on it)
 
-    // Reports an error kept by reading: its text (if any), state and position; false.
+    // Reports an error kept by reading: its text (unless quiet), state and position; false.
     bool fail(const localExpressionError& error);
 };
 

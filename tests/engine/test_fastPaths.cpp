@@ -1393,6 +1393,36 @@ TEST(FastPaths, FramesPrintTheSameBytesEitherWay) { casesCompare(frameCases, par
 
 namespace {
 
+// Bodies holding texts: parameters, locals, IFs and RETURN computed on value cells, calling pure
+// built-ins; whatever they meet that the cells do not take, the call is made the general way.
+const differentialCase textBodyCases[] = {
+    {"locals, IF/ELSEIF/ELSE and built-ins on texts, numbers and booleans, called again and again",
+     "FUNCTION tg(n, s) VAR t = s + '-'; IF n > 2 THEN t = t + 'big'; ELSEIF n = 2 THEN t = t + 'two';"
+     " ELSE t = t + STRING(n); ENDIF; s = ''; RETURN t + CHR(65 + n) + s; ENDFUNCTION;"
+     " i = 0; s = 'kept'; WHILE i < 5 DO ? tg(i, 'x' + STRING(i)); i = i + 1; ENDDO; ? s;"
+     " FUNCTION fl(n) VAR a = n = 'x'; IF a THEN RETURN 'yes'; ENDIF; RETURN a; ENDFUNCTION;"
+     " ? fl('x'); ? fl('y'); ? fl(-1 < 0); ? tg(-1, 'neg');|? fl(TRUE);|? tg(TRUE, 'b');",
+     "x0-0A\nx1-1B\nx2-twoC\nx3-bigD\nx4-bigE\nkept\nyes\n"},
+    {"failures inside a built-in and after it, each written once",
+     "FUNCTION ch(n) VAR s = 'a'; RETURN s + CHR(n); ENDFUNCTION; ? ch(66);|? ch('x');|"
+     "FUNCTION ln(s) VAR k = STRINGLEN(s); RETURN s + k; ENDFUNCTION; ? ln('abc');",
+     "aB\n"},
+    {"a caller's variable read, a built-in's name taken by a script function, an object as the argument",
+     "FUNCTION rd(n) VAR s = pre; RETURN s + STRING(n); ENDFUNCTION; pre = 'p'; ? rd(1); pre = 'q'; ? rd(2);"
+     " FUNCTION tag(n) VAR s = 'i'; RETURN s + STRING(n); ENDFUNCTION; ? tag(3);|"
+     "FUNCTION toString() c = c + 1; RETURN 'ctx'; ENDFUNCTION; c = 0; o = CONTEXTGET();"
+     " FUNCTION sh(x) VAR s = 'v'; RETURN s + STRING(x); ENDFUNCTION; ? sh('ab'); ? sh(o); ? sh(o); ? c;|"
+     "FUNCTION sf(x) VAR s = STRING(x); RETURN s + CHR('q'); ENDFUNCTION; ? sf(o);|? c;|"
+     "FUNCTION STRING(n) RETURN s + 'mine'; ENDFUNCTION; s = 'g'; ? tag(4);",
+     "p1\nq2\ni3\nvab\nvctx\nvctx\n2\n"},
+};
+
+} // namespace
+
+TEST(FastPaths, TextBodiesPrintTheSameBytesEitherWay) { casesCompare(textBodyCases, partsRunWith); }
+
+namespace {
+
 // Compiled bodies: IFs on numbers and RETURNs of arithmetic and calls, run on plain values and
 // calling one another directly; whatever leaves that form goes on the general way mid-run.
 const differentialCase compiledCases[] = {
@@ -3046,6 +3076,8 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
     const std::string c = "FUNCTION c() RETURN 1; ENDFUNCTION; ";
     const std::string p = "FUNCTION p(n) IF n > 0 THEN RETURN p(n - 1); ENDIF; IF n = 0 THEN RETURN 0; ENDIF;"
                           " RETURN 1; ENDFUNCTION; ";
+    const std::string t = "FUNCTION tx(n) VAR s = 'a'; IF n > 0 THEN IF n > 1 THEN s = s + STRING(n); ENDIF; ENDIF;"
+                          " RETURN s; ENDFUNCTION; ";
     const std::string bodies[] = {
         c + "FUNCTION r(n) IF c() THEN IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF; ENDIF; RETURN 1; ENDFUNCTION;",
         c + "FUNCTION r(n) IF n > 1 THEN RETURN r(n - 1) + 1; ENDIF; WHILE 1 DO BREAK; ENDDO; RETURN 1; ENDFUNCTION;",
@@ -3078,6 +3110,9 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
         // call: from an assignment, an IF's condition, an element written, and an assignment
         // past an inner loop.
         p + "FUNCTION r(n) VAR k = 0; VAR x = 0; FOR k = 1 TO 4 DO x = p(k) + 1; ENDDO; RETURN n; ENDFUNCTION;",
+        // A body holding texts, two IFs deep, called from a local's declaration and a condition.
+        t + "FUNCTION r(n) VAR s = tx(n); IF n > 1 THEN IF STRINGLEN(tx(n)) > 0 THEN RETURN r(n - 1) + 1; ENDIF;"
+            " ENDIF; RETURN 1; ENDFUNCTION;",
         p + "FUNCTION r(n) VAR k = 0; VAR x = 0; FOR k = 1 TO 4 DO IF p(k) = 0 THEN x = k; ENDIF; ENDDO; RETURN n;"
             " ENDFUNCTION;",
         p + "FUNCTION r(n) VAR k = 0; VAR l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FOR k = 1 TO 4 DO"

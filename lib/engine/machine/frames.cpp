@@ -6,7 +6,9 @@
 // depths as the general way counts them and gives up where a limit might refuse, where a value
 // is not plain or an operator refuses, or where a callee is not such a body; nothing has
 // changed by then, and the call is made the general way, which meets the same thing in the
-// same place. Statements' register code calls such bodies the same way.
+// same place. Statements' register code calls such bodies the same way. A body of the same
+// statements holding texts runs on value cells in place of registers, by its statements' value
+// code, calling pure built-ins only; it gives up on any failure without writing it.
 #include "engine/machine/localMachine.h"
 
 #include <cstdint>
@@ -37,8 +39,20 @@ struct frameNode {
     std::size_t size;
 };
 
+// A statement of a form on value cells: its value code computed into a cell, a condition's
+// truth tested (on to jump where it does not hold), a jump, RETURN's value.
+struct textStep {
+    enum kind_t : unsigned char { kindSet, kindUnless, kindJump, kindReturn };
+    kind_t kind = kindSet;
+    std::uint16_t slot = 0;
+    std::uint32_t jump = 0;
+    const valueCode* code = nullptr;
+    const std::u16string* text = nullptr; // the expression's, for the computation
+};
+
 struct frameForm {
     static constexpr unsigned int registersMost = 48;
+    static constexpr unsigned int cellsMost = 16;
     std::vector<registerOp> ops;
     std::vector<plainValue> constants;
     unsigned int parameters = 0;
@@ -50,6 +64,11 @@ struct frameForm {
     mutable localContextUTF8::localNamePlainCache namesPlain;          // whether each is a variable
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the ops point into
     mutable std::uint64_t checked = 0; // the run that found the nodes and names as lowered (a run changes neither)
+    // A body holding texts runs on value cells (parameters, then locals) by its statements' value
+    // code, calling pure built-ins only, in place of registers and ops.
+    bool onCells = false;
+    std::vector<textStep> steps;
+    std::vector<std::unique_ptr<const valueCode>> values;
 };
 
 namespace {
@@ -58,7 +77,11 @@ namespace {
 
 class frameLowering : public registerLowering {
 public:
-    explicit frameLowering(frameForm& form) : registerLowering(form.ops, form.constants), form(form) {}
+    // onCells: the form on value cells (frameForm::onCells), else on registers.
+    frameLowering(frameForm& form, bool onCells) : registerLowering(form.ops, form.constants), form(form)
+    {
+        form.onCells = onCells;
+    }
 
     bool body(const localOperatorCompiled& body)
     {
@@ -121,23 +144,23 @@ private:
                 if (child.name.empty() || child.declaration != declaring) return false;
                 if (child.declaration && (child.expression.empty() || slotOf(child.name) >= 0)) return false;
                 const int slot = child.declaration ? static_cast<int>(names.size()) : slotOf(child.name);
-                if (slot < 0 || !value(child, level + 2)) return false;
-                emitMove(static_cast<std::uint16_t>(slot));
+                if (slot < 0 || !set(child, level + 2, static_cast<std::uint16_t>(slot))) return false;
                 if (child.declaration)
                     names.push_back(child.name);
                 else
                     declaring = false;
                 break;
             }
-            case localCompiledOperatorTypeRENURN: {
+            case localCompiledOperatorTypeRENURN:
                 declaring = false;
-                if (!value(child, level + 2)) return false;
-                registerOp op;
-                op.kind = registerOp::opReturn;
-                op.left = pop();
-                form.ops.push_back(op);
+                if (form.onCells ? !textAdd(textStep::kindReturn, child) : !value(child, level + 2)) return false;
+                if (!form.onCells) {
+                    registerOp op;
+                    op.kind = registerOp::opReturn;
+                    op.left = pop();
+                    form.ops.push_back(op);
+                }
                 break;
-            }
             case localCompiledOperatorTypeIF:
                 declaring = false;
                 if (!conditional(child, level)) return false;
@@ -160,20 +183,67 @@ private:
                 if (!statements(branch, level + 2)) return false;
                 break;
             }
-            if (!value(branch, level + 2)) return false;
-            const std::uint32_t test = here();
-            registerOp op;
-            op.kind = registerOp::opJumpUnless;
-            op.left = pop();
-            form.ops.push_back(op);
+            std::uint32_t test = at();
+            if (form.onCells ? !textAdd(textStep::kindUnless, branch) : !value(branch, level + 2)) return false;
+            if (!form.onCells) {
+                test = at();
+                jumpAdd(registerOp::opJumpUnless);
+            }
             if (!statements(branch, level + 2)) return false;
-            ends.push_back(here());
-            registerOp jump;
-            jump.kind = registerOp::opJump;
-            form.ops.push_back(jump);
-            form.ops[test].jump = here();
+            ends.push_back(at());
+            jumpAdd(registerOp::opJump);
+            jumpSet(test);
         }
-        for (std::uint32_t at : ends) form.ops[at].jump = here();
+        for (std::uint32_t end : ends) jumpSet(end);
+        return true;
+    }
+
+    // Where the next step or op goes.
+    std::uint32_t at() const { return form.onCells ? static_cast<std::uint32_t>(form.steps.size()) : here(); }
+    // A jump on (opJump), or where the value on the stack does not hold (opJumpUnless), its
+    // target set by jumpSet.
+    void jumpAdd(registerOp::kind_t kind)
+    {
+        if (form.onCells) {
+            textStep step;
+            step.kind = textStep::kindJump;
+            form.steps.push_back(step);
+            return;
+        }
+        registerOp op;
+        op.kind = kind;
+        if (kind == registerOp::opJumpUnless) op.left = pop();
+        form.ops.push_back(op);
+    }
+    // The jump at from goes to where the next step or op goes.
+    void jumpSet(std::uint32_t from) { (form.onCells ? form.steps[from].jump : form.ops[from].jump) = at(); }
+
+    // name = the node's expression, into the slot.
+    bool set(const localOperatorCompiled& node, unsigned int execute, std::uint16_t slot)
+    {
+        if (form.onCells) return textAdd(textStep::kindSet, node, slot);
+        if (!value(node, execute)) return false;
+        emitMove(slot);
+        return true;
+    }
+
+    // The node's expression as a step of kind by its value code on the cells.
+    bool textAdd(textStep::kind_t kind, const localOperatorCompiled& node, std::uint16_t slot = 0)
+    {
+        const localExpressionParsed* parsed = parsedOf(node);
+        std::unique_ptr<const valueCode> code;
+        if (parsed == nullptr || !(code = valuesSlotsLower(*parsed, names, stackShort))) return false;
+        for (const valueCode::step_t& step : code->steps)
+            if (step.kind == valueCode::step_t::kindSlot || step.kind == valueCode::step_t::kindName)
+                form.names.push_back(step.chain);
+        expressionNeed = std::max(expressionNeed, code->levelMax);
+        textStep step;
+        step.kind = kind;
+        step.slot = slot;
+        step.code = code.get();
+        step.text = &node.expressionCompiled->text;
+        form.values.push_back(std::move(code));
+        form.steps.push_back(step);
         return true;
     }
 
@@ -198,8 +268,12 @@ private:
     // The constants after every other register.
     bool finish()
     {
-        form.slots = form.parameters + locals + heightMost;
         form.expressionNeed = expressionNeed;
+        if (form.onCells) {
+            form.slots = form.parameters + locals;
+            return form.slots <= frameForm::cellsMost;
+        }
+        form.slots = form.parameters + locals + heightMost;
         if (form.slots + form.constants.size() > frameForm::registersMost) return false;
         constantsPlace(form.slots);
         registersFuse(form.ops);
@@ -250,9 +324,15 @@ kept* keptOf(const localOperatorCompiled* body)
     // While frames run, forms are only added (a form in use is never dropped).
     if (table.running != 0 && found != table.forms.end()) return nullptr;
     auto form = std::make_unique<frameForm>();
-    frameLowering lowering(*form);
-    const bool fit = lowering.body(*body);
-    if (lowering.stackShort) return nullptr; // lowered again on a longer stack
+    bool fit = false, stackShort = false;
+    for (bool onCells : {false, true}) { // on registers where it only computes on plain values
+        if (onCells) form = std::make_unique<frameForm>();
+        frameLowering lowering(*form, onCells);
+        fit = lowering.body(*body);
+        stackShort = stackShort || lowering.stackShort;
+        if (fit) break;
+    }
+    if (stackShort) return nullptr; // lowered again on a longer stack
     if (table.running == 0 && table.forms.size() >= tableRoom) {
         table.forms.clear();
         ++table.epoch;
@@ -320,7 +400,8 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
         op.generation = localContextUTF8::functionsGeneration;
         op.nearest = run.nearest;
         op.epoch = tableOf().epoch;
-        op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration
+        op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration &&
+                            entry->form && !entry->form->onCells
                         ? entry->form.get()
                         : nullptr;
     }
@@ -339,8 +420,7 @@ LOCAL_INLINE_ALWAYS const frameForm* calleeOf(const frameRun& run, const registe
 
 // A call of the form at depths execute and call as the general way counts them: its node
 // entered, the call counted, its statements a level below, its expressions counted from 0.
-bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
-                  unsigned int call, plainValue& value)
+LOCAL_INLINE_ALWAYS bool callMayRun(const frameRun& run, const frameForm& form, unsigned int execute, unsigned int call)
 {
     if (!localRunLimits::executeRoom(execute + form.executeNeed) || !localRunLimits::callRoom(call) ||
         call >= run.callBeyond) {
@@ -349,8 +429,14 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     }
     if (!localRunLimits::expressionRoom(form.expressionNeed) || !localRunLimits::stackRoom() || !formCurrent(run, form))
         return false;
-    if (__builtin_expect(localInterrupt::pending(), 0) && localInterrupt::pendingServe())
-        return false; // the general way stops
+    return !(__builtin_expect(localInterrupt::pending(), 0) &&
+             localInterrupt::pendingServe()); // else the general way stops
+}
+
+bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
+                  unsigned int call, plainValue& value)
+{
+    if (!callMayRun(run, form, execute, call)) return false;
     plainValue registers[frameForm::registersMost];
     for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
     const std::size_t constants = form.constants.size();
@@ -362,6 +448,44 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
                                        registers[op.target]);
                });
     });
+}
+
+// A call of a form on value cells, as frameRunCall's: its cells on the value stack, each step's
+// code run where its calls reach pure built-ins, any failure given up on without a word (the
+// general way meets it again and writes it).
+bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescription* const* arguments,
+                  unsigned int execute, unsigned int call, localValueDescription& target)
+{
+    if (!callMayRun(run, form, execute, call)) return false;
+    localEvaluator::valuesFrame frame;
+    localEvaluator::valueStack& cells = frame.values;
+    const std::size_t base = cells.size();
+    for (unsigned int i = 0; i < form.slots; ++i) cells.push();
+    for (unsigned int i = 0; i < form.parameters; ++i)
+        localEvaluator::valueCopyIntoFresh(cells[base + i], *arguments[i]);
+    localRunLimits::callExpressionDepth depth;
+    localReturnStateType state = localReturnStateOk;
+    unsigned int position = 0;
+    for (std::uint32_t at = 0;;) {
+        const textStep& step = form.steps[at++];
+        if (step.kind == textStep::kindJump) {
+            at = step.jump;
+            continue;
+        }
+        if (!valuesCallsPure(*step.code, run.context)) {
+            run.calleeUnfit = true;
+            return false;
+        }
+        localEvaluator::computeRun compute{state, *step.text, position, run.context, base, true};
+        if (step.kind == textStep::kindReturn) return valuesInto(compute, *step.code, target);
+        if (step.kind == textStep::kindSet) {
+            if (!valuesInto(compute, *step.code, cells[base + step.slot])) return false;
+            continue;
+        }
+        localEvaluator::valuesFrame condition;
+        if (!valuesRun(compute, *step.code, condition.values)) return false;
+        if (!localEvaluator::truthOf(condition.values.back().num)) at = step.jump;
+    }
 }
 
 class frameRunning {
@@ -387,19 +511,54 @@ bool runBegin(localContextUTF8* context, frameRun& run, unsigned int& depth)
     return true;
 }
 
-// The call of form from the execute depth in progress and call depth depth, its value in value.
-bool runMake(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int depth,
-             plainValue& value)
+// The call (frameRunCall or textsRunCall given the depths) from the execute depth in progress
+// and call depth depth.
+template <class Call>
+bool runMake(const frameRun& run, unsigned int depth, Call call)
 {
     frameTable& table = tableOf();
     table.tooDeepFrom = ~0u;
     bool ok = false;
     {
         frameRunning running;
-        ok = frameRunCall(run, form, arguments, localRunLimits::executeDepthOf(), depth, value);
+        ok = call(localRunLimits::executeDepthOf(), depth);
     }
     if (!ok && run.tooDeep) table.tooDeepFrom = depth;
     return ok;
+}
+
+bool plainMake(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int depth,
+               plainValue& value)
+{
+    return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
+        return frameRunCall(run, form, arguments, execute, call, value);
+    });
+}
+
+// A call of a form on registers with plain arguments.
+bool plainCall(const frameRun& run, const frameForm& form, const std::vector<localValueDescription*>& arguments,
+               unsigned int depth, localValueDescription& target)
+{
+    plainValue given[frameForm::registersMost];
+    for (unsigned int i = 0; i < form.parameters; ++i)
+        if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
+    plainValue value{0, false};
+    if (!plainMake(run, form, given, depth, value)) return false;
+    localEvaluator::plainValueStore(target, value);
+    return true;
+}
+
+// A call of a form on value cells with arguments holding no object, where the pool has room for
+// what the general way's call would take.
+bool textsMake(const frameRun& run, const frameForm& form, const std::vector<localValueDescription*>& arguments,
+               unsigned int depth, localValueDescription& target)
+{
+    for (unsigned int i = 0; i < form.parameters; ++i)
+        if (arguments[i]->type == localValueDescription::typeObject) return false;
+    return localRunLimits::poolRoom(form.slots + 10) &&
+           runMake(run, depth, [&](unsigned int execute, unsigned int call) {
+               return textsRunCall(run, form, arguments.data(), execute, call, target);
+           });
 }
 
 } // namespace
@@ -414,14 +573,9 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         return false;
     const frameForm* form = formOf(body);
     if (form == nullptr || !runBegin(context, run, depth)) return false;
-    plainValue given[frameForm::registersMost];
-    for (unsigned int i = 0; i < form->parameters; ++i)
-        if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
-    plainValue value{0, false};
-    if (runMake(run, *form, given, depth, value)) {
-        localEvaluator::plainValueStore(target, value);
+    if (form->onCells ? textsMake(run, *form, arguments, depth, target)
+                      : plainCall(run, *form, arguments, depth, target))
         return true;
-    }
     if (run.calleeUnfit) // not tried again while the function lists stay as they are
         if (kept* entry = keptOf(body)) entry->unfitGeneration = localContextUTF8::functionsGeneration;
     return false;
@@ -446,7 +600,7 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     if (!runBegin(context, run, depth)) return false;
     const frameForm* form = calleeOf(run, op);
     if (form == nullptr) return false;
-    if (runMake(run, *form, arguments, depth, value)) return true;
+    if (plainMake(run, *form, arguments, depth, value)) return true;
     if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
     return false;
 }

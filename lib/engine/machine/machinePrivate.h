@@ -211,6 +211,7 @@ struct valueCode {
             kindTextBinary, // kindString and the kindBinary after it in one: the operator on the top
                             // cell and the literal text (which takes no cell where the operator
                             // reads it in place)
+            kindSlot,       // push the value of the frame's cell numbered `count` (computeRun::slots)
         };
         kind_t kind = kindNumber;
         bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
@@ -261,7 +262,13 @@ struct valueCode {
     std::vector<const step_t*> calls;
     bool stackShort = false;         // while it is made: a part was given up on a short stack
     chainCachesMade* made = nullptr; // while it is made: where its chains' caches come from
+    // While it is made for a frame: the names of its cells, each name read one of them.
+    const std::vector<std::u16string>* slotNames = nullptr;
 };
+// The value code of a frame's expression, its names read from the cells named (kindSlot), or
+// null where it reads another name or does more than compute and call (pureShape).
+std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
+                                                  const std::vector<std::u16string>& names, bool& stackShort);
 // Whether each of the code's calls reaches a pure built-in (localBuiltinTable::traitPure) from
 // context.
 bool valuesCallsPure(const valueCode& code, localContextUTF8* context);

@@ -46,7 +46,7 @@ const statementCode* plainPartLower(const localExpressionParsed& parsed, valueCo
 bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code)
 {
     const bool single = parsed.tails.empty() && parsed.prefix == localPossibleUnaryOperationNONE; // one operand
-    const statementCode* plain = single ? nullptr : plainPartLower(parsed, code);
+    const statementCode* plain = single || code.slotNames != nullptr ? nullptr : plainPartLower(parsed, code);
     if (plain == nullptr) return stepsAdd(parsed, level, code);
     const std::size_t at = code.steps.size();
     step_t step;
@@ -153,7 +153,15 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
         step.caches = cachesNew(code, chain);
         const bool called = chain.call && !chain.wordError && !chain.listError;
         const bool method = chain.names.size() == 2;
-        if (isPlainName(chain)) {
+        if (code.slotNames != nullptr && isPlainName(chain) && chain.constant == localNameChainParsed::constantNone) {
+            const auto& names = *code.slotNames;
+            const auto found = std::find(names.begin(), names.end(), chain.nameUpper);
+            if (found == names.end()) return false; // a name of the caller's
+            step.kind = step_t::kindSlot;
+            step.count = static_cast<unsigned int>(found - names.begin());
+        } else if (code.slotNames != nullptr && !isPlainName(chain) && !(called && chain.names.size() == 1)) {
+            return false;
+        } else if (isPlainName(chain)) {
             step.kind = step_t::kindName;
         } else if (called && method && argumentsList(chain, step, code)) {
             step.kind = step_t::kindMethodName;
@@ -323,7 +331,7 @@ LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueS
         ++run.position;
         return true;
     }
-    if (run.state != localReturnStateQuit) callFailureWrite(run, chain.names.back());
+    if (run.state != localReturnStateQuit && !run.quiet) callFailureWrite(run, chain.names.back());
     return false;
 }
 
@@ -683,6 +691,13 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
             }
             if (!nameCompute(run, *step.chain, *step.caches, cells.push(), base + step.level)) return false;
             break;
+        case step_t::kindSlot:
+            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
+            {
+                localValueTemporary& cell = cells.push();
+                valueCopyIntoFresh(cell, cells[run.slots + step.count]);
+            }
+            break;
         case step_t::kindPlainTry: {
             expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
             const bool done = plainPartInto(run, *step.plain, cells.push());
@@ -830,6 +845,20 @@ std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed
     codeFinish(*code);
     code->made = nullptr;
     if (code->stackShort) stackShort = true;
+    return code;
+}
+
+std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
+                                                  const std::vector<std::u16string>& names, bool& stackShort)
+{
+    auto code = std::make_unique<valueCode>();
+    code->slotNames = &names;
+    const bool added = stepsAdd(parsed, 1, *code);
+    if (code->stackShort) stackShort = true;
+    if (!added) return nullptr;
+    codeFinish(*code);
+    code->slotNames = nullptr;
+    if (!code->pureShape) return nullptr;
     return code;
 }
 
