@@ -1118,6 +1118,15 @@ const differentialCase shapeCases[] = {
      " i = i + 1; t = t + l.VALUEGET(1); IF l.VALUEGET(1) = 'x' THEN ENDIF; IF i = 2 THEN CLEAR MEMORY L; ENDIF;"
      " ENDDO;|? t;",
      "5\n7\n"},
+    {"a name compared with a text literal: in IFs, loops, assignments and larger conditions, then meeting no text",
+     "c = 0; i = 0; WHILE i < 6 DO i = i + 1; w = 'ab' + STRING(i % 3); IF w = 'ab1' THEN c = c + 1; ELSEIF w <> 'ab2'"
+     " THEN c = c + 10; ENDIF; IF w = 'ab' THEN c = c + 100; ENDIF; IF (w = 'ab0') AND (i > 2) THEN c = c + 1000;"
+     " ENDIF; ENDDO; ? c; b = w = 'ab0'; ? b; e = ''; IF e = '' THEN ? 'empty'; ENDIF; IF e <> 'x' THEN ? 'other';"
+     " ENDIF; FUNCTION f(s) IF s = 'go' THEN RETURN 1; ENDIF; RETURN 0; ENDFUNCTION; ? f('go') + f('gone') + f('g');"
+     " w = 'go'; WHILE w <> 'gogogo' DO w = w + 'go'; ENDDO; ? w;|w = 5; IF w = 'x' THEN ENDIF;|w = TRUE;"
+     " WHILE w <> 'x' DO ENDDO;|IF nothing = 'x' THEN ENDIF;|? f(3);|w = CREATEOBJECT('VALUELIST'); IF w = 'x' THEN"
+     " ENDIF;|? 'end';",
+     "2022\nИСТИНА\nempty\nother\n1\ngogogo\n"},
 };
 
 #undef LIST_OF_KINDS

@@ -263,6 +263,11 @@ private:
         return true;
     }
 
+    bool textEqual(const localNameChainParsed&, const localText&, localPossibleBinaryOperation) override
+    {
+        return false; // the form on value cells compares texts
+    }
+
     void emitMove(std::uint16_t slot) { emitMoveTo(pop(), slot); }
 
     // The constants after every other register.
@@ -627,6 +632,7 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
         case registerOp::opRead:
             return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
         case registerOp::opCall: return statementCall(context, op, registers + op.left, registers[op.target]);
+        case registerOp::opTextEqual: return textEqualRun(context, op, registers[op.target]);
         default: return elementRun(context, op, registers, false, text);
         }
     });

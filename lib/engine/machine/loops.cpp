@@ -407,6 +407,11 @@ private:
         return elementMethodNamed(chain.nameUpper, false) && elementLower(chain, registerOp::opElement, depth, execute);
     }
 
+    bool textEqual(const localNameChainParsed&, const localText&, localPossibleBinaryOperation) override
+    {
+        return false; // every name is a variable's register here
+    }
+
     bool name(const localNameChainParsed& chain) override
     {
         const std::uint16_t variable = variableOf(chain.nameUpper);
@@ -649,11 +654,9 @@ struct codeRun {
         depth = base + in.level;                               // its limits checked as the code began
         const std::uint64_t lives = localContextUTF8::livesVersion();
         if (condition) {
-            const valuesLend lend(in);
+            const instruction* none = nullptr; // no result is held here
             bool holds = false;
-            if (!localExecutor::conditionComputedRun(state, context, in.node, holds,
-                                                     in.op == instruction::opLoopCondition, *kept))
-                return straightEnd::failed;
+            if (!conditionStep(in, state, context, base, holds, none, result)) return straightEnd::failed;
             if (holds) localExecutor::resultRelease(result); // as the body's entry lets it go
             registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
             if (lives == localContextUTF8::livesVersion()) {

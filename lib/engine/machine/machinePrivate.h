@@ -149,6 +149,22 @@ LOCAL_INLINE_ALWAYS bool codeMayRun(const statementCode& code)
     return localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) &&
            namesPlain(code.names, code.namesPlain);
 }
+// opTextEqual where the name's variable holds a text: its truth as the general way compares the
+// two texts, read in place; false (nothing done) where it holds anything else or is not there.
+LOCAL_INLINE_ALWAYS bool textEqualRun(localContextUTF8* context, const registerOp& op,
+                                      localEvaluator::plainValue& result)
+{
+    const localNameChainParsed& chain = *op.chain;
+    const localValueDescription* value =
+        context->varValueGetCached(chain.names.back(), chain.nameUpper, op.caches->variable);
+    if (value == nullptr || value->type != localValueDescription::typeString) return false;
+    const std::u16string &left = value->wStr, &right = *op.text;
+    const bool same =
+        left.size() == right.size() && std::memcmp(left.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
+    result = localEvaluator::plainValue{same == (op.binary == localPossibleBinaryOperationEQUAL) ? 1.0 : 0.0, true};
+    return true;
+}
+
 LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextUTF8* context,
                                         localEvaluator::plainValue& value, elementText* text = nullptr)
 {
@@ -163,8 +179,10 @@ LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextU
                 return false;
         return registerNumbersRun(op->kind, registers[op->left], registers[op->right], value);
     }
-    return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
-        return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
+    return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead, opTextEqual
+        return op.kind == registerOp::opRead
+                   ? localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target])
+                   : textEqualRun(context, op, registers[op.target]);
     });
 }
 

@@ -47,6 +47,7 @@ struct registerOp {
                           // name.SIZE(), ROWSCOUNT(), COLUMNSCOUNT(): the count; name.ROWADD(): the rows
         opElementSet,     // name.VALUESET(left, right[, third]): the element replaced
         opGeneral,        // a loop's statement run the general way: the instruction numbered jump
+        opTextEqual,      // name = 'text' or name <> 'text' (binary): the name's variable holds a text
         // A comparison of LOCAL_REGISTER_NUMBER_KINDS whose opJumpUnless on its value follows: the
         // jump taken or passed over here (registersFuse).
         opLessJump,
@@ -67,8 +68,10 @@ struct registerOp {
     std::uint32_t jump = 0;
     // opCall: the execute depth the call starts at, above the body's call or the statement's own.
     unsigned int execute = 0;
-    const localNameChainParsed* chain = nullptr;         // opCall, opRead, the element ops
-    std::shared_ptr<localEvaluator::chainCaches> caches; // opRead, the element ops: what the chain found last
+    const localNameChainParsed* chain = nullptr; // opCall, opRead, opTextEqual, the element ops
+    const localText* text = nullptr;             // opTextEqual: the literal
+    std::shared_ptr<localEvaluator::chainCaches>
+        caches; // opRead, opTextEqual, the element ops: what the chain found last
     // opCall: the callee as last found, while no function list and no form has changed since.
     mutable std::uint64_t generation = 0;
     mutable const localContextUTF8* nearest = nullptr;
@@ -128,6 +131,10 @@ public:
             stackShort = true;
             return false;
         }
+        if (textEqualOf(parsed)) {
+            if (depth + 1 > expressionNeed) expressionNeed = depth + 1;
+            return textEqual(*parsed.first.chain, parsed.tails[0].operand.text, parsed.tails[0].operation);
+        }
         if (!operand(parsed.first, depth, execute)) return false;
         if (parsed.prefix != localPossibleUnaryOperationNONE) {
             if (parsed.prefix != localPossibleUnaryOperationMINUS && parsed.prefix != localPossibleUnaryOperationNOT)
@@ -178,6 +185,35 @@ protected:
     virtual bool name(const localNameChainParsed& chain) = 0;
     // name.method(...) onto the stack: none here (see elementLower).
     virtual bool method(const localNameChainParsed&, unsigned int, unsigned int) { return false; }
+
+    // Whether the expression is name = 'text' or name <> 'text' alone.
+    static bool textEqualOf(const localExpressionParsed& parsed)
+    {
+        if (parsed.prefix != localPossibleUnaryOperationNONE || parsed.tails.size() != 1) return false;
+        const localExpressionParsed::tail_t& tail = parsed.tails[0];
+        const localOperandParsed& first = parsed.first;
+        return !tail.conditional &&
+               (tail.operation == localPossibleBinaryOperationEQUAL ||
+                tail.operation == localPossibleBinaryOperationNOTEQUAL) &&
+               tail.operand.kind == localOperandParsed::kindString && first.kind == localOperandParsed::kindChain &&
+               localEvaluator::isPlainName(*first.chain) && first.chain->constant == localNameChainParsed::constantNone;
+    }
+    // name = 'text' (or <>) onto the stack as opTextEqual; a form whose names are no variables
+    // read through the context takes none.
+    virtual bool textEqual(const localNameChainParsed& chain, const localText& text,
+                           localPossibleBinaryOperation binary)
+    {
+        namesRead.push_back(&chain);
+        registerOp op;
+        op.kind = registerOp::opTextEqual;
+        op.binary = binary;
+        op.chain = &chain;
+        op.caches = chainCachesFor(cachesMade, chain);
+        op.text = &text;
+        op.target = push();
+        ops.push_back(op);
+        return true;
+    }
 
     // name.method(arguments) as kind, each argument computed into a register one level deeper;
     // opElement pushes the element read.
@@ -403,7 +439,7 @@ LOCAL_INLINE_ALWAYS bool registerNumbersRun(registerOp::kind_t kind, const local
 
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
 // false, op at the operation that stopped, where an operator refuses its values, other (given
-// opRead, opCall and the element ops) gives up or a backward jump finds an interrupt pending.
+// opRead, opTextEqual, opCall and the element ops) gives up or a backward jump finds an interrupt pending.
 template <typename otherOp>
 LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const registerOp*& op,
                                           localEvaluator::plainValue* registers, localEvaluator::plainValue& value,
@@ -450,6 +486,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
         case registerOp::opElement:
         case registerOp::opElementSet:
         case registerOp::opGeneral:
+        case registerOp::opTextEqual:
             if (!other(*op)) return false;
             break;
         case registerOp::opModulo: {
