@@ -3,6 +3,7 @@
 // The count is atomic: copies may live on different threads; one copy, like a std::u16string,
 // is used by one thread at a time.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -134,8 +135,12 @@ public:
         own().append(std::forward<A>(a)...);
         return *this;
     }
-    localText& operator+=(const localText& text) { return append(text.str()); }
-    localText& operator+=(const std::u16string& text) { return append(text); }
+    localText& operator+=(const localText& text) { return *this += text.str(); }
+    localText& operator+=(const std::u16string& text)
+    {
+        own(text.size()).append(text);
+        return *this;
+    }
     localText& operator+=(const char16_t* text) { return append(text); }
     localText& operator+=(char16_t c)
     {
@@ -144,15 +149,16 @@ public:
     }
     void push_back(char16_t c) { own().push_back(c); }
     void swap(localText& other) noexcept { std::swap(held, other.held); }
-    // The text to change in place, this copy's own (copied when shared).
-    std::u16string& own()
+    // The text to change in place, this copy's own (copied when shared, with room for growing
+    // by extra at least).
+    std::u16string& own(size_type extra = 0)
     {
         if (held == nullptr) {
             held = new buffer;
         } else if (shared()) { // the copy made whole before the shared buffer is let go of
             std::unique_ptr<buffer> copy(new buffer);
             const std::u16string& text = held->text;
-            copy->text.reserve(text.size() + text.size() / 2); // about to grow; a short one stays inline
+            copy->text.reserve(text.size() + std::max(extra, text.size() / 2)); // a short one stays inline
             copy->text.assign(text);
             drop(held);
             held = copy.release();
