@@ -48,7 +48,7 @@ void callFailureWrite(const computeRun& run, const std::u16string& name)
 
 bool computeRun::fail(const localExpressionError& error)
 {
-    if (!quiet && !error.message.empty()) std::cout << error.message << std::flush;
+    if (frame == nullptr && !error.message.empty()) std::cout << error.message << std::flush;
     state = error.state;
     position = error.position;
     return false;

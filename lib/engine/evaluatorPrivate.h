@@ -25,6 +25,10 @@
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
 
+namespace localMachine {
+struct frameAt;
+} // namespace localMachine
+
 namespace localEvaluator {
 
 extern const char* const component;
@@ -71,9 +75,10 @@ struct computeRun {
     unsigned int& position;
     localContextUTF8* context;
     std::size_t slots = 0; // a frame's cells on the value stack from here (a slot read's)
-    bool quiet = false;    // a failure writes nothing (a frame that gives up on it)
+    // In a frame: its calls are made through it, and a failure writes nothing (the frame gives up).
+    const localMachine::frameAt* frame = nullptr;
 
-    // Reports an error kept by reading: its text (unless quiet), state and position; false.
+    // Reports an error kept by reading: its text (outside a frame), state and position; false.
     bool fail(const localExpressionError& error);
 };
 

@@ -1123,7 +1123,8 @@ const differentialCase shapeCases[] = {
      " THEN c = c + 10; ENDIF; IF w = 'ab' THEN c = c + 100; ENDIF; IF (w = 'ab0') AND (i > 2) THEN c = c + 1000;"
      " ENDIF; ENDDO; ? c; b = w = 'ab0'; ? b; e = ''; IF e = '' THEN ? 'empty'; ENDIF; IF e <> 'x' THEN ? 'other';"
      " ENDIF; FUNCTION f(s) IF s = 'go' THEN RETURN 1; ENDIF; RETURN 0; ENDFUNCTION; ? f('go') + f('gone') + f('g');"
-     " w = 'go'; WHILE w <> 'gogogo' DO w = w + 'go'; ENDDO; ? w;|w = 5; IF w = 'x' THEN ENDIF;|w = TRUE;"
+     " w = 'go'; WHILE w <> 'gogogo' DO w = w + 'go'; ENDDO; ? w; v = (w = 'gogogo'); u = v AND (w <> 'x');"
+     " z = MEMORYDISPLAYDATA();|w = 5; IF w = 'x' THEN ENDIF;|w = TRUE;"
      " WHILE w <> 'x' DO ENDDO;|IF nothing = 'x' THEN ENDIF;|? f(3);|w = CREATEOBJECT('VALUELIST'); IF w = 'x' THEN"
      " ENDIF;|? 'end';",
      "2022\nИСТИНА\nempty\nother\n1\ngogogo\n"},
@@ -1424,6 +1425,14 @@ const differentialCase textBodyCases[] = {
      "FUNCTION sf(x) VAR s = STRING(x); RETURN s + CHR('q'); ENDFUNCTION; ? sf(o);|? c;|"
      "FUNCTION STRING(n) RETURN s + 'mine'; ENDFUNCTION; s = 'g'; ? tag(4);",
      "p1\nq2\ni3\nvab\nvctx\nvctx\n2\n"},
+    {"bodies calling bodies: recursion building a text, a callee on numbers, one reading its caller's local",
+     "FUNCTION rev(s, n) IF n = 0 THEN RETURN s; ENDIF; RETURN rev(CHR(65 + n % 26) + s, n - 1); ENDFUNCTION;"
+     " ? rev('', 5); ? rev('z', 3); FUNCTION sq(x) RETURN x * x; ENDFUNCTION; FUNCTION lab(n) VAR s = 'n';"
+     " RETURN s + STRING(sq(n)); ENDFUNCTION; ? lab(4); ? lab(5); FUNCTION gs() RETURN s + '!'; ENDFUNCTION;"
+     " FUNCTION us(n) VAR s = 'loc' + STRING(n); RETURN s + gs(); ENDFUNCTION; ? us(1); ? us(2);|"
+     "FUNCTION tw(s) VAR t = 'a'; RETURN t + STRING(sq(s)); ENDFUNCTION; ? tw(3); ? tw('3');|"
+     "FUNCTION deep(s, n) RETURN deep(s + 'x', n + 1); ENDFUNCTION; ? deep('', 0);|? rev('', 2);",
+     "BCDEF\nBCDz\nn16\nn25\nloc1loc1!\nloc2loc2!\na9\n"},
 };
 
 } // namespace
@@ -3119,6 +3128,9 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
         // call: from an assignment, an IF's condition, an element written, and an assignment
         // past an inner loop.
         p + "FUNCTION r(n) VAR k = 0; VAR x = 0; FOR k = 1 TO 4 DO x = p(k) + 1; ENDDO; RETURN n; ENDFUNCTION;",
+        // A body holding texts calling itself from two IFs deep.
+        "FUNCTION r(n) VAR s = STRING(n); IF n > 1 THEN IF STRINGLEN(s) > 0 THEN RETURN r(n - 1) + 1; ENDIF; ENDIF;"
+        " RETURN 1; ENDFUNCTION;",
         // A body holding texts, two IFs deep, called from a local's declaration and a condition.
         t + "FUNCTION r(n) VAR s = tx(n); IF n > 1 THEN IF STRINGLEN(tx(n)) > 0 THEN RETURN r(n - 1) + 1; ENDIF;"
             " ENDIF; RETURN 1; ENDFUNCTION;",

@@ -8,7 +8,7 @@
 // changed by then, and the call is made the general way, which meets the same thing in the
 // same place. Statements' register code calls such bodies the same way. A body of the same
 // statements holding texts runs on value cells in place of registers, by its statements' value
-// code, calling pure built-ins only; it gives up on any failure without writing it.
+// code, calling pure built-ins and such bodies; it gives up on any failure without writing it.
 #include "engine/machine/localMachine.h"
 
 #include <cstdint>
@@ -46,6 +46,7 @@ struct textStep {
     kind_t kind = kindSet;
     std::uint16_t slot = 0;
     std::uint32_t jump = 0;
+    unsigned int execute = 0; // the execute depth its calls start at, above the body's call
     const valueCode* code = nullptr;
     const std::u16string* text = nullptr; // the expression's, for the computation
 };
@@ -153,7 +154,8 @@ private:
             }
             case localCompiledOperatorTypeRENURN:
                 declaring = false;
-                if (form.onCells ? !textAdd(textStep::kindReturn, child) : !value(child, level + 2)) return false;
+                if (form.onCells ? !textAdd(textStep::kindReturn, child, level + 2) : !value(child, level + 2))
+                    return false;
                 if (!form.onCells) {
                     registerOp op;
                     op.kind = registerOp::opReturn;
@@ -184,7 +186,8 @@ private:
                 break;
             }
             std::uint32_t test = at();
-            if (form.onCells ? !textAdd(textStep::kindUnless, branch) : !value(branch, level + 2)) return false;
+            if (form.onCells ? !textAdd(textStep::kindUnless, branch, level + 2) : !value(branch, level + 2))
+                return false;
             if (!form.onCells) {
                 test = at();
                 jumpAdd(registerOp::opJumpUnless);
@@ -221,14 +224,14 @@ private:
     // name = the node's expression, into the slot.
     bool set(const localOperatorCompiled& node, unsigned int execute, std::uint16_t slot)
     {
-        if (form.onCells) return textAdd(textStep::kindSet, node, slot);
+        if (form.onCells) return textAdd(textStep::kindSet, node, execute, slot);
         if (!value(node, execute)) return false;
         emitMove(slot);
         return true;
     }
 
     // The node's expression as a step of kind by its value code on the cells.
-    bool textAdd(textStep::kind_t kind, const localOperatorCompiled& node, std::uint16_t slot = 0)
+    bool textAdd(textStep::kind_t kind, const localOperatorCompiled& node, unsigned int execute, std::uint16_t slot = 0)
     {
         const localExpressionParsed* parsed = parsedOf(node);
         std::unique_ptr<const valueCode> code;
@@ -240,6 +243,7 @@ private:
         textStep step;
         step.kind = kind;
         step.slot = slot;
+        step.execute = execute;
         step.code = code.get();
         step.text = &node.expressionCompiled->text;
         form.values.push_back(std::move(code));
@@ -360,6 +364,8 @@ const frameForm* formOf(const localOperatorCompiled* body)
     return entry->form.get();
 }
 
+} // namespace
+
 // ---- running ----
 
 struct frameRun {
@@ -370,6 +376,15 @@ struct frameRun {
     mutable bool tooDeep = false;
     mutable bool calleeUnfit = false;
 };
+
+// Where value code runs in a frame on value cells: its run, and the depths a call it makes starts at.
+struct frameAt {
+    const frameRun* run;
+    unsigned int execute;
+    unsigned int call;
+};
+
+namespace {
 
 // Each node with the hook and the text it was lowered with, and no name read a member of CONTEXT.
 // Checked once a run.
@@ -455,12 +470,14 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     });
 }
 
-// A call of a form on value cells, as frameRunCall's: its cells on the value stack, each step's
-// code run where its calls reach pure built-ins, any failure given up on without a word (the
-// general way meets it again and writes it).
+// A call of a form on value cells with arguments holding no object, as frameRunCall's: its cells
+// on the value stack, each step's code run in the frame (frameStepCall), any failure given up on
+// without a word (the general way meets it again and writes it).
 bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescription* const* arguments,
                   unsigned int execute, unsigned int call, localValueDescription& target)
 {
+    for (unsigned int i = 0; i < form.parameters; ++i)
+        if (arguments[i]->type == localValueDescription::typeObject) return false;
     if (!callMayRun(run, form, execute, call)) return false;
     localEvaluator::valuesFrame frame;
     localEvaluator::valueStack& cells = frame.values;
@@ -477,11 +494,8 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
             at = step.jump;
             continue;
         }
-        if (!valuesCallsPure(*step.code, run.context)) {
-            run.calleeUnfit = true;
-            return false;
-        }
-        localEvaluator::computeRun compute{state, *step.text, position, run.context, base, true};
+        const frameAt place{&run, execute + step.execute, call + 1};
+        localEvaluator::computeRun compute{state, *step.text, position, run.context, base, &place};
         if (step.kind == textStep::kindReturn) return valuesInto(compute, *step.code, target);
         if (step.kind == textStep::kindSet) {
             if (!valuesInto(compute, *step.code, cells[base + step.slot])) return false;
@@ -553,13 +567,11 @@ bool plainCall(const frameRun& run, const frameForm& form, const std::vector<loc
     return true;
 }
 
-// A call of a form on value cells with arguments holding no object, where the pool has room for
-// what the general way's call would take.
+// A call of a form on value cells where the pool has room for what the general way's call would
+// take.
 bool textsMake(const frameRun& run, const frameForm& form, const std::vector<localValueDescription*>& arguments,
                unsigned int depth, localValueDescription& target)
 {
-    for (unsigned int i = 0; i < form.parameters; ++i)
-        if (arguments[i]->type == localValueDescription::typeObject) return false;
     return localRunLimits::poolRoom(form.slots + 10) &&
            runMake(run, depth, [&](unsigned int execute, unsigned int call) {
                return textsRunCall(run, form, arguments.data(), execute, call, target);
@@ -608,6 +620,36 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     if (plainMake(run, *form, arguments, depth, value)) return true;
     if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
     return false;
+}
+
+bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,
+                   std::vector<localValueDescription*>& arguments, localValueDescription& target)
+{
+    if (localScriptCall::builtinTraits(compute.context, nameUpper, cache) & localBuiltinTable::traitPure)
+        return localScriptCall::call(compute.state, compute.context, nameUpper, arguments, target, &cache);
+    const frameAt& at = *compute.frame;
+    const localOperatorCompiled* body = cache.body; // found by the traits' lookup
+    const frameForm* form = body != nullptr && body->executeFunction == &localOperatorCompiled::execute &&
+                                    arguments.size() >= body->arguments.size() &&
+                                    target.type != localValueDescription::typeObject
+                                ? formOf(body)
+                                : nullptr;
+    if (form == nullptr) {
+        at.run->calleeUnfit = true;
+        return false;
+    }
+    const bool ok = localStackSegment::onRoom([&] {
+        if (form->onCells) return textsRunCall(*at.run, *form, arguments.data(), at.execute, at.call, target);
+        plainValue given[frameForm::registersMost];
+        for (unsigned int i = 0; i < form->parameters; ++i)
+            if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
+        plainValue value{0, false};
+        if (!frameRunCall(*at.run, *form, given, at.execute, at.call, value)) return false;
+        localEvaluator::plainValueStore(target, value);
+        return true;
+    });
+    if (ok) compute.state = localReturnStateOk;
+    return ok;
 }
 
 bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache)

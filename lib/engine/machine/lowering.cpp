@@ -157,9 +157,11 @@ private:
             in.values = out.values.back().get();
         }
         if (!computes) return;
-        if (std::unique_ptr<const statementCode> code = in.op == instruction::opElementSet
-                                                            ? elementSetLower(in.kept->parsed, out.stackShort, &made)
-                                                            : statementLower(in.kept->parsed, out.stackShort, &made)) {
+        if (std::unique_ptr<const statementCode> code =
+                in.op == instruction::opElementSet
+                    ? elementSetLower(in.kept->parsed, out.stackShort, &made)
+                    : statementLower(in.kept->parsed, out.stackShort, &made,
+                                     in.op == instruction::opCondition || in.op == instruction::opLoopCondition)) {
             out.codes.push_back(std::move(code));
             in.code = out.codes.back().get();
         }
@@ -231,11 +233,13 @@ namespace {
 
 // The code lowered (set: a statement name.VALUESET(...)), or null.
 std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& parsed, bool& stackShort,
-                                               chainCachesMade* made, bool set, bool plainOnly = false)
+                                               chainCachesMade* made, bool set, bool plainOnly = false,
+                                               bool truthOnly = false)
 {
     auto code = std::make_unique<statementCode>();
     statementLowering lowering(*code, plainOnly);
     lowering.cachesMade = made;
+    lowering.truthOnly = truthOnly;
     if (!(set ? lowering.set(parsed) : lowering.value(parsed))) {
         if (lowering.stackShort) stackShort = true;
         return nullptr;
@@ -264,9 +268,9 @@ std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& pars
 } // namespace
 
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort,
-                                                    chainCachesMade* made)
+                                                    chainCachesMade* made, bool truthOnly)
 {
-    return codeLower(parsed, stackShort, made, false);
+    return codeLower(parsed, stackShort, made, false, false, truthOnly);
 }
 
 std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort,

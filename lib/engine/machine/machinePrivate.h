@@ -115,9 +115,10 @@ std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed
                                                      chainCachesMade* made = nullptr);
 
 // The register code of a parsed expression, plain or with calls and element reads, or null.
-// made: the caches of the chains, shared with the instruction's other code (else of its own).
+// made: the caches of the chains, shared with the instruction's other code (else of its own);
+// truthOnly: a condition's, its value read as a truth alone (registerLowering::truthOnly).
 std::unique_ptr<const statementCode> statementLower(const localExpressionParsed& parsed, bool& stackShort,
-                                                    chainCachesMade* made = nullptr);
+                                                    chainCachesMade* made = nullptr, bool truthOnly = false);
 // The register code of a part of an expression (an argument, a parenthesis) that is plain, or null.
 std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& parsed, bool& stackShort,
                                                 chainCachesMade* made);
@@ -287,6 +288,11 @@ struct valueCode {
 // null where it reads another name or does more than compute and call (pureShape).
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
                                                   const std::vector<std::u16string>& names, bool& stackShort);
+// A call of value code run in a frame (frames.cpp): a pure built-in is called as anywhere, a
+// script function with a frame form in a frame of its own at the frame's depths; false (nothing
+// changed) where the call reaches neither, or its frame gives up.
+bool frameStepCall(localEvaluator::computeRun& run, const std::u16string& nameUpper, localFunctionCallCache& cache,
+                   std::vector<localValueDescription*>& arguments, localValueDescription& target);
 // Whether each of the code's calls reaches a pure built-in (localBuiltinTable::traitPure) from
 // context.
 bool valuesCallsPure(const valueCode& code, localContextUTF8* context);

@@ -123,7 +123,10 @@ public:
     unsigned int expressionNeed = 0;                    // one deeper than the deepest operand read
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
     bool callsLowered = true;                           // else an expression with a call does not lower
-    chainCachesMade* cachesMade = nullptr;              // where given, the chains' caches are taken from it
+    // The value is read as a condition's truth alone: name = 'text' is compared in place (the
+    // general way's boolean keeps the name's text, which a value stored would show).
+    bool truthOnly = false;
+    chainCachesMade* cachesMade = nullptr; // where given, the chains' caches are taken from it
 
     bool expression(const localExpressionParsed& parsed, unsigned int depth, unsigned int execute)
     {
@@ -131,7 +134,7 @@ public:
             stackShort = true;
             return false;
         }
-        if (textEqualOf(parsed)) {
+        if (truthOnly && textEqualOf(parsed)) {
             if (depth + 1 > expressionNeed) expressionNeed = depth + 1;
             return textEqual(*parsed.first.chain, parsed.tails[0].operand.text, parsed.tails[0].operation);
         }

@@ -324,14 +324,16 @@ LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueS
     if (lent != nullptr) lease.list.back() = const_cast<localValueDescription*>(lent);
     run.position = step.position;
     const localNameChainParsed& chain = *step.chain;
-    const bool ok = localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
-                                          &step.caches->call);
+    const bool ok = run.frame != nullptr
+                        ? frameStepCall(run, chain.nameUpper, step.caches->call, lease.list, cells[first - 1])
+                        : localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
+                                                &step.caches->call);
     while (cells.size() > first) cells.pop_back();
     if (ok) {
         ++run.position;
         return true;
     }
-    if (run.state != localReturnStateQuit && !run.quiet) callFailureWrite(run, chain.names.back());
+    if (run.state != localReturnStateQuit && run.frame == nullptr) callFailureWrite(run, chain.names.back());
     return false;
 }
 
