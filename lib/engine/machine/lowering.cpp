@@ -245,8 +245,9 @@ std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& pars
         return nullptr;
     }
     code->plain =
-        !lowering.elementsLowered && std::none_of(code->ops.begin(), code->ops.end(),
-                                                  [](const registerOp& op) { return op.kind == registerOp::opCall; });
+        !lowering.elementsLowered && std::none_of(code->ops.begin(), code->ops.end(), [](const registerOp& op) {
+            return op.kind == registerOp::opCall || op.kind == registerOp::opTextEqual;
+        });
     code->names = std::move(lowering.namesRead);
     const std::size_t count = code->ops.size();
     const bool returnsLast = count >= 2 && code->ops[count - 1].kind == registerOp::opReturn &&

@@ -55,7 +55,7 @@ struct statementCode {
     mutable std::vector<localEvaluator::plainValue> registers; // the values being computed, then the constants
     std::vector<const localNameChainParsed*> names;            // every name read, TRUE and FALSE included
     unsigned int expressionNeed = 0;                           // the nesting it needs above the one in progress
-    bool plain = false;                                        // call-free and element-free
+    bool plain = false;                                        // reads names and computes, nothing else
     bool readsName = false;
     // Whether every name read is a variable, for the members of CONTEXT counted then.
     mutable localContextUTF8::localNamePlainCache namesPlain;
@@ -180,10 +180,8 @@ LOCAL_INLINE_ALWAYS bool statementValue(const statementCode& code, localContextU
                 return false;
         return registerNumbersRun(op->kind, registers[op->left], registers[op->right], value);
     }
-    return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead, opTextEqual
-        return op.kind == registerOp::opRead
-                   ? localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target])
-                   : textEqualRun(context, op, registers[op.target]);
+    return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) { // opRead
+        return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
     });
 }
 

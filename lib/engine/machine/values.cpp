@@ -324,7 +324,7 @@ LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueS
     if (lent != nullptr) lease.list.back() = const_cast<localValueDescription*>(lent);
     run.position = step.position;
     const localNameChainParsed& chain = *step.chain;
-    const bool ok = run.frame != nullptr
+    const bool ok = __builtin_expect(run.frame != nullptr, 0)
                         ? frameStepCall(run, chain.nameUpper, step.caches->call, lease.list, cells[first - 1])
                         : localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
                                                 &step.caches->call);
