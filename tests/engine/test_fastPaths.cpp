@@ -1425,6 +1425,11 @@ const differentialCase textBodyCases[] = {
      "FUNCTION sf(x) VAR s = STRING(x); RETURN s + CHR('q'); ENDFUNCTION; ? sf(o);|? c;|"
      "FUNCTION STRING(n) RETURN s + 'mine'; ENDFUNCTION; s = 'g'; ? tag(4);",
      "p1\nq2\ni3\nvab\nvctx\nvctx\n2\n"},
+    {"locals declared past an IF and past a RETURN in one, on texts and on numbers",
+     "FUNCTION lb(n) VAR k = 'odd'; IF (n % 2) = 0 THEN k = 'even'; ENDIF; VAR t = k + ':' + STRING(n);"
+     " IF n > 5 THEN RETURN t; ENDIF; VAR u = t + '!'; RETURN u; ENDFUNCTION; ? lb(2); ? lb(3); ? lb(8);"
+     " FUNCTION nm(n) IF n < 2 THEN RETURN 1; ENDIF; VAR a = n * 2; RETURN nm(n - 1) + a; ENDFUNCTION; ? nm(5);",
+     "even:2!\nodd:3!\neven:8\n29\n"},
     {"bodies calling bodies: recursion building a text, a callee on numbers, one reading its caller's local",
      "FUNCTION rev(s, n) IF n = 0 THEN RETURN s; ENDIF; RETURN rev(CHR(65 + n % 26) + s, n - 1); ENDFUNCTION;"
      " ? rev('', 5); ? rev('z', 3); FUNCTION sq(x) RETURN x * x; ENDFUNCTION; FUNCTION lab(n) VAR s = 'n';"

@@ -1,5 +1,5 @@
 // Frames: a function body that only computes on numbers and booleans (its parameters, locals
-// declared at its start, IF, RETURN, calls of such bodies) lowered into register instructions
+// declared at its own level, IF, RETURN, calls of such bodies) lowered into register instructions
 // and called with a frame of registers: parameters, locals, the values being computed, then
 // the constants (TRUE and 1 each their own). Such a call changes nothing but its value, and
 // no name is looked up while it runs, so its frame need not be a context. The run counts the
@@ -94,10 +94,8 @@ public:
             names.push_back(parameter.name);
         }
         form.parameters = static_cast<unsigned int>(names.size());
-        for (const localOperatorCompiled& child : body.children) { // the locals: VAR statements first
-            if (child.type != localCompiledOperatorTypeASSIGNMENT || !child.declaration) break;
-            ++locals;
-        }
+        for (const localOperatorCompiled& child : body.children) // the locals: the body's own VAR statements
+            if (child.type == localCompiledOperatorTypeASSIGNMENT && child.declaration) ++locals;
         base = form.parameters + locals;
         if (!statements(body, 0)) return false;
         return finish();
@@ -137,23 +135,18 @@ private:
     bool statements(const localOperatorCompiled& block, unsigned int level)
     {
         if (level + 1 > form.executeNeed) form.executeNeed = level + 1;
-        bool declaring = level == 0;
         for (const localOperatorCompiled& child : block.children) {
             if (!node(child)) return false;
             switch (child.type) {
             case localCompiledOperatorTypeASSIGNMENT: {
-                if (child.name.empty() || child.declaration != declaring) return false;
+                if (child.name.empty() || (child.declaration && level != 0)) return false; // no local made in a branch
                 if (child.declaration && (child.expression.empty() || slotOf(child.name) >= 0)) return false;
                 const int slot = child.declaration ? static_cast<int>(names.size()) : slotOf(child.name);
                 if (slot < 0 || !set(child, level + 2, static_cast<std::uint16_t>(slot))) return false;
-                if (child.declaration)
-                    names.push_back(child.name);
-                else
-                    declaring = false;
+                if (child.declaration) names.push_back(child.name); // read as it from here on
                 break;
             }
             case localCompiledOperatorTypeRENURN:
-                declaring = false;
                 if (form.onCells ? !textAdd(textStep::kindReturn, child, level + 2) : !value(child, level + 2))
                     return false;
                 if (!form.onCells) {
@@ -164,7 +157,6 @@ private:
                 }
                 break;
             case localCompiledOperatorTypeIF:
-                declaring = false;
                 if (!conditional(child, level)) return false;
                 break;
             default: return false;
