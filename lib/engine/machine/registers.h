@@ -69,14 +69,16 @@ struct registerOp {
     // opCall: the execute depth the call starts at, above the body's call or the statement's own.
     unsigned int execute = 0;
     const localNameChainParsed* chain = nullptr; // opCall, opRead, opTextEqual, the element ops
-    const localText* text = nullptr;             // opTextEqual: the literal
     std::shared_ptr<localEvaluator::chainCaches>
         caches; // opRead, opTextEqual, the element ops: what the chain found last
     // opCall: the callee as last found, while no function list and no form has changed since.
     mutable std::uint64_t generation = 0;
     mutable const localContextUTF8* nearest = nullptr;
     mutable std::uint64_t epoch = 0;
-    mutable const frameForm* callee = nullptr;
+    union {
+        mutable const frameForm* callee = nullptr; // opCall
+        const localText* text;                     // opTextEqual: the literal
+    };
     mutable std::uint64_t stamp = 0; // the frame run that last found the callee
     std::uint16_t third = 0;         // opElementSet: the third argument's register
     std::uint16_t slot = 0; // in a loop's code: an element op's object as bound, a call's fall-back (loops.cpp)
