@@ -525,7 +525,7 @@ bool runBegin(localContextUTF8* context, frameRun& run, unsigned int& depth)
 // The call (frameRunCall or textsRunCall given the depths) from the execute depth in progress
 // and call depth depth.
 template <class Call>
-bool runMake(const frameRun& run, unsigned int depth, Call call)
+LOCAL_INLINE_ALWAYS bool runMake(const frameRun& run, unsigned int depth, Call call)
 {
     frameTable& table = tableOf();
     table.tooDeepFrom = ~0u;
@@ -538,8 +538,8 @@ bool runMake(const frameRun& run, unsigned int depth, Call call)
     return ok;
 }
 
-bool plainMake(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int depth,
-               plainValue& value)
+LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, const plainValue* arguments,
+                                   unsigned int depth, plainValue& value)
 {
     return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
         return frameRunCall(run, form, arguments, execute, call, value);
