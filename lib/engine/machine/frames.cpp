@@ -66,7 +66,7 @@ struct frameForm {
     std::vector<std::shared_ptr<const localExpressionCompiled>> texts; // what the ops point into
     mutable std::uint64_t checked = 0; // the run that found the nodes and names as lowered (a run changes neither)
     // A body holding texts runs on value cells (parameters, then locals) by its statements' value
-    // code, calling pure built-ins only, in place of registers and ops.
+    // code in place of registers and ops.
     bool onCells = false;
     std::vector<textStep> steps;
     std::vector<std::unique_ptr<const valueCode>> values;
