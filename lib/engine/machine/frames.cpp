@@ -259,11 +259,6 @@ private:
         return true;
     }
 
-    bool textEqual(const localNameChainParsed&, const localText&, localPossibleBinaryOperation) override
-    {
-        return false; // the form on value cells compares texts
-    }
-
     void emitMove(std::uint16_t slot) { emitMoveTo(pop(), slot); }
 
     // The constants after every other register.

@@ -407,11 +407,6 @@ private:
         return elementMethodNamed(chain.nameUpper, false) && elementLower(chain, registerOp::opElement, depth, execute);
     }
 
-    bool textEqual(const localNameChainParsed&, const localText&, localPossibleBinaryOperation) override
-    {
-        return false; // every name is a variable's register here
-    }
-
     bool name(const localNameChainParsed& chain) override
     {
         const std::uint16_t variable = variableOf(chain.nameUpper);
@@ -650,10 +645,8 @@ struct codeRun {
             return straightEnd::notTaken;
         variablesStore(loop);
         synced = true;
-        unsigned int& depth = localExecutor::executeDepthOf(); // entered as the general way enters it,
-        depth = base + in.level;                               // its limits checked as the code began
         const std::uint64_t lives = localContextUTF8::livesVersion();
-        if (condition) {
+        if (condition) {                       // entered at its depth as the instructions enter it
             const instruction* none = nullptr; // no result is held here
             bool holds = false;
             if (!conditionStep(in, state, context, base, holds, none, result)) return straightEnd::failed;
@@ -667,6 +660,8 @@ struct codeRun {
             return straightEnd::ranScript;
         }
         localExecutor::resultRelease(result);
+        unsigned int& depth = localExecutor::executeDepthOf(); // entered as the general way enters it,
+        depth = base + in.level;                               // its limits checked as the code began
         const localExecutor::depthGuard entered(depth);
         localValueTemporary value;
         if (!localExecutor::valueComputedRun(state, context, in.node, *kept, *code, value)) return straightEnd::failed;

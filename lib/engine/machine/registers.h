@@ -203,10 +203,9 @@ protected:
                tail.operand.kind == localOperandParsed::kindString && first.kind == localOperandParsed::kindChain &&
                localEvaluator::isPlainName(*first.chain) && first.chain->constant == localNameChainParsed::constantNone;
     }
-    // name = 'text' (or <>) onto the stack as opTextEqual; a form whose names are no variables
-    // read through the context takes none.
-    virtual bool textEqual(const localNameChainParsed& chain, const localText& text,
-                           localPossibleBinaryOperation binary)
+    // name = 'text' (or <>) onto the stack as opTextEqual (truthOnly: a statement's condition,
+    // its names read through the context; frames and loops lower none).
+    bool textEqual(const localNameChainParsed& chain, const localText& text, localPossibleBinaryOperation binary)
     {
         namesRead.push_back(&chain);
         registerOp op;
