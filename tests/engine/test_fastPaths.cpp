@@ -1128,6 +1128,21 @@ const differentialCase shapeCases[] = {
      " WHILE w <> 'x' DO ENDDO;|IF nothing = 'x' THEN ENDIF;|? f(3);|w = CREATEOBJECT('VALUELIST'); IF w = 'x' THEN"
      " ENDIF;|? 'end';",
      "2022\nИСТИНА\nempty\nother\n1\ngogogo\n"},
+    {"a loop's text comparisons in its register code: the name turned into a number, a boolean, an object or"
+     " nothing by a callee, one the loop holds in a register, the loop's own condition",
+     "FUNCTION g(v) w = v; RETURN 0; ENDFUNCTION; c = 0; i = 0; w = 'a'; b = 0; x = 0; WHILE i < 6 DO i = i + 1;"
+     " IF w = 'a' THEN c = c + 1; ELSEIF w <> 'b' THEN c = c + 10; ENDIF; IF i = 2 THEN x = g('b'); ENDIF;"
+     " IF i = 4 THEN x = g('c'); ENDIF; b = w = 'b'; ENDDO; ? c; n = 0; w = 'x';"
+     " WHILE w <> 'xxxx' DO w = w + 'x'; n = n + 1; IF w = 'xxx' THEN n = n + 10; ENDIF; ENDDO; ? n;"
+     " z = MEMORYDISPLAYDATA(); c = 0;"
+     " w = 0; FOR i = 1 TO 5 DO IF i = 3 THEN w = 'q'; ELSE w = i; ENDIF; IF w = 'q' THEN c = c + 100; ENDIF;"
+     " c = c + i; ENDDO;"
+     "|w = 'a'; FOR i = 1 TO 3 DO IF i = 2 THEN x = g(7); ENDIF; IF w = 'a' THEN ? i; ENDIF; ENDDO;"
+     "|w = 'a'; FOR i = 1 TO 3 DO IF i = 2 THEN x = g(TRUE); ENDIF; IF w <> 'a' THEN ? i; ENDIF; ENDDO;"
+     "|w = 'a'; FOR i = 1 TO 3 DO IF i = 2 THEN CLEAR MEMORY W; ENDIF; IF w = 'a' THEN ? i; ENDIF; ENDDO;"
+     "|w = 'a'; FOR i = 1 TO 3 DO IF i = 2 THEN x = g(CREATEOBJECT('VALUELIST')); ENDIF; IF w = 'a' THEN ? i;"
+     " ENDIF; ENDDO;|? 'end';",
+     "22\n13\n"},
 };
 
 #undef LIST_OF_KINDS

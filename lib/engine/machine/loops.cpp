@@ -1,17 +1,17 @@
 // Loops on registers: a WHILE (a FOR is one) lowered from its instructions into one register
 // program: plain assignments to names, IFs, loops of the same kind, BREAK, elements of value
-// lists and tables read and written in place and values added to lists as operations, calls of
-// bodies that only compute made in frames (where a frame does not take one, its statement or
-// condition runs the general way instead); any other statement or condition (a text, a
-// built-in's call, a print) as one operation that runs it the general way, or by its value
-// code in place where it calls pure built-ins at most. Its variables' cells and its lists' and
-// tables' objects are found as it starts, and each variable is a register while it runs; the
-// checks the statements make each time they run (the hooks, the texts, the nesting, the stack,
-// the pool, the names) are made once then, since nothing the code runs can change what they
-// read, and those a statement run the general way may change are made again after it. Where
-// an operator refuses its values, or an interrupt is pending at a backward jump, the
-// instructions go on from the statement or condition the code stopped at, which the general
-// way then computes in full.
+// lists and tables read and written in place and values added to lists as operations, a name's
+// text compared with a literal in a condition, calls of bodies that only compute made in frames
+// (where a frame does not take a call, or the name holds no text, its statement or condition
+// runs the general way instead); any other statement or condition (a text, a built-in's call,
+// a print) as one operation that runs it the general way, or by its value code in place where
+// it calls pure built-ins at most. Its variables' cells and its lists' and tables' objects are
+// found as it starts, and each variable is a register while it runs; the checks the statements
+// make each time they run (the hooks, the texts, the nesting, the stack, the pool, the names)
+// are made once then, since nothing the code runs can change what they read, and those a
+// statement run the general way may change are made again after it. Where an operator refuses
+// its values, or an interrupt is pending at a backward jump, the instructions go on from the
+// statement or condition the code stopped at, which the general way then computes in full.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -361,20 +361,22 @@ private:
         if (lowered == nullptr || one.kept == nullptr) return false;
         const std::size_t first = ops.size();
         callsLowered = calls >= 0;
+        truthOnly = !assigns;
         const bool lowers = expression(one.kept->parsed, 1, static_cast<unsigned int>(std::max(calls, 0)));
         callsLowered = false;
+        truthOnly = false;
         if (!lowers) return false;
         code.resume.resize(code.resume.size() + (ops.size() - first), at);
         code.statements.push_back({one.node, one.text, one.size, lowered, assigns});
         return true;
     }
 
-    // The calls lowered since mark for the instruction at: each falls back to a general run of it,
-    // a condition's truth into truth, the code going on from the operation next.
+    // The calls and text comparisons lowered since mark for the instruction at: each falls back to
+    // a general run of it, a condition's truth into truth, the code going on from the operation next.
     void fallbacksPlace(const mark_t& mark, std::uint32_t at, std::uint16_t truth, std::size_t next)
     {
         for (std::size_t i = mark.ops; i < ops.size(); ++i) {
-            if (ops[i].kind != registerOp::opCall) continue;
+            if (ops[i].kind != registerOp::opCall && ops[i].kind != registerOp::opTextEqual) continue;
             ops[i].jump = at; // where a failed general run leaves the code (loopRegistersRun)
             ops[i].slot = static_cast<std::uint16_t>(code.fallbacks.size());
             loopCode::fallback_t fallback;
@@ -797,8 +799,10 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
             return bound.element.object != nullptr ? elementBoundRun(bound.element, other, registers)
                                                    : elementRun(context, other, registers, true);
         }
-        if (other.kind == registerOp::opCall) {
-            if (run.call(other, registers)) return true;
+        if (other.kind == registerOp::opCall || other.kind == registerOp::opTextEqual) {
+            if (other.kind == registerOp::opCall ? run.call(other, registers)
+                                                 : textEqualRun(context, other, registers[other.target]))
+                return true;
             // Given up (nothing changed): its statement or condition runs the general way instead.
             const loopCode::fallback_t& fallback = loop.fallbacks[other.slot];
             if (!run.general(fallback.general, registers)) return false;

@@ -63,8 +63,8 @@ struct registerOp {
     std::uint16_t target = 0; // the register written
     std::uint16_t left = 0;   // the register read; opCall: the first argument's
     std::uint16_t right = 0;  // opBinary: the second register read; opCall: how many arguments
-    // opJump, opJumpUnless, opJumpBack: where the run goes on; opGeneral, and opCall in a loop's
-    // code: its statement's or condition's instruction.
+    // opJump, opJumpUnless, opJumpBack: where the run goes on; opGeneral, and opCall and
+    // opTextEqual in a loop's code: its statement's or condition's instruction.
     std::uint32_t jump = 0;
     // opCall: the execute depth the call starts at, above the body's call or the statement's own.
     unsigned int execute = 0;
@@ -81,8 +81,9 @@ struct registerOp {
     };
     mutable std::uint64_t stamp = 0; // the frame run that last found the callee
     std::uint16_t third = 0;         // opElementSet: the third argument's register
-    std::uint16_t slot = 0; // in a loop's code: an element op's object as bound, a call's fall-back (loops.cpp)
-    bool keep = false;      // opGeneral: its statement's result is kept for the loop's condition
+    // In a loop's code: an element op's object as bound, a call's or a text comparison's fall-back.
+    std::uint16_t slot = 0;
+    bool keep = false; // opGeneral: its statement's result is kept for the loop's condition
     // opGeneral: a condition, or an assignment to a variable the code holds in no register, whose
     // value code calls pure built-ins at most (loops.cpp): run by its value code in place.
     bool straight = false;
@@ -203,8 +204,8 @@ protected:
                tail.operand.kind == localOperandParsed::kindString && first.kind == localOperandParsed::kindChain &&
                localEvaluator::isPlainName(*first.chain) && first.chain->constant == localNameChainParsed::constantNone;
     }
-    // name = 'text' (or <>) onto the stack as opTextEqual (truthOnly: a statement's condition,
-    // its names read through the context; frames and loops lower none).
+    // name = 'text' (or <>) onto the stack as opTextEqual (truthOnly: a condition's, the name read
+    // through the context; frames lower none).
     bool textEqual(const localNameChainParsed& chain, const localText& text, localPossibleBinaryOperation binary)
     {
         namesRead.push_back(&chain);
