@@ -788,6 +788,14 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
     plainValue value;
     codeRun run{
         loop, lowered, context, arguments, base, state, result, held, out, rule, cellsFound::now(loop, context)};
+    // A call or text comparison given up (nothing changed): its statement or condition runs the
+    // general way instead, the code going on after it.
+    auto fallBack = [&](const registerOp& given) {
+        const loopCode::fallback_t& fallback = loop.fallbacks[given.slot];
+        if (!run.general(fallback.general, registers)) return false;
+        op = ops + fallback.next - 1; // past the run's step
+        return true;
+    };
     const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& other) {
         if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) { // in place only
             loopCode::bound_t& bound = loop.bound[other.slot];
@@ -799,16 +807,9 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
             return bound.element.object != nullptr ? elementBoundRun(bound.element, other, registers)
                                                    : elementRun(context, other, registers, true);
         }
-        if (other.kind == registerOp::opCall || other.kind == registerOp::opTextEqual) {
-            if (other.kind == registerOp::opCall ? run.call(other, registers)
-                                                 : textEqualRun(context, other, registers[other.target]))
-                return true;
-            // Given up (nothing changed): its statement or condition runs the general way instead.
-            const loopCode::fallback_t& fallback = loop.fallbacks[other.slot];
-            if (!run.general(fallback.general, registers)) return false;
-            op = ops + fallback.next - 1; // on after it, past the run's step
-            return true;
-        }
+        if (other.kind == registerOp::opCall) return run.call(other, registers) || fallBack(other);
+        if (other.kind == registerOp::opTextEqual)
+            return textEqualRun(context, other, registers[other.target]) || fallBack(other);
         return other.kind == registerOp::opGeneral && run.general(other, registers);
     });
     loop.refusals.outcome(ended || out.general);
