@@ -1143,6 +1143,16 @@ const differentialCase shapeCases[] = {
      "|w = 'a'; FOR i = 1 TO 3 DO IF i = 2 THEN x = g(CREATEOBJECT('VALUELIST')); ENDIF; IF w = 'a' THEN ? i;"
      " ENDIF; ENDDO;|? 'end';",
      "22\n13\n"},
+    {"a loop's statements calling script functions by their value code: callees in frames, one that changes the"
+     " loop's variables, appends to a number and a text, a callee failing, one letting go of the variable appended to",
+     "FUNCTION score(s, n) IF s = 'x' THEN RETURN n * 2; ENDIF; RETURN n + 1; ENDFUNCTION;"
+     " FUNCTION bump(n) c = c + 1000; i = i + 1; RETURN n; ENDFUNCTION; FUNCTION tail(s) RETURN s + STRING(k);"
+     " ENDFUNCTION; FUNCTION drop(n) CLEAR MEMORY C; RETURN n; ENDFUNCTION; c = 0; t = ''; k = 0;"
+     " FOR i = 1 TO 8 DO k = k + 1; IF (i % 2) = 0 THEN c = c + score('x', i); ELSE c = c + score('y', i); ENDIF;"
+     " IF i = 3 THEN c = c + bump(i) + STRINGLEN('ab'); ENDIF; t = t + tail('k'); ENDDO; ? c; ? t; ? k;"
+     " z = MEMORYDISPLAYDATA();|FOR i = 1 TO 3 DO c = c + score(i, i); ENDDO;|? c;"
+     "|FOR i = 1 TO 3 DO IF i = 2 THEN c = c + drop(i); ENDIF; k = k + c; ENDDO;|? c; ? k;",
+     "57\nk1k2k3k4k5k6k7\n7\n"},
 };
 
 #undef LIST_OF_KINDS

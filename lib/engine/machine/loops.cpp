@@ -5,7 +5,7 @@
 // (where a frame does not take a call, or the name holds no text, its statement or condition
 // runs the general way instead); any other statement or condition (a text, a built-in's call,
 // a print) as one operation that runs it the general way, or by its value code in place where
-// it calls pure built-ins at most. Its variables' cells and its lists' and tables' objects are
+// it calls pure built-ins and script functions at most. Its variables' cells and its lists' and tables' objects are
 // found as it starts, and each variable is a register while it runs; the checks the statements
 // make each time they run (the hooks, the texts, the nesting, the stack, the pool, the names)
 // are made once then, since nothing the code runs can change what they read, and those a
@@ -187,7 +187,7 @@ public:
                 const mark_t mark = markNow();
                 if (!value(one, at, true, held ? -1 : one.level + 1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
-                    ops.back().straight = !held && straightMay(one) && one.kept->appendName != one.node->name;
+                    ops.back().straight = !held && straightMay(one);
                     break;
                 }
                 const std::uint16_t computed = pop();
@@ -628,17 +628,18 @@ struct codeRun {
     }
 
     // A straight condition or assignment (registerOp::straight) as the general way runs it, by its
-    // value code, the variables in their cells: not taken (nothing done) where a call reaches no
-    // pure built-in, or the variable assigned is not there yet or holds an object. Where no call
-    // began and no variable was made or let go of on the way (no script code ran), it changed
-    // nothing the code holds: done; else it is to be checked as after a general run.
+    // value code, the variables in their cells: not taken (nothing done) where a call reaches
+    // neither a pure built-in nor a script function, or the variable assigned is not there yet or
+    // holds an object. Where no context began and no variable was made or let go of on the way
+    // (no script code ran), it changed nothing the code holds: done; else it is to be checked as
+    // after a general run.
     enum class straightEnd { notTaken, done, failed, ranScript };
     LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op, plainValue* registers)
     {
         const instruction& in = lowered.code[op.jump];
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();
-        if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsPure(*code, context)))
+        if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsKnown(*code, context)))
             return straightEnd::notTaken;
         const bool condition = in.op != instruction::opAssign;
         localValueDescription* target =
@@ -665,14 +666,15 @@ struct codeRun {
         unsigned int& depth = localExecutor::executeDepthOf(); // entered as the general way enters it,
         depth = base + in.level;                               // its limits checked as the code began
         const localExecutor::depthGuard entered(depth);
-        localValueTemporary value;
-        if (!localExecutor::valueComputedRun(state, context, in.node, *kept, *code, value)) return straightEnd::failed;
+        in.node->resultUnused = true;
+        const bool ran =
+            localExecutor::assignmentComputedRun(state, context, in.node, *kept, code, in.variable, result);
+        localExecutor::resultRelease(result); // an append's value computed apart
+        if (!ran) return straightEnd::failed;
         if (lives == localContextUTF8::livesVersion()) {
-            *target = std::move(value);
             synced = false;
             return straightEnd::done;
         }
-        *localEvaluator::variableTargetOf(context, in.node->name, in.variable) = std::move(value);
         resumed = op.jump + 1;
         return straightEnd::ranScript;
     }

@@ -273,7 +273,7 @@ struct valueCode {
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
     bool methodAlone = false;  // one kindMethodName step alone, run without the steps' loop
-    // No method step and no operand computed the general way: with pure calls (valuesCallsPure),
+    // No method step and no operand computed the general way: with known calls (valuesCallsKnown),
     // the code only reads values and computes.
     bool pureShape = true;
     std::vector<const step_t*> calls;
@@ -291,9 +291,10 @@ std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& p
 // changed) where the call reaches neither, or its frame gives up.
 bool frameStepCall(localEvaluator::computeRun& run, const std::u16string& nameUpper, localFunctionCallCache& cache,
                    std::vector<localValueDescription*>& arguments, localValueDescription& target);
-// Whether each of the code's calls reaches a pure built-in (localBuiltinTable::traitPure) from
-// context.
-bool valuesCallsPure(const valueCode& code, localContextUTF8* context);
+// Whether each of the code's calls reaches, from context, a pure built-in
+// (localBuiltinTable::traitPure) or a script function: a call of neither may change a variable
+// unseen, while a script function changes nothing unless its body runs in a context of its own.
+bool valuesCallsKnown(const valueCode& code, localContextUTF8* context);
 
 // The value code of the kept expression, or null where it has none; plainFirst: with the
 // register code of the whole where it is plain. stackShort: made on a short stack with parts

@@ -85,7 +85,8 @@ struct registerOp {
     std::uint16_t slot = 0;
     bool keep = false; // opGeneral: its statement's result is kept for the loop's condition
     // opGeneral: a condition, or an assignment to a variable the code holds in no register, whose
-    // value code calls pure built-ins at most (loops.cpp): run by its value code in place.
+    // value code calls pure built-ins and script functions at most (loops.cpp): run by its value
+    // code in place.
     bool straight = false;
 };
 

@@ -884,12 +884,14 @@ bool valuesInto(computeRun& run, const valueCode& code, localValueDescription& r
     return true;
 }
 
-bool valuesCallsPure(const valueCode& code, localContextUTF8* context)
+bool valuesCallsKnown(const valueCode& code, localContextUTF8* context)
 {
-    for (const step_t* call : code.calls)
-        if (!(localScriptCall::builtinTraits(context, call->chain->nameUpper, call->caches->call) &
-              localBuiltinTable::traitPure))
+    for (const step_t* call : code.calls) {
+        localFunctionCallCache& cache = call->caches->call;
+        if (!(localScriptCall::builtinTraits(context, call->chain->nameUpper, cache) & localBuiltinTable::traitPure) &&
+            (cache.body == nullptr || cache.body->executeFunction != &localOperatorCompiled::execute))
             return false;
+    }
     return true;
 }
 
