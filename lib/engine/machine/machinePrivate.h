@@ -274,7 +274,7 @@ struct valueCode {
     unsigned int levelMax = 0; // the deepest nesting a step is at
     bool methodAlone = false;  // one kindMethodName step alone, run without the steps' loop
     // No method step and no operand computed the general way: with known calls (valuesCallsKnown),
-    // the code only reads values and computes.
+    // the code changes no variable unseen.
     bool pureShape = true;
     std::vector<const step_t*> calls;
     bool stackShort = false;         // while it is made: a part was given up on a short stack
