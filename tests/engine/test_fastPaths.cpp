@@ -1151,7 +1151,9 @@ const differentialCase shapeCases[] = {
      " FOR i = 1 TO 8 DO k = k + 1; IF (i % 2) = 0 THEN c = c + score('x', i); ELSE c = c + score('y', i); ENDIF;"
      " IF i = 3 THEN c = c + bump(i) + STRINGLEN('ab'); ENDIF; t = t + tail('k'); ENDDO; ? c; ? t; ? k;"
      " z = MEMORYDISPLAYDATA();|FOR i = 1 TO 3 DO c = c + score(i, i); ENDDO;|? c;"
-     "|FOR i = 1 TO 3 DO IF i = 2 THEN c = c + drop(i); ENDIF; k = k + c; ENDDO;|? c; ? k;",
+     "|FOR i = 1 TO 3 DO IF i = 2 THEN c = c + drop(i); ENDIF; k = k + c; ENDDO;|? c; ? k;"
+     "|FUNCTION skip(n) IF n = 2 THEN i = i + 1; ENDIF; RETURN 'y'; ENDFUNCTION; k = 0; FOR i = 1 TO 6 DO"
+     " IF skip(i) = 'y' THEN k = k + 1; ENDIF; ENDDO; ? k; ? i;",
      "57\nk1k2k3k4k5k6k7\n7\n"},
 };
 
