@@ -1155,6 +1155,11 @@ const differentialCase shapeCases[] = {
      "|FUNCTION skip(n) IF n = 2 THEN i = i + 1; ENDIF; RETURN 'y'; ENDFUNCTION; k = 0; FOR i = 1 TO 6 DO"
      " IF skip(i) = 'y' THEN k = k + 1; ENDIF; ENDDO; ? k; ? i;",
      "57\nk1k2k3k4k5k6k7\n7\n"},
+    {"a loop's code refused in a recursion (its variable holds a text there) while an outer run of it goes on",
+     "FUNCTION lab(d, k) IF d = 0 THEN RETURN 'v' + STRING(k); ENDIF; RETURN r(d - 1) + k; ENDFUNCTION;"
+     " FUNCTION r(d) VAR n = 0; VAR x = 0; IF d = 0 THEN x = 'q'; ENDIF; FOR k = 1 TO 2 DO x = lab(d, k);"
+     " n = n + 1; ENDDO; ? x; RETURN n; ENDFUNCTION; ? r(2);",
+     "v2\nv2\n5\nv2\nv2\n5\n5\n2\n"},
 };
 
 #undef LIST_OF_KINDS

@@ -775,13 +775,15 @@ bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& 
 {
     namesRule rule;
     if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule)) return false;
+    // Counted before the cells are found: a run that finds them and is refused has changed the
+    // cells and registers a run of the same code outside it shares (a recursion).
+    ++loop.runs;
     if (!cellsBind(loop, lowered, context)) { // a variable holds no number or boolean: refused
         loop.refusals.outcome(false);
         return false;
     }
     ++loop.found;
     ++loop.checked;
-    ++loop.runs;
     for (const loopCode::statement_t& statement : loop.statements)
         if (statement.unread) statement.node->resultUnused = true;
     plainValue* const registers = loop.registers.data();
