@@ -1160,6 +1160,19 @@ const differentialCase shapeCases[] = {
      " FUNCTION r(d) VAR n = 0; VAR x = 0; IF d = 0 THEN x = 'q'; ENDIF; FOR k = 1 TO 2 DO x = lab(d, k);"
      " n = n + 1; ENDDO; ? x; RETURN n; ENDFUNCTION; ? r(2);",
      "v2\nv2\n5\nv2\nv2\n5\n5\n2\n"},
+    {"a loop assigning a function's call alone that gives texts: numbers and texts in turn, nested loops, the call"
+     " last in the body, the variant made in a recursion while an outer run of the first code goes on",
+     "FUNCTION f(n) IF (n % 3) = 0 THEN RETURN n; ENDIF; RETURN 'a' + STRING(n); ENDFUNCTION; c = 0; t = 0;"
+     " FOR i = 1 TO 7 DO t = f(i); c = c + STRINGLEN(STRING(t)); ENDDO; ? c; ? t; FOR i = 1 TO 3 DO"
+     " FOR j = 1 TO 3 DO c = c + j; t = f(i * j); ENDDO; c = c + 1; ENDDO; ? c; ? t;"
+     " FUNCTION lab(d, k) IF d = 0 THEN RETURN 'v' + STRING(k); ENDIF; RETURN r(d - 1) + k; ENDFUNCTION;"
+     " FUNCTION r(d) VAR n = 0; VAR x = 0; IF d = 0 THEN x = 'q'; ENDIF; FOR k = 1 TO 2 DO x = lab(d, k);"
+     " n = n + 1; ENDDO; ? x; RETURN n; ENDFUNCTION;"
+     " FUNCTION s(d) VAR n = 0; VAR x = 0; IF d = 0 THEN x = 'q'; ENDIF; FOR k = 1 TO 2 DO n = n + 1;"
+     " x = lab(d, k); ENDDO; RETURN x; ENDFUNCTION; ? s(1); ? s(0);|i = 0; WHILE i < 3 DO i = i + 1;"
+     " t = f(i + 5); ENDDO; ? t;|FOR i = 1 TO 3 DO t = f(TRUE); ENDDO;|? t;|c = 0; t = 0; u = 0;"
+     " FOR i = 1 TO 4 DO t = f(i); u = 'x'; u = i; FOR j = 1 TO 2 DO c = c + u * j; ENDDO; ENDDO; ? c; ? t;",
+     "12\na7\n33\n9\n"},
 };
 
 #undef LIST_OF_KINDS

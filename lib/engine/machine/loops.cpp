@@ -43,7 +43,9 @@ struct loopCode {
     std::vector<plainValue> constants;
     // Per operation: the instruction the run goes on from where the operation stops the code.
     std::vector<std::uint32_t> resume;
-    std::uint32_t exit = 0; // the instruction after the outermost loop
+    std::uint32_t top = 0;                                        // the outermost loop's opLoopRegisters
+    std::uint32_t exit = 0;                                       // the instruction after the outermost loop
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> entries; // each loop head: instruction, operation
     // Each name read (chain) or assigned (the assignment's instruction, assigned), with its
     // variable's register. An assigned name shares its instruction's cache.
     struct name_t {
@@ -103,6 +105,13 @@ struct loopCode {
     mutable std::uint64_t checked = 0;
     mutable std::uint64_t runs = 0; // the code's runs begun (a recursion runs it inside its own)
     mutable refusalMemory refusals; // a run stopped before the loop ended counts as refused
+    // An assignment of a lone script function's call holds its variable in a register: where the
+    // variable holds no number or boolean as the code starts (the function gives a text), the
+    // loop is lowered again with such assignments run by their value code (the variant), which
+    // every run takes from then on.
+    bool callsAssigned = false;
+    mutable bool variantTried = false;
+    mutable std::unique_ptr<const loopCode, loopCodeDelete> variant;
 };
 
 void loopCodeDelete::operator()(const loopCode* code) const { delete code; }
@@ -115,8 +124,8 @@ constexpr std::uint16_t variableMark = 0x4000;
 
 class loopLowering : public registerLowering {
 public:
-    loopLowering(loopCode& code, const program& lowered)
-        : registerLowering(code.ops, code.constants), code(code), in(lowered.code)
+    loopLowering(loopCode& code, const program& lowered, bool callsByValues = false)
+        : registerLowering(code.ops, code.constants), code(code), in(lowered.code), callsByValues(callsByValues)
     {
         callsLowered = false; // only where a statement's call may fall back to its general run
     }
@@ -186,11 +195,13 @@ public:
                 }
                 const std::size_t first = ops.size();
                 const mark_t mark = markNow();
-                if (!value(one, at, true, held ? -1 : one.level + 1)) {
+                const bool lone = callAlone(one);
+                if ((lone && callsByValues) || !value(one, at, true, held ? -1 : one.level + 1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     ops.back().straight = !held && straightMay(one);
                     break;
                 }
+                if (lone) code.callsAssigned = true;
                 const std::uint16_t computed = pop();
                 const std::uint16_t variable = variableOf(one.node->name);
                 code.names.push_back({nullptr, at, variable});
@@ -282,6 +293,7 @@ public:
 private:
     loopCode& code;
     const std::vector<instruction>& in;
+    const bool callsByValues; // an assignment of a lone call runs by its value code (loopCode::variant)
     std::vector<std::u16string> variableNames;
     std::uint32_t exit = 0;              // the outermost loop's exit
     std::uint32_t lastHeld = UINT32_MAX; // the one instruction whose result may be held, if any
@@ -387,6 +399,16 @@ private:
             fallback.next = static_cast<std::uint32_t>(next);
             code.fallbacks.push_back(fallback);
         }
+    }
+
+    // Whether the assignment's value is one call of a function alone.
+    static bool callAlone(const instruction& one)
+    {
+        if (one.kept == nullptr) return false;
+        const localExpressionParsed& parsed = one.kept->parsed;
+        return parsed.tails.empty() && parsed.prefix == localPossibleUnaryOperationNONE &&
+               parsed.first.kind == localOperandParsed::kindChain && parsed.first.chain->call &&
+               parsed.first.chain->names.size() == 1;
     }
 
     // Whether the instruction's value code may run straight (registerOp::straight) by its shape.
@@ -572,22 +594,48 @@ bool variablesReload(const loopCode& loop, const program& lowered, localContextU
 
 } // namespace
 
-void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
+namespace {
+
+// The loop from top to exit lowered (callsByValues: its variant), or null; stackShort: given up
+// on a short stack.
+std::unique_ptr<loopCode, loopCodeDelete> loopLower(const program& lowered, std::uint32_t top, std::uint32_t exit,
+                                                    bool callsByValues, bool& stackShort)
 {
     std::unique_ptr<loopCode, loopCodeDelete> code(new loopCode);
-    loopLowering lowering(*code, lowered);
+    loopLowering lowering(*code, lowered, callsByValues);
     if (!lowering.loop(top, exit)) {
-        if (lowering.stackShort) lowered.stackShort = true;
-        return;
+        if (lowering.stackShort) stackShort = true;
+        return nullptr;
     }
+    code->top = top;
+    code->exit = exit;
+    code->entries = std::move(lowering.entries);
+    return code;
+}
+
+// The code a run of loop from its operation entry takes, and its entry there: the variant once
+// made.
+const loopCode& loopChosen(const loopCode& loop, std::uint32_t& entry)
+{
+    if (!loop.variant) return loop;
+    for (std::size_t i = 0; i < loop.entries.size(); ++i)
+        if (loop.entries[i].second == entry) entry = loop.variant->entries[i].second;
+    return *loop.variant;
+}
+
+} // namespace
+
+void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
+{
+    std::unique_ptr<loopCode, loopCodeDelete> code = loopLower(lowered, top, exit, false, lowered.stackShort);
+    if (!code) return;
     // The loops inside gave their own code up to this one.
     while (!lowered.loops.empty() && lowered.loops.back()->exit <= exit && lowered.loops.back()->exit > top)
         lowered.loops.pop_back();
-    for (const auto& [at, entry] : lowering.entries) {
+    for (const auto& [at, entry] : code->entries) {
         lowered.code[at].loop = code.get();
         lowered.code[at].loopEntry = entry;
     }
-    code->exit = exit;
     lowered.loops.push_back(std::move(code));
 }
 
@@ -769,16 +817,25 @@ struct codeRun {
 // assignment made before the statement the code stopped at, and that statement none of its own.
 // A statement the code runs the general way finds them in their cells, and they are read again
 // after it; where they cannot be (a variable holds a text now), the code stops after it.
-bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
+bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program& lowered, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
                       localValueDescription*& result, const instruction*& held, loopOutcome& out)
 {
+    const loopCode& loop = loopChosen(given, entry);
+    out.code = &loop;
     namesRule rule;
     if (loop.refusals.resting() || !checksPass(loop, context, base, state, result, rule)) return false;
     // Counted before the cells are found: a run that finds them and is refused has changed the
     // cells and registers a run of the same code outside it shares (a recursion).
     ++loop.runs;
     if (!cellsBind(loop, lowered, context)) { // a variable holds no number or boolean: refused
+        if (loop.callsAssigned && !loop.variantTried) {
+            loop.variantTried = true;
+            bool stackShort = false;
+            loop.variant = loopLower(lowered, loop.top, loop.exit, true, stackShort);
+            if (loop.variant)
+                return loopRegistersRun(loop, entry, lowered, context, arguments, base, state, result, held, out);
+        }
         loop.refusals.outcome(false);
         return false;
     }

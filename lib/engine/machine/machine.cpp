@@ -304,7 +304,7 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                     ++at;
                     break;
                 }
-                loopHeldLeft(*in.loop, lowered, out.at, heldPending, rootUnused);
+                loopHeldLeft(*out.code, lowered, out.at, heldPending, rootUnused);
                 at = out.at;
                 if (out.general) nodeRan(out.ran);
                 break;

@@ -422,6 +422,7 @@ struct loopOutcome {
     std::uint32_t at = 0;
     bool general = false;
     bool ran = true;
+    const loopCode* code = nullptr; // the code that ran (the loop's variant where it has one)
 };
 // The loop's register code from entry, where every check of its statements passes now: true
 // with how it ended; false (nothing done) where the instructions are to run it. base: the
