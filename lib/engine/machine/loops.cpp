@@ -1,18 +1,18 @@
 // Loops on registers: a WHILE (a FOR is one) lowered from its instructions into one register
-// program: plain assignments to names, IFs, loops of the same kind, BREAK, elements of value
-// lists and tables read and written in place and values added to lists as operations, a name's
-// text compared with a literal in a condition, calls of bodies that only compute made in frames
-// (where a frame does not take a call, or the name holds no text, its statement or condition
-// runs the general way instead); any other statement or condition (a text, a built-in's call,
-// a print) as one operation that runs it the general way, or by its value code in place where
-// it calls pure built-ins and script functions at most. Its variables' cells and its lists' and
-// tables' objects are found as it starts, and each variable is a register while it runs; the
-// checks the statements make each time they run (the hooks, the texts, the nesting, the stack,
-// the pool, the names) are made once then, since nothing the code runs can change what they
-// read, and those a statement run the general way may change are made again after it. Where an
-// operator refuses its values, or an interrupt is pending at a backward jump, the instructions
-// go on from the statement or condition the code stopped at, which the general way then
-// computes in full.
+// program: plain assignments to names, IFs, loops of the same kind, BREAK, elements of value lists
+// and tables read and written in place and values added to lists as operations, a name's text
+// compared with a literal in a condition, calls of bodies that only compute made in frames (where a
+// frame does not take a call, or the name holds no text, its statement or condition runs the
+// general way instead); any other statement or condition (a text, a built-in's call, a print) as
+// one operation that runs it the general way, or by its value code in place where it calls pure
+// built-ins and script functions at most (a function's call alone assigned is lowered so, in a
+// second form, once its variable is found holding a text). Its variables' cells and its lists' and
+// tables' objects are found as it starts, and each variable is a register while it runs; the checks
+// the statements make each time they run (the hooks, the texts, the nesting, the stack, the pool,
+// the names) are made once then, since nothing the code runs can change what they read, and those a
+// statement run the general way may change are made again after it. Where an operator refuses its
+// values, or an interrupt is pending at a backward jump, the instructions go on from the statement
+// or condition the code stopped at, which the general way then computes in full.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
