@@ -541,17 +541,29 @@ LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, c
     });
 }
 
-// A call of a form on registers with plain arguments.
-bool plainCall(const frameRun& run, const frameForm& form, const std::vector<localValueDescription*>& arguments,
-               unsigned int depth, localValueDescription& target)
+// A call of a form on registers by call(given, value) with the arguments' plain values, its value
+// stored into target: false (nothing changed) where an argument is no number or boolean or the
+// call gives up.
+template <class Call>
+LOCAL_INLINE_ALWAYS bool plainArgumentsCall(const frameForm& form, localValueDescription* const* arguments,
+                                            localValueDescription& target, Call call)
 {
     plainValue given[frameForm::registersMost];
     for (unsigned int i = 0; i < form.parameters; ++i)
         if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
     plainValue value{0, false};
-    if (!plainMake(run, form, given, depth, value)) return false;
+    if (!call(given, value)) return false;
     localEvaluator::plainValueStore(target, value);
     return true;
+}
+
+// A call of a form on registers with plain arguments.
+bool plainCall(const frameRun& run, const frameForm& form, const std::vector<localValueDescription*>& arguments,
+               unsigned int depth, localValueDescription& target)
+{
+    return plainArgumentsCall(form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
+        return plainMake(run, form, given, depth, value);
+    });
 }
 
 // A call of a form on value cells where the pool has room for what the general way's call would
@@ -627,13 +639,9 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     }
     const bool ok = localStackSegment::onRoom([&] {
         if (form->onCells) return textsRunCall(*at.run, *form, arguments.data(), at.execute, at.call, target);
-        plainValue given[frameForm::registersMost];
-        for (unsigned int i = 0; i < form->parameters; ++i)
-            if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
-        plainValue value{0, false};
-        if (!frameRunCall(*at.run, *form, given, at.execute, at.call, value)) return false;
-        localEvaluator::plainValueStore(target, value);
-        return true;
+        return plainArgumentsCall(*form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
+            return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
+        });
     });
     if (ok) compute.state = localReturnStateOk;
     return ok;
