@@ -212,9 +212,12 @@ private:
     {
         if (b != nullptr) b->references.fetch_add(1, std::memory_order_relaxed);
     }
+    // The last holder deletes without a locked decrement: no other copy is left to take it.
     static void drop(buffer* b) noexcept
     {
-        if (b != nullptr && b->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
+        if (b != nullptr && (b->references.load(std::memory_order_acquire) == 1 ||
+                             b->references.fetch_sub(1, std::memory_order_acq_rel) == 1))
+            delete b;
     }
 
     buffer* held = nullptr;
