@@ -213,7 +213,7 @@ void builtinsRegisterStrings(localBuiltinTable& table)
     table.add(u"STRINGPARTFIND", u"СТРОКАЧАСТЬНАЙТИ", stringPartFind, 2, 3);
     table.add(u"STRINGPARTREPLACE", u"СТРОКАЧАСТЬЗАМЕНИТЬ", stringPartReplace, 3, 4);
     table.add(u"FORMAT", u"ФОРМАТ", format, 2, 2);
-    // These read their texts and numbers only (no script code runs), so a long text that is a
+    // These read their texts and numbers only (no script code runs), so a text that is a
     // call's last argument comes as the variable's own value, not a copy.
     for (localBuiltinFunction reader :
          {stringLen, stringMap<upper>, stringMap<trimAll>, stringMap<localString::trimL>, stringMap<localString::trimR>,

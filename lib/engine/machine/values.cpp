@@ -291,26 +291,32 @@ LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed
     return namePlainCompute(run, chain, caches, cell);
 }
 
-// A text this long, as a plain call's last argument, is lent to a built-in that allows it.
-const std::size_t lendLengthLeast = 4096;
-
-// The variable's own value for the plain name that is the last argument of the plain call,
-// when the call reaches a built-in that only reads it (nothing runs between the read and the
-// call): its long text is not copied. Null where nameCompute is to read the name.
-const localValueDescription* nameLent(computeRun& run, const step_t& step, const step_t& call)
+// A kindName step into a cell of its own, as nameCompute reads it; where the next step is a call
+// (call) of a built-in that only reads its arguments (nothing runs between the read and the call),
+// a variable's text is lent instead (lent; the cell stays empty) and not counted again.
+LOCAL_INLINE_ALWAYS bool nameStepCompute(computeRun& run, const step_t& step, const step_t* call, valueStack& cells,
+                                         unsigned int depth, const localValueDescription*& lent)
 {
     const localNameChainParsed& chain = *step.chain;
-    const std::u16string& name = chain.names.back();
-    if (!localRunLimits::poolRoomForRead() || !localContextUTF8::nameIsPlain(name, &step.caches->plain) ||
-        chain.constant != localNameChainParsed::constantNone)
-        return nullptr;
-    const localValueDescription* value = run.context->varValueGetCached(name, chain.nameUpper, step.caches->variable);
-    if (value == nullptr || value->type != localValueDescription::typeString || value->wStr.size() < lendLengthLeast ||
-        !(localScriptCall::builtinTraits(run.context, call.chain->nameUpper, call.caches->call) &
-          localBuiltinTable::traitLendable))
-        return nullptr;
+    localValueTemporary& cell = cells.push();
+    if (call == nullptr || chain.constant != localNameChainParsed::constantNone || !localRunLimits::poolRoomForRead() ||
+        !localContextUTF8::nameIsPlain(chain.names.back(), &step.caches->plain))
+        return nameCompute(run, chain, *step.caches, cell, depth);
+    const localValueDescription* value =
+        run.context->varValueGetCached(chain.names.back(), chain.nameUpper, step.caches->variable);
     run.state = localReturnStateOk;
-    return value;
+    if (value == nullptr) { // as plainNameCopy fails
+        run.state = localReturnStateAttrUnknown;
+        run.position = chain.positionAfterName;
+        return false;
+    }
+    if (value->type == localValueDescription::typeString &&
+        (localScriptCall::builtinTraits(run.context, call->chain->nameUpper, call->caches->call) &
+         localBuiltinTable::traitLendable))
+        lent = value;
+    else
+        valueCopyIntoFresh(cell, *value);
+    return true;
 }
 
 // A plain call: the cells above its own are its arguments, given back after the call; the
@@ -687,11 +693,9 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
             break;
         case step_t::kindName:
             if (checks && !operandCheck(run, base + step.level, step.position)) return false;
-            if (step.callNext && (lent = nameLent(run, step, code.steps[i + 1])) != nullptr) {
-                cells.push(); // the call's last argument, lent
-                break;
-            }
-            if (!nameCompute(run, *step.chain, *step.caches, cells.push(), base + step.level)) return false;
+            if (!nameStepCompute(run, step, step.callNext ? &code.steps[i + 1] : nullptr, cells, base + step.level,
+                                 lent))
+                return false;
             break;
         case step_t::kindSlot:
             if (checks && !operandCheck(run, base + step.level, step.position)) return false;
@@ -875,6 +879,17 @@ const valueCode* valuesTake(const localExpressionParsed& parsed)
 
 bool valuesInto(computeRun& run, const valueCode& code, localValueDescription& result)
 {
+    const step_t& first = code.steps.front();
+    if (code.steps.size() == 1 && (first.kind == step_t::kindString || first.kind == step_t::kindNumber) &&
+        result.type != localValueDescription::typeObject && !codeChecksNeeded(code, expressionDepthOf())) {
+        if (first.kind == step_t::kindNumber) { // a literal alone: as its step leaves its fresh cell
+            result.setVal(first.number);
+            result.wStr.reset();
+        } else {
+            result.setValString(*first.text);
+        }
+        return true;
+    }
     if (code.plain != nullptr && result.type != localValueDescription::typeObject &&
         plainPartInto(run, *code.plain, result))
         return true;
