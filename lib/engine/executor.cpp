@@ -245,9 +245,9 @@ bool localExecutor::assignmentComputedRun(localReturnStateType& state, localCont
                                           const localOperatorCompiled* node, const localExpressionCompiled& kept,
                                           const localMachine::valueCode* code,
                                           localContextUTF8::localVariableCache& variable,
-                                          localValueDescription*& result)
+                                          localValueDescription*& result, bool texts)
 {
-    if (!kept.appendName.empty() && !node->name.empty()) { // name = name + ...: in place where it may be
+    if (texts && !kept.appendName.empty() && !node->name.empty()) { // name = name + ...: in place where it may be
         using localExpression::localAppendOutcome;
         const localAppendOutcome outcome =
             localExpression::expressionAppend(state, kept, context, node->name, result, code);

@@ -120,10 +120,12 @@ bool assignmentRun(localReturnStateType& state, localContextUTF8* context, const
                    localContextUTF8::localVariableCache* cache = nullptr);
 // assignmentRun for an unread statement, no declaration (fast paths on, a context): the append
 // in place where it is name = name + ..., else its value computed straight away, by code (the
-// kept expression's value code) where it has some, and moved into the variable.
+// kept expression's value code) where it has some, and moved into the variable. texts: the
+// variable may hold a text (false: no append is tried).
 bool assignmentComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,
                            const localExpressionCompiled& kept, const localMachine::valueCode* code,
-                           localContextUTF8::localVariableCache& variable, localValueDescription*& result);
+                           localContextUTF8::localVariableCache& variable, localValueDescription*& result,
+                           bool texts = true);
 // RETURN from a body called with a frame (fast paths on, a context): its value computed straight
 // into the frame's target by code (the kept expression's value code), as the node would.
 bool returnComputedRun(localReturnStateType& state, localContextUTF8* context, const localOperatorCompiled* node,

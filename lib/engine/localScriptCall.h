@@ -3,6 +3,7 @@
 // to where the caller wants it instead of through pool slots.
 #pragma once
 #include "base/localReturnStateType.h"
+#include "engine/builtins/builtins.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localValueTemporary.h"
 #include <cstdint>
@@ -36,8 +37,16 @@ bool call(localReturnStateType& state, localContextUTF8* context, const std::u16
           std::vector<localValueDescription*>& arguments, localValueDescription& target, localFunctionCallCache* cache);
 
 // The traits (localBuiltinTable::trait_t) of the built-in the call of nameUpper from context
-// reaches; 0 where it reaches none. The lookup fills the cache.
-unsigned builtinTraits(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& cache);
+// reaches; 0 where it reaches none. The lookup fills the cache; builtinTraits makes none where
+// the cache holds a built-in still current.
+unsigned builtinTraitsFind(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& cache);
+inline unsigned builtinTraits(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& cache)
+{
+    if (cache.builtinGeneration == localBuiltinTable::generation &&
+        cache.generation == localContextUTF8::functionsGeneration && cache.nearest == context->functionsNearest())
+        return cache.builtinTraits; // the built-in found for a cache current
+    return builtinTraitsFind(context, nameUpper, cache);
+}
 
 // Runs a script function body called from context; on success target receives its value.
 // Fewer arguments than parameters: state 31. Success restores stateBefore.

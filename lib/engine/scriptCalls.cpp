@@ -144,8 +144,8 @@ LOCAL_OUT_OF_LINE bool callUncached(localReturnStateType& state, localContextUTF
 
 } // namespace
 
-unsigned localScriptCall::builtinTraits(localContextUTF8* context, const std::u16string& nameUpper,
-                                        localFunctionCallCache& cache)
+unsigned localScriptCall::builtinTraitsFind(localContextUTF8* context, const std::u16string& nameUpper,
+                                            localFunctionCallCache& cache)
 {
     if (!cacheCurrent(cache, context)) functionLookUp(context, nameUpper, cache);
     return cache.body == nullptr && builtinFound(cache, nameUpper) != nullptr ? cache.builtinTraits : 0;

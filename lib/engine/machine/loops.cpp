@@ -716,8 +716,8 @@ struct codeRun {
         depth = base + in.level;                               // its limits checked as the code began
         const localExecutor::depthGuard entered(depth);
         in.node->resultUnused = true;
-        const bool ran =
-            localExecutor::assignmentComputedRun(state, context, in.node, *kept, code, in.variable, result);
+        const bool ran = localExecutor::assignmentComputedRun(state, context, in.node, *kept, code, in.variable, result,
+                                                              target->type == localValueDescription::typeString);
         localExecutor::resultRelease(result); // an append's value computed apart
         if (!ran) return straightEnd::failed;
         if (lives == localContextUTF8::livesVersion()) {

@@ -277,6 +277,13 @@ struct valueCode {
     // the code changes no variable unseen.
     bool pureShape = true;
     std::vector<const step_t*> calls;
+    // The function lists as valuesCallsKnown last found every call known under them.
+    struct callsFound {
+        std::uint64_t functions = 0;
+        std::uint64_t builtins = 0;
+        const localContextUTF8* nearest = nullptr;
+    };
+    mutable callsFound known;
     bool stackShort = false;         // while it is made: a part was given up on a short stack
     chainCachesMade* made = nullptr; // while it is made: where its chains' caches come from
     // While it is made for a frame: the names of its cells, each name read one of them.
