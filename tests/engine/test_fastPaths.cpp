@@ -1173,6 +1173,19 @@ const differentialCase shapeCases[] = {
      " t = f(i + 5); ENDDO; ? t;|FOR i = 1 TO 3 DO t = f(TRUE); ENDDO;|? t;|c = 0; t = 0; u = 0;"
      " FOR i = 1 TO 4 DO t = f(i); u = 'x'; u = i; FOR j = 1 TO 2 DO c = c + u * j; ENDDO; ENDDO; ? c; ? t;",
      "12\na7\n33\n9\n"},
+    {"a loop's call alone whose value goes into its variable: a variable the loop makes, one holding an object, one"
+     " the loop holds in a register, a callee on numbers, a boolean and an extra argument, a callee failing, one"
+     " given too few arguments",
+     "FUNCTION f(n) IF (n % 3) = 0 THEN RETURN n; ENDIF; RETURN 'a' + STRING(n); ENDFUNCTION;"
+     " FUNCTION sq(n) RETURN n * n; ENDFUNCTION; FUNCTION k(x) IF x THEN RETURN 'yes'; ENDIF; RETURN 'no'; ENDFUNCTION;"
+     " c = 0; FOR i = 1 TO 5 DO w = f(i); c = c + STRINGLEN(STRING(w)); ENDDO; ? c; ? w;"
+     " o = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 3 DO o = f(i + 3); ENDDO; ? o;"
+     " c = 0; FOR i = 1 TO 4 DO t = f(i); u = sq(i); v = sq(i + 1); c = c + u; ENDDO; ? c; ? t; ? u; ? v;"
+     " FOR i = 1 TO 3 DO t = f(i, 9); b = k(i > 1); ENDDO; ? t; ? b;"
+     "|FUNCTION bad(n) IF n > 2 THEN RETURN 'b' - n; ENDIF; RETURN 'ok' + STRING(n); ENDFUNCTION; t = 0;"
+     " FOR i = 1 TO 4 DO t = bad(i); ENDDO;|? t; ? i;"
+     "|FUNCTION two(a, b) RETURN 'p' + STRING(a + b); ENDFUNCTION; t = 0; FOR i = 1 TO 2 DO t = two(i); ENDDO;|? t;",
+     "9\na5\n6\n30\na4\n16\n25\n3\nyes\n"},
 };
 
 #undef LIST_OF_KINDS

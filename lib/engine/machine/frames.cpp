@@ -408,7 +408,7 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
         op.nearest = run.nearest;
         op.epoch = tableOf().epoch;
         op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration &&
-                            entry->form && !entry->form->onCells
+                            entry->form && (!entry->form->onCells || op.into)
                         ? entry->form.get()
                         : nullptr;
     }
@@ -568,12 +568,12 @@ bool plainCall(const frameRun& run, const frameForm& form, const std::vector<loc
 
 // A call of a form on value cells where the pool has room for what the general way's call would
 // take.
-bool textsMake(const frameRun& run, const frameForm& form, const std::vector<localValueDescription*>& arguments,
-               unsigned int depth, localValueDescription& target)
+bool textsMake(const frameRun& run, const frameForm& form, localValueDescription* const* arguments, unsigned int depth,
+               localValueDescription& target)
 {
     return localRunLimits::poolRoom(form.slots + 10) &&
            runMake(run, depth, [&](unsigned int execute, unsigned int call) {
-               return textsRunCall(run, form, arguments.data(), execute, call, target);
+               return textsRunCall(run, form, arguments, execute, call, target);
            });
 }
 
@@ -589,7 +589,7 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         return false;
     const frameForm* form = formOf(body);
     if (form == nullptr || !runBegin(context, run, depth)) return false;
-    if (form->onCells ? textsMake(run, *form, arguments, depth, target)
+    if (form->onCells ? textsMake(run, *form, arguments.data(), depth, target)
                       : plainCall(run, *form, arguments, depth, target))
         return true;
     if (run.calleeUnfit) // not tried again while the function lists stay as they are
@@ -619,6 +619,33 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     if (plainMake(run, *form, arguments, depth, value)) return true;
     if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
     return false;
+}
+
+bool statementCallInto(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
+                       localValueDescription& target)
+{
+    frameRun run;
+    unsigned int depth = 0;
+    if (!runBegin(context, run, depth)) return false;
+    const frameForm* form = calleeOf(run, op);
+    if (form == nullptr) return false;
+    bool ok = false;
+    if (form->onCells) { // the arguments as values
+        localEvaluator::valuesFrame frame;
+        localValueDescription* given[frameForm::cellsMost];
+        for (unsigned int i = 0; i < form->parameters; ++i) {
+            localValueTemporary& cell = frame.values.push();
+            localEvaluator::plainValueStore(cell, arguments[i]);
+            given[i] = &cell;
+        }
+        ok = textsMake(run, *form, given, depth, target);
+    } else {
+        plainValue value{0, false};
+        ok = plainMake(run, *form, arguments, depth, value);
+        if (ok) localEvaluator::plainValueStore(target, value);
+    }
+    if (!ok && run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
+    return ok;
 }
 
 bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,

@@ -196,6 +196,13 @@ public:
                 const std::size_t first = ops.size();
                 const mark_t mark = markNow();
                 const bool lone = callAlone(one);
+                if (lone && callsByValues && !held && value(one, at, true, one.level + 1) &&
+                    ops.back().kind == registerOp::opCall) { // its value into the variable's cell
+                    ops.back().into = true;
+                    pop();
+                    fallbacksPlace(mark, at, 0, ops.size());
+                    break;
+                }
                 if ((lone && callsByValues) || !value(one, at, true, held ? -1 : one.level + 1)) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     ops.back().straight = !held && straightMay(one);
@@ -676,6 +683,23 @@ struct codeRun {
         return called;
     }
 
+    // call for an opCall marked into: where its variable is there, holds no object and is none
+    // the code holds in a register.
+    bool callInto(const registerOp& op, plainValue* registers)
+    {
+        const instruction& in = lowered.code[op.jump];
+        localValueDescription* target = context->varValueGetCached(in.node->name, in.node->name, in.variable);
+        if (target == nullptr || target->type == localValueDescription::typeObject ||
+            std::find(loop.cells.begin(), loop.cells.end(), target) != loop.cells.end())
+            return false;
+        unsigned int& execute = localExecutor::executeDepthOf();
+        const unsigned int outside = execute;
+        execute = base + op.execute;
+        const bool called = statementCallInto(context, op, registers + op.left, *target);
+        execute = outside;
+        return called;
+    }
+
     // A straight condition or assignment (registerOp::straight) as the general way runs it, by its
     // value code, the variables in their cells: not taken (nothing done) where a call reaches
     // neither a pure built-in nor a script function, or the variable assigned is not there yet or
@@ -869,7 +893,8 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
             return bound.element.object != nullptr ? elementBoundRun(bound.element, other, registers)
                                                    : elementRun(context, other, registers, true);
         }
-        if (other.kind == registerOp::opCall) return run.call(other, registers) || fallBack(other);
+        if (other.kind == registerOp::opCall)
+            return (other.into ? run.callInto(other, registers) : run.call(other, registers)) || fallBack(other);
         if (other.kind == registerOp::opTextEqual)
             return textEqualRun(context, other, registers[other.target]) || fallBack(other);
         return other.kind == registerOp::opGeneral && run.general(other, registers);

@@ -133,6 +133,10 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, l
 // progress: false (nothing changed) where it is to be made the general way.
 bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
                    localEvaluator::plainValue& value);
+// statementCall of an opCall marked into: its value, of any kind, into target (a value holding
+// no object), which nothing else is changed in.
+bool statementCallInto(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
+                       localValueDescription& target);
 // Whether every name of names is a variable (none a member of CONTEXT): by the cache while the
 // class's members stay, else looked up afresh into it.
 bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache);
