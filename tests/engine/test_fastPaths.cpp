@@ -1186,6 +1186,21 @@ const differentialCase shapeCases[] = {
      " FOR i = 1 TO 4 DO t = bad(i); ENDDO;|? t; ? i;"
      "|FUNCTION two(a, b) RETURN 'p' + STRING(a + b); ENDFUNCTION; t = 0; FOR i = 1 TO 2 DO t = two(i); ENDDO;|? t;",
      "9\na5\n6\n30\na4\n16\n25\n3\nyes\n"},
+    {"pure built-ins giving numbers called from register code: texts and numbers by name, a variable the loop holds"
+     " in a register, a loop's own condition, a statement whose result the condition reads, a body, a name turned"
+     " into a number or an object, a built-in failing, one a script function stands for, a name that is not there",
+     "s = 'abcdefgh'; t = 'de'; n = 0; c = 0; FOR i = 1 TO STRINGLEN(s) DO c = c + STRINGLEN(s) - i;"
+     " IF FIND(s, t) > i THEN n = n + 1; ENDIF; n = n + ABS(i - 5) + ROUND(i / 3, 1); ENDDO; ? c; ? n;"
+     " i = 0; WHILE i < STRINGLEN(s) DO i = i + 1; k = STRINGLEN(s) - i; ENDDO; ? i; ? k;"
+     " m = -3; FOR i = 1 TO 3 DO m = ABS(m) + FIND(s, t, i); ENDDO; ? m; x = STRINGLEN(s) + 1; ? x;"
+     " ? FIND(s, 'q') + NUMBER('12'); FUNCTION g(a) RETURN STRINGLEN(a) * 2; ENDFUNCTION; ? g('xyz');"
+     " w = 0; FOR i = 1 TO 4 DO IF i = 3 THEN s = 12; ENDIF; w = w + STRINGLEN(s); ENDDO;|? w; ? i;"
+     "|o = CREATEOBJECT('VALUELIST'); q = 'ab'; FOR i = 1 TO 3 DO IF i = 2 THEN q = o; ENDIF; r = STRINGLEN(q) + i;"
+     " ENDDO;|? r;|FUNCTION ABS(v) k = k + 1; RETURN 100 + v; ENDFUNCTION; z = 0; k = 0; FOR i = 1 TO 3 DO"
+     " z = z + ABS(i); k = k + 10; ENDDO; ? z; ? k;"
+     " q = 'a'; r = 0; FOR i = 1 TO 3 DO r = r + ROUND(q); ENDDO;|? r;|FOR i = 1 TO 2 DO y = STRINGLEN(nothere) + i;"
+     " ENDDO;|? i;",
+     "28\n31\n8\n0\n15\n9\n12\n6\n"},
 };
 
 #undef LIST_OF_KINDS

@@ -66,6 +66,8 @@ public:
         // It computes its value from its arguments alone: it changes no variable, writes nothing
         // and gives the same value again (an object's toString may still run script code).
         traitPure = 2,
+        // On success its value is a number or a boolean.
+        traitNumber = 4,
     };
     static void traitsAdd(localBuiltinFunction function, unsigned traits);
     static unsigned traitsOf(localBuiltinFunction function); // 0 for null

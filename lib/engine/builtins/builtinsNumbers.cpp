@@ -173,4 +173,6 @@ void builtinsRegisterNumbers(localBuiltinTable& table)
     table.add(u"NUMBER", u"ЧИСЛО", number, 1, 1);
     for (localBuiltinFunction pure : {abs, integer, round, squareRoot, pi, max, min, iif, number}) // not RAND
         localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
+    for (localBuiltinFunction numeric : {abs, integer, round, squareRoot, pi, number})
+        localBuiltinTable::traitsAdd(numeric, localBuiltinTable::traitPure | localBuiltinTable::traitNumber);
 }

@@ -221,4 +221,6 @@ void builtinsRegisterStrings(localBuiltinTable& table)
         localBuiltinTable::traitsAdd(reader, localBuiltinTable::traitLendable | localBuiltinTable::traitPure);
     for (localBuiltinFunction pure : {string, chr, format})
         localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
+    for (localBuiltinFunction numeric : {stringLen, find, stringPartFind})
+        localBuiltinTable::traitsAdd(numeric, localBuiltinTable::traitNumber);
 }

@@ -11,6 +11,7 @@
 // code, calling pure built-ins and such bodies; it gives up on any failure without writing it.
 #include "engine/machine/localMachine.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -674,6 +675,46 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     return ok;
 }
 
+bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValue* registers,
+                localValueDescription* const* held, std::size_t heldCount, plainValue& value)
+{
+    const builtinCall& call = *op.builtin;
+    const unsigned traits = localScriptCall::builtinTraits(context, op.chain->nameUpper, call.cache);
+    if (!(traits & localBuiltinTable::traitPure) || !localRunLimits::poolRoomForRead()) return false;
+    localEvaluator::valuesFrame frame;
+    localEvaluator::argumentListLease lease;
+    for (std::size_t i = 0; i < call.arguments.size(); ++i) {
+        const builtinCall::argument_t& argument = call.arguments[i];
+        const localValueDescription* given = nullptr;
+        plainValue plain = registers[op.left + i];
+        if (argument.chain != nullptr) { // a variable's value, or its register's where the code holds it
+            const std::u16string& name = argument.chain->names.back();
+            if (!localContextUTF8::nameIsPlain(name, &argument.caches->plain)) return false;
+            given = context->varValueGetCached(name, argument.chain->nameUpper, argument.caches->variable);
+            if (given == nullptr || given->type == localValueDescription::typeObject) return false;
+            const std::size_t at = static_cast<std::size_t>(std::find(held, held + heldCount, given) - held);
+            if (at != heldCount) {
+                plain = registers[at];
+                given = nullptr;
+            }
+        }
+        if (given != nullptr && (traits & localBuiltinTable::traitLendable)) {
+            lease.list.push_back(const_cast<localValueDescription*>(given));
+            continue;
+        }
+        localValueTemporary& cell = frame.values.push();
+        if (given != nullptr)
+            localEvaluator::valueCopyIntoFresh(cell, *given);
+        else
+            localEvaluator::plainValueStore(cell, plain);
+        lease.list.push_back(&cell);
+    }
+    localValueTemporary& result = frame.values.push();
+    localReturnStateType state = localReturnStateOk;
+    return localScriptCall::call(state, context, op.chain->nameUpper, lease.list, result, &call.cache) &&
+           localEvaluator::plainOf(result, value);
+}
+
 bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache)
 {
     bool plain = true;
@@ -695,7 +736,9 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
         switch (op.kind) {
         case registerOp::opRead:
             return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
-        case registerOp::opCall: return statementCall(context, op, registers + op.left, registers[op.target]);
+        case registerOp::opCall:
+            return op.builtin ? builtinRun(context, op, registers, nullptr, 0, registers[op.target])
+                              : statementCall(context, op, registers + op.left, registers[op.target]);
         case registerOp::opTextEqual: return textEqualRun(context, op, registers[op.target]);
         default: return elementRun(context, op, registers, false, text);
         }

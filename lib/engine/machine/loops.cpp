@@ -128,6 +128,7 @@ public:
         : registerLowering(code.ops, code.constants), code(code), in(lowered.code), callsByValues(callsByValues)
     {
         callsLowered = false; // only where a statement's call may fall back to its general run
+        builtinsLowered = true;
     }
 
     // The instructions from top to exit (the outermost loop's), or false where one does not lower.
@@ -195,20 +196,21 @@ public:
                 }
                 const std::size_t first = ops.size();
                 const mark_t mark = markNow();
-                const bool lone = callAlone(one);
-                if (lone && callsByValues && !held && value(one, at, true, one.level + 1) &&
-                    ops.back().kind == registerOp::opCall) { // its value into the variable's cell
+                const bool lowers = value(one, at, true, held ? -1 : one.level + 1);
+                // A script function's call alone: in the variant, its value goes into the variable's cell.
+                const bool script = lowers && callAlone(one) && !ops.back().builtin;
+                if (script && callsByValues && !held) {
                     ops.back().into = true;
                     pop();
                     fallbacksPlace(mark, at, 0, ops.size());
                     break;
                 }
-                if ((lone && callsByValues) || !value(one, at, true, held ? -1 : one.level + 1)) {
+                if (!lowers || (script && callsByValues)) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     ops.back().straight = !held && straightMay(one);
                     break;
                 }
-                if (lone) code.callsAssigned = true;
+                if (script) code.callsAssigned = true;
                 const std::uint16_t computed = pop();
                 const std::uint16_t variable = variableOf(one.node->name);
                 code.names.push_back({nullptr, at, variable});
@@ -894,7 +896,11 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
                                                    : elementRun(context, other, registers, true);
         }
         if (other.kind == registerOp::opCall)
-            return (other.into ? run.callInto(other, registers) : run.call(other, registers)) || fallBack(other);
+            return (other.builtin ? builtinRun(context, other, registers, loop.cells.data(), loop.cells.size(),
+                                               registers[other.target])
+                    : other.into  ? run.callInto(other, registers)
+                                  : run.call(other, registers)) ||
+                   fallBack(other);
         if (other.kind == registerOp::opTextEqual)
             return textEqualRun(context, other, registers[other.target]) || fallBack(other);
         return other.kind == registerOp::opGeneral && run.general(other, registers);

@@ -21,6 +21,7 @@ public:
         : registerLowering(code.ops, code.constants), plainOnly(plainOnly)
     {
         callsLowered = !plainOnly;
+        builtinsLowered = !plainOnly;
     }
 
     const bool plainOnly; // names, numbers and operators only

@@ -133,6 +133,12 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, l
 // progress: false (nothing changed) where it is to be made the general way.
 bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
                    localEvaluator::plainValue& value);
+// A built-in's call (opCall with builtin) from register code: its value into value where it is a
+// number or a boolean; false (nothing changed) where the name reaches no pure built-in now, an
+// argument's name is no plain variable or holds an object, or the call fails. An argument's
+// variable whose cell is one of held (a loop's cells, count heldCount) gives its register's value.
+bool builtinRun(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* registers,
+                localValueDescription* const* held, std::size_t heldCount, localEvaluator::plainValue& value);
 // statementCall of an opCall marked into: its value, of any kind, into target (a value holding
 // no object), which nothing else is changed in.
 bool statementCallInto(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,

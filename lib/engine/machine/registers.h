@@ -16,11 +16,23 @@
 #include "engine/builtins/builtins.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/localExpressionParsed.h"
+#include "engine/localScriptCall.h"
 #include "engine/operatorRules.h"
 
 namespace localMachine {
 
 struct frameForm;
+
+// A call of a pure built-in giving a number or a boolean (localBuiltinTable::traitNumber): each
+// argument a plain name, read as its variable's value, or a register's value (no chain).
+struct builtinCall {
+    struct argument_t {
+        const localNameChainParsed* chain = nullptr;
+        std::shared_ptr<localEvaluator::chainCaches> caches;
+    };
+    std::vector<argument_t> arguments;
+    mutable localFunctionCallCache cache; // what the call finds, a built-in where the code runs it
+};
 
 struct registerOp {
     enum kind_t : unsigned char {
@@ -37,7 +49,7 @@ struct registerOp {
         opJumpUnless,
         opJump,
         opReturn,
-        opCall,
+        opCall,           // a script function body in frames, or a built-in (builtin)
         opModulo,         // two numbers here (the remainder's refusals as the general way's), else refused
         opLessOrEqual,    // two numbers here, else as opBinary
         opGreaterOrEqual, // two numbers here, else as opBinary
@@ -84,6 +96,8 @@ struct registerOp {
     // In a loop's code: an element op's object as bound, a call's or a text comparison's fall-back.
     std::uint16_t slot = 0;
     bool keep = false; // opGeneral: its statement's result is kept for the loop's condition
+    // opCall of a built-in (builtinRun): its arguments, a name's register unused.
+    std::shared_ptr<const builtinCall> builtin;
     // opCall in a loop's code: the assignment of the call alone (instruction jump) takes its value,
     // of any kind, into its variable's cell; the callee may be a form on value cells.
     bool into = false;
@@ -129,7 +143,8 @@ public:
     bool tooMany = false;
     unsigned int expressionNeed = 0;                    // one deeper than the deepest operand read
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
-    bool callsLowered = true;                           // else an expression with a call does not lower
+    bool callsLowered = true;                           // else an expression with a script call does not lower
+    bool builtinsLowered = false;                       // a built-in's call as builtinCall, else it does not lower
     // The value is read as a condition's truth alone: name = 'text' is compared in place (the
     // general way's boolean keeps the name's text, which a value stored would show).
     bool truthOnly = false;
@@ -287,9 +302,24 @@ private:
     // the built-in's (its call would give up every time).
     bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute)
     {
-        if (!callsLowered || localBuiltinTable::get().find(chain.nameUpper) != nullptr) return false;
+        std::shared_ptr<builtinCall> builtin;
+        if (const localBuiltinFunction function = localBuiltinTable::get().find(chain.nameUpper)) {
+            const unsigned wanted = localBuiltinTable::traitPure | localBuiltinTable::traitNumber;
+            if (!builtinsLowered || (localBuiltinTable::traitsOf(function) & wanted) != wanted) return false;
+            builtin = std::make_shared<builtinCall>();
+        } else if (!callsLowered) {
+            return false;
+        }
         const unsigned int first = height;
         for (const localExpressionParsed& argument : chain.arguments) {
+            const localNameChainParsed* name = builtin ? nameAlone(argument) : nullptr;
+            if (name != nullptr) { // read as a value by the call: its register stays unused
+                builtin->arguments.push_back({name, chainCachesFor(cachesMade, *name)});
+                if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
+                push();
+                continue;
+            }
+            if (builtin) builtin->arguments.emplace_back();
             if (!expression(argument, depth + 1, execute)) return false;
             const std::uint16_t at = temporary(height - 1);
             if (stack.back() != at) {
@@ -303,10 +333,24 @@ private:
         op.left = temporary(first);
         op.right = static_cast<std::uint16_t>(chain.arguments.size());
         op.execute = execute;
+        op.builtin = std::move(builtin);
         while (height > first) pop();
         op.target = push();
         ops.push_back(op);
         return true;
+    }
+
+    // The plain name an argument is alone (not TRUE or FALSE), or null.
+    static const localNameChainParsed* nameAlone(const localExpressionParsed& argument)
+    {
+        if (argument.prefix != localPossibleUnaryOperationNONE || !argument.tails.empty() ||
+            argument.first.kind != localOperandParsed::kindChain)
+            return nullptr;
+        const localNameChainParsed& chain = *argument.first.chain;
+        return chain.names.size() == 1 && !chain.call && !chain.wordError && !chain.listError &&
+                       chain.constant == localNameChainParsed::constantNone
+                   ? &chain
+                   : nullptr;
     }
 
     bool operand(const localOperandParsed& operand, unsigned int depth, unsigned int execute)
