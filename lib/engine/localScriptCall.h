@@ -42,9 +42,10 @@ bool call(localReturnStateType& state, localContextUTF8* context, const std::u16
 unsigned builtinTraitsFind(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& cache);
 inline unsigned builtinTraits(localContextUTF8* context, const std::u16string& nameUpper, localFunctionCallCache& cache)
 {
-    if (cache.builtinGeneration == localBuiltinTable::generation &&
-        cache.generation == localContextUTF8::functionsGeneration && cache.nearest == context->functionsNearest())
-        return cache.builtinTraits; // the built-in found for a cache current
+    if (cache.generation == localContextUTF8::functionsGeneration && cache.nearest == context->functionsNearest()) {
+        if (cache.body != nullptr) return 0; // a script function
+        if (cache.builtinGeneration == localBuiltinTable::generation) return cache.builtinTraits;
+    }
     return builtinTraitsFind(context, nameUpper, cache);
 }
 
