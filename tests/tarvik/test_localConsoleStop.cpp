@@ -73,7 +73,8 @@ TEST_P(ConsoleStopKeys, stopARunawayProgramDroppingWhatWasTypedMeanwhile)
 {
     const stopKeyCase& c = GetParam();
     bool busyWhenStopped = false;
-    enterWith(QStringLiteral("do spin.prg"), {{60,
+    // Stopped once the loop has surely gone round (a loaded machine may take long to start it).
+    enterWith(QStringLiteral("do spin.prg"), {{300,
                                                [&] {
                                                    enter(console, QStringLiteral("? 5"));
                                                    keyPress(console, Qt::Key_F2);
