@@ -188,6 +188,19 @@ const differentialCase differentialCases[] = {
      " k = 0; WHILE k < 2 AND MEMORYDISPLAYDATA() = 0 DO k = k + 1;"
      " FOR i = 0 TO l.SIZE() DO IF i = 1 THEN BREAK; ENDIF; ENDDO; ENDDO; ? k + i;",
      "\n3\n"},
+    {"results held on registers for the condition: assignments and element writes last in a round, in an IF's"
+     " branches or none, listed where the condition meets a method of script code",
+     "FUNCTION SIZE() z = MEMORYDISPLAYDATA(); RETURN 3; ENDFUNCTION;"
+     " m = CREATEOBJECT('VALUELIST'); m.VALUEADD(1); m.VALUEADD(1); m.VALUEADD(1);"
+     " n = m; i = 0; WHILE i < n.SIZE() DO i = i + 1; IF i = 2 THEN n = CONTEXTGET(); m.VALUESET(1, i); ENDIF; ENDDO;"
+     " n = m; i = 0; WHILE i < n.SIZE() DO i = i + 1; IF i = 2 THEN n = CONTEXTGET(); m.VALUEADD(i); ENDIF; ENDDO;"
+     " t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.ROWADD(); n = m; i = 0; WHILE i < n.SIZE() DO i = i + 1;"
+     " IF i = 2 THEN n = CONTEXTGET(); t.VALUESET(1, 1, i); ELSE t.VALUESET(1, 1, 0); ENDIF; ENDDO;"
+     " n = m; i = 0; c = 0; WHILE i < n.SIZE() DO i = i + 1; IF i = 2 THEN n = CONTEXTGET(); ENDIF;"
+     " IF i > 1 THEN c = c + i; ENDIF; ENDDO; n = m; i = 0; d = 0; WHILE i < n.SIZE() DO i = i + 1;"
+     " IF i = 2 THEN n = CONTEXTGET(); ENDIF; IF i = 1 THEN d = d + 1; ENDIF; ENDDO;"
+     " ? m.VALUEGET(1) + m.SIZE() + t.VALUEGET(1, 1) + c + d;",
+     "\n12\n"},
     {"append in a loop, the result of the last statement listed by the condition",
      "s = 'ab'; i = 0; WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; s = s + STRING(i); ENDDO; ? s;",
      "ab123\n"},

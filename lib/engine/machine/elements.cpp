@@ -196,6 +196,19 @@ bool elementBoundRun(const elementBound& bound, const registerOp& op, plainValue
     return elementApply(bound.method, bound.object, op, registers, nullptr) == applied::done;
 }
 
+void elementWriteResult(localContextUTF8* context, const localNameChainParsed& chain, localValueDescription& result)
+{
+    localContextUTF8::localVariableCache cache{};
+    const localValueDescription* holder = context->varValueGetCached(chain.names.front(), chain.firstUpper, cache);
+    if (localEvaluator::elementMethodOf(localValueList::getClassDeclaration()->methodDirectFind(chain.nameUpper)) ==
+            elementMethod::listAdd &&
+        holder != nullptr && holder->type == localValueDescription::typeObject &&
+        holder->objectClass == localValueList::getClassDeclaration())
+        result.setVal(static_cast<double>(static_cast<const localValueList*>(holder->object)->size()));
+    else
+        result.setValBool(true);
+}
+
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
                        localContextUTF8::localVariableCache& cache, const elementText& text)
 {

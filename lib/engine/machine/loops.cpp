@@ -68,10 +68,12 @@ struct loopCode {
     std::vector<statement_t> statements;
     std::vector<const localOperatorCompiled*> nodes; // every node the code stands for (its hook checked)
     int levelMost = 0;                               // the deepest level a node of the loop is entered at
-    // The outermost loop's last child when it is an assignment whose result may be held: the
-    // mark register turns TRUE once it has run, and the loop's condition, where it does not hold,
-    // leaves the code by the operation conditionExit (BREAK by the one before it).
-    std::uint32_t heldStep = none; // its instruction
+    // The statements on registers whose result may be held for the outermost condition (each
+    // followed by its jump back past forward jumps only: an assignment or an element write): the
+    // mark register holds the instruction of the one that ran last in the round, plus one (0 from
+    // the condition on, where none did). The condition, where it does not hold, leaves the code by
+    // the operation conditionExit (BREAK by the one before it).
+    bool heldSteps = false;
     instruction::unused_t heldUnused = instruction::unusedNo;
     std::uint16_t heldMark = 0;
     // Else, where a statement whose result the condition reads (the last child, or the last of an
@@ -135,14 +137,12 @@ public:
     bool loop(std::uint32_t top, std::uint32_t exitAt)
     {
         exit = exitAt;
-        // The last child whose result may be held: the instruction before the outermost loop's jump
-        // back, where every round that reaches the jump runs it (nothing jumps past it to the jump).
-        lastHeld = exit - 2;
-        for (std::uint32_t at = top; at + 1 < exit; ++at)
-            if (in[at].target == exit - 1) lastHeld = UINT32_MAX;
+        bool heldMay = false; // a statement's result may be held for the condition: the mark is kept
+        for (std::uint32_t at = top; at < exit; ++at) heldMay = heldMay || heldCandidate(at);
         std::vector<std::uint32_t> opAt(exit - top + 1);            // each instruction's first operation
         std::vector<std::pair<std::size_t, std::uint32_t>> forward; // jumps to patch: operation, instruction
-        std::size_t conditionTest = 0, heldMarkOp = 0;              // the operations patched at the end
+        std::size_t conditionTest = 0;                              // the operations patched at the end
+        std::vector<std::size_t> markOps;
         code.conditionAt = top + 1;
         for (std::uint32_t at = top; at < exit; ++at) {
             const instruction& one = in[at];
@@ -167,15 +167,23 @@ public:
                 forward.emplace_back(ops.size(), one.target);
                 fallbacksPlace(mark, at, test.left, ops.size());
                 emit(test, at);
+                if (at == code.conditionAt && heldMay) { // past the condition nothing is held
+                    markOps.push_back(ops.size());
+                    emitMove(constant(plainValue{0, false}), 0, at + 1);
+                }
                 break;
             }
             case instruction::opElementSet: { // the shape its own code was made from
                 const mark_t mark = markNow();
-                callsLowered = true;
-                const bool lowers = one.code != nullptr && one.kept != nullptr &&
+                const bool held = one.unused != instruction::unusedYes;
+                // A held result is the write's own: no call falls back to a general run of it.
+                callsLowered = !held;
+                builtinsLowered = !held;
+                const bool lowers = (!held || heldCandidate(at)) && one.code != nullptr && one.kept != nullptr &&
                                     elementLower(*one.kept->parsed.first.chain, registerOp::opElementSet, 1,
                                                  static_cast<unsigned int>(one.level + 1));
                 callsLowered = false;
+                builtinsLowered = true;
                 if (!lowers) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     break;
@@ -183,14 +191,14 @@ public:
                 code.resume.resize(code.resume.size() + (ops.size() - mark.ops), at);
                 code.statements.push_back({one.node, one.text, one.size, one.code, true});
                 fallbacksPlace(mark, at, 0, ops.size());
+                if (held) heldMarked(one, at, markOps);
                 break;
             }
             case instruction::opAssign: {
-                // A result that may be held: the last statement before the outermost loop's jump back
-                // on registers, its mark set as it runs; one an IF's branch at the end ends with, run
-                // the general way.
+                // A result that may be held: on registers where the outermost loop's jump back follows
+                // (heldCandidate), its mark set as it runs; else the general way.
                 const bool held = one.unused != instruction::unusedYes;
-                if (held && at != lastHeld) {
+                if (held && !heldCandidate(at)) {
                     if (!markBackGeneral(markNow(), one, at)) return false;
                     break;
                 }
@@ -222,12 +230,7 @@ public:
                 else
                     emitMove(computed, variable, at);
                 fallbacksPlace(mark, at, 0, ops.size());
-                if (held) {
-                    code.heldStep = at;
-                    code.heldUnused = one.unused;
-                    heldMarkOp = ops.size();
-                    emitMove(0, 0, at + 1); // the mark set, both registers placed at the end
-                }
+                if (held) heldMarked(one, at, markOps);
                 break;
             }
             case instruction::opJump: {
@@ -273,11 +276,10 @@ public:
         if (code.heldGeneral && !conditionGeneral) return false;
         for (registerOp& op : ops) // an assignment's variable none the code holds; no held result read
             if (op.straight)
-                op.straight =
-                    in[op.jump].op == instruction::opAssign
-                        ? std::find(variableNames.begin(), variableNames.end(), in[op.jump].node->name) ==
-                              variableNames.end()
-                        : op.jump != code.conditionAt || (code.heldStep == loopCode::none && !code.heldGeneral);
+                op.straight = in[op.jump].op == instruction::opAssign
+                                  ? std::find(variableNames.begin(), variableNames.end(), in[op.jump].node->name) ==
+                                        variableNames.end()
+                                  : op.jump != code.conditionAt || (!code.heldSteps && !code.heldGeneral);
         registersPlace();
         registersFuse(ops);
         for (registerOp& op : ops)
@@ -285,12 +287,10 @@ public:
                 op.slot = static_cast<std::uint16_t>(code.bound.size());
                 code.bound.emplace_back();
             }
-        if (code.heldStep != loopCode::none) { // the mark after the constants, and TRUE after it
+        if (code.heldSteps) { // the mark after the constants
             code.heldMark = static_cast<std::uint16_t>(code.registers.size());
             code.registers.push_back(plainValue{0, false});
-            code.registers.push_back(plainValue{1, true});
-            ops[heldMarkOp].left = static_cast<std::uint16_t>(code.heldMark + 1);
-            ops[heldMarkOp].target = code.heldMark;
+            for (std::size_t at : markOps) ops[at].target = code.heldMark;
         }
         for (std::uint32_t at = top; at < exit; ++at)
             if (in[at].op == instruction::opLoopRegisters) entries.emplace_back(at, opAt[at - top]);
@@ -304,9 +304,8 @@ private:
     const std::vector<instruction>& in;
     const bool callsByValues; // an assignment of a lone call runs by its value code (loopCode::variant)
     std::vector<std::u16string> variableNames;
-    std::uint32_t exit = 0;              // the outermost loop's exit
-    std::uint32_t lastHeld = UINT32_MAX; // the one instruction whose result may be held, if any
-    bool conditionGeneral = false;       // the outermost condition is run the general way
+    std::uint32_t exit = 0;        // the outermost loop's exit
+    bool conditionGeneral = false; // the outermost condition is run the general way
 
     static bool entered(instruction::op_t op)
     {
@@ -332,6 +331,20 @@ private:
         std::uint32_t next = at + 1;
         while (next + 1 < exit && in[next].op == instruction::opJump && in[next].target > next) next = in[next].target;
         return next + 1 == exit;
+    }
+    // Whether the instruction at is an assignment or an element write whose result may be held so.
+    bool heldCandidate(std::uint32_t at) const
+    {
+        return (in[at].op == instruction::opAssign || in[at].op == instruction::opElementSet) &&
+               in[at].unused != instruction::unusedYes && heldThrough(at);
+    }
+    // The held statement one (at) as its last operation ran: the mark set to it.
+    void heldMarked(const instruction& one, std::uint32_t at, std::vector<std::size_t>& markOps)
+    {
+        code.heldSteps = true;
+        code.heldUnused = one.unused;
+        markOps.push_back(ops.size());
+        emitMove(constant(plainValue{static_cast<double>(at) + 1, false}), 0, at + 1);
     }
 
     // Where the code stood before a statement: what lowering it added is taken back where it
@@ -650,6 +663,13 @@ void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
 
 namespace {
 
+// The statement whose result the code holds (by its mark), or null.
+const instruction* heldOf(const loopCode& loop, const program& lowered)
+{
+    const auto at = static_cast<std::uint32_t>(loop.registers[loop.heldMark].num);
+    return at != 0 ? &lowered.code[at - 1] : nullptr;
+}
+
 // A run of a loop's register code, as its statements run the general way see it.
 struct codeRun {
     const loopCode& loop;
@@ -782,8 +802,9 @@ struct codeRun {
             // The outermost condition may read the step's result: made first, where it is held.
             const instruction* read = nullptr;
             if (op.jump == loop.conditionAt) {
-                if (loop.heldStep != loopCode::none && loop.heldUnused == instruction::unusedNo) {
-                    read = registers[loop.heldMark].boolean ? &lowered.code[loop.heldStep] : held;
+                if (loop.heldSteps && loop.heldUnused == instruction::unusedNo) {
+                    const instruction* step = heldOf(loop, lowered);
+                    read = step != nullptr ? step : held;
                     registers[loop.heldMark] = plainValue{0, false};
                     held = nullptr;
                 } else if (loop.heldGeneral) {
@@ -870,7 +891,7 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     for (const loopCode::statement_t& statement : loop.statements)
         if (statement.unread) statement.node->resultUnused = true;
     plainValue* const registers = loop.registers.data();
-    if (loop.heldStep != loopCode::none) registers[loop.heldMark] = plainValue{0, false};
+    if (loop.heldSteps) registers[loop.heldMark] = plainValue{0, false};
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
@@ -914,18 +935,19 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     return true;
 }
 
-// The step's result is held past the outermost condition, as the instructions hold it: where the
-// condition ends the loop or the code stops at it, once the step has run; else let go of.
+// A held statement's result is held past the outermost condition, as the instructions hold it:
+// where the condition ends the loop or the code stops at it, once the statement has run; else
+// let go of.
 void loopHeldLeft(const loopCode& loop, const program& lowered, std::uint32_t at, const instruction*& held,
                   bool rootUnused)
 {
-    if (loop.heldGeneral) return; // the code kept or made it as it ran
     const bool atCondition = loop.conditionEnded || at == loop.conditionAt;
-    const bool stepHeld = loop.heldStep != loopCode::none && (loop.heldUnused == instruction::unusedNo || !rootUnused);
-    if (!atCondition || !stepHeld)
+    const bool stepHeld = loop.heldSteps && (loop.heldUnused == instruction::unusedNo || !rootUnused);
+    const instruction* step = atCondition && stepHeld ? heldOf(loop, lowered) : nullptr;
+    if (step != nullptr)
+        held = step;
+    else if (!loop.heldGeneral && (!atCondition || !stepHeld)) // else the code kept or made it as it ran
         held = nullptr;
-    else if (loop.registers[loop.heldMark].boolean)
-        held = &lowered.code[loop.heldStep];
 }
 
 } // namespace localMachine

@@ -189,21 +189,18 @@ private:
         const bool standard = node.executeFunction == &localOperatorCompiled::execute;
         const std::size_t at = emit(!standard                                     ? instruction::opNode
                                     : node.type == localCompiledOperatorTypeBREAK ? instruction::opBreak
-                                                                                  : unreadStatement(node, unused),
+                                                                                  : assignmentOp(node),
                                     level, &node, unused);
         out.code[at].target = instruction::leave;
         if (!breaks.empty()) breaks.back().push_back(at);
     }
 
-    // An assignment to a name (opAssign; its result may be held), or an expression alone whose
-    // result nobody reads (opElementSet), run by its register code where it has some (calls,
-    // elements, the operators on numbers and booleans), else by its value code or the general
-    // assignment run.
-    instruction::op_t unreadStatement(const localOperatorCompiled& node, instruction::unused_t unused)
+    // An assignment to a name (opAssign) or an expression alone (opElementSet), either's result
+    // perhaps held, run by its register code where it has some (calls, elements, the operators on
+    // numbers and booleans), else by its value code or the general assignment run.
+    instruction::op_t assignmentOp(const localOperatorCompiled& node)
     {
-        if (node.type != localCompiledOperatorTypeASSIGNMENT || node.declaration ||
-            (unused != instruction::unusedYes && node.name.empty()))
-            return instruction::opNode;
+        if (node.type != localCompiledOperatorTypeASSIGNMENT || node.declaration) return instruction::opNode;
         std::shared_ptr<const localExpressionCompiled> transient;
         node.expressionCompiledGet(transient);
         if (transient) out.stackShort = true;

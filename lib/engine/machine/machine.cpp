@@ -92,14 +92,20 @@ LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8
 // The variable an assignment whose result is held writes, where it is there already.
 inline localValueDescription* heldTargetOf(localContextUTF8* context, const instruction& in)
 {
-    return context != nullptr ? context->varValueGetCached(in.node->name, in.node->name, in.variable) : nullptr;
+    return context != nullptr && !in.node->name.empty()
+               ? context->varValueGetCached(in.node->name, in.node->name, in.variable)
+               : nullptr;
 }
 
-// The result of an assignment done by the fast way: a pool value copied from the variable.
+// The result of an assignment done by the fast way: a pool value copied from the variable (an
+// element write's made as the write gave it).
 LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const instruction& in, localValueDescription*& result)
 {
     localValueDescription* made = localMemoryManager::getUnusedValueValueDescription();
-    made->setVal(heldTargetOf(context, in));
+    if (in.node->name.empty())
+        elementWriteResult(context, *in.kept->parsed.first.chain, *made);
+    else
+        made->setVal(heldTargetOf(context, in));
     result = made;
 }
 

@@ -110,6 +110,9 @@ bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
 bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // Whether the name (upper case) is the table's ROWADD, which changes the table it reads.
 bool elementMethodChanges(const std::u16string& nameUpper);
+// The result of a statement name.VALUESET(...) or name.VALUEADD(...) its register code ran on the
+// value list or table the name holds (elementRun in place): TRUE, or the list's count.
+void elementWriteResult(localContextUTF8* context, const localNameChainParsed& chain, localValueDescription& result);
 // A statement name.VALUESET(...) whose arguments are register code, or null.
 std::unique_ptr<const statementCode> elementSetLower(const localExpressionParsed& parsed, bool& stackShort,
                                                      chainCachesMade* made = nullptr);
@@ -331,8 +334,8 @@ struct instruction {
                          // computed into the variable (a result held is then a copy of it), anything else
                          // as opNode runs it
         opLoopRegisters, // a loop's head: its register code (loop) from loopEntry where it may run now, else on
-        opElementSet,    // an expression alone at its level, its result unread: name.VALUESET(...) by its
-                         // register code, anything else as opNode runs it
+        opElementSet,    // an expression alone at its level: name.VALUESET(...) by its register code where
+                         // its result is unread, anything else as opNode runs it
     };
     // Whether a node's result is read afterwards: never (unread for good), read, or as the
     // body's caller says of its last statement.
@@ -449,7 +452,7 @@ struct loopOutcome {
 bool loopRegistersRun(const loopCode& loop, std::uint32_t entry, const program& lowered, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, unsigned int base, localReturnStateType& state,
                       localValueDescription*& result, const instruction*& held, loopOutcome& out);
-// After loopRegistersRun ran the code (at as it gave it): held, the assignment whose result is
+// After loopRegistersRun ran the code (at as it gave it): held, the statement whose result is
 // held and not yet made (see run), as the code leaves it; rootUnused as the run's.
 void loopHeldLeft(const loopCode& loop, const program& lowered, std::uint32_t at, const instruction*& held,
                   bool rootUnused);

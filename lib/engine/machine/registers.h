@@ -287,6 +287,18 @@ protected:
         return reg;
     }
 
+    // The register of a constant (TRUE and 1 each their own).
+    std::uint16_t constant(const localEvaluator::plainValue& value)
+    {
+        for (std::size_t i = 0; i < constants.size(); ++i)
+            if (constants[i].boolean == value.boolean &&
+                std::memcmp(&constants[i].num, &value.num, sizeof value.num) == 0)
+                return static_cast<std::uint16_t>(constantMark | i);
+        if (constants.size() >= registersMost) tooMany = true; // the expression gives up before it is used
+        constants.push_back(value);
+        return static_cast<std::uint16_t>(constantMark | ((constants.size() - 1) & registersMost));
+    }
+
     void emitMoveTo(std::uint16_t from, std::uint16_t to)
     {
         registerOp op;
@@ -379,17 +391,6 @@ private:
             return true;
         }
         return name(chain);
-    }
-
-    std::uint16_t constant(const localEvaluator::plainValue& value)
-    {
-        for (std::size_t i = 0; i < constants.size(); ++i)
-            if (constants[i].boolean == value.boolean &&
-                std::memcmp(&constants[i].num, &value.num, sizeof value.num) == 0)
-                return static_cast<std::uint16_t>(constantMark | i);
-        if (constants.size() >= registersMost) tooMany = true; // the expression gives up before it is used
-        constants.push_back(value);
-        return static_cast<std::uint16_t>(constantMark | ((constants.size() - 1) & registersMost));
     }
 
     void emitBinary(localPossibleBinaryOperation binary)
