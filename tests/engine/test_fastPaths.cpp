@@ -1478,6 +1478,22 @@ const differentialCase frameCases[] = {
      "FUNCTION f(n) a = n + 1; IF n > 0 THEN FUNCTION f(n) b = n * 100; RETURN b; ENDFUNCTION; c = f(n);"
      " RETURN a + c; ENDIF; RETURN a; ENDFUNCTION; ? f(1); ? f(2); ? f(0);",
      "102\n203\n1\n"},
+    {"callees reading names of their caller's: a loop's variables held in registers, changing between calls, from"
+     " statements, in a recursion, from a callee below whose frame (on registers or cells) has a cell of the name,"
+     " before a local of it",
+     "FUNCTION addb(n) RETURN n + b; ENDFUNCTION; FUNCTION gi() RETURN i * 2; ENDFUNCTION;"
+     " b = 1; s = 0; FOR i = 1 TO 4 DO b = b * 2; s = s + addb(i) + gi(); ENDDO; ? s; ? addb(10);"
+     " FUNCTION rec(n) IF n < 1 THEN RETURN b; ENDIF; RETURN rec(n - 1) + 1; ENDFUNCTION; ? rec(3);"
+     " FUNCTION outer(b) RETURN addb(1) + gi(); ENDFUNCTION; ? outer(100);"
+     " FUNCTION late(n) VAR r = n + b; VAR b = 5; RETURN r + b; ENDFUNCTION; ? late(1);"
+     " FUNCTION twice(n) RETURN addb(n) + addb(n); ENDFUNCTION; ? twice(1); k = 0; WHILE k < 2 DO k = k + 1;"
+     " b = twice(k); ENDDO; ? b; FUNCTION tx(s, b) RETURN s + STRING(addb(1)); ENDFUNCTION; ? tx('a', 5);",
+     "60\n26\n19\n111\n22\n34\n72\na6\n"},
+    {"a name of the caller's read by a callee holding a text, TRUE, an object, or missing",
+     "FUNCTION addb(n) RETURN n + b; ENDFUNCTION; b = TRUE; ? addb(1);|b = 'x'; ? addb(1);"
+     "|b = CREATEOBJECT('VALUELIST'); ? addb(1);|FUNCTION addc(n) RETURN n + c; ENDFUNCTION; ? addc(1);"
+     "|c = 2; ? addc(1);",
+     "\n3\n"},
     {"the call-depth limit reached by a callee with locals",
      "FUNCTION r(n) t = n + 1; x = r(t); RETURN x; ENDFUNCTION; ? r(1);",
      "Превышен предел глубины вызова функций: 200"},

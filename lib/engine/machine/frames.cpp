@@ -2,7 +2,8 @@
 // declared at its own level, IF, RETURN, calls of such bodies) lowered into register instructions
 // and called with a frame of registers: parameters, locals, the values being computed, then
 // the constants (TRUE and 1 each their own). Such a call changes nothing but its value, and
-// no name is looked up while it runs, so its frame need not be a context. The run counts the
+// looks up no name but its caller's it reads (the outermost frame of a run alone, through the
+// context), so its frame need not be a context. The run counts the
 // depths as the general way counts them and gives up where a limit might refuse, where a value
 // is not plain or an operator refuses, or where a callee is not such a body; nothing has
 // changed by then, and the call is made the general way, which meets the same thing in the
@@ -59,6 +60,13 @@ struct frameForm {
     std::vector<plainValue> constants;
     unsigned int parameters = 0;
     unsigned int slots = 0; // parameters, locals and the values being computed: the constants follow
+    // The names of its caller's it reads, each read into its register (after the constants) as a
+    // call begins: nothing a frame runs changes them.
+    struct callerName {
+        const localNameChainParsed* chain;
+        std::shared_ptr<localEvaluator::chainCaches> caches;
+    };
+    std::vector<callerName> callerNames;
     unsigned int executeNeed = 0;
     unsigned int expressionNeed = 0;
     std::vector<frameNode> nodes;
@@ -76,6 +84,9 @@ struct frameForm {
 namespace {
 
 // ---- lowering ----
+
+// A register of a name of the caller's, numbered as the form's callerNames until the form is complete.
+constexpr std::uint16_t callerMark = 0x4000;
 
 class frameLowering : public registerLowering {
 public:
@@ -253,10 +264,18 @@ private:
 
     bool name(const localNameChainParsed& chain) override
     {
-        const int slot = slotOf(chain.nameUpper);
-        if (slot < 0) return false; // a name of the caller's
         form.names.push_back(&chain);
-        pushRegister(static_cast<std::uint16_t>(slot));
+        const int slot = slotOf(chain.nameUpper);
+        if (slot >= 0) {
+            pushRegister(static_cast<std::uint16_t>(slot));
+            return true;
+        }
+        std::size_t k = 0; // a name of the caller's
+        while (k < form.callerNames.size() && (form.callerNames[k].chain->nameUpper != chain.nameUpper ||
+                                               form.callerNames[k].chain->names.back() != chain.names.back()))
+            ++k; // a context may tell x and X apart
+        if (k == form.callerNames.size()) form.callerNames.push_back({&chain, chainCachesFor(nullptr, chain)});
+        pushRegister(static_cast<std::uint16_t>(callerMark | k));
         return true;
     }
 
@@ -271,8 +290,15 @@ private:
             return form.slots <= frameForm::cellsMost;
         }
         form.slots = form.parameters + locals + heightMost;
-        if (form.slots + form.constants.size() > frameForm::registersMost) return false;
+        const std::size_t callers = form.slots + form.constants.size(); // the caller's names' registers
+        if (callers + form.callerNames.size() > frameForm::registersMost) return false;
         constantsPlace(form.slots);
+        for (registerOp& op : form.ops) {
+            op.framed = true;
+            for (std::uint16_t* reg : {&op.left, &op.right})
+                if ((*reg & callerMark) && (reg == &op.left || op.kind != registerOp::opCall))
+                    *reg = static_cast<std::uint16_t>(callers + (*reg & ~callerMark));
+        }
         registersFuse(form.ops);
         return true;
     }
@@ -357,12 +383,13 @@ const frameForm* formOf(const localOperatorCompiled* body)
 // ---- running ----
 
 struct frameRun {
-    localContextUTF8* context = nullptr;       // where the calls are found (no frame has functions of its own)
+    localContextUTF8* context = nullptr;       // where the calls and the caller's names are found
     const localContextUTF8* nearest = nullptr; // its nearest function list
     unsigned int callBeyond = 0;               // the call depth from which the general way could meet a full pool
     std::uint64_t stamp = 0;                   // the run's number
     mutable bool tooDeep = false;
     mutable bool calleeUnfit = false;
+    const heldCells* held = nullptr; // the variables a loop's code holds, where it makes the run
 };
 
 // Where value code runs in a frame on value cells: its run, and the depths a call it makes starts at.
@@ -389,7 +416,9 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
 }
 
 // The body the call finds, by the function lists as the run found them; a callee that is no
-// such body is kept too, so a call site that meets one gives up at once.
+// such body is kept too, so a call site that meets one gives up at once. A frame's call site
+// (registerOp::framed) takes no callee that reads names of its caller's (a frame below may have a
+// cell of the name).
 LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registerOp& op)
 {
     if (op.generation != localContextUTF8::functionsGeneration || op.nearest != run.nearest ||
@@ -409,7 +438,8 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
         op.nearest = run.nearest;
         op.epoch = tableOf().epoch;
         op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration &&
-                            entry->form && (!entry->form->onCells || op.into)
+                            entry->form && (!entry->form->onCells || op.into) &&
+                            (!op.framed || entry->form->callerNames.empty())
                         ? entry->form.get()
                         : nullptr;
     }
@@ -441,6 +471,29 @@ LOCAL_INLINE_ALWAYS bool callMayRun(const frameRun& run, const frameForm& form, 
              localInterrupt::pendingServe()); // else the general way stops
 }
 
+// The names of its caller's the run's first form reads into their registers (values), as the
+// general way reads them from the callee: through the context, a variable a loop's code holds
+// from its register; false where one is not there or holds no number or boolean.
+LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& form, plainValue* values)
+{
+    for (const frameForm::callerName& name : form.callerNames) {
+        const localNameChainParsed& chain = *name.chain;
+        const localValueDescription* found =
+            run.context->varValueGetCached(chain.names.back(), chain.nameUpper, name.caches->variable);
+        if (found == nullptr) return false;
+        const plainValue* held = run.held != nullptr ? run.held->find(found) : nullptr;
+        if (held != nullptr)
+            *values = *held;
+        else if (!localEvaluator::plainOf(*found, *values))
+            return false;
+        ++values;
+    }
+    return true;
+}
+
+// A call of a form on registers; outermost: the run's first, the only one that may read names of its
+// caller's (calleeFind).
+template <bool outermost = false>
 bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
                   unsigned int call, plainValue& value)
 {
@@ -449,6 +502,8 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
     const std::size_t constants = form.constants.size();
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
+    if (outermost && !form.callerNames.empty() && !callerNamesRead(run, form, registers + form.slots + constants))
+        return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
         const frameForm* callee = calleeOf(run, op);
         return callee != nullptr && localStackSegment::onRoom([&] {
@@ -538,7 +593,7 @@ LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, c
                                    unsigned int depth, plainValue& value)
 {
     return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
-        return frameRunCall(run, form, arguments, execute, call, value);
+        return frameRunCall<true>(run, form, arguments, execute, call, value);
     });
 }
 
@@ -610,9 +665,11 @@ void framesForget()
 
 // A statement's call made where the general way would make it: the statement's execute depth
 // and the call depth in progress.
-bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value)
+bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value,
+                   const heldCells* held)
 {
     frameRun run;
+    run.held = held;
     unsigned int depth = 0;
     if (!runBegin(context, run, depth)) return false;
     const frameForm* form = calleeOf(run, op);
@@ -623,9 +680,10 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
 }
 
 bool statementCallInto(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
-                       localValueDescription& target)
+                       localValueDescription& target, const heldCells* held)
 {
     frameRun run;
+    run.held = held;
     unsigned int depth = 0;
     if (!runBegin(context, run, depth)) return false;
     const frameForm* form = calleeOf(run, op);
@@ -667,6 +725,10 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     }
     const bool ok = localStackSegment::onRoom([&] {
         if (form->onCells) return textsRunCall(*at.run, *form, arguments.data(), at.execute, at.call, target);
+        if (!form->callerNames.empty()) { // a caller's name may be a cell of the frame's
+            at.run->calleeUnfit = true;
+            return false;
+        }
         return plainArgumentsCall(*form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
             return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
         });
@@ -675,8 +737,8 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     return ok;
 }
 
-bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValue* registers,
-                localValueDescription* const* held, std::size_t heldCount, plainValue& value)
+bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValue* registers, const heldCells* held,
+                plainValue& value)
 {
     const builtinCall& call = *op.builtin;
     const unsigned traits = localScriptCall::builtinTraits(context, op.chain->nameUpper, call.cache);
@@ -692,9 +754,8 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
             if (!localContextUTF8::nameIsPlain(name, &argument.caches->plain)) return false;
             given = context->varValueGetCached(name, argument.chain->nameUpper, argument.caches->variable);
             if (given == nullptr || given->type == localValueDescription::typeObject) return false;
-            const std::size_t at = static_cast<std::size_t>(std::find(held, held + heldCount, given) - held);
-            if (at != heldCount) {
-                plain = registers[at];
+            if (const plainValue* inRegister = held != nullptr ? held->find(given) : nullptr) {
+                plain = *inRegister;
                 given = nullptr;
             }
         }
@@ -737,7 +798,7 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
         case registerOp::opRead:
             return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
         case registerOp::opCall:
-            return op.builtin ? builtinRun(context, op, registers, nullptr, 0, registers[op.target])
+            return op.builtin ? builtinRun(context, op, registers, nullptr, registers[op.target])
                               : statementCall(context, op, registers + op.left, registers[op.target]);
         case registerOp::opTextEqual: return textEqualRun(context, op, registers[op.target]);
         default: return elementRun(context, op, registers, false, text);

@@ -685,6 +685,7 @@ struct codeRun {
     cellsFound bound;                   // when the variables' cells were found
     std::uint32_t resumed = UINT32_MAX; // where the code stopped after a general run: the instruction after it
     bool synced = false;                // the cells hold the variables (the registers are not to be stored)
+    heldCells variables{loop.cells.data(), loop.cells.size(), loop.registers.data()};
 
     // The variables go back to their cells however the code stops, a list's growth running out of
     // memory included.
@@ -700,7 +701,7 @@ struct codeRun {
         unsigned int& execute = localExecutor::executeDepthOf();
         const unsigned int outside = execute;
         execute = base + op.execute;
-        const bool called = statementCall(context, op, registers + op.left, registers[op.target]);
+        const bool called = statementCall(context, op, registers + op.left, registers[op.target], &variables);
         execute = outside;
         return called;
     }
@@ -717,7 +718,7 @@ struct codeRun {
         unsigned int& execute = localExecutor::executeDepthOf();
         const unsigned int outside = execute;
         execute = base + op.execute;
-        const bool called = statementCallInto(context, op, registers + op.left, *target);
+        const bool called = statementCallInto(context, op, registers + op.left, *target, &variables);
         execute = outside;
         return called;
     }
@@ -917,8 +918,7 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
                                                    : elementRun(context, other, registers, true);
         }
         if (other.kind == registerOp::opCall)
-            return (other.builtin ? builtinRun(context, other, registers, loop.cells.data(), loop.cells.size(),
-                                               registers[other.target])
+            return (other.builtin ? builtinRun(context, other, registers, &run.variables, registers[other.target])
                     : other.into  ? run.callInto(other, registers)
                                   : run.call(other, registers)) ||
                    fallBack(other);

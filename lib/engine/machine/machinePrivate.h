@@ -132,20 +132,35 @@ std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& par
 // text: as elementRun notes an element holding a text.
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
                          elementText* text);
+// A loop's variables while its code holds them in registers: a variable whose cell is one of
+// cells reads as its register's value (the registers numbered as the cells).
+struct heldCells {
+    localValueDescription* const* cells = nullptr;
+    std::size_t count = 0;
+    const localEvaluator::plainValue* registers = nullptr;
+
+    // The register of the cell, or null where it is none of them.
+    const localEvaluator::plainValue* find(const localValueDescription* cell) const
+    {
+        const std::size_t at = static_cast<std::size_t>(std::find(cells, cells + count, cell) - cells);
+        return at != count ? registers + at : nullptr;
+    }
+};
 // A statement's call (opCall) of a script function body in frames, from the execute depth in
-// progress: false (nothing changed) where it is to be made the general way.
+// progress: false (nothing changed) where it is to be made the general way. held: the variables
+// a loop's code holds, for a name of the caller's the callee reads.
 bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
-                   localEvaluator::plainValue& value);
+                   localEvaluator::plainValue& value, const heldCells* held = nullptr);
 // A built-in's call (opCall with builtin) from register code: its value into value where it is a
 // number or a boolean; false (nothing changed) where the name reaches no pure built-in now, an
 // argument's name is no plain variable or holds an object, or the call fails. An argument's
-// variable whose cell is one of held (a loop's cells, count heldCount) gives its register's value.
+// variable held in a register (held) gives its register's value.
 bool builtinRun(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* registers,
-                localValueDescription* const* held, std::size_t heldCount, localEvaluator::plainValue& value);
+                const heldCells* held, localEvaluator::plainValue& value);
 // statementCall of an opCall marked into: its value, of any kind, into target (a value holding
 // no object), which nothing else is changed in.
 bool statementCallInto(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
-                       localValueDescription& target);
+                       localValueDescription& target, const heldCells* held);
 // Whether every name of names is a variable (none a member of CONTEXT): by the cache while the
 // class's members stay, else looked up afresh into it.
 bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache);
