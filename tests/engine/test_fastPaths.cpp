@@ -1494,6 +1494,15 @@ const differentialCase frameCases[] = {
      "|b = CREATEOBJECT('VALUELIST'); ? addb(1);|FUNCTION addc(n) RETURN n + c; ENDFUNCTION; ? addc(1);"
      "|c = 2; ? addc(1);",
      "\n3\n"},
+    {"bodies calling built-ins on numbers: nested in a callee, from a loop, in a recursion, failing, and a"
+     " built-in's name taken by a script function",
+     "FUNCTION sq(x) RETURN x * x; ENDFUNCTION; FUNCTION hyp(a, b) RETURN SQRT(sq(a) + sq(b)); ENDFUNCTION;"
+     " ? hyp(3, 4); s = 0; FOR i = 1 TO 5 DO s = s + INT(hyp(i, 2) * 100) + ABS(0 - i) + INT(i / 2); ENDDO; ? s;"
+     " FUNCTION r(n) IF n < 1 THEN RETURN ROUND(PI() * 100, 0); ENDIF; RETURN r(n - 1) + ABS(n - 10); ENDFUNCTION;"
+     " ? r(4); FUNCTION half(x) RETURN INT(x) + ABS(x); ENDFUNCTION; x = 100; ? half(-7.5);"
+     "|FUNCTION bad(n) RETURN STRINGLEN(n) + ABS(TRUE); ENDFUNCTION; ? bad(3);"
+     "|FUNCTION ABS(x) RETURN 1000; ENDFUNCTION; FUNCTION useabs(n) RETURN ABS(n) + 1; ENDFUNCTION; ? useabs(-5);",
+     "5\n1871\n344\n"},
     {"the call-depth limit reached by a callee with locals",
      "FUNCTION r(n) t = n + 1; x = r(t); RETURN x; ENDFUNCTION; ? r(1);",
      "Превышен предел глубины вызова функций: 200"},

@@ -94,6 +94,8 @@ public:
     frameLowering(frameForm& form, bool onCells) : registerLowering(form.ops, form.constants), form(form)
     {
         form.onCells = onCells;
+        builtinsLowered = true;
+        builtinNames = false; // its names are its cells
     }
 
     bool body(const localOperatorCompiled& body)
@@ -416,7 +418,8 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
 }
 
 // The body the call finds, by the function lists as the run found them; a callee that is no
-// such body is kept too, so a call site that meets one gives up at once. A frame's call site
+// such body is kept too, so a call site that meets one gives up at once (a built-in's, where
+// no function of the name is found, calls the built-in). A frame's call site
 // (registerOp::framed) takes no callee that reads names of its caller's (a frame below may have a
 // cell of the name).
 LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registerOp& op)
@@ -444,7 +447,7 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
                         : nullptr;
     }
     op.stamp = run.stamp;
-    if (op.callee == nullptr) run.calleeUnfit = true;
+    if (op.callee == nullptr && !op.builtin) run.calleeUnfit = true;
     return op.callee;
 }
 
@@ -452,7 +455,7 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
 LOCAL_INLINE_ALWAYS const frameForm* calleeOf(const frameRun& run, const registerOp& op)
 {
     if (op.stamp != run.stamp) return calleeFind(run, op);
-    if (op.callee == nullptr) run.calleeUnfit = true;
+    if (op.callee == nullptr && !op.builtin) run.calleeUnfit = true;
     return op.callee;
 }
 
@@ -506,10 +509,12 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
         return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
         const frameForm* callee = calleeOf(run, op);
-        return callee != nullptr && localStackSegment::onRoom([&] {
-                   return frameRunCall(run, *callee, registers + op.left, execute + op.execute, call + 1,
-                                       registers[op.target]);
-               });
+        if (callee == nullptr)
+            return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
+        return localStackSegment::onRoom([&] {
+            return frameRunCall(run, *callee, registers + op.left, execute + op.execute, call + 1,
+                                registers[op.target]);
+        });
     });
 }
 

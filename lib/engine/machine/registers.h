@@ -146,6 +146,7 @@ public:
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
     bool callsLowered = true;                           // else an expression with a script call does not lower
     bool builtinsLowered = false;                       // a built-in's call as builtinCall, else it does not lower
+    bool builtinNames = true; // a built-in's argument that is a name alone is read as its variable by the call
     // The value is read as a condition's truth alone: name = 'text' is compared in place (the
     // general way's boolean keeps the name's text, which a value stored would show).
     bool truthOnly = false;
@@ -325,7 +326,7 @@ private:
         }
         const unsigned int first = height;
         for (const localExpressionParsed& argument : chain.arguments) {
-            const localNameChainParsed* name = builtin ? nameAlone(argument) : nullptr;
+            const localNameChainParsed* name = builtin && builtinNames ? nameAlone(argument) : nullptr;
             if (name != nullptr) { // read as a value by the call: its register stays unused
                 builtin->arguments.push_back({name, chainCachesFor(cachesMade, *name)});
                 if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
