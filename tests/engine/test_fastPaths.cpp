@@ -1487,8 +1487,11 @@ const differentialCase frameCases[] = {
      " FUNCTION outer(b) RETURN addb(1) + gi(); ENDFUNCTION; ? outer(100);"
      " FUNCTION late(n) VAR r = n + b; VAR b = 5; RETURN r + b; ENDFUNCTION; ? late(1);"
      " FUNCTION twice(n) RETURN addb(n) + addb(n); ENDFUNCTION; ? twice(1); k = 0; WHILE k < 2 DO k = k + 1;"
-     " b = twice(k); ENDDO; ? b; FUNCTION tx(s, b) RETURN s + STRING(addb(1)); ENDFUNCTION; ? tx('a', 5);",
-     "60\n26\n19\n111\n22\n34\n72\na6\n"},
+     " b = twice(k); ENDDO; ? b; FUNCTION tx(s, b) RETURN s + STRING(addb(1)); ENDFUNCTION; ? tx('a', 5);"
+     " FUNCTION mid(n) RETURN addb(n); ENDFUNCTION; FUNCTION top(b) RETURN mid(1); ENDFUNCTION; ? top(50);"
+     " FUNCTION recb(n) IF n < 1 THEN RETURN b; ENDIF; RETURN recb(n - 1) + b; ENDFUNCTION; ? recb(3);"
+     " FUNCTION late2(n) VAR r = n + b; VAR b = 5; RETURN r + addb(1); ENDFUNCTION; ? late2(1);",
+     "60\n26\n19\n111\n22\n34\n72\na6\n51\n288\n79\n"},
     {"a name of the caller's read by a callee holding a text, TRUE, an object, or missing",
      "FUNCTION addb(n) RETURN n + b; ENDFUNCTION; b = TRUE; ? addb(1);|b = 'x'; ? addb(1);"
      "|b = CREATEOBJECT('VALUELIST'); ? addb(1);|FUNCTION addc(n) RETURN n + c; ENDFUNCTION; ? addc(1);"

@@ -2,8 +2,8 @@
 // declared at its own level, IF, RETURN, calls of such bodies) lowered into register instructions
 // and called with a frame of registers: parameters, locals, the values being computed, then
 // the constants (TRUE and 1 each their own). Such a call changes nothing but its value, and
-// looks up no name but its caller's it reads (the outermost frame of a run alone, through the
-// context), so its frame need not be a context. The run counts the
+// looks up no name but its caller's it reads (as it begins, through the context, where no frame
+// below has a cell of the name), so its frame need not be a context. The run counts the
 // depths as the general way counts them and gives up where a limit might refuse, where a value
 // is not plain or an operator refuses, or where a callee is not such a body; nothing has
 // changed by then, and the call is made the general way, which meets the same thing in the
@@ -56,6 +56,7 @@ struct textStep {
 struct frameForm {
     static constexpr unsigned int registersMost = 48;
     static constexpr unsigned int cellsMost = 16;
+    bool readsCallers = false; // it has callerNames
     std::vector<registerOp> ops;
     std::vector<plainValue> constants;
     unsigned int parameters = 0;
@@ -67,6 +68,7 @@ struct frameForm {
         std::shared_ptr<localEvaluator::chainCaches> caches;
     };
     std::vector<callerName> callerNames;
+    std::vector<std::u16string> cellNames; // of its parameters and locals
     unsigned int executeNeed = 0;
     unsigned int expressionNeed = 0;
     std::vector<frameNode> nodes;
@@ -287,6 +289,8 @@ private:
     bool finish()
     {
         form.expressionNeed = expressionNeed;
+        form.cellNames = names;
+        form.readsCallers = !form.callerNames.empty();
         if (form.onCells) {
             form.slots = form.parameters + locals;
             return form.slots <= frameForm::cellsMost;
@@ -296,7 +300,7 @@ private:
         if (callers + form.callerNames.size() > frameForm::registersMost) return false;
         constantsPlace(form.slots);
         for (registerOp& op : form.ops) {
-            op.framed = true;
+            op.framed = &form;
             for (std::uint16_t* reg : {&op.left, &op.right})
                 if ((*reg & callerMark) && (reg == &op.left || op.kind != registerOp::opCall))
                     *reg = static_cast<std::uint16_t>(callers + (*reg & ~callerMark));
@@ -417,11 +421,26 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
     return true;
 }
 
+// Whether each name of its caller's the callee reads, the caller reads too and has no cell of.
+LOCAL_OUT_OF_LINE bool callerNamesWithin(const frameForm& callee, const frameForm& caller)
+{
+    for (const frameForm::callerName& name : callee.callerNames) {
+        const localNameChainParsed& chain = *name.chain;
+        auto same = [&](const frameForm::callerName& other) {
+            return other.chain->nameUpper == chain.nameUpper && other.chain->names.back() == chain.names.back();
+        };
+        if (std::none_of(caller.callerNames.begin(), caller.callerNames.end(), same) ||
+            std::find(caller.cellNames.begin(), caller.cellNames.end(), chain.nameUpper) != caller.cellNames.end())
+            return false;
+    }
+    return true;
+}
+
 // The body the call finds, by the function lists as the run found them; a callee that is no
 // such body is kept too, so a call site that meets one gives up at once (a built-in's, where
-// no function of the name is found, calls the built-in). A frame's call site
-// (registerOp::framed) takes no callee that reads names of its caller's (a frame below may have a
-// cell of the name).
+// no function of the name is found, calls the built-in). A frame's call site (registerOp::framed)
+// takes a callee reading names of its caller's only where the frame reads each of them too and
+// has no cell of it: then no frame below has one either, by the same rule.
 LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registerOp& op)
 {
     if (op.generation != localContextUTF8::functionsGeneration || op.nearest != run.nearest ||
@@ -442,7 +461,7 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
         op.epoch = tableOf().epoch;
         op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration &&
                             entry->form && (!entry->form->onCells || op.into) &&
-                            (!op.framed || entry->form->callerNames.empty())
+                            (op.framed == nullptr || callerNamesWithin(*entry->form, *op.framed))
                         ? entry->form.get()
                         : nullptr;
     }
@@ -494,9 +513,6 @@ LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& for
     return true;
 }
 
-// A call of a form on registers; outermost: the run's first, the only one that may read names of its
-// caller's (calleeFind).
-template <bool outermost = false>
 bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
                   unsigned int call, plainValue& value)
 {
@@ -505,8 +521,7 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
     const std::size_t constants = form.constants.size();
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
-    if (outermost && !form.callerNames.empty() && !callerNamesRead(run, form, registers + form.slots + constants))
-        return false;
+    if (form.readsCallers && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
         const frameForm* callee = calleeOf(run, op);
         if (callee == nullptr)
@@ -598,7 +613,7 @@ LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, c
                                    unsigned int depth, plainValue& value)
 {
     return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
-        return frameRunCall<true>(run, form, arguments, execute, call, value);
+        return frameRunCall(run, form, arguments, execute, call, value);
     });
 }
 
