@@ -493,9 +493,10 @@ LOCAL_INLINE_ALWAYS bool callMayRun(const frameRun& run, const frameForm& form, 
              localInterrupt::pendingServe()); // else the general way stops
 }
 
-// The names of its caller's the run's first form reads into their registers (values), as the
-// general way reads them from the callee: through the context, a variable a loop's code holds
-// from its register; false where one is not there or holds no number or boolean.
+// The names of its caller's a form reads, into their registers (values) as the general way reads
+// them from the callee: through the context (no frame below has a cell of them, calleeFind), a
+// variable a loop's code holds from its register; false where one is not there or holds no
+// number or boolean.
 LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& form, plainValue* values)
 {
     for (const frameForm::callerName& name : form.callerNames) {
