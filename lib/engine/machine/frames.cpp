@@ -299,12 +299,10 @@ private:
         const std::size_t callers = form.slots + form.constants.size(); // the caller's names' registers
         if (callers + form.callerNames.size() > frameForm::registersMost) return false;
         constantsPlace(form.slots);
-        for (registerOp& op : form.ops) {
-            op.framed = &form;
+        for (registerOp& op : form.ops)
             for (std::uint16_t* reg : {&op.left, &op.right})
                 if ((*reg & callerMark) && (reg == &op.left || op.kind != registerOp::opCall))
                     *reg = static_cast<std::uint16_t>(callers + (*reg & ~callerMark));
-        }
         registersFuse(form.ops);
         return true;
     }
@@ -438,33 +436,38 @@ LOCAL_OUT_OF_LINE bool callerNamesWithin(const frameForm& callee, const frameFor
 
 // The body the call finds, by the function lists as the run found them; a callee that is no
 // such body is kept too, so a call site that meets one gives up at once (a built-in's, where
-// no function of the name is found, calls the built-in). A frame's call site (registerOp::framed)
+// no function of the name is found, calls the built-in). A frame's call site (of the form framed)
 // takes a callee reading names of its caller's only where the frame reads each of them too and
 // has no cell of it: then no frame below has one either, by the same rule.
-LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registerOp& op)
+LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, const frameForm* framed)
 {
-    if (op.generation != localContextUTF8::functionsGeneration || op.nearest != run.nearest ||
-        op.epoch != tableOf().epoch) {
-        const localContextUTF8::functionDescription* function = run.context->functionFind(op.chain->nameUpper);
-        const kept* entry = nullptr;
-        if (function != nullptr && function->body != nullptr &&
-            function->body->executeFunction == &localOperatorCompiled::execute &&
-            function->body->arguments.size() <= op.right) {
-            entry = keptOf(function->body);
-            if (entry == nullptr) { // to be lowered again: not kept
-                run.calleeUnfit = true;
-                return nullptr;
-            }
+    const localContextUTF8::functionDescription* function = run.context->functionFind(op.chain->nameUpper);
+    const kept* entry = nullptr;
+    if (function != nullptr && function->body != nullptr &&
+        function->body->executeFunction == &localOperatorCompiled::execute &&
+        function->body->arguments.size() <= op.right) {
+        entry = keptOf(function->body);
+        if (entry == nullptr) { // to be lowered again: not kept
+            run.calleeUnfit = true;
+            return false;
         }
-        op.generation = localContextUTF8::functionsGeneration;
-        op.nearest = run.nearest;
-        op.epoch = tableOf().epoch;
-        op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration &&
-                            entry->form && (!entry->form->onCells || op.into) &&
-                            (op.framed == nullptr || callerNamesWithin(*entry->form, *op.framed))
-                        ? entry->form.get()
-                        : nullptr;
     }
+    op.generation = localContextUTF8::functionsGeneration;
+    op.nearest = run.nearest;
+    op.epoch = tableOf().epoch;
+    op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && entry->form &&
+                        (!entry->form->onCells || op.into) &&
+                        (framed == nullptr || callerNamesWithin(*entry->form, *framed))
+                    ? entry->form.get()
+                    : nullptr;
+    return true;
+}
+LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registerOp& op, const frameForm* framed)
+{
+    if ((op.generation != localContextUTF8::functionsGeneration || op.nearest != run.nearest ||
+         op.epoch != tableOf().epoch) &&
+        !calleeRefind(run, op, framed))
+        return nullptr;
     op.stamp = run.stamp;
     if (op.callee == nullptr && !op.builtin) run.calleeUnfit = true;
     return op.callee;
@@ -473,7 +476,7 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
 // calleeFind once a run, which changes neither the function lists nor the forms.
 LOCAL_INLINE_ALWAYS const frameForm* calleeOf(const frameRun& run, const registerOp& op)
 {
-    if (op.stamp != run.stamp) return calleeFind(run, op);
+    if (op.stamp != run.stamp) return calleeFind(run, op, nullptr);
     if (op.callee == nullptr && !op.builtin) run.calleeUnfit = true;
     return op.callee;
 }
@@ -524,7 +527,8 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
     if (form.readsCallers && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
-        const frameForm* callee = calleeOf(run, op);
+        const frameForm* callee = op.stamp == run.stamp ? op.callee : calleeFind(run, op, &form);
+        if (callee == nullptr && op.stamp == run.stamp && !op.builtin) run.calleeUnfit = true;
         if (callee == nullptr)
             return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
         return localStackSegment::onRoom([&] {

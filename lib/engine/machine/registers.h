@@ -98,7 +98,6 @@ struct registerOp {
     bool keep = false; // opGeneral: its statement's result is kept for the loop's condition
     // opCall of a built-in (builtinRun): its arguments, a name's register unused.
     std::shared_ptr<const builtinCall> builtin;
-    const frameForm* framed = nullptr; // opCall: the frame form it is one of (frames.cpp)
     // opCall in a loop's code: the assignment of the call alone (instruction jump) takes its value,
     // of any kind, into its variable's cell; the callee may be a form on value cells.
     bool into = false;
