@@ -56,7 +56,7 @@ struct textStep {
 struct frameForm {
     static constexpr unsigned int registersMost = 48;
     static constexpr unsigned int cellsMost = 16;
-    bool readsCallers = false; // it has callerNames
+    bool readsCallers = false; // it has callerNames (read as every call begins)
     std::vector<registerOp> ops;
     std::vector<plainValue> constants;
     unsigned int parameters = 0;
@@ -474,9 +474,10 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
 }
 
 // calleeFind once a run, which changes neither the function lists nor the forms.
-LOCAL_INLINE_ALWAYS const frameForm* calleeOf(const frameRun& run, const registerOp& op)
+LOCAL_INLINE_ALWAYS const frameForm* calleeOf(const frameRun& run, const registerOp& op,
+                                              const frameForm* framed = nullptr)
 {
-    if (op.stamp != run.stamp) return calleeFind(run, op, nullptr);
+    if (op.stamp != run.stamp) return calleeFind(run, op, framed);
     if (op.callee == nullptr && !op.builtin) run.calleeUnfit = true;
     return op.callee;
 }
@@ -527,8 +528,7 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
     if (form.readsCallers && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
-        const frameForm* callee = op.stamp == run.stamp ? op.callee : calleeFind(run, op, &form);
-        if (callee == nullptr && op.stamp == run.stamp && !op.builtin) run.calleeUnfit = true;
+        const frameForm* callee = calleeOf(run, op, &form);
         if (callee == nullptr)
             return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
         return localStackSegment::onRoom([&] {
