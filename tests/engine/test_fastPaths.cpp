@@ -1506,6 +1506,20 @@ const differentialCase frameCases[] = {
      "|FUNCTION bad(n) RETURN STRINGLEN(n) + ABS(TRUE); ENDFUNCTION; ? bad(3);"
      "|FUNCTION ABS(x) RETURN 1000; ENDFUNCTION; FUNCTION useabs(n) RETURN ABS(n) + 1; ENDFUNCTION; ? useabs(-5);",
      "5\n1871\n344\n"},
+    {"callees reading elements of lists and tables their parameters or their caller's names hold: changed"
+     " between calls of a loop, counts, a recursion, below a frame with a cell of the name, meeting a text, a"
+     " parameter assigned before its element is read, an index out of range, a name holding no object (from a"
+     " statement's code)",
+     "FUNCTION gm(k) RETURN m.VALUEGET(k) * 2; ENDFUNCTION; m = CREATEOBJECT('VALUELIST'); m.VALUEADD(1);"
+     " m.VALUEADD(2); m.VALUEADD(3); s = 0; FOR i = 1 TO 6 DO m.VALUESET(2, i); s = s + gm(2) + gm(i % 3 + 1);"
+     " ENDDO; ? s; FUNCTION cnt(l, t) RETURN l.SIZE() * 100 + t.ROWSCOUNT() * 10 + t.COLUMNSCOUNT() +"
+     " t.VALUEGET(1, 2); ENDFUNCTION; t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); t.COLUMNADD('b');"
+     " r = t.ROWADD(); t.VALUESET(r, 2, 7); ? cnt(m, t); FOR i = 1 TO 2 DO s = s + cnt(m, t); ENDDO; ? s;"
+     " FUNCTION rs(n) IF n < 1 THEN RETURN 0; ENDIF; RETURN rs(n - 1) + m.VALUEGET(n); ENDFUNCTION; ? rs(3);"
+     " FUNCTION shadow(m) RETURN gm(1) + m.SIZE(); ENDFUNCTION; w = CREATEOBJECT('VALUELIST'); w.VALUEADD(50);"
+     " ? shadow(w);|m.VALUESET(1, 'x'); ? gm(1);|FUNCTION re(l) l = 5; RETURN l.SIZE(); ENDFUNCTION; ? re(m);"
+     "|? gm(9);|m = 5; ? gm(1);|y = cnt(m, m) + 1;",
+     "68\n319\n706\n10\n101\n"},
     {"the call-depth limit reached by a callee with locals",
      "FUNCTION r(n) t = n + 1; x = r(t); RETURN x; ENDFUNCTION; ? r(1);",
      "Превышен предел глубины вызова функций: 200"},

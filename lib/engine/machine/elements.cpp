@@ -73,6 +73,21 @@ bool elementMethodChanges(const std::u16string& nameUpper)
 
 namespace {
 
+// The holder's class's direct member of the op's method: false where it holds no object or its
+// member is not the class's own.
+LOCAL_INLINE_ALWAYS bool holderMethod(const localValueDescription& holder, const registerOp& op, const void*& direct,
+                                      elementMethod& method)
+{
+    if (holder.type != localValueDescription::typeObject || holder.object == nullptr || holder.objectClass == nullptr)
+        return false;
+    const localEvaluator::methodCache& cache =
+        localEvaluator::methodCacheOf(op.caches->method, op.chain->nameUpper, holder.objectClass);
+    if (cache.direct == nullptr) return false; // the class's own member, run directly
+    direct = cache.direct;
+    method = cache.element;
+    return true;
+}
+
 // The object of the op's name, with its class's direct member: false where the name holds no
 // object or its member is not the class's own.
 LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const registerOp& op,
@@ -82,15 +97,7 @@ LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const registerOp&
     localEvaluator::chainCaches& caches = *op.caches;
     if (!localContextUTF8::nameIsPlain(chain.names.front(), &caches.firstPlain)) return false;
     holder = context->varValueGetCached(chain.names.front(), chain.firstUpper, caches.firstVariable);
-    if (holder == nullptr || holder->type != localValueDescription::typeObject || holder->object == nullptr ||
-        holder->objectClass == nullptr)
-        return false;
-    const localEvaluator::methodCache& cache =
-        localEvaluator::methodCacheOf(caches.method, chain.nameUpper, holder->objectClass);
-    if (cache.direct == nullptr) return false; // the class's own member, run directly
-    direct = cache.direct;
-    method = cache.element;
-    return true;
+    return holder != nullptr && holderMethod(*holder, op, direct, method);
 }
 
 enum class applied { done, declined, holdsObject };
@@ -177,6 +184,14 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
     case applied::holdsObject: break;
     }
     return !inPlace && elementSet(context, op, registers, *holder, direct);
+}
+
+bool elementReadOn(const localValueDescription& holder, const registerOp& op, plainValue* registers)
+{
+    const void* direct = nullptr;
+    elementMethod method{};
+    return holderMethod(holder, op, direct, method) &&
+           elementApply(method, holder.object, op, registers, nullptr) == applied::done;
 }
 
 bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& bound)

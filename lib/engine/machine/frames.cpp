@@ -1,5 +1,6 @@
 // Frames: a function body that only computes on numbers and booleans (its parameters, locals
-// declared at its own level, IF, RETURN, calls of such bodies) lowered into register instructions
+// declared at its own level, IF, RETURN, calls of such bodies, elements read from the lists and
+// tables its parameters or its caller's names hold) lowered into register instructions
 // and called with a frame of registers: parameters, locals, the values being computed, then
 // the constants (TRUE and 1 each their own). Such a call changes nothing but its value, and
 // looks up no name but its caller's it reads (as it begins, through the context, where no frame
@@ -56,7 +57,7 @@ struct textStep {
 struct frameForm {
     static constexpr unsigned int registersMost = 48;
     static constexpr unsigned int cellsMost = 16;
-    bool readsCallers = false; // it has callerNames (read as every call begins)
+    bool readsCallers = false; // it has callerNames or callerHolders
     std::vector<registerOp> ops;
     std::vector<plainValue> constants;
     unsigned int parameters = 0;
@@ -68,6 +69,12 @@ struct frameForm {
         std::shared_ptr<localEvaluator::chainCaches> caches;
     };
     std::vector<callerName> callerNames;
+    // The names of its caller's holding the lists and tables whose elements it reads, found
+    // through the context as each is read: each its first name's chain.
+    std::vector<const localNameChainParsed*> callerHolders;
+    // The parameters (bits) holding the lists and tables whose elements it reads, read as nothing
+    // else: a call from a statement's code, which gives plain values, does not reach the form.
+    std::uint32_t objectParameters = 0;
     std::vector<std::u16string> cellNames; // of its parameters and locals
     unsigned int executeNeed = 0;
     unsigned int expressionNeed = 0;
@@ -121,6 +128,7 @@ private:
     frameForm& form;
     std::vector<std::u16string> names; // of the registers: parameters, then the locals declared so far
     unsigned int locals = 0;
+    std::uint32_t valueParameters = 0; // the parameters (bits) read or assigned as values
 
     int slotOf(const std::u16string& nameUpper) const
     {
@@ -233,6 +241,7 @@ private:
     bool set(const localOperatorCompiled& node, unsigned int execute, std::uint16_t slot)
     {
         if (form.onCells) return textAdd(textStep::kindSet, node, execute, slot);
+        valueSlot(slot);
         if (!value(node, execute)) return false;
         emitMove(slot);
         return true;
@@ -271,6 +280,7 @@ private:
         form.names.push_back(&chain);
         const int slot = slotOf(chain.nameUpper);
         if (slot >= 0) {
+            valueSlot(slot);
             pushRegister(static_cast<std::uint16_t>(slot));
             return true;
         }
@@ -285,12 +295,37 @@ private:
 
     void emitMove(std::uint16_t slot) { emitMoveTo(pop(), slot); }
 
+    // A slot read or written as a value: a parameter of it holds no object.
+    void valueSlot(int slot)
+    {
+        if (slot < 32) valueParameters |= 1u << slot;
+    }
+
+    // An element read (no row added) of a list or a table that a parameter holds, or a name of
+    // its caller's.
+    bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
+    {
+        if (!elementMethodNamed(chain.nameUpper, false) || elementMethodChanges(chain.nameUpper)) return false;
+        const int slot = slotOf(chain.firstUpper);
+        if (slot >= static_cast<int>(form.parameters) || slot >= 32 ||
+            !elementLower(chain, registerOp::opElement, depth, execute))
+            return false; // a local holds a plain value
+        if (slot >= 0) {
+            form.objectParameters |= 1u << slot;
+            form.ops.back().slot = static_cast<std::uint16_t>(slot + 1);
+        } else {
+            form.callerHolders.push_back(&chain);
+        }
+        return true;
+    }
+
     // The constants after every other register.
     bool finish()
     {
         form.expressionNeed = expressionNeed;
         form.cellNames = names;
-        form.readsCallers = !form.callerNames.empty();
+        form.readsCallers = !form.callerNames.empty() || !form.callerHolders.empty();
+        if (form.objectParameters & valueParameters) return false;
         if (form.onCells) {
             form.slots = form.parameters + locals;
             return form.slots <= frameForm::cellsMost;
@@ -422,15 +457,21 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
 // Whether each name of its caller's the callee reads, the caller reads too and has no cell of.
 LOCAL_OUT_OF_LINE bool callerNamesWithin(const frameForm& callee, const frameForm& caller)
 {
-    for (const frameForm::callerName& name : callee.callerNames) {
-        const localNameChainParsed& chain = *name.chain;
+    auto within = [&](const std::u16string& upper, const std::u16string& name) {
         auto same = [&](const frameForm::callerName& other) {
-            return other.chain->nameUpper == chain.nameUpper && other.chain->names.back() == chain.names.back();
+            return other.chain->nameUpper == upper && other.chain->names.back() == name;
         };
-        if (std::none_of(caller.callerNames.begin(), caller.callerNames.end(), same) ||
-            std::find(caller.cellNames.begin(), caller.cellNames.end(), chain.nameUpper) != caller.cellNames.end())
-            return false;
-    }
+        auto sameHolder = [&](const localNameChainParsed* other) {
+            return other->firstUpper == upper && other->names.front() == name;
+        };
+        return (std::any_of(caller.callerNames.begin(), caller.callerNames.end(), same) ||
+                std::any_of(caller.callerHolders.begin(), caller.callerHolders.end(), sameHolder)) &&
+               std::find(caller.cellNames.begin(), caller.cellNames.end(), upper) == caller.cellNames.end();
+    };
+    for (const frameForm::callerName& name : callee.callerNames)
+        if (!within(name.chain->nameUpper, name.chain->names.back())) return false;
+    for (const localNameChainParsed* holder : callee.callerHolders)
+        if (!within(holder->firstUpper, holder->names.front())) return false;
     return true;
 }
 
@@ -456,7 +497,7 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
     op.nearest = run.nearest;
     op.epoch = tableOf().epoch;
     op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && entry->form &&
-                        (!entry->form->onCells || op.into) &&
+                        (!entry->form->onCells || op.into) && entry->form->objectParameters == 0 &&
                         (framed == nullptr || callerNamesWithin(*entry->form, *framed))
                     ? entry->form.get()
                     : nullptr;
@@ -518,16 +559,21 @@ LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& for
     return true;
 }
 
+// objects: the arguments' cells, where parameters hold the lists and tables whose elements the
+// form reads (objectParameters), else null.
 bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
-                  unsigned int call, plainValue& value)
+                  unsigned int call, plainValue& value, localValueDescription* const* objects = nullptr)
 {
     if (!callMayRun(run, form, execute, call)) return false;
     plainValue registers[frameForm::registersMost];
     for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
     const std::size_t constants = form.constants.size();
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
-    if (form.readsCallers && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
-    return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) { // opCall
+    if (!form.callerNames.empty() && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
+    return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) {
+        if (op.kind == registerOp::opElement) // a parameter's object, else a caller's name's through the context
+            return op.slot != 0 ? elementReadOn(*objects[op.slot - 1], op, registers)
+                                : elementRun(run.context, op, registers, true);
         const frameForm* callee = calleeOf(run, op, &form);
         if (callee == nullptr)
             return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
@@ -615,23 +661,28 @@ LOCAL_INLINE_ALWAYS bool runMake(const frameRun& run, unsigned int depth, Call c
 }
 
 LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, const plainValue* arguments,
-                                   unsigned int depth, plainValue& value)
+                                   unsigned int depth, plainValue& value,
+                                   localValueDescription* const* objects = nullptr)
 {
     return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
-        return frameRunCall(run, form, arguments, execute, call, value);
+        return frameRunCall(run, form, arguments, execute, call, value, objects);
     });
 }
 
 // A call of a form on registers by call(given, value) with the arguments' plain values, its value
-// stored into target: false (nothing changed) where an argument is no number or boolean or the
-// call gives up.
+// stored into target: false (nothing changed) where an argument is no number or boolean (an
+// object, for a parameter holding one) or the call gives up.
 template <class Call>
 LOCAL_INLINE_ALWAYS bool plainArgumentsCall(const frameForm& form, localValueDescription* const* arguments,
                                             localValueDescription& target, Call call)
 {
     plainValue given[frameForm::registersMost];
-    for (unsigned int i = 0; i < form.parameters; ++i)
-        if (!localEvaluator::plainOf(*arguments[i], given[i])) return false;
+    for (unsigned int i = 0; i < form.parameters; ++i) {
+        given[i] = plainValue{0, false};
+        if ((form.objectParameters >> i) & 1u ? arguments[i]->type != localValueDescription::typeObject
+                                              : !localEvaluator::plainOf(*arguments[i], given[i]))
+            return false;
+    }
     plainValue value{0, false};
     if (!call(given, value)) return false;
     localEvaluator::plainValueStore(target, value);
@@ -643,7 +694,7 @@ bool plainCall(const frameRun& run, const frameForm& form, const std::vector<loc
                unsigned int depth, localValueDescription& target)
 {
     return plainArgumentsCall(form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
-        return plainMake(run, form, given, depth, value);
+        return plainMake(run, form, given, depth, value, arguments.data());
     });
 }
 
@@ -750,12 +801,12 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     }
     const bool ok = localStackSegment::onRoom([&] {
         if (form->onCells) return textsRunCall(*at.run, *form, arguments.data(), at.execute, at.call, target);
-        if (!form->callerNames.empty()) { // a caller's name may be a cell of the frame's
+        if (form->readsCallers) { // a caller's name may be a cell of the frame's
             at.run->calleeUnfit = true;
             return false;
         }
         return plainArgumentsCall(*form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
-            return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
+            return frameRunCall(*at.run, *form, given, at.execute, at.call, value, arguments.data());
         });
     });
     if (ok) compute.state = localReturnStateOk;

@@ -81,6 +81,8 @@ struct elementText {
 // text: where an opElement's element holding a text is noted (its register then 0), else null.
 bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers,
                 bool inPlace = false, elementText* text = nullptr);
+// An opElement on the object holder holds, in place: false (nothing changed) as elementRun.
+bool elementReadOn(const localValueDescription& holder, const registerOp& op, localEvaluator::plainValue* registers);
 // An element op's object and method as its name finds them (elementBind), for a run of a loop's
 // code to use while nothing but its own operations runs: an element op changes no variable and
 // lets go of no object in place.
