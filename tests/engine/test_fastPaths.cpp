@@ -1520,6 +1520,26 @@ const differentialCase frameCases[] = {
      " ? shadow(w);|m.VALUESET(1, 'x'); ? gm(1);|FUNCTION re(l) l = 5; RETURN l.SIZE(); ENDFUNCTION; ? re(m);"
      "|? gm(9);|m = 5; ? gm(1);|y = cnt(m, m) + 1;",
      "68\n319\n706\n10\n101\n"},
+    {"callees writing elements of lists and tables: a memo in a recursion, writes put back where the frame gives"
+     " up after them (in a callee, twice to one element, values added, a table's cell), an element holding a"
+     " text written over, callees writing called from a loop's code and from a statement's code that gives up after"
+     " the call",
+     "FUNCTION fibm(n) IF n < 3 THEN RETURN 1; ENDIF; IF memo.VALUEGET(n) > 0 THEN RETURN memo.VALUEGET(n);"
+     " ENDIF; VAR v = fibm(n - 1) + fibm(n - 2); memo.VALUESET(n, v); RETURN v; ENDFUNCTION;"
+     " memo = CREATEOBJECT('VALUELIST'); FOR j = 1 TO 40 DO memo.VALUEADD(0); ENDDO; ? fibm(40);"
+     " ? memo.VALUEGET(39);|FUNCTION w1() g.VALUESET(1, g.VALUEGET(1) + 1); RETURN 0; ENDFUNCTION;"
+     " FUNCTION w2() VAR a = w1(); g.VALUESET(1, g.VALUEGET(1) * 10); RETURN STRINGLEN(g.VALUEGET(2)) + 1;"
+     " ENDFUNCTION; g = CREATEOBJECT('VALUELIST'); g.VALUEADD(5); g.VALUEADD('a'); ? w2(); ? g.VALUEGET(1);"
+     "|FUNCTION add2(l) l.VALUEADD(1); l.VALUEADD(TRUE); RETURN STRINGLEN(l.VALUEGET(2)); ENDFUNCTION;"
+     " ? add2(g); ? g.SIZE(); ? g.VALUEGET(4);|FUNCTION tset(t) t.VALUESET(1, 1, t.VALUEGET(1, 1) + 1);"
+     " RETURN STRINGLEN(t.VALUEGET(1, 2)); ENDFUNCTION; t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a');"
+     " t.COLUMNADD('b'); r = t.ROWADD(); t.VALUESET(1, 1, 3); t.VALUESET(1, 2, 'b'); ? tset(t);"
+     " ? t.VALUEGET(1, 1);|FUNCTION over(l) l.VALUESET(2, 7); RETURN 1; ENDFUNCTION; ? over(g); ? g.VALUEGET(2);"
+     "|FUNCTION bump(l, k) l.VALUESET(1, l.VALUEGET(1) + k); RETURN l.VALUEGET(1); ENDFUNCTION; s = 0;"
+     " FOR i = 1 TO 3 DO s = s + bump(g, i); ENDDO; ? s; FUNCTION gb(k) g.VALUEADD(k); RETURN g.SIZE();"
+     " ENDFUNCTION; FOR i = 1 TO 3 DO s = s + gb(i); ENDDO; ? s; ? g.SIZE();|h = CREATEOBJECT('VALUELIST');"
+     " h.VALUEADD('q'); FUNCTION hb() h.VALUEADD(1); RETURN 1; ENDFUNCTION; x = hb() + h.VALUEGET(1);|? h.SIZE();",
+     "102334155\n63245986\n2\n60\n1\n4\n"},
     {"the call-depth limit reached by a callee with locals",
      "FUNCTION r(n) t = n + 1; x = r(t); RETURN x; ENDFUNCTION; ? r(1);",
      "Превышен предел глубины вызова функций: 200"},

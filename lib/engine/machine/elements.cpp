@@ -3,6 +3,8 @@
 // in place, the object found through the name's variable and its member checked as a method
 // call site checks it. Anything the instruction does not take gives up before it changes
 // anything, and the statement is run the general way.
+#include <vector>
+
 #include "base/localInline.h"
 #include "engine/evaluatorPrivate.h"
 #include "engine/machine/machinePrivate.h"
@@ -102,10 +104,39 @@ LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const registerOp&
 
 enum class applied { done, declined, holdsObject };
 
+// An element written in a frame, with what it held (or a value added to a list), to be put
+// back where the run gives up.
+struct elementUndo {
+    void* object;
+    bool table;
+    bool added;
+    std::size_t row, column;
+    plainValue old;
+};
+std::vector<elementUndo>& undoLog()
+{
+    static thread_local std::vector<elementUndo> log;
+    return log;
+}
+
+// The element's old value noted in undo (where given): declined where it is no number or boolean.
+LOCAL_INLINE_ALWAYS bool undoNote(std::vector<elementUndo>* undo, void* object, bool table, std::size_t row,
+                                  std::size_t column, std::int32_t type, double num)
+{
+    if (undo == nullptr) return true;
+    plainValue old{0, false};
+    if (!plainTake(type, num, old)) return false;
+    undo->push_back({object, table, false, row, column, old});
+    return true;
+}
+
 // The op by method on object, in place: declined (nothing changed) where the method, the count
 // or an argument is not what the op takes; holdsObject where the element it writes holds one.
+// undo: where given, an element is written only where it holds a number or a boolean, its old
+// value noted there.
 LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, const registerOp& op,
-                                         plainValue* registers, elementText* text)
+                                         plainValue* registers, elementText* text,
+                                         std::vector<elementUndo>* undo = nullptr)
 {
     const std::size_t count = op.chain->arguments.size();
     std::size_t row = 0, column = 0;
@@ -116,6 +147,8 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
             if (!numberIn(registers[op.left], list.size(), row)) return applied::declined;
             localValueList::listElemtnt_t& element = list.elements[row - 1];
             if (element.valueType() == localValueDescription::typeObject) return applied::holdsObject;
+            if (!undoNote(undo, object, false, row, 0, element.valueType(), element.valueNum()))
+                return applied::declined;
             if (element.plainSet(registers[op.right].num, registers[op.right].boolean)) return applied::done;
             localValueTemporary value; // no holder to let go of
             localEvaluator::plainValueStore(value, registers[op.right]);
@@ -129,6 +162,7 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
                 return applied::declined;
             localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
             if (cell.type == localValueDescription::typeObject) return applied::holdsObject;
+            if (!undoNote(undo, object, true, row, column, cell.type, cell.num)) return applied::declined;
             localEvaluator::plainValueStore(cell, registers[op.third]); // no holder to let go of
             return applied::done;
         }
@@ -136,6 +170,7 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
             localValueTemporary value; // a number or a boolean: nothing of the list's is let go of
             localEvaluator::plainValueStore(value, registers[op.left]);
             static_cast<localValueList*>(object)->valueAdd(&value, localText());
+            if (undo != nullptr) undo->push_back({object, false, true, 0, 0, plainValue{0, false}});
             return applied::done;
         }
         return applied::declined;
@@ -186,12 +221,41 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
     return !inPlace && elementSet(context, op, registers, *holder, direct);
 }
 
-bool elementReadOn(const localValueDescription& holder, const registerOp& op, plainValue* registers)
+bool elementFrameRun(localContextUTF8* context, const localValueDescription* holder, const registerOp& op,
+                     plainValue* registers)
 {
     const void* direct = nullptr;
     elementMethod method{};
-    return holderMethod(holder, op, direct, method) &&
-           elementApply(method, holder.object, op, registers, nullptr) == applied::done;
+    if (holder != nullptr ? !holderMethod(*holder, op, direct, method)
+                          : !holderFind(context, op, holder, direct, method))
+        return false;
+    return elementApply(method, holder->object, op, registers, nullptr, &undoLog()) == applied::done;
+}
+
+std::size_t elementUndoMark() { return undoLog().size(); }
+
+void elementUndoEnd(std::size_t mark, bool keep)
+{
+    std::vector<elementUndo>& log = undoLog();
+    for (; !keep && log.size() > mark; log.pop_back()) {
+        const elementUndo& undo = log.back();
+        if (undo.added) {
+            auto& list = *static_cast<localValueList*>(undo.object);
+            list.valueRemove(static_cast<unsigned>(list.size()));
+        } else if (undo.table) {
+            localEvaluator::plainValueStore(
+                *static_cast<localValueTable*>(undo.object)->valueGetAsPointer(undo.row - 1, undo.column - 1),
+                undo.old);
+        } else {
+            localValueList::listElemtnt_t& element = static_cast<localValueList*>(undo.object)->elements[undo.row - 1];
+            if (!element.plainSet(undo.old.num, undo.old.boolean)) {
+                localValueTemporary value;
+                localEvaluator::plainValueStore(value, undo.old);
+                element.valueSet(&value);
+            }
+        }
+    }
+    log.resize(mark);
 }
 
 bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& bound)

@@ -1,16 +1,17 @@
 // Frames: a function body that only computes on numbers and booleans (its parameters, locals
-// declared at its own level, IF, RETURN, calls of such bodies, elements read from the lists and
-// tables its parameters or its caller's names hold) lowered into register instructions
-// and called with a frame of registers: parameters, locals, the values being computed, then
-// the constants (TRUE and 1 each their own). Such a call changes nothing but its value, and
-// looks up no name but its caller's it reads (as it begins, through the context, where no frame
-// below has a cell of the name), so its frame need not be a context. The run counts the
-// depths as the general way counts them and gives up where a limit might refuse, where a value
-// is not plain or an operator refuses, or where a callee is not such a body; nothing has
-// changed by then, and the call is made the general way, which meets the same thing in the
-// same place. Statements' register code calls such bodies the same way. A body of the same
-// statements holding texts runs on value cells in place of registers, by its statements' value
-// code, calling pure built-ins and such bodies; it gives up on any failure without writing it.
+// declared at its own level, IF, RETURN, calls of such bodies, elements of the lists and tables
+// its parameters or its caller's names hold, read or written alone) lowered into register
+// instructions and called with a frame of registers: parameters, locals, the values being
+// computed, then the constants (TRUE and 1 each their own). Such a call changes nothing but its
+// value and the elements it writes, and looks up no name but its caller's it reads (through the
+// context, where no frame below has a cell of the name), so its frame need not be a context. The
+// run counts the depths as the general way counts them and gives up where a limit might refuse,
+// where a value is not plain or an operator refuses, or where a callee is not such a body; the
+// elements written are put back then, and the call is made the general way, which meets the same
+// thing in the same place. Statements' register code calls such bodies the same way, save those
+// writing elements (the statement may give up after the call and run it again). A body of the
+// same statements holding texts runs on value cells in place of registers, by its statements'
+// value code, calling pure built-ins and such bodies; it gives up on any failure without writing it.
 #include "engine/machine/localMachine.h"
 
 #include <algorithm>
@@ -57,7 +58,8 @@ struct textStep {
 struct frameForm {
     static constexpr unsigned int registersMost = 48;
     static constexpr unsigned int cellsMost = 16;
-    bool readsCallers = false; // it has callerNames or callerHolders
+    bool readsCallers = false;      // it has callerNames or callerHolders
+    bool readsCallerValues = false; // it has callerNames (read as every call begins)
     std::vector<registerOp> ops;
     std::vector<plainValue> constants;
     unsigned int parameters = 0;
@@ -75,6 +77,10 @@ struct frameForm {
     // The parameters (bits) holding the lists and tables whose elements it reads, read as nothing
     // else: a call from a statement's code, which gives plain values, does not reach the form.
     std::uint32_t objectParameters = 0;
+    // It writes elements (name.VALUESET(...), VALUEADD(...) alone), each put back where the run gives
+    // up: only a run from a call of the general way (frameRun::writable) runs it.
+    bool writes = false;
+    bool elementOps = false;               // it reads or writes elements
     std::vector<std::u16string> cellNames; // of its parameters and locals
     unsigned int executeNeed = 0;
     unsigned int expressionNeed = 0;
@@ -163,6 +169,10 @@ private:
             if (!node(child)) return false;
             switch (child.type) {
             case localCompiledOperatorTypeASSIGNMENT: {
+                if (child.name.empty() && !child.declaration) {
+                    if (!elementWrite(child, level + 2)) return false;
+                    break;
+                }
                 if (child.name.empty() || (child.declaration && level != 0)) return false; // no local made in a branch
                 if (child.declaration && (child.expression.empty() || slotOf(child.name) >= 0)) return false;
                 const int slot = child.declaration ? static_cast<int>(names.size()) : slotOf(child.name);
@@ -305,11 +315,33 @@ private:
     // its caller's.
     bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override
     {
-        if (!elementMethodNamed(chain.nameUpper, false) || elementMethodChanges(chain.nameUpper)) return false;
+        return elementMethodNamed(chain.nameUpper, false) && !elementMethodChanges(chain.nameUpper) &&
+               elementHeld(chain, registerOp::opElement, depth, execute);
+    }
+
+    // A statement name.VALUESET(...) or name.VALUEADD(...) alone, on such a list or table.
+    bool elementWrite(const localOperatorCompiled& node, unsigned int execute)
+    {
+        const localExpressionParsed* parsed = parsedOf(node);
+        if (parsed == nullptr || parsed->prefix != localPossibleUnaryOperationNONE || !parsed->tails.empty() ||
+            parsed->first.kind != localOperandParsed::kindChain)
+            return false;
+        const localNameChainParsed& chain = *parsed->first.chain;
+        if (chain.names.size() != 2 || !chain.call || chain.wordError || chain.listError ||
+            !elementMethodNamed(chain.nameUpper, true) || !elementHeld(chain, registerOp::opElementSet, 1, execute))
+            return false;
+        form.writes = true;
+        return true;
+    }
+
+    // An element op of the list or table a parameter holds, or a name of its caller's.
+    bool elementHeld(const localNameChainParsed& chain, registerOp::kind_t kind, unsigned int depth,
+                     unsigned int execute)
+    {
         const int slot = slotOf(chain.firstUpper);
-        if (slot >= static_cast<int>(form.parameters) || slot >= 32 ||
-            !elementLower(chain, registerOp::opElement, depth, execute))
+        if (slot >= static_cast<int>(form.parameters) || slot >= 32 || !elementLower(chain, kind, depth, execute))
             return false; // a local holds a plain value
+        form.elementOps = true;
         if (slot >= 0) {
             form.objectParameters |= 1u << slot;
             form.ops.back().slot = static_cast<std::uint16_t>(slot + 1);
@@ -325,6 +357,7 @@ private:
         form.expressionNeed = expressionNeed;
         form.cellNames = names;
         form.readsCallers = !form.callerNames.empty() || !form.callerHolders.empty();
+        form.readsCallerValues = !form.callerNames.empty();
         if (form.objectParameters & valueParameters) return false;
         if (form.onCells) {
             form.slots = form.parameters + locals;
@@ -429,6 +462,12 @@ struct frameRun {
     mutable bool tooDeep = false;
     mutable bool calleeUnfit = false;
     const heldCells* held = nullptr; // the variables a loop's code holds, where it makes the run
+    // Made by a call of the general way, which runs the body itself where the run gives up: forms
+    // writing elements may run (nothing a statement's code computes after the call runs again).
+    bool writable = false;
+    // The arguments' cells of its outermost call, where parameters hold the lists and tables whose
+    // elements the form reads (objectParameters): no call inside reaches such a form.
+    localValueDescription* const* objects = nullptr;
 };
 
 // Where value code runs in a frame on value cells: its run, and the depths a call it makes starts at.
@@ -509,6 +548,10 @@ LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registe
          op.epoch != tableOf().epoch) &&
         !calleeRefind(run, op, framed))
         return nullptr;
+    if (op.callee != nullptr && op.callee->writes && !run.writable) { // found again by each call: the run gives up
+        run.calleeUnfit = true;
+        return nullptr;
+    }
     op.stamp = run.stamp;
     if (op.callee == nullptr && !op.builtin) run.calleeUnfit = true;
     return op.callee;
@@ -559,21 +602,28 @@ LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& for
     return true;
 }
 
-// objects: the arguments' cells, where parameters hold the lists and tables whose elements the
-// form reads (objectParameters), else null.
+// An element op of a frame: on a parameter's object, else a name's of its caller's.
+LOCAL_OUT_OF_LINE bool frameElementRun(const frameRun& run, const registerOp& op, plainValue* registers)
+{
+    return elementFrameRun(run.context, op.slot != 0 ? run.objects[op.slot - 1] : nullptr, op, registers);
+}
+
 bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
-                  unsigned int call, plainValue& value, localValueDescription* const* objects = nullptr)
+                  unsigned int call, plainValue& value);
+
+// frameRunCall of a form with element ops or of one without: the calls' dispatch tests no kind.
+template <bool elements>
+bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
+                unsigned int call, plainValue& value)
 {
     if (!callMayRun(run, form, execute, call)) return false;
     plainValue registers[frameForm::registersMost];
     for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
     const std::size_t constants = form.constants.size();
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
-    if (!form.callerNames.empty() && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
+    if (form.readsCallerValues && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) {
-        if (op.kind == registerOp::opElement) // a parameter's object, else a caller's name's through the context
-            return op.slot != 0 ? elementReadOn(*objects[op.slot - 1], op, registers)
-                                : elementRun(run.context, op, registers, true);
+        if (elements && op.kind != registerOp::opCall) return frameElementRun(run, op, registers);
         const frameForm* callee = calleeOf(run, op, &form);
         if (callee == nullptr)
             return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
@@ -582,6 +632,13 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
                                 registers[op.target]);
         });
     });
+}
+
+bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
+                  unsigned int call, plainValue& value)
+{
+    return form.elementOps ? frameRunOf<true>(run, form, arguments, execute, call, value)
+                           : frameRunOf<false>(run, form, arguments, execute, call, value);
 }
 
 // A call of a form on value cells with arguments holding no object, as frameRunCall's: its cells
@@ -652,20 +709,21 @@ LOCAL_INLINE_ALWAYS bool runMake(const frameRun& run, unsigned int depth, Call c
     frameTable& table = tableOf();
     table.tooDeepFrom = ~0u;
     bool ok = false;
+    const std::size_t written = run.writable ? elementUndoMark() : 0;
     {
         frameRunning running;
         ok = call(localRunLimits::executeDepthOf(), depth);
     }
+    if (run.writable) elementUndoEnd(written, ok); // a run given up changed nothing
     if (!ok && run.tooDeep) table.tooDeepFrom = depth;
     return ok;
 }
 
 LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, const plainValue* arguments,
-                                   unsigned int depth, plainValue& value,
-                                   localValueDescription* const* objects = nullptr)
+                                   unsigned int depth, plainValue& value)
 {
     return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
-        return frameRunCall(run, form, arguments, execute, call, value, objects);
+        return frameRunCall(run, form, arguments, execute, call, value);
     });
 }
 
@@ -694,7 +752,7 @@ bool plainCall(const frameRun& run, const frameForm& form, const std::vector<loc
                unsigned int depth, localValueDescription& target)
 {
     return plainArgumentsCall(form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
-        return plainMake(run, form, given, depth, value, arguments.data());
+        return plainMake(run, form, given, depth, value);
     });
 }
 
@@ -715,6 +773,8 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
                const std::vector<localValueDescription*>& arguments, localValueDescription& target)
 {
     frameRun run;
+    run.writable = true;
+    run.objects = arguments.data();
     unsigned int depth = 0;
     if (target.type == localValueDescription::typeObject || body->executeFunction != &localOperatorCompiled::execute ||
         arguments.size() < body->arguments.size())
@@ -795,7 +855,7 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
                                     target.type != localValueDescription::typeObject
                                 ? formOf(body)
                                 : nullptr;
-    if (form == nullptr) {
+    if (form == nullptr || form->objectParameters != 0 || (form->writes && !at.run->writable)) {
         at.run->calleeUnfit = true;
         return false;
     }
@@ -806,7 +866,7 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
             return false;
         }
         return plainArgumentsCall(*form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
-            return frameRunCall(*at.run, *form, given, at.execute, at.call, value, arguments.data());
+            return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
         });
     });
     if (ok) compute.state = localReturnStateOk;
@@ -863,7 +923,7 @@ bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localCon
 }
 
 // Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
-// callee that prints, writes or reads a caller's variable is no such body), and an element is
+// callee that prints or writes a variable or an element is not called here), and an element is
 // written last, so the general way that runs the statement afterwards does everything once.
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, plainValue& value, elementText* text)
 {

@@ -81,8 +81,15 @@ struct elementText {
 // text: where an opElement's element holding a text is noted (its register then 0), else null.
 bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers,
                 bool inPlace = false, elementText* text = nullptr);
-// An opElement on the object holder holds, in place: false (nothing changed) as elementRun.
-bool elementReadOn(const localValueDescription& holder, const registerOp& op, localEvaluator::plainValue* registers);
+// An element op of a frame in place on the object holder holds (null: the op's name's, found
+// through the context): false (nothing changed) as elementRun. An element written must hold a
+// number or a boolean; its old value is noted for elementUndoEnd.
+bool elementFrameRun(localContextUTF8* context, const localValueDescription* holder, const registerOp& op,
+                     localEvaluator::plainValue* registers);
+// The elements written by frames from here on (elementFrameRun): elementUndoEnd(mark, keep) puts
+// them back as they were, in the reverse order, unless keep, and forgets them.
+std::size_t elementUndoMark();
+void elementUndoEnd(std::size_t mark, bool keep);
 // An element op's object and method as its name finds them (elementBind), for a run of a loop's
 // code to use while nothing but its own operations runs: an element op changes no variable and
 // lets go of no object in place.
