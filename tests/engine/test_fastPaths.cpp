@@ -131,6 +131,13 @@ void casesCompare(const differentialCase (&cases)[N], runOutcome (*run)(bool, co
 }
 
 const differentialCase differentialCases[] = {
+    {"IIF, MAX and MIN on numbers and booleans in loops and frames; a name's text given, a condition no boolean",
+     "s = 0; t = 'b'; FOR i = 1 TO 6 DO s = s + IIF((i % 2) = 0, i, 100) + MAX(i, 3) - MIN(i, 4, 2);"
+     " IF IIF(i > 3, TRUE, FALSE) THEN s = s + 1000; ENDIF; ENDDO; ? s; FUNCTION cl(x) RETURN MAX(MIN(x, 10), 0) +"
+     " IIF(x > 5, 1, 0); ENDFUNCTION; ? cl(7); ? cl(-3); ? cl(50); k = 'a'; FOR i = 1 TO 3 DO u = MAX(k, t);"
+     " w = IIF(i > 1, k, i); ENDDO; ? u; ? w; b = IIF(TRUE, TRUE, 1); ? b; ? s;"
+     " FOR i = 1 TO 2 DO s = s + IIF(i, 1, 2); ENDDO; ? s;",
+     "3325\n8\n0\n11\nb\na\n"},
     {"numbers in a loop, pool listed from the condition",
      "i = 0; s = 0; WHILE i < 3 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; s = s + (i % 7) * 2 - i / 2; ENDDO; ? s;",
      "\n9\n"},

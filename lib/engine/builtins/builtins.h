@@ -68,6 +68,8 @@ public:
         traitPure = 2,
         // On success its value is a number or a boolean.
         traitNumber = 4,
+        // Given numbers and booleans alone, on success its value is a number or a boolean.
+        traitPlainFromPlain = 8,
     };
     static void traitsAdd(localBuiltinFunction function, unsigned traits);
     static unsigned traitsOf(localBuiltinFunction function); // 0 for null

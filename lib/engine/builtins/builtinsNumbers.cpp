@@ -175,4 +175,6 @@ void builtinsRegisterNumbers(localBuiltinTable& table)
         localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
     for (localBuiltinFunction numeric : {abs, integer, round, squareRoot, pi, number})
         localBuiltinTable::traitsAdd(numeric, localBuiltinTable::traitPure | localBuiltinTable::traitNumber);
+    for (localBuiltinFunction chooser : {max, min, iif})
+        localBuiltinTable::traitsAdd(chooser, localBuiltinTable::traitPure | localBuiltinTable::traitPlainFromPlain);
 }

@@ -23,7 +23,8 @@ namespace localMachine {
 
 struct frameForm;
 
-// A call of a pure built-in giving a number or a boolean (localBuiltinTable::traitNumber): each
+// A call of a pure built-in giving a number or a boolean (localBuiltinTable::traitNumber, or
+// traitPlainFromPlain: a name's text may make it give a text, and the call gives up): each
 // argument a plain name, read as its variable's value, or a register's value (no chain).
 struct builtinCall {
     struct argument_t {
@@ -317,8 +318,10 @@ private:
     {
         std::shared_ptr<builtinCall> builtin;
         if (const localBuiltinFunction function = localBuiltinTable::get().find(chain.nameUpper)) {
-            const unsigned wanted = localBuiltinTable::traitPure | localBuiltinTable::traitNumber;
-            if (!builtinsLowered || (localBuiltinTable::traitsOf(function) & wanted) != wanted) return false;
+            const unsigned traits = localBuiltinTable::traitsOf(function);
+            if (!builtinsLowered || !(traits & localBuiltinTable::traitPure) ||
+                !(traits & (localBuiltinTable::traitNumber | localBuiltinTable::traitPlainFromPlain)))
+                return false;
             builtin = std::make_shared<builtinCall>();
         } else if (!callsLowered) {
             return false;
