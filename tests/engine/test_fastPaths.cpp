@@ -1547,6 +1547,19 @@ const differentialCase frameCases[] = {
      " ENDFUNCTION; FOR i = 1 TO 3 DO s = s + gb(i); ENDDO; ? s; ? g.SIZE();|h = CREATEOBJECT('VALUELIST');"
      " h.VALUEADD('q'); FUNCTION hb() h.VALUEADD(1); RETURN 1; ENDFUNCTION; x = hb() + h.VALUEGET(1);|? h.SIZE();",
      "102334155\n63245986\n2\n60\n1\n4\n"},
+    {"callees assigning names of their caller's: from a loop, then calling a callee that reads the name, below a"
+     " frame that read it, from a loop that holds it in a register, in a recursion, put back where the frame gives"
+     " up after it, a boolean, the name holding a text, the name missing",
+     "FUNCTION bump(n) count = count + n; RETURN 0; ENDFUNCTION; count = 0; FOR i = 1 TO 5 DO x = bump(i); ENDDO;"
+     " ? count; FUNCTION rd() RETURN count; ENDFUNCTION; FUNCTION wr(n) count = count + n; RETURN rd() * 10 +"
+     " count; ENDFUNCTION; ? wr(1); ? count; FUNCTION outer(n) VAR a = count; VAR b = wr(n); RETURN a + b + count;"
+     " ENDFUNCTION; ? outer(2); ? count; FOR i = 1 TO 3 DO count = count + 1; x = STRING(bump(1)); ENDDO; ? count;"
+     " FUNCTION rw(n) count = count + 1; IF n > 0 THEN VAR z = rw(n - 1); ENDIF; RETURN 0; ENDFUNCTION; x = rw(3);"
+     " ? count; l = CREATEOBJECT('VALUELIST'); l.VALUEADD('abc'); FUNCTION wg(n) count = count + n;"
+     " RETURN STRINGLEN(l.VALUEGET(1)); ENDFUNCTION; ? wg(100); ? count; flag = FALSE; FUNCTION flip()"
+     " flag = NOT flag; RETURN 1; ENDFUNCTION; x = flip(); ? flag;|count = 'a'; ? wr(1);|? count;"
+     "|CLEAR MEMORY COUNT; x = bump(1);|? count;",
+     "15\n176\n16\n232\n18\n24\n28\n3\n128\n"},
     {"the call-depth limit reached by a callee with locals",
      "FUNCTION r(n) t = n + 1; x = r(t); RETURN x; ENDFUNCTION; ? r(1);",
      "Превышен предел глубины вызова функций: 200"},

@@ -104,14 +104,15 @@ LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const registerOp&
 
 enum class applied { done, declined, holdsObject };
 
-// An element written in a frame, with what it held (or a value added to a list), to be put
-// back where the run gives up.
+// An element or a variable (cell) written in a frame, with what it held (or a value added to a
+// list), to be put back where the run gives up.
 struct elementUndo {
     void* object;
     bool table;
     bool added;
     std::size_t row, column;
     plainValue old;
+    localValueDescription* cell = nullptr;
 };
 std::vector<elementUndo>& undoLog()
 {
@@ -126,7 +127,7 @@ LOCAL_INLINE_ALWAYS bool undoNote(std::vector<elementUndo>* undo, void* object, 
     if (undo == nullptr) return true;
     plainValue old{0, false};
     if (!plainTake(type, num, old)) return false;
-    undo->push_back({object, table, false, row, column, old});
+    undo->push_back({object, table, false, row, column, old, nullptr});
     return true;
 }
 
@@ -170,7 +171,7 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
             localValueTemporary value; // a number or a boolean: nothing of the list's is let go of
             localEvaluator::plainValueStore(value, registers[op.left]);
             static_cast<localValueList*>(object)->valueAdd(&value, localText());
-            if (undo != nullptr) undo->push_back({object, false, true, 0, 0, plainValue{0, false}});
+            if (undo != nullptr) undo->push_back({object, false, true, 0, 0, plainValue{0, false}, nullptr});
             return applied::done;
         }
         return applied::declined;
@@ -232,6 +233,22 @@ bool elementFrameRun(localContextUTF8* context, const localValueDescription* hol
     return elementApply(method, holder->object, op, registers, nullptr, &undoLog()) == applied::done;
 }
 
+bool variableFrameSet(localValueDescription& cell, const plainValue& value)
+{
+    plainValue old{0, false};
+    if (!plainTake(cell.type, cell.num, old)) return false;
+    undoLog().push_back({nullptr, false, false, 0, 0, old, &cell});
+    localEvaluator::plainValueStore(cell, value);
+    ++variablesFrameWritten();
+    return true;
+}
+
+std::uint64_t& variablesFrameWritten()
+{
+    static thread_local std::uint64_t written = 0;
+    return written;
+}
+
 std::size_t elementUndoMark() { return undoLog().size(); }
 
 void elementUndoEnd(std::size_t mark, bool keep)
@@ -239,7 +256,9 @@ void elementUndoEnd(std::size_t mark, bool keep)
     std::vector<elementUndo>& log = undoLog();
     for (; !keep && log.size() > mark; log.pop_back()) {
         const elementUndo& undo = log.back();
-        if (undo.added) {
+        if (undo.cell != nullptr) {
+            localEvaluator::plainValueStore(*undo.cell, undo.old);
+        } else if (undo.added) {
             auto& list = *static_cast<localValueList*>(undo.object);
             list.valueRemove(static_cast<unsigned>(list.size()));
         } else if (undo.table) {

@@ -77,10 +77,18 @@ struct frameForm {
     // The parameters (bits) holding the lists and tables whose elements it reads, read as nothing
     // else: a call from a statement's code, which gives plain values, does not reach the form.
     std::uint32_t objectParameters = 0;
-    // It writes elements (name.VALUESET(...), VALUEADD(...) alone), each put back where the run gives
-    // up: only a run from a call of the general way (frameRun::writable) runs it.
+    // It writes elements (name.VALUESET(...), VALUEADD(...) alone) or names of its caller's, each
+    // put back where the run gives up: only a run from a call of the general way
+    // (frameRun::writable) runs it.
     bool writes = false;
-    bool elementOps = false;               // it reads or writes elements
+    // The names of its caller's it assigns (their registers read again after each): only the
+    // outermost frame of a run, which no frame above has read them for, runs it.
+    struct callerSet {
+        const std::u16string* name;
+        mutable localContextUTF8::localVariableCache variable{};
+    };
+    std::vector<callerSet> callerSets;
+    bool sideOps = false;                  // it has element ops or opNameSet
     std::vector<std::u16string> cellNames; // of its parameters and locals
     unsigned int executeNeed = 0;
     unsigned int expressionNeed = 0;
@@ -171,6 +179,10 @@ private:
             case localCompiledOperatorTypeASSIGNMENT: {
                 if (child.name.empty() && !child.declaration) {
                     if (!elementWrite(child, level + 2)) return false;
+                    break;
+                }
+                if (!child.name.empty() && !child.declaration && slotOf(child.name) < 0) {
+                    if (!callerAssign(child, level + 2)) return false;
                     break;
                 }
                 if (child.name.empty() || (child.declaration && level != 0)) return false; // no local made in a branch
@@ -334,6 +346,21 @@ private:
         return true;
     }
 
+    // name = expression, the name one of its caller's.
+    bool callerAssign(const localOperatorCompiled& node, unsigned int execute)
+    {
+        if (form.onCells || !value(node, execute)) return false;
+        registerOp op;
+        op.kind = registerOp::opNameSet;
+        op.left = pop();
+        op.slot = static_cast<std::uint16_t>(form.callerSets.size());
+        form.callerSets.push_back({&node.name});
+        form.ops.push_back(op);
+        form.writes = true;
+        form.sideOps = true;
+        return true;
+    }
+
     // An element op of the list or table a parameter holds, or a name of its caller's.
     bool elementHeld(const localNameChainParsed& chain, registerOp::kind_t kind, unsigned int depth,
                      unsigned int execute)
@@ -341,7 +368,7 @@ private:
         const int slot = slotOf(chain.firstUpper);
         if (slot >= static_cast<int>(form.parameters) || slot >= 32 || !elementLower(chain, kind, depth, execute))
             return false; // a local holds a plain value
-        form.elementOps = true;
+        form.sideOps = true;
         if (slot >= 0) {
             form.objectParameters |= 1u << slot;
             form.ops.back().slot = static_cast<std::uint16_t>(slot + 1);
@@ -537,6 +564,7 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
     op.epoch = tableOf().epoch;
     op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && entry->form &&
                         (!entry->form->onCells || op.into) && entry->form->objectParameters == 0 &&
+                        (framed == nullptr || entry->form->callerSets.empty()) &&
                         (framed == nullptr || callerNamesWithin(*entry->form, *framed))
                     ? entry->form.get()
                     : nullptr;
@@ -602,17 +630,26 @@ LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& for
     return true;
 }
 
-// An element op of a frame: on a parameter's object, else a name's of its caller's.
-LOCAL_OUT_OF_LINE bool frameElementRun(const frameRun& run, const registerOp& op, plainValue* registers)
+// An element op of a frame (on a parameter's object, else a name's of its caller's), or an
+// opNameSet: the variable's old value kept to be put back, the names of its caller's the form
+// reads read again.
+LOCAL_OUT_OF_LINE bool frameSideRun(const frameRun& run, const frameForm& form, const registerOp& op,
+                                    plainValue* registers)
 {
-    return elementFrameRun(run.context, op.slot != 0 ? run.objects[op.slot - 1] : nullptr, op, registers);
+    if (op.kind != registerOp::opNameSet)
+        return elementFrameRun(run.context, op.slot != 0 ? run.objects[op.slot - 1] : nullptr, op, registers);
+    const frameForm::callerSet& set = form.callerSets[op.slot];
+    localValueDescription* cell = run.context->varValueGetCached(*set.name, *set.name, set.variable);
+    return cell != nullptr && variableFrameSet(*cell, registers[op.left]) &&
+           (!form.readsCallerValues || callerNamesRead(run, form, registers + form.slots + form.constants.size()));
 }
 
 bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
                   unsigned int call, plainValue& value);
 
-// frameRunCall of a form with element ops or of one without: the calls' dispatch tests no kind.
-template <bool elements>
+// frameRunCall of a form with side ops (frameForm::sideOps) or of one without: the calls' dispatch
+// tests no kind.
+template <bool sides>
 bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
                 unsigned int call, plainValue& value)
 {
@@ -623,7 +660,7 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
     if (form.readsCallerValues && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) {
-        if (elements && op.kind != registerOp::opCall) return frameElementRun(run, op, registers);
+        if (sides && op.kind != registerOp::opCall) return frameSideRun(run, form, op, registers);
         const frameForm* callee = calleeOf(run, op, &form);
         if (callee == nullptr)
             return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
@@ -637,8 +674,8 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
 bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
                   unsigned int call, plainValue& value)
 {
-    return form.elementOps ? frameRunOf<true>(run, form, arguments, execute, call, value)
-                           : frameRunOf<false>(run, form, arguments, execute, call, value);
+    return form.sideOps ? frameRunOf<true>(run, form, arguments, execute, call, value)
+                        : frameRunOf<false>(run, form, arguments, execute, call, value);
 }
 
 // A call of a form on value cells with arguments holding no object, as frameRunCall's: its cells
@@ -855,7 +892,8 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
                                     target.type != localValueDescription::typeObject
                                 ? formOf(body)
                                 : nullptr;
-    if (form == nullptr || form->objectParameters != 0 || (form->writes && !at.run->writable)) {
+    if (form == nullptr || form->objectParameters != 0 || !form->callerSets.empty() ||
+        (form->writes && !at.run->writable)) {
         at.run->calleeUnfit = true;
         return false;
     }

@@ -727,8 +727,8 @@ struct codeRun {
     // value code, the variables in their cells: not taken (nothing done) where a call reaches
     // neither a pure built-in nor a script function, or the variable assigned is not there yet or
     // holds an object. Where no context began and no variable was made or let go of on the way
-    // (no script code ran), it changed nothing the code holds: done; else it is to be checked as
-    // after a general run.
+    // and no frame wrote a variable (no script code ran), it changed nothing the code holds: done;
+    // else it is to be checked as after a general run.
     enum class straightEnd { notTaken, done, failed, ranScript };
     LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op, plainValue* registers)
     {
@@ -744,14 +744,14 @@ struct codeRun {
             return straightEnd::notTaken;
         variablesStore(loop);
         synced = true;
-        const std::uint64_t lives = localContextUTF8::livesVersion();
+        const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
         if (condition) {                       // entered at its depth as the instructions enter it
             const instruction* none = nullptr; // no result is held here
             bool holds = false;
             if (!conditionStep(in, state, context, base, holds, none, result)) return straightEnd::failed;
             if (holds) localExecutor::resultRelease(result); // as the body's entry lets it go
             registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
-            if (lives == localContextUTF8::livesVersion()) {
+            if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
                 synced = false;
                 return straightEnd::done;
             }
@@ -767,7 +767,7 @@ struct codeRun {
                                                               target->type == localValueDescription::typeString);
         localExecutor::resultRelease(result); // an append's value computed apart
         if (!ran) return straightEnd::failed;
-        if (lives == localContextUTF8::livesVersion()) {
+        if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
             synced = false;
             return straightEnd::done;
         }

@@ -86,8 +86,13 @@ bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator:
 // number or a boolean; its old value is noted for elementUndoEnd.
 bool elementFrameRun(localContextUTF8* context, const localValueDescription* holder, const registerOp& op,
                      localEvaluator::plainValue* registers);
-// The elements written by frames from here on (elementFrameRun): elementUndoEnd(mark, keep) puts
-// them back as they were, in the reverse order, unless keep, and forgets them.
+// A frame's variable cell = value where it holds a number or a boolean (else false, nothing
+// done), its old value noted for elementUndoEnd and the count of such writes grown.
+bool variableFrameSet(localValueDescription& cell, const localEvaluator::plainValue& value);
+std::uint64_t& variablesFrameWritten();
+// The elements and variables written by frames from here on (elementFrameRun, variableFrameSet):
+// elementUndoEnd(mark, keep) puts them back as they were, in the reverse order, unless keep, and
+// forgets them.
 std::size_t elementUndoMark();
 void elementUndoEnd(std::size_t mark, bool keep);
 // An element op's object and method as its name finds them (elementBind), for a run of a loop's

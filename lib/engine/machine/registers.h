@@ -61,6 +61,7 @@ struct registerOp {
         opElementSet,     // name.VALUESET(left, right[, third]): the element replaced
         opGeneral,        // a loop's statement run the general way: the instruction numbered jump
         opTextEqual,      // name = 'text' or name <> 'text' (binary): the name's variable holds a text
+        opNameSet,        // a frame's name of its caller's = left (the frame's callerSets numbered slot)
         // A comparison of LOCAL_REGISTER_NUMBER_KINDS whose opJumpUnless on its value follows: the
         // jump taken or passed over here (registersFuse).
         opLessJump,
@@ -497,7 +498,7 @@ LOCAL_INLINE_ALWAYS bool registerNumbersRun(registerOp::kind_t kind, const local
 
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
 // false, op at the operation that stopped, where an operator refuses its values, other (given
-// opRead, opTextEqual, opCall and the element ops) gives up or a backward jump finds an interrupt pending.
+// opRead, opTextEqual, opCall, opNameSet and the element ops) gives up or a backward jump finds an interrupt pending.
 template <typename otherOp>
 LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const registerOp*& op,
                                           localEvaluator::plainValue* registers, localEvaluator::plainValue& value,
@@ -545,6 +546,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
         case registerOp::opElementSet:
         case registerOp::opGeneral:
         case registerOp::opTextEqual:
+        case registerOp::opNameSet:
             if (!other(*op)) return false;
             break;
         case registerOp::opModulo: {
