@@ -409,6 +409,9 @@ struct kept {
     std::uint64_t serial = 0;
     std::uint64_t unfitGeneration = 0;     // a callee was no such body while the function lists were so
     std::unique_ptr<const frameForm> form; // null: the body has no frame form
+    // The calls of the general way given up in a row: a recursion whose deepest call gives up is
+    // not tried again at every level it comes back through.
+    refusalMemory refusals;
 };
 
 struct frameTable {
@@ -816,14 +819,17 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
     if (target.type == localValueDescription::typeObject || body->executeFunction != &localOperatorCompiled::execute ||
         arguments.size() < body->arguments.size())
         return false;
-    const frameForm* form = formOf(body);
-    if (form == nullptr || !runBegin(context, run, depth)) return false;
-    if (form->onCells ? textsMake(run, *form, arguments.data(), depth, target)
-                      : plainCall(run, *form, arguments, depth, target))
-        return true;
-    if (run.calleeUnfit) // not tried again while the function lists stay as they are
-        if (kept* entry = keptOf(body)) entry->unfitGeneration = localContextUTF8::functionsGeneration;
-    return false;
+    kept* entry = keptOf(body); // stays while the run only adds forms
+    if (entry == nullptr || !entry->form || entry->unfitGeneration == localContextUTF8::functionsGeneration ||
+        entry->refusals.resting() || !runBegin(context, run, depth))
+        return false;
+    const frameForm& form = *entry->form;
+    const bool ok = form.onCells ? textsMake(run, form, arguments.data(), depth, target)
+                                 : plainCall(run, form, arguments, depth, target);
+    entry->refusals.outcome(ok);
+    if (!ok && run.calleeUnfit) // not tried again while the function lists stay as they are
+        entry->unfitGeneration = localContextUTF8::functionsGeneration;
+    return ok;
 }
 
 void framesForget()
