@@ -380,7 +380,7 @@ struct valuesFrame {
     valuesFrame() = default;
     valuesFrame(const valuesFrame&) = delete;
     valuesFrame& operator=(const valuesFrame&) = delete;
-    ~valuesFrame()
+    LOCAL_INLINE_ALWAYS ~valuesFrame()
     {
         while (values.size() > base) values.pop_back();
     }

@@ -243,12 +243,6 @@ bool variableFrameSet(localValueDescription& cell, const plainValue& value)
     return true;
 }
 
-std::uint64_t& variablesFrameWritten()
-{
-    static thread_local std::uint64_t written = 0;
-    return written;
-}
-
 std::size_t elementUndoMark() { return undoLog().size(); }
 
 void elementUndoEnd(std::size_t mark, bool keep)

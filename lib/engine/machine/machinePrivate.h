@@ -89,7 +89,11 @@ bool elementFrameRun(localContextUTF8* context, const localValueDescription* hol
 // A frame's variable cell = value where it holds a number or a boolean (else false, nothing
 // done), its old value noted for elementUndoEnd and the count of such writes grown.
 bool variableFrameSet(localValueDescription& cell, const localEvaluator::plainValue& value);
-std::uint64_t& variablesFrameWritten();
+inline std::uint64_t& variablesFrameWritten()
+{
+    static thread_local std::uint64_t written = 0;
+    return written;
+}
 // The elements and variables written by frames from here on (elementFrameRun, variableFrameSet):
 // elementUndoEnd(mark, keep) puts them back as they were, in the reverse order, unless keep, and
 // forgets them.
