@@ -749,12 +749,10 @@ LOCAL_INLINE_ALWAYS bool runMake(const frameRun& run, unsigned int depth, Call c
     frameTable& table = tableOf();
     table.tooDeepFrom = ~0u;
     bool ok = false;
-    const std::size_t written = run.writable ? elementUndoMark() : 0;
     {
         frameRunning running;
         ok = call(localRunLimits::executeDepthOf(), depth);
     }
-    if (run.writable) elementUndoEnd(written, ok); // a run given up changed nothing
     if (!ok && run.tooDeep) table.tooDeepFrom = depth;
     return ok;
 }
@@ -824,8 +822,16 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         entry->refusals.resting() || !runBegin(context, run, depth))
         return false;
     const frameForm& form = *entry->form;
-    const bool ok = form.onCells ? textsMake(run, form, arguments.data(), depth, target)
-                                 : plainCall(run, form, arguments, depth, target);
+    const std::size_t written = elementUndoMark();
+    bool ok = false;
+    try {
+        ok = form.onCells ? textsMake(run, form, arguments.data(), depth, target)
+                          : plainCall(run, form, arguments, depth, target);
+    } catch (...) { // memory running out: nothing written stays
+        elementUndoEnd(written, false);
+        throw;
+    }
+    elementUndoEnd(written, ok); // a run given up changed nothing
     entry->refusals.outcome(ok);
     if (!ok && run.calleeUnfit) // not tried again while the function lists stay as they are
         entry->unfitGeneration = localContextUTF8::functionsGeneration;
