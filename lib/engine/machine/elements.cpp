@@ -170,6 +170,8 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
         if (method == elementMethod::listAdd && count == 1) {
             localValueTemporary value; // a number or a boolean: nothing of the list's is let go of
             localEvaluator::plainValueStore(value, registers[op.left]);
+            if (undo != nullptr && undo->size() == undo->capacity()) // noted below without a throw
+                undo->reserve(undo->size() * 2 + 16);
             static_cast<localValueList*>(object)->valueAdd(&value, localText());
             if (undo != nullptr) undo->push_back({object, false, true, 0, 0, plainValue{0, false}, nullptr});
             return applied::done;
