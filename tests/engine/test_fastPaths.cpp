@@ -1606,6 +1606,11 @@ const differentialCase textBodyCases[] = {
      "FUNCTION tw(s) VAR t = 'a'; RETURN t + STRING(sq(s)); ENDFUNCTION; ? tw(3); ? tw('3');|"
      "FUNCTION deep(s, n) RETURN deep(s + 'x', n + 1); ENDFUNCTION; ? deep('', 0);|? rev('', 2);",
      "BCDEF\nBCDz\nn16\nn25\nloc1loc1!\nloc2loc2!\na9\n"},
+    {"bodies holding texts that write an element of their caller's list or assign their caller's name",
+     "m = CREATEOBJECT('VALUELIST'); m.VALUEADD(0); c = 0; FUNCTION tw(s) m.VALUESET(1, m.VALUEGET(1) + 1);"
+     " RETURN s + 'x'; ENDFUNCTION; FUNCTION ta(s) c = c + 1; RETURN s + 'y'; ENDFUNCTION; ? tw('a');"
+     " FOR i = 1 TO 3 DO t = tw('b') + ta('c'); ENDDO; ? t; ? m.VALUEGET(1); ? c;",
+     "ax\nbxcy\n4\n3\n"},
 };
 
 } // namespace

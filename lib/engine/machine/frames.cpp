@@ -331,10 +331,11 @@ private:
                elementHeld(chain, registerOp::opElement, depth, execute);
     }
 
-    // A statement name.VALUESET(...) or name.VALUEADD(...) alone, on such a list or table.
+    // A statement name.VALUESET(...) or name.VALUEADD(...) alone, on such a list or table (none
+    // on value cells, whose steps hold no element op).
     bool elementWrite(const localOperatorCompiled& node, unsigned int execute)
     {
-        const localExpressionParsed* parsed = parsedOf(node);
+        const localExpressionParsed* parsed = form.onCells ? nullptr : parsedOf(node);
         if (parsed == nullptr || parsed->prefix != localPossibleUnaryOperationNONE || !parsed->tails.empty() ||
             parsed->first.kind != localOperandParsed::kindChain)
             return false;
