@@ -1611,6 +1611,12 @@ const differentialCase textBodyCases[] = {
      " RETURN s + 'x'; ENDFUNCTION; FUNCTION ta(s) c = c + 1; RETURN s + 'y'; ENDFUNCTION; ? tw('a');"
      " FOR i = 1 TO 3 DO t = tw('b') + ta('c'); ENDDO; ? t; ? m.VALUEGET(1); ? c;",
      "ax\nbxcy\n4\n3\n"},
+    {"bodies on numbers given texts, from a loop and from a callee, failing on a text",
+     "FUNCTION sc(t, n) IF STRINGLEN(t) > 3 THEN RETURN n * 2; ENDIF; RETURN n + STRINGLEN(t); ENDFUNCTION;"
+     " FUNCTION ad(a, b) RETURN a + b; ENDFUNCTION; FUNCTION via(s) VAR u = s + '!'; RETURN ad(u, s);"
+     " ENDFUNCTION; c = 0; FOR i = 1 TO 5 DO c = c + sc('ab' + STRING(i * 50), i) + sc('x', i * 10) + ad(i, 1);"
+     " ENDDO; ? c; ? ad('a', 'b'); ? via('q'); ? ad(2, 3);|? sc('abcd', 'x');|? ad('a', 1);|? ad(1, TRUE);",
+     "205\nab\nq!q\n5\n"},
 };
 
 } // namespace

@@ -413,6 +413,10 @@ struct kept {
     // The calls of the general way given up in a row: a recursion whose deepest call gives up is
     // not tried again at every level it comes back through.
     refusalMemory refusals;
+    // Where form is on registers: the body on value cells, for calls given a text (cellsTried:
+    // made, or found not to fit).
+    std::unique_ptr<const frameForm> cells;
+    bool cellsTried = false;
 };
 
 struct frameTable {
@@ -435,6 +439,16 @@ frameTable& tableOf()
 
 constexpr std::size_t tableRoom = 4096;
 
+// The body's form on value cells or on registers, or null where it does not fit.
+std::unique_ptr<const frameForm> formLower(const localOperatorCompiled& body, bool onCells, bool& stackShort)
+{
+    auto form = std::make_unique<frameForm>();
+    frameLowering lowering(*form, onCells);
+    const bool fit = lowering.body(body);
+    stackShort = stackShort || lowering.stackShort;
+    return fit ? std::move(form) : nullptr;
+}
+
 kept* keptOf(const localOperatorCompiled* body)
 {
     frameTable& table = tableOf();
@@ -449,15 +463,9 @@ kept* keptOf(const localOperatorCompiled* body)
     }
     // While frames run, forms are only added (a form in use is never dropped).
     if (table.running != 0 && found != table.forms.end()) return nullptr;
-    auto form = std::make_unique<frameForm>();
-    bool fit = false, stackShort = false;
-    for (bool onCells : {false, true}) { // on registers where it only computes on plain values
-        if (onCells) form = std::make_unique<frameForm>();
-        frameLowering lowering(*form, onCells);
-        fit = lowering.body(*body);
-        stackShort = stackShort || lowering.stackShort;
-        if (fit) break;
-    }
+    bool stackShort = false; // on registers where it only computes on plain values
+    std::unique_ptr<const frameForm> form = formLower(*body, false, stackShort);
+    if (!form && !stackShort) form = formLower(*body, true, stackShort);
     if (stackShort) return nullptr; // lowered again on a longer stack
     if (table.running == 0 && table.forms.size() >= tableRoom) {
         table.forms.clear();
@@ -468,17 +476,37 @@ kept* keptOf(const localOperatorCompiled* body)
     }
     kept& entry = table.forms[body];
     entry.serial = body->serial;
-    if (fit) entry.form = std::move(form);
+    entry.form = std::move(form);
     return &entry;
 }
 
-// The form of the body as its nodes are now, or null.
-const frameForm* formOf(const localOperatorCompiled* body)
+// The form a call of the body with arguments takes: its own, or on value cells where its own is
+// on registers and an argument holds a value no register takes (a text), where it has one.
+const frameForm& formFor(kept& entry, const localOperatorCompiled& body, localValueDescription* const* arguments)
 {
-    const kept* entry = keptOf(body);
+    const frameForm& form = *entry.form;
+    if (form.onCells) return form;
+    localEvaluator::plainValue plain;
+    for (unsigned int i = 0; i < form.parameters; ++i) {
+        if (arguments[i]->type == localValueDescription::typeObject || localEvaluator::plainOf(*arguments[i], plain))
+            continue;
+        if (!entry.cellsTried) {
+            bool stackShort = false;
+            entry.cells = formLower(body, true, stackShort);
+            entry.cellsTried = !stackShort;
+        }
+        return entry.cells ? *entry.cells : form;
+    }
+    return form;
+}
+
+// The form of the body as its nodes are now for a call with arguments, or null.
+const frameForm* formOf(const localOperatorCompiled* body, localValueDescription* const* arguments)
+{
+    kept* entry = keptOf(body);
     if (entry == nullptr || !entry->form || entry->unfitGeneration == localContextUTF8::functionsGeneration)
         return nullptr;
-    return entry->form.get();
+    return &formFor(*entry, *body, arguments);
 }
 
 } // namespace
@@ -822,7 +850,7 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
     if (entry == nullptr || !entry->form || entry->unfitGeneration == localContextUTF8::functionsGeneration ||
         entry->refusals.resting() || !runBegin(context, run, depth))
         return false;
-    const frameForm& form = *entry->form;
+    const frameForm& form = formFor(*entry, *body, arguments.data());
     const std::size_t written = elementUndoMark();
     bool ok = false;
     try {
@@ -903,7 +931,7 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     const frameForm* form = body != nullptr && body->executeFunction == &localOperatorCompiled::execute &&
                                     arguments.size() >= body->arguments.size() &&
                                     target.type != localValueDescription::typeObject
-                                ? formOf(body)
+                                ? formOf(body, arguments.data())
                                 : nullptr;
     if (form == nullptr || form->objectParameters != 0 || !form->callerSets.empty() ||
         (form->writes && !at.run->writable)) {
