@@ -131,6 +131,14 @@ void casesCompare(const differentialCase (&cases)[N], runOutcome (*run)(bool, co
 }
 
 const differentialCase differentialCases[] = {
+    {"loops inside a loop whose code cannot run (a variable holding a list, then a text): BREAK, a bound from"
+     " the loop around, a variable the loop around assigns",
+     "m = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 3 DO r = CREATEOBJECT('VALUELIST'); FOR j = 1 TO 3 DO"
+     " r.VALUEADD(i * 10 + j); ENDDO; m.VALUEADD(r); ENDDO; s = 0; FOR i = 1 TO 3 DO row = m.VALUEGET(i);"
+     " FOR j = 1 TO 3 DO s = s + row.VALUEGET(j); IF j = i THEN BREAK; ENDIF; ENDDO; FOR j = i TO 3 DO"
+     " s = s + j * i; ENDDO; ENDDO; ? s; t = 'a'; k = 0; WHILE k < 3 DO k = k + 1; t = t + 'b'; j = 0;"
+     " WHILE j < k DO j = j + 1; s = s + j * k; ENDDO; ENDDO; ? t; ? s; ? j;",
+     "175\nabbb\n200\n3\n"},
     {"IIF, MAX and MIN on numbers and booleans in loops and frames; a name's text given, a condition no boolean",
      "s = 0; t = 'b'; FOR i = 1 TO 6 DO s = s + IIF((i % 2) = 0, i, 100) + MAX(i, 3) - MIN(i, 4, 2);"
      " IF IIF(i > 3, TRUE, FALSE) THEN s = s + 1000; ENDIF; ENDDO; ? s; FUNCTION cl(x) RETURN MAX(MIN(x, 10), 0) +"

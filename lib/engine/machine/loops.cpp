@@ -651,13 +651,11 @@ void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit)
 {
     std::unique_ptr<loopCode, loopCodeDelete> code = loopLower(lowered, top, exit, false, lowered.stackShort);
     if (!code) return;
-    // The loops inside gave their own code up to this one.
-    while (!lowered.loops.empty() && lowered.loops.back()->exit <= exit && lowered.loops.back()->exit > top)
-        lowered.loops.pop_back();
-    for (const auto& [at, entry] : code->entries) {
+    for (const auto& [at, entry] : code->entries) { // a loop inside keeps its own code
         lowered.code[at].loop = code.get();
         lowered.code[at].loopEntry = entry;
     }
+    lowered.code[top].own = code.get();
     lowered.loops.push_back(std::move(code));
 }
 

@@ -305,8 +305,11 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 break;
             case instruction::opLoopRegisters: {
                 loopOutcome out;
-                if (in.loop == nullptr || !loopRegistersRun(*in.loop, in.loopEntry, lowered, context, arguments, base,
-                                                            state, result, heldPending, out)) {
+                auto ran = [&](const loopCode* code, std::uint32_t entry) {
+                    return code != nullptr && loopRegistersRun(*code, entry, lowered, context, arguments, base, state,
+                                                               result, heldPending, out);
+                };
+                if (!ran(in.loop, in.loopEntry) && (in.own == in.loop || !ran(in.own, 0))) {
                     ++at;
                     break;
                 }

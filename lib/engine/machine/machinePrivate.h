@@ -390,6 +390,9 @@ struct instruction {
     // where in it this loop's condition starts.
     const loopCode* loop = nullptr;
     std::uint32_t loopEntry = 0;
+    // opLoopRegisters: the register code of this loop alone (entered at its first operation),
+    // where a loop around has some too: run where that code does not run.
+    const loopCode* own = nullptr;
     // An assignment's: the variable it found last.
     mutable localContextUTF8::localVariableCache variable{};
 
@@ -466,7 +469,7 @@ void lowerLoop(const localOperatorCompiled& loop, program& lowered);
 
 // The loop lowered into the instructions from top (its opLoopRegisters) to exit as register
 // code (loops.cpp), a statement or condition that does not lower run the general way in its
-// place: each opLoopRegisters in it is given the code.
+// place: each opLoopRegisters in it is given the code, and the one at top as its own.
 void loopRegistersLower(program& lowered, std::uint32_t top, std::uint32_t exit);
 // How a loop's register code ended: at, the instruction the run goes on from. general: at is a
 // statement the code ran the general way that failed (ran false) or left with a state other
