@@ -482,13 +482,15 @@ kept* keptOf(const localOperatorCompiled* body)
 
 // The form a call of the body with arguments takes: its own, or on value cells where its own is
 // on registers and an argument holds a value no register takes (a text), where it has one.
-const frameForm& formFor(kept& entry, const localOperatorCompiled& body, localValueDescription* const* arguments)
+LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCompiled& body,
+                                             localValueDescription* const* arguments)
 {
     const frameForm& form = *entry.form;
     if (form.onCells) return form;
-    localEvaluator::plainValue plain;
     for (unsigned int i = 0; i < form.parameters; ++i) {
-        if (arguments[i]->type == localValueDescription::typeObject || localEvaluator::plainOf(*arguments[i], plain))
+        const std::int32_t type = arguments[i]->type;
+        if (type == localValueDescription::typeNumber || type == localValueDescription::typeBoolean ||
+            type == localValueDescription::typeObject)
             continue;
         if (!entry.cellsTried) {
             bool stackShort = false;
