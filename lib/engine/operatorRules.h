@@ -208,12 +208,19 @@ inline bool plainReduce(plainValue& left, const plainValue& right, localPossible
     return true;
 }
 
-// plainReduce's commonest cases, + - * on two numbers, without its general operator; false
-// (nothing done) for any other.
+// plainReduce's commonest cases, + - * on two numbers and AND, OR on two booleans, without its
+// general operator; false (nothing done) for any other.
 LOCAL_INLINE_ALWAYS bool plainArithmetic(plainValue& left, const plainValue& right,
                                          localPossibleBinaryOperation operation)
 {
-    if (left.boolean || right.boolean) return false;
+    if (left.boolean || right.boolean) {
+        if (!left.boolean || !right.boolean) return false;
+        switch (operation) {
+        case localPossibleBinaryOperationAND: left.num = left.num != 0 && right.num != 0 ? 1 : 0; return true;
+        case localPossibleBinaryOperationOR: left.num = left.num != 0 || right.num != 0 ? 1 : 0; return true;
+        default: return false;
+        }
+    }
     switch (operation) {
     case localPossibleBinaryOperationMINUS:
         left.num = numbersCompute<localPossibleBinaryOperationMINUS>(left.num, right.num);
