@@ -414,9 +414,10 @@ struct kept {
     // not tried again at every level it comes back through.
     refusalMemory refusals;
     // Where form is on registers: the body on value cells, for calls given a text (cellsTried:
-    // made, or found not to fit).
+    // made, or found not to fit), and its own unfitGeneration.
     std::unique_ptr<const frameForm> cells;
     bool cellsTried = false;
+    std::uint64_t cellsUnfitGeneration = 0;
 };
 
 struct frameTable {
@@ -497,7 +498,8 @@ LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCom
             entry.cells = formLower(body, true, stackShort);
             entry.cellsTried = !stackShort;
         }
-        return entry.cells ? *entry.cells : form;
+        return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? *entry.cells
+                                                                                                  : form;
     }
     return form;
 }
@@ -865,7 +867,8 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
     elementUndoEnd(written, ok); // a run given up changed nothing
     entry->refusals.outcome(ok);
     if (!ok && run.calleeUnfit) // not tried again while the function lists stay as they are
-        entry->unfitGeneration = localContextUTF8::functionsGeneration;
+        (&form == entry->cells.get() ? entry->cellsUnfitGeneration : entry->unfitGeneration) =
+            localContextUTF8::functionsGeneration;
     return ok;
 }
 
