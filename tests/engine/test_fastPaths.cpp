@@ -1571,6 +1571,41 @@ const differentialCase frameCases[] = {
     {"the call-depth limit reached by a callee with locals",
      "FUNCTION r(n) t = n + 1; x = r(t); RETURN x; ENDFUNCTION; ? r(1);",
      "Превышен предел глубины вызова функций: 200"},
+    {"calls alone as statements, in a recursion assigning its caller's name: callees assigning a name their"
+     " caller's frame holds as a local (declared after assigning it), only reads, or assigns too (mutually), a call alone giving a text,"
+     " failing",
+     "FUNCTION hanoi(n, a, b, c) IF n = 0 THEN RETURN 0; ENDIF; hanoi(n - 1, a, c, b); moves = moves + 1;"
+     " hanoi(n - 1, c, b, a); RETURN 0; ENDFUNCTION; moves = 0; hanoi(6, 1, 2, 3); ? moves;"
+     " FUNCTION inc(n) moves = moves + n; RETURN moves; ENDFUNCTION; FUNCTION own(n) VAR moves = 1000; inc(n);"
+     " RETURN moves; ENDFUNCTION; ? own(1); ? moves; FUNCTION rd(n) VAR k = moves; inc(n); RETURN k * 1000 + moves;"
+     " ENDFUNCTION; ? rd(2); ? moves; FUNCTION put(n) moves = n * 3; RETURN 0; ENDFUNCTION; FUNCTION late(n)"
+     " moves = moves + 1; VAR moves = 500; put(n); RETURN moves; ENDFUNCTION; ? late(7); ? moves; FUNCTION pa(n) IF n < 1 THEN RETURN moves; ENDIF; moves = moves * 2;"
+     " pb(n - 1); RETURN moves; ENDFUNCTION; FUNCTION pb(n) moves = moves + 1; pa(n); RETURN moves; ENDFUNCTION;"
+     " ? pa(4); ? moves; FUNCTION tx(n) RETURN 'x' + STRING(n); ENDFUNCTION; FUNCTION ct(n) tx(n); moves = moves + 1;"
+     " RETURN n; ENDFUNCTION; ? ct(5); ? moves;|FUNCTION dv(a, b) RETURN a / b; ENDFUNCTION;"
+     " FUNCTION bad(n) moves = moves + 1; dv(n, 0); RETURN n; ENDFUNCTION; FUNCTION wb(n) moves = moves + 1; bad(n); RETURN n; ENDFUNCTION; ? wb(1);|? moves;",
+     "63\n"},
+    {"lists and tables passed on by callees to callees: a recursion summing, writing a memo, two swapped, one"
+     " passed where a number is read, a number passed where a list is read, passed on by a callee that reads"
+     " no element, a table, writes put back where the frame gives up after them",
+     "FUNCTION lsum(l, i) IF i > l.SIZE() THEN RETURN 0; ENDIF; RETURN l.VALUEGET(i) + lsum(l, i + 1);"
+     " ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 50 DO l.VALUEADD(i); ENDDO; ? lsum(l, 1);"
+     " t = 0; FOR k = 1 TO 3 DO t = t + lsum(l, k); ENDDO; ? t; FUNCTION fm(m, n) IF n < 3 THEN RETURN 1; ENDIF;"
+     " IF m.VALUEGET(n) > 0 THEN RETURN m.VALUEGET(n); ENDIF; VAR v = fm(m, n - 1) + fm(m, n - 2);"
+     " m.VALUESET(n, v); RETURN v; ENDFUNCTION; m = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 30 DO m.VALUEADD(0);"
+     " ENDDO; ? fm(m, 30); ? m.VALUEGET(29); FUNCTION d(a, b) RETURN a.VALUEGET(1) * 10 + b.VALUEGET(1);"
+     " ENDFUNCTION; FUNCTION sw(a, b, n) IF n < 1 THEN RETURN d(a, b); ENDIF;"
+     " RETURN sw(b, a, n - 1) + a.SIZE() * 0 + b.SIZE() * 0; ENDFUNCTION;"
+     " ? sw(l, m, 3); ? sw(l, m, 2); FUNCTION fw(a, i) RETURN lsum(a, i); ENDFUNCTION; ? fw(l, 49);"
+     " FUNCTION tc(t, r) IF r > t.ROWSCOUNT() THEN RETURN 0; ENDIF; RETURN t.VALUEGET(r, 1) + tc(t, r + 1);"
+     " ENDFUNCTION; tb = CREATEOBJECT('VALUETABLE'); tb.COLUMNADD('a'); FOR i = 1 TO 4 DO r = tb.ROWADD();"
+     " tb.VALUESET(r, 1, i * i); ENDDO; ? tc(tb, 1); FUNCTION num(x) RETURN x + 1; ENDFUNCTION;"
+     " FUNCTION asnum(a) RETURN a.SIZE() + num(a); ENDFUNCTION; ? asnum(l);|FUNCTION aslist(n, a)"
+     " RETURN lsum(n, 1) + a.SIZE(); ENDFUNCTION; ? aslist(5, l);|FUNCTION top(a) RETURN aslist(5, a) + a.SIZE(); ENDFUNCTION;"
+     " ? top(l);|FUNCTION wr(a, n) a.VALUESET(1, 99);"
+     " IF n > 0 THEN RETURN wr(a, n - 1); ENDIF; RETURN STRINGLEN(a.VALUEGET(2)); ENDFUNCTION; g ="
+     " CREATEOBJECT('VALUELIST'); g.VALUEADD(1); g.VALUEADD('ab'); ? wr(g, 2); ? g.VALUEGET(1);",
+     "1275\n"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Frames: a function body that only computes on numbers and booleans (its parameters, locals
-// declared at its own level, IF, RETURN, calls of such bodies, elements of the lists and tables
-// its parameters or its caller's names hold, read or written alone) lowered into register
+// declared at its own level, IF, RETURN, calls of such bodies, alone or in expressions, elements
+// of the lists and tables its parameters or its caller's names hold, read or written alone, the
+// lists and tables its parameters hold passed on to such bodies) lowered into register
 // instructions and called with a frame of registers: parameters, locals, the values being
 // computed, then the constants (TRUE and 1 each their own). Such a call changes nothing but its
 // value and the elements it writes, and looks up no name but its caller's it reads (through the
@@ -75,14 +76,18 @@ struct frameForm {
     // through the context as each is read: each its first name's chain.
     std::vector<const localNameChainParsed*> callerHolders;
     // The parameters (bits) holding the lists and tables whose elements it reads, read as nothing
-    // else: a call from a statement's code, which gives plain values, does not reach the form.
+    // else but as a call's argument alone: a call from a statement's code, which gives plain
+    // values, does not reach the form; a frame's call passes on its own parameters' objects.
     std::uint32_t objectParameters = 0;
+    // Of each call whose arguments include a parameter's name alone (the call's slot numbering
+    // them from 1): the parameter each argument is, or -1.
+    std::vector<std::vector<std::int8_t>> passes;
     // It writes elements (name.VALUESET(...), VALUEADD(...) alone) or names of its caller's, each
     // put back where the run gives up: only a run from a call of the general way
     // (frameRun::writable) runs it.
     bool writes = false;
-    // The names of its caller's it assigns (their registers read again after each): only the
-    // outermost frame of a run, which no frame above has read them for, runs it.
+    // The names of its caller's it assigns (their registers read again after each, and by its
+    // caller's frame after the call): a frame calls it where it assigns each of them too.
     struct callerSet {
         const std::u16string* name;
         mutable localContextUTF8::localVariableCache variable{};
@@ -178,7 +183,9 @@ private:
             switch (child.type) {
             case localCompiledOperatorTypeASSIGNMENT: {
                 if (child.name.empty() && !child.declaration) {
-                    if (!elementWrite(child, level + 2)) return false;
+                    const std::size_t mark = form.ops.size(); // an element write given up may leave ops
+                    if (!elementWrite(child, level + 2) && (form.ops.size() != mark || !discarded(child, level + 2)))
+                        return false;
                     break;
                 }
                 if (!child.name.empty() && !child.declaration && slotOf(child.name) < 0) {
@@ -302,7 +309,7 @@ private:
         form.names.push_back(&chain);
         const int slot = slotOf(chain.nameUpper);
         if (slot >= 0) {
-            valueSlot(slot);
+            if (!(argumentAlone && slot < static_cast<int>(form.parameters))) valueSlot(slot); // else passed on
             pushRegister(static_cast<std::uint16_t>(slot));
             return true;
         }
@@ -316,6 +323,24 @@ private:
     }
 
     void emitMove(std::uint16_t slot) { emitMoveTo(pop(), slot); }
+
+    // The parameters a script call's arguments are alone, for their objects to be passed on.
+    void callLowered(registerOp& op, const localNameChainParsed& chain) override
+    {
+        std::vector<std::int8_t> sources(chain.arguments.size(), -1);
+        bool any = false;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            if (const localNameChainParsed* name = nameAlone(chain.arguments[i])) {
+                const int slot = slotOf(name->nameUpper);
+                if (slot >= 0 && slot < static_cast<int>(form.parameters) && slot < 32) {
+                    sources[i] = static_cast<std::int8_t>(slot);
+                    any = true;
+                }
+            }
+        if (!any) return;
+        form.passes.push_back(std::move(sources));
+        op.slot = static_cast<std::uint16_t>(form.passes.size());
+    }
 
     // A slot read or written as a value: a parameter of it holds no object.
     void valueSlot(int slot)
@@ -344,6 +369,14 @@ private:
             !elementMethodNamed(chain.nameUpper, true) || !elementHeld(chain, registerOp::opElementSet, 1, execute))
             return false;
         form.writes = true;
+        return true;
+    }
+
+    // An expression alone (a procedure's call), its value let go of.
+    bool discarded(const localOperatorCompiled& node, unsigned int execute)
+    {
+        if (form.onCells || !value(node, execute)) return false;
+        pop();
         return true;
     }
 
@@ -556,7 +589,8 @@ LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
     return true;
 }
 
-// Whether each name of its caller's the callee reads, the caller reads too and has no cell of.
+// Whether each name of its caller's the callee reads, the caller reads too, and each it assigns,
+// the caller assigns too, and has no cell of.
 LOCAL_OUT_OF_LINE bool callerNamesWithin(const frameForm& callee, const frameForm& caller)
 {
     auto within = [&](const std::u16string& upper, const std::u16string& name) {
@@ -570,10 +604,29 @@ LOCAL_OUT_OF_LINE bool callerNamesWithin(const frameForm& callee, const frameFor
                 std::any_of(caller.callerHolders.begin(), caller.callerHolders.end(), sameHolder)) &&
                std::find(caller.cellNames.begin(), caller.cellNames.end(), upper) == caller.cellNames.end();
     };
+    auto setWithin = [&](const frameForm::callerSet& set) {
+        auto same = [&](const frameForm::callerSet& other) { return *other.name == *set.name; };
+        return std::any_of(caller.callerSets.begin(), caller.callerSets.end(), same) &&
+               std::find(caller.cellNames.begin(), caller.cellNames.end(), *set.name) == caller.cellNames.end();
+    };
     for (const frameForm::callerName& name : callee.callerNames)
         if (!within(name.chain->nameUpper, name.chain->names.back())) return false;
     for (const localNameChainParsed* holder : callee.callerHolders)
         if (!within(holder->firstUpper, holder->names.front())) return false;
+    return std::all_of(callee.callerSets.begin(), callee.callerSets.end(), setWithin);
+}
+
+// Whether the callee's parameters holding objects are given a frame's own such parameters, and
+// no other parameter is (a statement's code gives plain values only).
+LOCAL_OUT_OF_LINE bool objectsPassed(const frameForm& callee, const registerOp& op, const frameForm* framed)
+{
+    if (framed == nullptr || op.slot == 0) return callee.objectParameters == 0;
+    const std::vector<std::int8_t>& sources = framed->passes[op.slot - 1];
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const bool given = sources[i] >= 0 && ((framed->objectParameters >> sources[i]) & 1u);
+        const bool taken = i < 32 && i < callee.parameters && ((callee.objectParameters >> i) & 1u);
+        if (given != taken) return false;
+    }
     return true;
 }
 
@@ -599,8 +652,7 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
     op.nearest = run.nearest;
     op.epoch = tableOf().epoch;
     op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && entry->form &&
-                        (!entry->form->onCells || op.into) && entry->form->objectParameters == 0 &&
-                        (framed == nullptr || entry->form->callerSets.empty()) &&
+                        (!entry->form->onCells || op.into) && objectsPassed(*entry->form, op, framed) &&
                         (framed == nullptr || callerNamesWithin(*entry->form, *framed))
                     ? entry->form.get()
                     : nullptr;
@@ -670,24 +722,33 @@ LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& for
 // opNameSet: the variable's old value kept to be put back, the names of its caller's the form
 // reads read again.
 LOCAL_OUT_OF_LINE bool frameSideRun(const frameRun& run, const frameForm& form, const registerOp& op,
-                                    plainValue* registers)
+                                    plainValue* registers, localValueDescription* const* objects)
 {
     if (op.kind != registerOp::opNameSet)
-        return elementFrameRun(run.context, op.slot != 0 ? run.objects[op.slot - 1] : nullptr, op, registers);
+        return elementFrameRun(run.context, op.slot != 0 ? objects[op.slot - 1] : nullptr, op, registers);
     const frameForm::callerSet& set = form.callerSets[op.slot];
     localValueDescription* cell = run.context->varValueGetCached(*set.name, *set.name, set.variable);
     return cell != nullptr && variableFrameSet(*cell, registers[op.left]) &&
            (!form.readsCallerValues || callerNamesRead(run, form, registers + form.slots + form.constants.size()));
 }
 
-bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
-                  unsigned int call, plainValue& value);
+bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments,
+                  localValueDescription* const* objects, unsigned int execute, unsigned int call, plainValue& value);
+
+// The objects a call passes on to the callee's parameters holding them (objectsPassed).
+LOCAL_OUT_OF_LINE void objectsGive(const frameForm& form, const registerOp& op, const frameForm& callee,
+                                   localValueDescription* const* objects, localValueDescription** given)
+{
+    const std::vector<std::int8_t>& sources = form.passes[op.slot - 1];
+    for (unsigned int i = 0; i < callee.parameters && i < 32; ++i)
+        given[i] = (callee.objectParameters >> i) & 1u ? objects[sources[i]] : nullptr;
+}
 
 // frameRunCall of a form with side ops (frameForm::sideOps) or of one without: the calls' dispatch
-// tests no kind.
+// tests no kind. objects: of the parameters holding them (frameForm::objectParameters), by number.
 template <bool sides>
-bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
-                unsigned int call, plainValue& value)
+bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* arguments,
+                localValueDescription* const* objects, unsigned int execute, unsigned int call, plainValue& value)
 {
     if (!callMayRun(run, form, execute, call)) return false;
     plainValue registers[frameForm::registersMost];
@@ -696,22 +757,26 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
     if (form.readsCallerValues && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) {
-        if (sides && op.kind != registerOp::opCall) return frameSideRun(run, form, op, registers);
+        if (sides && op.kind != registerOp::opCall) return frameSideRun(run, form, op, registers, objects);
         const frameForm* callee = calleeOf(run, op, &form);
         if (callee == nullptr)
             return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
+        localValueDescription* given[32];
+        if (callee->objectParameters != 0) objectsGive(form, op, *callee, objects, given);
         return localStackSegment::onRoom([&] {
-            return frameRunCall(run, *callee, registers + op.left, execute + op.execute, call + 1,
-                                registers[op.target]);
-        });
+                   return frameRunCall(run, *callee, registers + op.left, given, execute + op.execute, call + 1,
+                                       registers[op.target]);
+               }) &&
+               (callee->callerSets.empty() || !form.readsCallerValues || // names it assigned read again
+                callerNamesRead(run, form, registers + form.slots + constants));
     });
 }
 
-bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
-                  unsigned int call, plainValue& value)
+bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments,
+                  localValueDescription* const* objects, unsigned int execute, unsigned int call, plainValue& value)
 {
-    return form.sideOps ? frameRunOf<true>(run, form, arguments, execute, call, value)
-                        : frameRunOf<false>(run, form, arguments, execute, call, value);
+    return form.sideOps ? frameRunOf<true>(run, form, arguments, objects, execute, call, value)
+                        : frameRunOf<false>(run, form, arguments, objects, execute, call, value);
 }
 
 // A call of a form on value cells with arguments holding no object, as frameRunCall's: its cells
@@ -794,7 +859,7 @@ LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, c
                                    unsigned int depth, plainValue& value)
 {
     return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
-        return frameRunCall(run, form, arguments, execute, call, value);
+        return frameRunCall(run, form, arguments, run.objects, execute, call, value);
     });
 }
 
@@ -950,7 +1015,7 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
             return false;
         }
         return plainArgumentsCall(*form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
-            return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
+            return frameRunCall(*at.run, *form, given, nullptr, at.execute, at.call, value);
         });
     });
     if (ok) compute.state = localReturnStateOk;

@@ -209,8 +209,11 @@ protected:
     unsigned int height = 0;          // values being computed
     std::vector<std::uint16_t> stack; // their registers
 
-    // A plain name (not TRUE or FALSE) onto the stack.
+    // A plain name (not TRUE or FALSE) onto the stack; argumentAlone: a script call's argument.
     virtual bool name(const localNameChainParsed& chain) = 0;
+    bool argumentAlone = false;
+    // A script call's op as lowered, before it is added.
+    virtual void callLowered(registerOp&, const localNameChainParsed&) {}
     // name.method(...) onto the stack: none here (see elementLower).
     virtual bool method(const localNameChainParsed&, unsigned int, unsigned int) { return false; }
 
@@ -337,7 +340,10 @@ private:
                 continue;
             }
             if (builtin) builtin->arguments.emplace_back();
-            if (!expression(argument, depth + 1, execute)) return false;
+            argumentAlone = !builtin && nameAlone(argument) != nullptr;
+            const bool lowered = expression(argument, depth + 1, execute);
+            argumentAlone = false;
+            if (!lowered) return false;
             const std::uint16_t at = temporary(height - 1);
             if (stack.back() != at) {
                 emitMoveTo(stack.back(), at);
@@ -353,10 +359,12 @@ private:
         op.builtin = std::move(builtin);
         while (height > first) pop();
         op.target = push();
+        if (!op.builtin) callLowered(op, chain);
         ops.push_back(op);
         return true;
     }
 
+protected:
     // The plain name an argument is alone (not TRUE or FALSE), or null.
     static const localNameChainParsed* nameAlone(const localExpressionParsed& argument)
     {
@@ -370,6 +378,7 @@ private:
                    : nullptr;
     }
 
+private:
     bool operand(const localOperandParsed& operand, unsigned int depth, unsigned int execute)
     {
         if (tooMany) return false;
