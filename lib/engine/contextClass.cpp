@@ -328,6 +328,29 @@ unsigned localBuiltinTable::traitsOf(localBuiltinFunction function)
 
 namespace {
 
+std::vector<std::pair<localBuiltinFunction, localBuiltinTable::plainFunction>>& builtinPlains()
+{
+    static std::vector<std::pair<localBuiltinFunction, localBuiltinTable::plainFunction>> plains;
+    return plains;
+}
+
+} // namespace
+
+void localBuiltinTable::plainAdd(localBuiltinFunction function, plainFunction plain)
+{
+    ++generation;
+    builtinPlains().emplace_back(function, plain);
+}
+
+localBuiltinTable::plainFunction localBuiltinTable::plainOf(localBuiltinFunction function)
+{
+    for (const auto& [each, plain] : builtinPlains())
+        if (each == function) return plain;
+    return nullptr;
+}
+
+namespace {
+
 localBuiltinTable& builtinTable()
 {
     static localBuiltinTable table = [] {

@@ -24,6 +24,7 @@ struct localFunctionCallCache {
     // its traits (localBuiltinTable::trait_t).
     classImplementationMethodFunction_t builtin = nullptr;
     unsigned builtinTraits = 0;
+    bool (*builtinPlain)(double, double&) = nullptr; // localBuiltinTable::plainOf
     std::uint64_t builtinGeneration = 0;
 };
 

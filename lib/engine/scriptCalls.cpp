@@ -23,6 +23,7 @@ classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, 
     if (cache.builtinGeneration != localBuiltinTable::generation) {
         cache.builtin = localBuiltinTable::get().find(nameUpper);
         cache.builtinTraits = localBuiltinTable::traitsOf(cache.builtin);
+        cache.builtinPlain = localBuiltinTable::plainOf(cache.builtin);
         cache.builtinGeneration = localBuiltinTable::generation;
     }
     return cache.builtin;

@@ -1229,6 +1229,16 @@ const differentialCase shapeCases[] = {
      " q = 'a'; r = 0; FOR i = 1 TO 3 DO r = r + ROUND(q); ENDDO;|? r;|FOR i = 1 TO 2 DO y = STRINGLEN(nothere) + i;"
      " ENDDO;|? i;",
      "28\n31\n8\n0\n15\n9\n12\n6\n"},
+    {"ABS, INT and SQRT of numbers in a loop's code and in bodies on numbers: of names and of computed values,"
+     " at INT's 32-bit edge, negative and NaN, a boolean and a text given, a script function taking the name",
+     "FUNCTION f(x) RETURN INT(x / 2) + ABS(x - 7) + SQRT(x * x); ENDFUNCTION; s = 0; FOR i = 1 TO 9 DO"
+     " v = i - 5; s = s + INT(v / 2) + ABS(v) + SQRT(i) + f(i); ENDDO; ? s; ? INT(-2.5); ? INT(2147483647.9);"
+     " ? SQRT(0); FOR i = 1 TO 3 DO w = SQRT(i * 16); ENDDO; ? w;|k = 0; FOR i = 1 TO 3 DO k = k + INT(2147483646 + i); ENDDO;|? k;|k = 0; FOR i = 1 TO 3 DO"
+     " k = k + SQRT(2 - i); ENDDO;|? k;|h = 1; FOR i = 1 TO 400 DO h = h * 10; ENDDO; n = h - h; ? INT(n);"
+     "|b = TRUE; FOR i = 1 TO 2 DO k = ABS(b); ENDDO;|t = '4'; FOR i = 1 TO 2 DO k = SQRT(t); ENDDO;"
+     "|? f(-3);|FUNCTION INT(x) RETURN 1000; ENDFUNCTION; k = 0; FOR i = 1 TO 3 DO k = k + INT(i); ENDDO; ? k;"
+     " ? f(4);",
+     "3000\n"},
 };
 
 #undef LIST_OF_KINDS

@@ -73,6 +73,11 @@ public:
     };
     static void traitsAdd(localBuiltinFunction function, unsigned traits);
     static unsigned traitsOf(localBuiltinFunction function); // 0 for null
+    // A built-in of one number whose value is the number plain computes (false: it refuses the
+    // number, state 32), which code on plain values may call in its place.
+    using plainFunction = bool (*)(double n, double& value);
+    static void plainAdd(localBuiltinFunction function, plainFunction plain);
+    static plainFunction plainOf(localBuiltinFunction function); // null for others
 
 private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;

@@ -17,28 +17,40 @@ bool oneNumber(localReturnStateType& state, args_t args)
            localBuiltins::argTypeIs(state, args, 0, localValueDescription::typeNumber);
 }
 
-// ABS (n)
-bool abs(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
-         localValueDescription*& result)
+// A built-in of one number by plain (localBuiltinTable::plainFunction): state 32 where it refuses it.
+template <localBuiltinTable::plainFunction plain>
+bool ofOneNumber(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
+                 localValueDescription*& result)
 {
+    double value = 0;
     if (!oneNumber(state, args)) return false;
-    result->setVal(std::fabs((*args)[0]->num));
-    return true;
-}
-
-// INT (n): truncated toward zero to a 32-bit integer; state 32 when it does not fit.
-bool integer(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
-             localValueDescription*& result)
-{
-    std::int64_t truncated = 0;
-    if (!oneNumber(state, args) || !localBuiltins::integerGet(state, (*args)[0]->num, truncated)) return false;
-    if (truncated < INT32_MIN || truncated > INT32_MAX) {
+    if (!plain((*args)[0]->num, value)) {
         state = localReturnStateArgValue;
         return false;
     }
-    result->setVal(static_cast<double>(truncated));
+    result->setVal(value);
     return true;
 }
+
+// ABS (n)
+bool absOf(double n, double& value)
+{
+    value = std::fabs(n);
+    return true;
+}
+constexpr localBuiltinFunction absolute = ofOneNumber<absOf>;
+
+// INT (n): truncated toward zero to a 32-bit integer; state 32 when it does not fit.
+bool integerOf(double n, double& value)
+{
+    localReturnStateType state = localReturnStateOk;
+    std::int64_t truncated = 0;
+    if (!localBuiltins::integerGet(state, n, truncated) || truncated < INT32_MIN || truncated > INT32_MAX)
+        return false;
+    value = static_cast<double>(truncated);
+    return true;
+}
+constexpr localBuiltinFunction integer = ofOneNumber<integerOf>;
 
 // ROUND (n, [digits], [unused]): halves away from zero; digits that are no number count as 0.
 bool round(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
@@ -55,18 +67,13 @@ bool round(localReturnStateType& state, localContextUTF8*, void*&, const std::u1
 }
 
 // SQRT (n): state 32 for a negative n.
-bool squareRoot(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
-                localValueDescription*& result)
+bool squareRootOf(double n, double& value)
 {
-    if (!oneNumber(state, args)) return false;
-    const double n = (*args)[0]->num;
-    if (n < 0) {
-        state = localReturnStateArgValue;
-        return false;
-    }
-    result->setVal(n == 0 ? 0.0 : std::sqrt(n));
+    if (n < 0) return false;
+    value = n == 0 ? 0.0 : std::sqrt(n);
     return true;
 }
+constexpr localBuiltinFunction squareRoot = ofOneNumber<squareRootOf>;
 
 // RAND (): from 0 to 1 inclusive; the generator is seeded with the global context.
 bool random(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, args_t args,
@@ -161,7 +168,7 @@ bool number(localReturnStateType& state, localContextUTF8*, void*&, const std::u
 
 void builtinsRegisterNumbers(localBuiltinTable& table)
 {
-    table.add(u"ABS", u"", abs, 1, 1);
+    table.add(u"ABS", u"", absolute, 1, 1);
     table.add(u"INT", u"ЦЕЛ", integer, 1, 1);
     table.add(u"ROUND", u"ОКР", round, 1, 3);
     table.add(u"SQRT", u"КОРЕНЬКВАДРАТНЫЙ", squareRoot, 1, 1);
@@ -171,10 +178,13 @@ void builtinsRegisterNumbers(localBuiltinTable& table)
     table.add(u"MIN", u"МИН", min, 1, localBuiltinArity::any);
     table.add(u"IIF", u"", iif, 3, 3);
     table.add(u"NUMBER", u"ЧИСЛО", number, 1, 1);
-    for (localBuiltinFunction pure : {abs, integer, round, squareRoot, pi, max, min, iif, number}) // not RAND
+    for (localBuiltinFunction pure : {absolute, integer, round, squareRoot, pi, max, min, iif, number}) // not RAND
         localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
-    for (localBuiltinFunction numeric : {abs, integer, round, squareRoot, pi, number})
+    for (localBuiltinFunction numeric : {absolute, integer, round, squareRoot, pi, number})
         localBuiltinTable::traitsAdd(numeric, localBuiltinTable::traitPure | localBuiltinTable::traitNumber);
     for (localBuiltinFunction chooser : {max, min, iif})
         localBuiltinTable::traitsAdd(chooser, localBuiltinTable::traitPure | localBuiltinTable::traitPlainFromPlain);
+    localBuiltinTable::plainAdd(absolute, absOf);
+    localBuiltinTable::plainAdd(integer, integerOf);
+    localBuiltinTable::plainAdd(squareRoot, squareRootOf);
 }

@@ -761,13 +761,15 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
         const frameForm* callee = calleeOf(run, op, &form);
         if (callee == nullptr)
             return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
+        // A callee given objects or assigning names of its caller's is called by a form with side
+        // ops only (objectsPassed, callerNamesWithin).
         localValueDescription* given[32];
-        if (callee->objectParameters != 0) objectsGive(form, op, *callee, objects, given);
+        if (sides && callee->objectParameters != 0) objectsGive(form, op, *callee, objects, given);
         return localStackSegment::onRoom([&] {
-                   return frameRunCall(run, *callee, registers + op.left, given, execute + op.execute, call + 1,
-                                       registers[op.target]);
+                   return frameRunCall(run, *callee, registers + op.left, sides ? given : nullptr, execute + op.execute,
+                                       call + 1, registers[op.target]);
                }) &&
-               (callee->callerSets.empty() || !form.readsCallerValues || // names it assigned read again
+               (!sides || callee->callerSets.empty() || !form.readsCallerValues || // names it assigned read again
                 callerNamesRead(run, form, registers + form.slots + constants));
     });
 }
@@ -1028,22 +1030,36 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     const builtinCall& call = *op.builtin;
     const unsigned traits = localScriptCall::builtinTraits(context, op.chain->nameUpper, call.cache);
     if (!(traits & localBuiltinTable::traitPure) || !localRunLimits::poolRoomForRead()) return false;
+    // An argument's value: a variable's, or its register's where the code holds it (given null).
+    auto argumentOf = [&](std::size_t i, const localValueDescription*& given, plainValue& plain) {
+        const builtinCall::argument_t& argument = call.arguments[i];
+        given = nullptr;
+        plain = registers[op.left + i];
+        if (argument.chain == nullptr) return true;
+        const std::u16string& name = argument.chain->names.back();
+        if (!localContextUTF8::nameIsPlain(name, &argument.caches->plain)) return false;
+        given = context->varValueGetCached(name, argument.chain->nameUpper, argument.caches->variable);
+        if (given == nullptr || given->type == localValueDescription::typeObject) return false;
+        if (const plainValue* inRegister = held != nullptr ? held->find(given) : nullptr) {
+            plain = *inRegister;
+            given = nullptr;
+        }
+        return true;
+    };
+    const localValueDescription* given = nullptr;
+    plainValue plain{0, false};
+    if (call.cache.builtinPlain != nullptr && call.arguments.size() == 1) { // ABS, INT, SQRT of a number
+        double computed = 0;
+        if (!argumentOf(0, given, plain) || (given != nullptr && !localEvaluator::plainOf(*given, plain)) ||
+            plain.boolean || !call.cache.builtinPlain(plain.num, computed))
+            return false;
+        value = plainValue{computed, false};
+        return true;
+    }
     localEvaluator::valuesFrame frame;
     localEvaluator::argumentListLease lease;
     for (std::size_t i = 0; i < call.arguments.size(); ++i) {
-        const builtinCall::argument_t& argument = call.arguments[i];
-        const localValueDescription* given = nullptr;
-        plainValue plain = registers[op.left + i];
-        if (argument.chain != nullptr) { // a variable's value, or its register's where the code holds it
-            const std::u16string& name = argument.chain->names.back();
-            if (!localContextUTF8::nameIsPlain(name, &argument.caches->plain)) return false;
-            given = context->varValueGetCached(name, argument.chain->nameUpper, argument.caches->variable);
-            if (given == nullptr || given->type == localValueDescription::typeObject) return false;
-            if (const plainValue* inRegister = held != nullptr ? held->find(given) : nullptr) {
-                plain = *inRegister;
-                given = nullptr;
-            }
-        }
+        if (!argumentOf(i, given, plain)) return false;
         if (given != nullptr && (traits & localBuiltinTable::traitLendable)) {
             lease.list.push_back(const_cast<localValueDescription*>(given));
             continue;
