@@ -15,6 +15,7 @@
 // or condition the code stopped at, which the general way then computes in full.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,16 @@ struct loopCode {
     std::vector<name_t> names;
     std::uint16_t variables = 0;        // registers 0.. hold the variables, in the order first met
     std::vector<std::uint16_t> written; // the variables assigned
+    // The variables the first round assigns, in this order, before anything reads them, where the
+    // round runs nothing but operations on registers from the outermost condition up to each:
+    // one not there as the code starts from its top is made then, as its assignment would make it
+    // (made: its instruction), and let go of again where the run stops before the assignment.
+    struct made_t {
+        std::uint16_t variable;
+        std::uint32_t made;
+    };
+    static constexpr std::size_t madeMost = 8;
+    std::vector<made_t> firstWrites;
     // The nodes whose kept expressions the code was made from, with their texts then.
     struct statement_t {
         const localOperatorCompiled* node;
@@ -150,6 +161,8 @@ public:
             if (one.node != nullptr) code.nodes.push_back(one.node);
             switch (one.op) {
             case instruction::opLoopRegisters:
+                if (at != top) prefix = false; // a loop inside
+                break;
             case instruction::opEnter: break;
             case instruction::opCondition:
             case instruction::opLoopCondition: {
@@ -159,6 +172,9 @@ public:
                     if (!markBackGeneral(mark, one, at)) return false;
                     if (at == code.conditionAt) conditionGeneral = true;
                     ops.back().straight = straightMay(one);
+                    prefix = false;
+                } else if (at != code.conditionAt || !prefixGoesOn(mark)) {
+                    prefix = false;
                 }
                 registerOp test;
                 test.kind = registerOp::opJumpUnless;
@@ -174,6 +190,7 @@ public:
                 break;
             }
             case instruction::opElementSet: { // the shape its own code was made from
+                prefix = false;
                 const mark_t mark = markNow();
                 const bool held = one.unused != instruction::unusedYes;
                 // A held result is the write's own: no call falls back to a general run of it.
@@ -199,6 +216,7 @@ public:
                 // (heldCandidate), its mark set as it runs; else the general way.
                 const bool held = one.unused != instruction::unusedYes;
                 if (held && !heldCandidate(at)) {
+                    prefix = false;
                     if (!markBackGeneral(markNow(), one, at)) return false;
                     break;
                 }
@@ -208,12 +226,14 @@ public:
                 // A script function's call alone: in the variant, its value goes into the variable's cell.
                 const bool script = lowers && callAlone(one) && !ops.back().builtin;
                 if (script && callsByValues && !held) {
+                    prefix = false;
                     ops.back().into = true;
                     pop();
                     fallbacksPlace(mark, at, 0, ops.size());
                     break;
                 }
                 if (!lowers || (script && callsByValues)) {
+                    prefix = false;
                     if (!markBackGeneral(mark, one, at)) return false;
                     ops.back().straight = !held && straightMay(one);
                     break;
@@ -222,8 +242,11 @@ public:
                 const std::uint16_t computed = pop();
                 const std::uint16_t variable = variableOf(one.node->name);
                 code.names.push_back({nullptr, at, variable});
-                if (std::find(code.written.begin(), code.written.end(), variable) == code.written.end())
-                    code.written.push_back(variable);
+                const bool unwritten = std::find(code.written.begin(), code.written.end(), variable) == code.written.end();
+                if (unwritten) code.written.push_back(variable);
+                if (prefixGoesOn(mark) && unwritten && code.firstWrites.size() < loopCode::madeMost &&
+                    std::find(prefixReads.begin(), prefixReads.end(), variable) == prefixReads.end())
+                    code.firstWrites.push_back({variable, at});
                 if (ops.size() > first && ops.back().target == computed &&
                     (computed & (variableMark | constantMark)) == 0)
                     ops.back().target = variable; // the last operation writes the variable itself
@@ -234,6 +257,7 @@ public:
                 break;
             }
             case instruction::opJump: {
+                prefix = false;
                 registerOp jump;
                 if (one.target <= at) { // a loop's round ends: back to its head, the interrupt checked
                     if (one.target < top || in[one.target].op != instruction::opLoopRegisters) return false;
@@ -248,6 +272,7 @@ public:
                 break;
             }
             case instruction::opBreak: {
+                prefix = false;
                 registerOp jump;
                 jump.kind = registerOp::opJump;
                 forward.emplace_back(ops.size(), one.target);
@@ -255,6 +280,7 @@ public:
                 break;
             }
             default: // a node run whole
+                prefix = false;
                 if (!markBackGeneral(markNow(), one, at)) return false;
                 break;
             }
@@ -306,6 +332,10 @@ private:
     std::vector<std::u16string> variableNames;
     std::uint32_t exit = 0;        // the outermost loop's exit
     bool conditionGeneral = false; // the outermost condition is run the general way
+    // Still in the first round's run of operations on registers alone (loopCode::firstWrites),
+    // and the variables read in it so far.
+    bool prefix = true;
+    std::vector<std::uint16_t> prefixReads;
 
     static bool entered(instruction::op_t op)
     {
@@ -355,6 +385,31 @@ private:
     mark_t markNow() const
     {
         return {ops.size(), constants.size(), code.names.size(), code.statements.size(), variableNames.size()};
+    }
+    // Whether what lowering the instruction added since mark computes on registers alone, its
+    // names read noted: else the first round's run of such operations ends here.
+    bool prefixGoesOn(const mark_t& mark)
+    {
+        for (std::size_t i = mark.ops; i < ops.size() && prefix; ++i)
+            switch (ops[i].kind) {
+            case registerOp::opBinary:
+            case registerOp::opPlus:
+            case registerOp::opMinus:
+            case registerOp::opTimes:
+            case registerOp::opLess:
+            case registerOp::opGreater:
+            case registerOp::opEqual:
+            case registerOp::opUnary:
+            case registerOp::opMove:
+            case registerOp::opModulo:
+            case registerOp::opLessOrEqual:
+            case registerOp::opGreaterOrEqual:
+            case registerOp::opNotEqual: break;
+            default: prefix = false;
+            }
+        for (std::size_t i = mark.names; i < code.names.size() && prefix; ++i)
+            if (code.names[i].chain != nullptr) prefixReads.push_back(code.names[i].variable);
+        return prefix;
     }
     // The statement or condition one (instruction at) as an operation that runs it the general
     // way, in place of what lowering it added since mark; a condition's truth onto the stack.
@@ -485,6 +540,8 @@ private:
         for (loopCode::name_t& name : code.names)
             name.variable = static_cast<std::uint16_t>(name.variable & ~variableMark);
         for (std::uint16_t& variable : code.written) variable = static_cast<std::uint16_t>(variable & ~variableMark);
+        for (loopCode::made_t& made : code.firstWrites)
+            made.variable = static_cast<std::uint16_t>(made.variable & ~variableMark);
         code.registers.assign(constantsFrom, plainValue{0, false});
         code.registers.insert(code.registers.end(), code.constants.begin(), code.constants.end());
         code.cells.assign(variables, nullptr);
@@ -547,19 +604,38 @@ bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int ba
     return checksNow(loop, rule);
 }
 
+// The variables of loopCode::firstWrites a run from the code's top made, each holding the
+// register value no computation gives until its assignment runs.
+struct cellsMade {
+    std::uint16_t variables[loopCode::madeMost];
+    std::size_t count = 0;
+
+    static plainValue unassigned() { return plainValue{std::numeric_limits<double>::quiet_NaN(), true}; }
+    static bool assigned(const plainValue& value) { return !(value.boolean && value.num != value.num); }
+};
+
 // Each variable's cell as the statements find it, every name of it finding that one and no
-// other variable's, holding a number or a boolean: its register takes the value.
-bool cellsBind(const loopCode& loop, const program& lowered, localContextUTF8* context)
+// other variable's, holding a number or a boolean: its register takes the value. made: a run
+// from the code's top, where a variable of loopCode::firstWrites no name finds is made (as its
+// assignment makes it), else null.
+bool cellsBind(const loopCode& loop, const program& lowered, localContextUTF8* context, cellsMade* made = nullptr)
 {
     localValueDescription** const cells = loop.cells.data();
     plainValue* const registers = loop.registers.data();
     std::fill(loop.cells.begin(), loop.cells.end(), nullptr);
+    std::uint64_t missing = 0; // variables (bits) to be made
     for (const loopCode::name_t& name : loop.names) {
         const instruction* assigns = name.assigned != loopCode::none ? &lowered.code[name.assigned] : nullptr;
         localValueDescription* const cell =
             assigns != nullptr
                 ? context->varValueGetCached(assigns->node->name, assigns->node->name, assigns->variable)
                 : context->varValueGetCached(name.chain->names.back(), name.chain->nameUpper, name.cache);
+        if (cell == nullptr && made != nullptr &&
+            std::any_of(loop.firstWrites.begin(), loop.firstWrites.end(),
+                        [&](const loopCode::made_t& first) { return first.variable == name.variable; })) {
+            missing |= std::uint64_t{1} << name.variable;
+            continue;
+        }
         localValueDescription*& bound = cells[name.variable];
         if (cell == nullptr || (bound != nullptr && bound != cell) ||
             !localEvaluator::plainOf(*cell, registers[name.variable]))
@@ -568,8 +644,38 @@ bool cellsBind(const loopCode& loop, const program& lowered, localContextUTF8* c
     }
     for (std::size_t i = 0; i < loop.variables; ++i)
         for (std::size_t j = 0; j < i; ++j)
-            if (cells[i] == cells[j]) return false;
+            if (cells[i] != nullptr && cells[i] == cells[j]) return false;
+    if (missing == 0) return true;
+    std::size_t count = 0;
+    for (const loopCode::made_t& first : loop.firstWrites)
+        if ((missing >> first.variable) & 1u) {
+            if (cells[first.variable] != nullptr) return false; // another name of it found one
+            ++count;
+        }
+    if (!localRunLimits::poolRoom(count + 2)) return false;
+    localExpression::variablesChanging();
+    for (const loopCode::made_t& first : loop.firstWrites)
+        if ((missing >> first.variable) & 1u) {
+            cells[first.variable] = context->varCreateInThisContext(lowered.code[first.made].node->name)->value;
+            registers[first.variable] = cellsMade::unassigned();
+            made->variables[made->count++] = first.variable;
+        }
     return true;
+}
+
+// The variables made whose assignments did not run let go of again, the last made first.
+void cellsMadeLetGo(const loopCode& loop, localContextUTF8* context, const cellsMade& made)
+{
+    for (std::size_t k = made.count; k-- > 0;) {
+        const std::uint16_t variable = made.variables[k];
+        if (cellsMade::assigned(loop.registers[variable])) continue;
+        localExpression::variablesChanging();
+        for (std::size_t i = context->variables.size(); i-- > 0;)
+            if (context->variables[i].value == loop.cells[variable]) {
+                context->variableRemove(i);
+                break;
+            }
+    }
 }
 
 // The variables' registers into their cells.
@@ -681,15 +787,17 @@ struct codeRun {
     loopOutcome& out;
     namesRule rule;
     cellsFound bound;                   // when the variables' cells were found
+    const cellsMade& made;              // the variables made as it began
     std::uint32_t resumed = UINT32_MAX; // where the code stopped after a general run: the instruction after it
     bool synced = false;                // the cells hold the variables (the registers are not to be stored)
     heldCells variables{loop.cells.data(), loop.cells.size(), loop.registers.data()};
 
     // The variables go back to their cells however the code stops, a list's growth running out of
-    // memory included.
+    // memory included; those made and not assigned are let go of.
     ~codeRun()
     {
         if (!synced) variablesStore(loop);
+        if (made.count != 0) cellsMadeLetGo(loop, context, made);
     }
 
     // A call of a script function from a statement, where its statement's own code would make
@@ -874,7 +982,8 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     // Counted before the cells are found: a run that finds them and is refused has changed the
     // cells and registers a run of the same code outside it shares (a recursion).
     ++loop.runs;
-    if (!cellsBind(loop, lowered, context)) { // a variable holds no number or boolean: refused
+    cellsMade made;
+    if (!cellsBind(loop, lowered, context, entry == 0 ? &made : nullptr)) { // a variable holds no number or boolean: refused
         if (loop.callsAssigned && !loop.variantTried) {
             loop.variantTried = true;
             bool stackShort = false;
@@ -894,8 +1003,8 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     const registerOp* const ops = loop.ops.data();
     const registerOp* op = ops + entry;
     plainValue value;
-    codeRun run{
-        loop, lowered, context, arguments, base, state, result, held, out, rule, cellsFound::now(loop, context)};
+    codeRun run{loop, lowered, context, arguments, base, state, result, held, out, rule, cellsFound::now(loop, context),
+                made};
     // A call or text comparison given up (nothing changed): its statement or condition runs the
     // general way instead, the code going on after it.
     auto fallBack = [&](const registerOp& given) {
