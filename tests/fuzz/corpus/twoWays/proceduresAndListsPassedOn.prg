@@ -1,0 +1,10 @@
+FUNCTION hanoi(n, a, b, c) IF n = 0 THEN RETURN 0; ENDIF; hanoi(n - 1, a, c, b); moves = moves + 1; hanoi(n - 1, c, b, a); RETURN 0; ENDFUNCTION;
+moves = 0; hanoi(5, 1, 2, 3); ? moves;
+FUNCTION put(n) moves = n * 3; RETURN 0; ENDFUNCTION; FUNCTION late(n) moves = moves + 1; VAR moves = 500; put(n); RETURN moves; ENDFUNCTION; ? late(7); ? moves;
+FUNCTION pa(n) IF n < 1 THEN RETURN moves; ENDIF; moves = moves * 2; pb(n - 1); RETURN moves; ENDFUNCTION; FUNCTION pb(n) moves = moves + 1; pa(n); RETURN moves; ENDFUNCTION; ? pa(4);
+FUNCTION lsum(l, i) IF i > l.SIZE() THEN RETURN 0; ENDIF; RETURN l.VALUEGET(i) + lsum(l, i + 1); ENDFUNCTION;
+l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 20 DO l.VALUEADD(i); ENDDO; ? lsum(l, 1);
+FUNCTION d(a, b) RETURN a.VALUEGET(1) * 10 + b.VALUEGET(1); ENDFUNCTION; FUNCTION sw(a, b, n) IF n < 1 THEN RETURN d(a, b); ENDIF; RETURN sw(b, a, n - 1) + a.SIZE() * 0 + b.SIZE() * 0; ENDFUNCTION;
+m = CREATEOBJECT('VALUELIST'); m.VALUEADD(7); ? sw(l, m, 3); ? sw(m, l, 2);
+FUNCTION wr(a, n) a.VALUESET(1, 99); IF n > 0 THEN RETURN wr(a, n - 1); ENDIF; RETURN STRINGLEN(a.VALUEGET(2)); ENDFUNCTION; g = CREATEOBJECT('VALUELIST'); g.VALUEADD(1); g.VALUEADD('ab'); ? wr(g, 2); ? g.VALUEGET(1);
+s = 0; FOR i = 1 TO 9 DO v = i - 5; s = s + INT(v / 2) + ABS(v) + SQRT(i); ENDDO; ? s; ? INT(2147483647.9);
