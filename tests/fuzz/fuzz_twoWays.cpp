@@ -1,8 +1,10 @@
 // Fuzz target: arbitrary program text run the general way and the fast way, each in a fresh
 // context, with file access and operating-system commands off. Both runs must end alike: the
-// same outcome, state and output bytes (source line numbers and addresses masked). A run that meets its deadline or grows a text past the
+// same outcome, state and output bytes (source line numbers and addresses masked, the value pool's
+// listings compared as sets). A run that meets its deadline or grows a text past the
 // budget is stopped by an interrupt request and the input is left uncompared; the fast way
 // stopped where the general way ended is a fault.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -70,11 +72,41 @@ struct outcome {
     double seconds = 0;
 };
 
+// A listing of the value pool (MEMORYDISPLAYDATA) names its values by their slots, which follow
+// how the pool was used: the fast way, which computes off it, reuses slots in another order. Its
+// lines are compared as a set, without their numbers.
+std::string poolListingsSorted(const std::string& text)
+{
+    static const std::string header = " [num]  [addr]  [links] [obj-links]";
+    static const std::regex slot("^ \\[[0-9]+\\] ");
+    std::istringstream lines(text);
+    std::string out, line;
+    std::vector<std::string> listing;
+    bool inListing = false;
+    auto listingEnd = [&] {
+        std::sort(listing.begin(), listing.end());
+        for (const std::string& one : listing) out += one + '\n';
+        listing.clear();
+        inListing = false;
+    };
+    while (std::getline(lines, line)) {
+        if (inListing && std::regex_search(line, slot)) {
+            listing.push_back(std::regex_replace(line, slot, " [n] "));
+            continue;
+        }
+        if (inListing) listingEnd();
+        out += line + '\n';
+        inListing = line == header;
+    }
+    if (inListing) listingEnd();
+    return out;
+}
+
 std::string masked(const std::string& text)
 {
     static const std::regex line(" line: [0-9]+");
     static const std::regex address("\\b0x[0-9a-fA-F]+"); // a temporary name may hold "v0x5"
-    return std::regex_replace(std::regex_replace(text, line, " line: N"), address, "0xADDR");
+    return poolListingsSorted(std::regex_replace(std::regex_replace(text, line, " line: N"), address, "0xADDR"));
 }
 
 outcome run(const std::u16string& text, bool fast, double seconds)
