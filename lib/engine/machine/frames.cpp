@@ -561,9 +561,9 @@ struct frameRun {
     // Made by a call of the general way, which runs the body itself where the run gives up: forms
     // writing elements may run (nothing a statement's code computes after the call runs again).
     bool writable = false;
-    // The arguments' cells of its outermost call, where parameters hold the lists and tables whose
-    // elements the form reads (objectParameters): no call inside reaches such a form.
-    localValueDescription* const* objects = nullptr;
+    // The objects of the parameters holding them (frameForm::objectParameters) of the frame called
+    // next, by number: the arguments' cells of its outermost call, then as each frame passes them on.
+    mutable localValueDescription* const* objects = nullptr;
 };
 
 // Where value code runs in a frame on value cells: its run, and the depths a call it makes starts at.
@@ -732,8 +732,8 @@ LOCAL_OUT_OF_LINE bool frameSideRun(const frameRun& run, const frameForm& form, 
            (!form.readsCallerValues || callerNamesRead(run, form, registers + form.slots + form.constants.size()));
 }
 
-bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments,
-                  localValueDescription* const* objects, unsigned int execute, unsigned int call, plainValue& value);
+bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
+                  unsigned int call, plainValue& value);
 
 // The objects a call passes on to the callee's parameters holding them (objectsPassed).
 LOCAL_OUT_OF_LINE void objectsGive(const frameForm& form, const registerOp& op, const frameForm& callee,
@@ -745,11 +745,12 @@ LOCAL_OUT_OF_LINE void objectsGive(const frameForm& form, const registerOp& op, 
 }
 
 // frameRunCall of a form with side ops (frameForm::sideOps) or of one without: the calls' dispatch
-// tests no kind. objects: of the parameters holding them (frameForm::objectParameters), by number.
+// tests no kind.
 template <bool sides>
-bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* arguments,
-                localValueDescription* const* objects, unsigned int execute, unsigned int call, plainValue& value)
+bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
+                unsigned int call, plainValue& value)
 {
+    localValueDescription* const* const objects = sides ? run.objects : nullptr; // this frame's
     if (!callMayRun(run, form, execute, call)) return false;
     plainValue registers[frameForm::registersMost];
     for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
@@ -764,21 +765,24 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
         // A callee given objects or assigning names of its caller's is called by a form with side
         // ops only (objectsPassed, callerNamesWithin).
         localValueDescription* given[32];
-        if (sides && callee->objectParameters != 0) objectsGive(form, op, *callee, objects, given);
+        if (sides && callee->objectParameters != 0) {
+            objectsGive(form, op, *callee, objects, given);
+            run.objects = given;
+        }
         return localStackSegment::onRoom([&] {
-                   return frameRunCall(run, *callee, registers + op.left, sides ? given : nullptr, execute + op.execute,
-                                       call + 1, registers[op.target]);
+                   return frameRunCall(run, *callee, registers + op.left, execute + op.execute, call + 1,
+                                       registers[op.target]);
                }) &&
                (!sides || callee->callerSets.empty() || !form.readsCallerValues || // names it assigned read again
                 callerNamesRead(run, form, registers + form.slots + constants));
     });
 }
 
-bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments,
-                  localValueDescription* const* objects, unsigned int execute, unsigned int call, plainValue& value)
+bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
+                  unsigned int call, plainValue& value)
 {
-    return form.sideOps ? frameRunOf<true>(run, form, arguments, objects, execute, call, value)
-                        : frameRunOf<false>(run, form, arguments, objects, execute, call, value);
+    return form.sideOps ? frameRunOf<true>(run, form, arguments, execute, call, value)
+                        : frameRunOf<false>(run, form, arguments, execute, call, value);
 }
 
 // A call of a form on value cells with arguments holding no object, as frameRunCall's: its cells
@@ -861,7 +865,7 @@ LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, c
                                    unsigned int depth, plainValue& value)
 {
     return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
-        return frameRunCall(run, form, arguments, run.objects, execute, call, value);
+        return frameRunCall(run, form, arguments, execute, call, value);
     });
 }
 
@@ -1017,7 +1021,7 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
             return false;
         }
         return plainArgumentsCall(*form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
-            return frameRunCall(*at.run, *form, given, nullptr, at.execute, at.call, value);
+            return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
         });
     });
     if (ok) compute.state = localReturnStateOk;
