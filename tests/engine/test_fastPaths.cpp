@@ -1241,14 +1241,17 @@ const differentialCase shapeCases[] = {
      "3000\n"},
     {"variables a loop's first round makes by assigning them: in a function called again and again, listed after"
      " the loop in the order made, a loop of no rounds, a round stopped before or after them (an operator"
-     " refusing), one a name of the caller's already holds, one read before it is assigned",
+     " refusing), one a name of the caller's already holds, one read before it is assigned, a recursion"
+     " whose deeper loop runs no round",
      "FUNCTION fibi(n) a = 0; b = 1; FOR k = 1 TO n DO t = a + b; u = t * 2; a = b; b = t; ENDDO; RETURN a + u;"
      " ENDFUNCTION; s = 0; FOR i = 1 TO 12 DO s = s + fibi(i % 7 + 1); ENDDO; ? s; FUNCTION order(n) a = 1;"
      " WHILE a < n DO q = a * 2; p = q + 1; a = p; ENDDO; v = MEMORYDISPLAYVARS(); RETURN a; ENDFUNCTION;"
      " ? order(5); u = 100; ? fibi(3); ? u; FUNCTION zero(n) WHILE n > 0 DO t = n; n = n - 1; ENDDO; RETURN t;"
      " ENDFUNCTION; ? zero(3);|? zero(0);|k = 0; WHILE k < 1 DO z1 = TRUE + 1; z2 = 5; k = 1; ENDDO;|? z2;|? z1;"
      "|k = 0; WHILE k < 2 DO y1 = k * 3; y2 = y1 + TRUE; k = k + 1; ENDDO;|? y1;|? y2;"
-     "|k = 0; WHILE k < 3 DO w = w + 1; k = k + 1; ENDDO;|? w;|k = 0; WHILE k < 3 DO r1 = k; k = k + 1; ENDDO; ? r1;",
+     "|k = 0; WHILE k < 3 DO w = w + 1; k = k + 1; ENDDO;|? w;|k = 0; WHILE k < 3 DO r1 = k; k = k + 1; ENDDO; ? r1;"
+     "|FUNCTION f(n) VAR k = 0; VAR r = 0; WHILE k < n DO t = k + 1; r = f(n - 1); k = k + 1; ENDDO; IF n > 0 THEN"
+     " v = t; ENDIF; RETURN 'z' + STRING(n); ENDFUNCTION; ? f(1); ? f(2);",
      "220\n"},
 };
 

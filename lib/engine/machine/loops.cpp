@@ -604,14 +604,17 @@ bool checksPass(const loopCode& loop, localContextUTF8* context, unsigned int ba
     return checksNow(loop, rule);
 }
 
-// The variables of loopCode::firstWrites a run from the code's top made, each holding the
-// register value no computation gives until its assignment runs.
+// The cells of the variables of loopCode::firstWrites a run from the code's top made, each
+// holding a value no computation gives (a boolean NaN) until its assignment runs.
 struct cellsMade {
-    std::uint16_t variables[loopCode::madeMost];
+    localValueDescription* cells[loopCode::madeMost];
     std::size_t count = 0;
 
     static plainValue unassigned() { return plainValue{std::numeric_limits<double>::quiet_NaN(), true}; }
-    static bool assigned(const plainValue& value) { return !(value.boolean && value.num != value.num); }
+    static bool assigned(const localValueDescription& cell)
+    {
+        return !(cell.type == localValueDescription::typeBoolean && cell.num != cell.num);
+    }
 };
 
 // Each variable's cell as the statements find it, every name of it finding that one and no
@@ -658,24 +661,24 @@ bool cellsBind(const loopCode& loop, const program& lowered, localContextUTF8* c
         if ((missing >> first.variable) & 1u) {
             cells[first.variable] = context->varCreateInThisContext(lowered.code[first.made].node->name)->value;
             registers[first.variable] = cellsMade::unassigned();
-            made->variables[made->count++] = first.variable;
+            made->cells[made->count++] = cells[first.variable];
         }
     return true;
 }
 
-// The variables made whose assignments did not run let go of again, the last made first.
-void cellsMadeLetGo(const loopCode& loop, localContextUTF8* context, const cellsMade& made)
+// The variables made whose assignments did not run (their cells, the registers stored, still
+// holding what they were made with) let go of again, the last made first.
+void cellsMadeLetGo(localContextUTF8* context, const cellsMade& made)
 {
-    for (std::size_t k = made.count; k-- > 0;) {
-        const std::uint16_t variable = made.variables[k];
-        if (cellsMade::assigned(loop.registers[variable])) continue;
-        localExpression::variablesChanging();
+    for (std::size_t k = made.count; k-- > 0;)
         for (std::size_t i = context->variables.size(); i-- > 0;)
-            if (context->variables[i].value == loop.cells[variable]) {
-                context->variableRemove(i);
+            if (context->variables[i].value == made.cells[k]) {
+                if (!cellsMade::assigned(*made.cells[k])) {
+                    localExpression::variablesChanging();
+                    context->variableRemove(i);
+                }
                 break;
             }
-    }
 }
 
 // The variables' registers into their cells.
@@ -797,7 +800,7 @@ struct codeRun {
     ~codeRun()
     {
         if (!synced) variablesStore(loop);
-        if (made.count != 0) cellsMadeLetGo(loop, context, made);
+        if (made.count != 0) cellsMadeLetGo(context, made);
     }
 
     // A call of a script function from a statement, where its statement's own code would make
