@@ -1609,6 +1609,16 @@ const differentialCase frameCases[] = {
      " RETURN n; ENDFUNCTION; ? ct(5); ? moves;|FUNCTION dv(a, b) RETURN a / b; ENDFUNCTION;"
      " FUNCTION bad(n) moves = moves + 1; dv(n, 0); RETURN n; ENDFUNCTION; FUNCTION wb(n) moves = moves + 1; bad(n); RETURN n; ENDFUNCTION; ? wb(1);|? moves;",
      "63\n"},
+    {"a tree recursion writing one element, a table's cell and its caller's names at every call, and other elements"
+     " once each, kept, then given up at its last call (a text met) and run again the general way",
+     "FUNCTION t(n) c.VALUESET(1, c.VALUEGET(1) + 1); tb.VALUESET(1, 1, tb.VALUEGET(1, 1) + n); hits = hits + 1;"
+     " c.VALUESET(n + 2, c.VALUEGET(n + 2) + 1); IF n = 0 THEN left = left - 1; IF left = 0 THEN RETURN STRINGLEN(w.VALUEGET(1));"
+     " ENDIF; RETURN 1; ENDIF; RETURN t(n - 1) + t(n - 1); ENDFUNCTION; c = CREATEOBJECT('VALUELIST');"
+     " FOR i = 1 TO 12 DO c.VALUEADD(0); ENDDO; w = CREATEOBJECT('VALUELIST'); w.VALUEADD('abc');"
+     " tb = CREATEOBJECT('VALUETABLE'); tb.COLUMNADD('a'); r = tb.ROWADD(); tb.VALUESET(1, 1, 0); hits = 0;"
+     " left = -1; ? t(8); ? c.VALUEGET(1); ? tb.VALUEGET(1, 1); ? hits; ? c.VALUEGET(9); ? left; left = 512;"
+     " ? t(9); ? c.VALUEGET(1); ? tb.VALUEGET(1, 1); ? hits; ? c.VALUEGET(11); ? left;",
+     "256\n511\n"},
     {"lists and tables passed on by callees to callees: a recursion summing, writing a memo, two swapped, one"
      " passed where a number is read, a number passed where a list is read, passed on by a callee that reads"
      " no element, a table, writes put back where the frame gives up after them",

@@ -3,6 +3,9 @@
 // in place, the object found through the name's variable and its member checked as a method
 // call site checks it. Anything the instruction does not take gives up before it changes
 // anything, and the statement is run the general way.
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/localInline.h"
@@ -120,6 +123,60 @@ std::vector<elementUndo>& undoLog()
     return log;
 }
 
+// Only an element's or a variable's first write in a run is noted (putting it back gives what it
+// held before the run), so the log grows with what a run writes, not with how often: where the
+// entries the run noted are more than a few, each is found by its place in the log.
+struct undoTarget {
+    const void* at; // the list, the table or the variable's cell
+    std::size_t row, column;
+    bool operator==(const undoTarget& other) const
+    {
+        return at == other.at && row == other.row && column == other.column;
+    }
+    bool of(const elementUndo& undo) const
+    {
+        return undo.cell != nullptr ? undo.cell == at && row == 0
+                                    : !undo.added && *this == undoTarget{undo.object, undo.row, undo.column};
+    }
+};
+struct undoTargetHash {
+    std::size_t operator()(const undoTarget& target) const
+    {
+        return std::hash<const void*>()(target.at) ^ (target.row * 0x9e3779b97f4a7c15u) ^ (target.column << 20);
+    }
+};
+struct undoRun {
+    std::size_t from = 0; // the run's first entry
+    std::unordered_map<undoTarget, std::size_t, undoTargetHash> places;
+};
+undoRun& undoRunOf()
+{
+    static thread_local undoRun run;
+    return run;
+}
+
+// Whether the run has noted the target's first write.
+bool undoNoted(const std::vector<elementUndo>& log, const undoTarget& target)
+{
+    const undoRun& run = undoRunOf();
+    const std::size_t recent = log.size() - std::min<std::size_t>(log.size() - run.from, 4);
+    for (std::size_t i = log.size(); i-- > recent;)
+        if (target.of(log[i])) return true;
+    if (recent == run.from) return false;
+    const auto found = run.places.find(target);
+    return found != run.places.end() && found->second >= run.from && found->second < log.size() &&
+           target.of(log[found->second]);
+}
+
+// The target's old value noted, unless the run noted its first write.
+void undoPush(std::vector<elementUndo>& log, const undoTarget& target, const elementUndo& undo)
+{
+    if (undoNoted(log, target)) return;
+    if (log.size() == log.capacity()) log.reserve(log.size() * 2 + 16);
+    undoRunOf().places[target] = log.size();
+    log.push_back(undo);
+}
+
 // The element's old value noted in undo (where given): declined where it is no number or boolean.
 LOCAL_INLINE_ALWAYS bool undoNote(std::vector<elementUndo>* undo, void* object, bool table, std::size_t row,
                                   std::size_t column, std::int32_t type, double num)
@@ -127,7 +184,7 @@ LOCAL_INLINE_ALWAYS bool undoNote(std::vector<elementUndo>* undo, void* object, 
     if (undo == nullptr) return true;
     plainValue old{0, false};
     if (!plainTake(type, num, old)) return false;
-    undo->push_back({object, table, false, row, column, old, nullptr});
+    undoPush(*undo, undoTarget{object, row, column}, {object, table, false, row, column, old, nullptr});
     return true;
 }
 
@@ -239,13 +296,17 @@ bool variableFrameSet(localValueDescription& cell, const plainValue& value)
 {
     plainValue old{0, false};
     if (!plainTake(cell.type, cell.num, old)) return false;
-    undoLog().push_back({nullptr, false, false, 0, 0, old, &cell});
+    undoPush(undoLog(), undoTarget{&cell, 0, 0}, {nullptr, false, false, 0, 0, old, &cell});
     localEvaluator::plainValueStore(cell, value);
     ++variablesFrameWritten();
     return true;
 }
 
-std::size_t elementUndoMark() { return undoLog().size(); }
+std::size_t elementUndoMark()
+{
+    undoRunOf().from = undoLog().size(); // a run inside another notes its own first writes
+    return undoLog().size();
+}
 
 void elementUndoEnd(std::size_t mark, bool keep)
 {
@@ -271,6 +332,7 @@ void elementUndoEnd(std::size_t mark, bool keep)
         }
     }
     log.resize(mark);
+    if (log.empty()) undoRunOf().places.clear();
 }
 
 bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& bound)
