@@ -120,8 +120,8 @@ outcome run(const std::u16string& text, bool fast, double seconds)
         const std::size_t bodiesBefore = localOperatorCompiled::functionBodyCount();
         runContext = context.get();
         const std::int64_t start = now();
-        deadline = start + std::chrono::duration_cast<clock_t_::duration>(std::chrono::duration<double>(seconds))
-                               .count();
+        deadline =
+            start + std::chrono::duration_cast<clock_t_::duration>(std::chrono::duration<double>(seconds)).count();
         result.ok = localInterpretatorUTF8::textExec(result.state, text, context.get());
         deadline = 0;
         result.seconds = std::chrono::duration<double>(clock_t_::duration(now() - start)).count();

@@ -45,8 +45,7 @@ bool integerOf(double n, double& value)
 {
     localReturnStateType state = localReturnStateOk;
     std::int64_t truncated = 0;
-    if (!localBuiltins::integerGet(state, n, truncated) || truncated < INT32_MIN || truncated > INT32_MAX)
-        return false;
+    if (!localBuiltins::integerGet(state, n, truncated) || truncated < INT32_MIN || truncated > INT32_MAX) return false;
     value = static_cast<double>(truncated);
     return true;
 }

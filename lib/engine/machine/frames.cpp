@@ -531,8 +531,7 @@ LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCom
             entry.cells = formLower(body, true, stackShort);
             entry.cellsTried = !stackShort;
         }
-        return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? *entry.cells
-                                                                                                  : form;
+        return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? *entry.cells : form;
     }
     return form;
 }

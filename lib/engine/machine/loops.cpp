@@ -242,7 +242,8 @@ public:
                 const std::uint16_t computed = pop();
                 const std::uint16_t variable = variableOf(one.node->name);
                 code.names.push_back({nullptr, at, variable});
-                const bool unwritten = std::find(code.written.begin(), code.written.end(), variable) == code.written.end();
+                const bool unwritten =
+                    std::find(code.written.begin(), code.written.end(), variable) == code.written.end();
                 if (unwritten) code.written.push_back(variable);
                 if (prefixGoesOn(mark) && unwritten && code.firstWrites.size() < loopCode::madeMost &&
                     std::find(prefixReads.begin(), prefixReads.end(), variable) == prefixReads.end())
@@ -390,7 +391,7 @@ private:
     // names read noted: else the first round's run of such operations ends here.
     bool prefixGoesOn(const mark_t& mark)
     {
-        for (std::size_t i = mark.ops; i < ops.size() && prefix; ++i)
+        for (std::size_t i = mark.ops; i < ops.size() && prefix; ++i) {
             switch (ops[i].kind) {
             case registerOp::opBinary:
             case registerOp::opPlus:
@@ -407,6 +408,7 @@ private:
             case registerOp::opNotEqual: break;
             default: prefix = false;
             }
+        }
         for (std::size_t i = mark.names; i < code.names.size() && prefix; ++i)
             if (code.names[i].chain != nullptr) prefixReads.push_back(code.names[i].variable);
         return prefix;
@@ -986,7 +988,8 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     // cells and registers a run of the same code outside it shares (a recursion).
     ++loop.runs;
     cellsMade made;
-    if (!cellsBind(loop, lowered, context, entry == 0 ? &made : nullptr)) { // a variable holds no number or boolean: refused
+    // Made variables only from the top: a run reaching a loop inside has passed their assignments.
+    if (!cellsBind(loop, lowered, context, entry == 0 ? &made : nullptr)) { // a variable holds no number or boolean
         if (loop.callsAssigned && !loop.variantTried) {
             loop.variantTried = true;
             bool stackShort = false;
