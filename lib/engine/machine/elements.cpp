@@ -123,9 +123,10 @@ std::vector<elementUndo>& undoLog()
     return log;
 }
 
-// Only an element's or a variable's first write in a run is noted (putting it back gives what it
-// held before the run), so the log grows with what a run writes, not with how often: where the
-// entries the run noted are more than a few, each is found by its place in the log.
+// Past its first entries, only an element's or a variable's first write in a run is noted
+// (putting it back gives what it held before the run), so the log grows with what a run writes,
+// not with how often it writes it (a tree recursion counting in a global); each entry is then
+// found by its place in the log.
 struct undoTarget {
     const void* at; // the list, the table or the variable's cell
     std::size_t row, column;
@@ -133,10 +134,9 @@ struct undoTarget {
     {
         return at == other.at && row == other.row && column == other.column;
     }
-    bool of(const elementUndo& undo) const
+    static undoTarget of(const elementUndo& undo)
     {
-        return undo.cell != nullptr ? undo.cell == at && row == 0
-                                    : !undo.added && *this == undoTarget{undo.object, undo.row, undo.column};
+        return undo.cell != nullptr ? undoTarget{undo.cell, 0, 0} : undoTarget{undo.object, undo.row, undo.column};
     }
 };
 struct undoTargetHash {
@@ -147,6 +147,7 @@ struct undoTargetHash {
 };
 struct undoRun {
     std::size_t from = 0; // the run's first entry
+    bool indexed = false; // its entries are in places
     std::unordered_map<undoTarget, std::size_t, undoTargetHash> places;
 };
 undoRun& undoRunOf()
@@ -154,18 +155,21 @@ undoRun& undoRunOf()
     static thread_local undoRun run;
     return run;
 }
+constexpr std::size_t undoPlainMost = 1024; // entries of a run noted without looking for the target
 
-// Whether the run has noted the target's first write.
+// Whether the run has noted the target's first write (looked for past its first entries only).
 bool undoNoted(const std::vector<elementUndo>& log, const undoTarget& target)
 {
-    const undoRun& run = undoRunOf();
-    const std::size_t recent = log.size() - std::min<std::size_t>(log.size() - run.from, 4);
-    for (std::size_t i = log.size(); i-- > recent;)
-        if (target.of(log[i])) return true;
-    if (recent == run.from) return false;
-    const auto found = run.places.find(target);
-    return found != run.places.end() && found->second >= run.from && found->second < log.size() &&
-           target.of(log[found->second]);
+    undoRun& run = undoRunOf();
+    if (log.size() - run.from < undoPlainMost) return false;
+    if (!log.back().added && undoTarget::of(log.back()) == target) return true; // written again at once
+    if (!run.indexed) {
+        run.places.clear();
+        for (std::size_t i = run.from; i < log.size(); ++i)
+            if (!log[i].added) run.places.emplace(undoTarget::of(log[i]), i); // the first write's
+        run.indexed = true;
+    }
+    return run.places.count(target) != 0;
 }
 
 // The target's old value noted, unless the run noted its first write.
@@ -173,7 +177,8 @@ void undoPush(std::vector<elementUndo>& log, const undoTarget& target, const ele
 {
     if (undoNoted(log, target)) return;
     if (log.size() == log.capacity()) log.reserve(log.size() * 2 + 16);
-    undoRunOf().places[target] = log.size();
+    undoRun& run = undoRunOf();
+    if (run.indexed) run.places.emplace(target, log.size());
     log.push_back(undo);
 }
 
@@ -304,8 +309,10 @@ bool variableFrameSet(localValueDescription& cell, const plainValue& value)
 
 std::size_t elementUndoMark()
 {
-    undoRunOf().from = undoLog().size(); // a run inside another notes its own first writes
-    return undoLog().size();
+    undoRun& run = undoRunOf(); // a run inside another notes its own first writes
+    run.from = undoLog().size();
+    run.indexed = false;
+    return run.from;
 }
 
 void elementUndoEnd(std::size_t mark, bool keep)
@@ -332,7 +339,9 @@ void elementUndoEnd(std::size_t mark, bool keep)
         }
     }
     log.resize(mark);
-    if (log.empty()) undoRunOf().places.clear();
+    undoRun& run = undoRunOf();
+    if (run.indexed) run.places.clear();
+    run.indexed = false;
 }
 
 bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& bound)
