@@ -173,8 +173,9 @@ bool undoNoted(const std::vector<elementUndo>& log, const undoTarget& target)
 }
 
 // The target's old value noted, unless the run noted its first write.
-void undoPush(std::vector<elementUndo>& log, const undoTarget& target, const elementUndo& undo)
+void undoPush(std::vector<elementUndo>& log, const elementUndo& undo)
 {
+    const undoTarget target = undoTarget::of(undo);
     if (undoNoted(log, target)) return;
     if (log.size() == log.capacity()) log.reserve(log.size() * 2 + 16);
     undoRun& run = undoRunOf();
@@ -189,7 +190,7 @@ LOCAL_INLINE_ALWAYS bool undoNote(std::vector<elementUndo>* undo, void* object, 
     if (undo == nullptr) return true;
     plainValue old{0, false};
     if (!plainTake(type, num, old)) return false;
-    undoPush(*undo, undoTarget{object, row, column}, {object, table, false, row, column, old, nullptr});
+    undoPush(*undo, {object, table, false, row, column, old, nullptr});
     return true;
 }
 
@@ -301,7 +302,7 @@ bool variableFrameSet(localValueDescription& cell, const plainValue& value)
 {
     plainValue old{0, false};
     if (!plainTake(cell.type, cell.num, old)) return false;
-    undoPush(undoLog(), undoTarget{&cell, 0, 0}, {nullptr, false, false, 0, 0, old, &cell});
+    undoPush(undoLog(), {nullptr, false, false, 0, 0, old, &cell});
     localEvaluator::plainValueStore(cell, value);
     ++variablesFrameWritten();
     return true;
