@@ -1253,6 +1253,19 @@ const differentialCase shapeCases[] = {
      "|FUNCTION f(n) VAR k = 0; VAR r = 0; WHILE k < n DO t = k + 1; r = f(n - 1); k = k + 1; ENDDO; IF n > 0 THEN"
      " v = t; ENDIF; RETURN 'z' + STRING(n); ENDFUNCTION; ? f(1); ? f(2);",
      "220\n"},
+    {"a loop's first round making its variables past built-in calls and element reads: a binary search in a"
+     " function, an element holding a text, a built-in's argument or an element's holder assigned later in the"
+     " round, a script function taking a built-in's name reading the variable its call's statement assigns",
+     "FUNCTION bf(l, x) lo = 1; hi = l.SIZE(); WHILE lo <= hi DO mid = INT((lo + hi) / 2); v = l.VALUEGET(mid);"
+     " IF v = x THEN RETURN mid; ENDIF; IF v < x THEN lo = mid + 1; ELSE hi = mid - 1; ENDIF; ENDDO;"
+     " RETURN 0 - lo; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 20 DO l.VALUEADD(i * 3); ENDDO;"
+     " s = 0; FOR i = 1 TO 70 DO s = s + bf(l, i); ENDDO; ? s; ? bf(l, 0); ? bf(l, 61);|l.VALUESET(20, 'abc');"
+     " ? bf(l, 3);|? bf(l, 60);|l.VALUESET(10, 'abc'); ? bf(l, 3);|k = 0; WHILE k < 2 DO a1 = ABS(b1); b1 = 5;"
+     " k = k + 1; ENDDO;|? a1;"
+     "|k = 0; WHILE k < 2 DO a2 = o2.VALUEGET(1); o2 = 7; k = k + 1; ENDDO;|? a2;|FUNCTION g(n) k = 0;"
+     " WHILE k < n DO m2 = INT(k / 2) + 1; k = k + m2; ENDDO; RETURN k; ENDFUNCTION; ? g(5);"
+     "|FUNCTION INT(x) ? m2; RETURN 1; ENDFUNCTION; ? g(3);|? m2;",
+     "-420\n-1\n-21\n1\n"},
 };
 
 #undef LIST_OF_KINDS

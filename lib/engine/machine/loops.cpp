@@ -54,12 +54,14 @@ struct loopCode {
         std::uint32_t assigned;
         std::uint16_t variable;
         mutable localContextUTF8::localVariableCache cache{}; // the variable the chain found last
+        bool again = false; // spelled as an earlier name of its variable: it finds what that one found
     };
     std::vector<name_t> names;
     std::uint16_t variables = 0;        // registers 0.. hold the variables, in the order first met
     std::vector<std::uint16_t> written; // the variables assigned
     // The variables the first round assigns, in this order, before anything reads them, where the
-    // round runs nothing but operations on registers from the outermost condition up to each:
+    // round runs nothing but operations on registers, element reads and built-ins' calls from the
+    // outermost condition up to each:
     // one not there as the code starts from its top is made then, as its assignment would make it
     // (made: its instruction), and let go of again where the run stops before the assignment.
     struct made_t {
@@ -68,6 +70,9 @@ struct loopCode {
     };
     static constexpr std::size_t madeMost = 8;
     std::vector<made_t> firstWrites;
+    // The built-ins' calls (operations) the first round makes before its last such assignment: the
+    // variables are made only where each name reaches its built-in, which reads no variable by name.
+    std::vector<std::uint32_t> firstCalls;
     // The nodes whose kept expressions the code was made from, with their texts then.
     struct statement_t {
         const localOperatorCompiled* node;
@@ -246,8 +251,12 @@ public:
                     std::find(code.written.begin(), code.written.end(), variable) == code.written.end();
                 if (unwritten) code.written.push_back(variable);
                 if (prefixGoesOn(mark) && unwritten && code.firstWrites.size() < loopCode::madeMost &&
-                    std::find(prefixReads.begin(), prefixReads.end(), variable) == prefixReads.end())
+                    std::find(prefixReads.begin(), prefixReads.end(), variable) == prefixReads.end() &&
+                    std::none_of(prefixArguments.begin(), prefixArguments.end(),
+                                 [&](const std::u16string* name) { return *name == one.node->name; })) {
                     code.firstWrites.push_back({variable, at});
+                    code.firstCalls = prefixCalls;
+                }
                 if (ops.size() > first && ops.back().target == computed &&
                     (computed & (variableMark | constantMark)) == 0)
                     ops.back().target = variable; // the last operation writes the variable itself
@@ -333,10 +342,12 @@ private:
     std::vector<std::u16string> variableNames;
     std::uint32_t exit = 0;        // the outermost loop's exit
     bool conditionGeneral = false; // the outermost condition is run the general way
-    // Still in the first round's run of operations on registers alone (loopCode::firstWrites),
-    // and the variables read in it so far.
+    // Still in the first round's run of operations on registers, element reads and built-ins'
+    // calls (loopCode::firstWrites), and the variables read in it so far.
     bool prefix = true;
     std::vector<std::uint16_t> prefixReads;
+    std::vector<std::uint32_t> prefixCalls;             // the built-ins' calls in it
+    std::vector<const std::u16string*> prefixArguments; // the names they read as arguments
 
     static bool entered(instruction::op_t op)
     {
@@ -405,7 +416,17 @@ private:
             case registerOp::opModulo:
             case registerOp::opLessOrEqual:
             case registerOp::opGreaterOrEqual:
-            case registerOp::opNotEqual: break;
+            case registerOp::opNotEqual:
+            case registerOp::opElement: break; // in place, or the code stops there
+            case registerOp::opCall:
+                if (!ops[i].builtin) {
+                    prefix = false;
+                    break;
+                }
+                prefixCalls.push_back(static_cast<std::uint32_t>(i));
+                for (const builtinCall::argument_t& argument : ops[i].builtin->arguments)
+                    if (argument.chain != nullptr) prefixArguments.push_back(&argument.chain->nameUpper);
+                break;
             default: prefix = false;
             }
         }
@@ -541,6 +562,15 @@ private:
         for (loopCode::fallback_t& fallback : code.fallbacks) place(fallback.general.target);
         for (loopCode::name_t& name : code.names)
             name.variable = static_cast<std::uint16_t>(name.variable & ~variableMark);
+        const auto spelled = [&](const loopCode::name_t& name) {
+            return name.chain != nullptr ? std::make_pair(&name.chain->names.back(), &name.chain->nameUpper)
+                                         : std::make_pair(&in[name.assigned].node->name, &in[name.assigned].node->name);
+        };
+        for (std::size_t k = 0; k < code.names.size(); ++k)
+            for (std::size_t j = 0; j < k && !code.names[k].again; ++j)
+                code.names[k].again = code.names[j].variable == code.names[k].variable &&
+                                      *spelled(code.names[j]).first == *spelled(code.names[k]).first &&
+                                      *spelled(code.names[j]).second == *spelled(code.names[k]).second;
         for (std::uint16_t& variable : code.written) variable = static_cast<std::uint16_t>(variable & ~variableMark);
         for (loopCode::made_t& made : code.firstWrites)
             made.variable = static_cast<std::uint16_t>(made.variable & ~variableMark);
@@ -630,6 +660,7 @@ bool cellsBind(const loopCode& loop, const program& lowered, localContextUTF8* c
     std::fill(loop.cells.begin(), loop.cells.end(), nullptr);
     std::uint64_t missing = 0; // variables (bits) to be made
     for (const loopCode::name_t& name : loop.names) {
+        if (name.again) continue;
         const instruction* assigns = name.assigned != loopCode::none ? &lowered.code[name.assigned] : nullptr;
         localValueDescription* const cell =
             assigns != nullptr
@@ -658,6 +689,12 @@ bool cellsBind(const loopCode& loop, const program& lowered, localContextUTF8* c
             ++count;
         }
     if (!localRunLimits::poolRoom(count + 2)) return false;
+    for (std::uint32_t call : loop.firstCalls) {
+        const registerOp& op = loop.ops[call];
+        if (!(localScriptCall::builtinTraits(context, op.chain->nameUpper, op.builtin->cache) &
+              localBuiltinTable::traitPure))
+            return false;
+    }
     localExpression::variablesChanging();
     for (const loopCode::made_t& first : loop.firstWrites)
         if ((missing >> first.variable) & 1u) {
