@@ -1653,6 +1653,40 @@ const differentialCase frameCases[] = {
      " IF n > 0 THEN RETURN wr(a, n - 1); ENDIF; RETURN STRINGLEN(a.VALUEGET(2)); ENDFUNCTION; g ="
      " CREATEOBJECT('VALUELIST'); g.VALUEADD(1); g.VALUEADD('ab'); ? wr(g, 2); ? g.VALUEGET(1);",
      "1275\n"},
+    {"loops in bodies on numbers: FOR and WHILE nested, BREAK from an inner loop and from an IF, TRUE as a"
+     " condition, a caller's name as the counter, a parameter halved, given a boolean and a text",
+     "FUNCTION sq(x) RETURN x * x; ENDFUNCTION; FUNCTION tri(n) VAR s = 0; VAR i = 0; VAR j = 0;"
+     " FOR i = 1 TO n DO j = 0; WHILE TRUE DO j = j + 1; IF j > i THEN BREAK; ENDIF; s = s + sq(j); ENDDO;"
+     " ENDDO; RETURN s; ENDFUNCTION; ? tri(4); ? tri(0); FUNCTION fd(n) VAR d = 2; WHILE (d * d) <= n DO"
+     " IF (n % d) = 0 THEN RETURN d; ENDIF; d = d + 1; ENDDO; RETURN n; ENDFUNCTION; c = 0;"
+     " FOR k = 2 TO 50 DO c = c + fd(k); ENDDO; ? c; FUNCTION cnt(n) VAR i = 0; WHILE i < n DO i = i + 1;"
+     " IF i = 3 THEN BREAK; ENDIF; ENDDO; RETURN i; ENDFUNCTION; ? cnt(10); ? cnt(2); ? cnt(-1);"
+     " FUNCTION gl(n) FOR q = 1 TO n DO ENDDO; RETURN q; ENDFUNCTION; q = 0; ? gl(3); ? q; FUNCTION half(n)"
+     " VAR k = 0; WHILE n > 1 DO n = n / 2; k = k + 1; ENDDO; RETURN k; ENDFUNCTION; ? half(1024);"
+     "|? half(TRUE);|? half('a');|FUNCTION nq(n) VAR k = 0; FOR k = 1 TO n DO ENDDO; RETURN k; ENDFUNCTION;"
+     " ? nq(3); ? nq(3 = 3);",
+     "50\n0\n414\n3\n2\n0\n4\n4\n10\n"},
+    {"a body's loop writing its parameter's list, given up at a late round where an element holds a text:"
+     " the rounds before it written once",
+     "FUNCTION acc(l, n) VAR s = 0; VAR i = 0; FOR i = 1 TO n DO l.VALUESET(i, l.VALUEGET(i) + 1);"
+     " s = s + l.VALUEGET(i); ENDDO; RETURN s; ENDFUNCTION; l = CREATEOBJECT('VALUELIST');"
+     " FOR k = 1 TO 5 DO l.VALUEADD(k); ENDDO; ? acc(l, 5); ? l.VALUEGET(5); l.VALUESET(4, 'x');|? acc(l, 5);|"
+     "? l.VALUEGET(1); ? l.VALUEGET(3); ? l.VALUEGET(4); ? l.VALUEGET(5);",
+     "3\n5\nx\n6\n"},
+    {"names a body assigns without VAR, made in the call's context where its caller has none: a FOR's counter,"
+     " a loop's temporaries, one its caller holds, one a callee reads, a recursion's, one read past its block",
+     "FUNCTION fi(n) a = 0; b = 1; FOR k = 1 TO n DO t = a + b; a = b; b = t; ENDDO; RETURN a; ENDFUNCTION;"
+     " s = 0; FOR i = 1 TO 30 DO s = s + fi(i); ENDDO; ? s; ? fi(10); FUNCTION bs(l, x) lo = 1; hi = l.SIZE();"
+     " WHILE lo <= hi DO mid = INT((lo + hi) / 2); v = l.VALUEGET(mid); IF v = x THEN RETURN mid;"
+     " ELSEIF v < x THEN lo = mid + 1; ELSE hi = mid - 1; ENDIF; ENDDO; RETURN -1; ENDFUNCTION;"
+     " l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 20 DO l.VALUEADD(i * 3); ENDDO; c = 0;"
+     " FOR i = 1 TO 70 DO c = c + bs(l, i); ENDDO; ? c; mid = 100; ? bs(l, 9); ? mid; FUNCTION rd() RETURN tt + 1;"
+     " ENDFUNCTION; FUNCTION cl(n) tt = n; RETURN rd(); ENDFUNCTION; ? cl(5); FUNCTION rec(n) u = n;"
+     " IF n > 0 THEN RETURN rec(n - 1) + u; ENDIF; RETURN u; ENDFUNCTION; ? rec(4); FUNCTION af(n) IF n > 0 THEN"
+     " w = n; ENDIF; RETURN w; ENDFUNCTION; ? af(3);|? af(0);|FUNCTION past(n) WHILE n > 0 DO z = n; n = n - 1;"
+     " ENDDO; RETURN z; ENDFUNCTION; ? past(4);|? past(0);|FUNCTION sw(n) q = q + n; RETURN q; ENDFUNCTION;"
+     " ? sw(1);|? tt;|? k;|? cl(2);",
+     "2178308\n55\n160\n3\n3\n6\n0\n3\n"},
 };
 
 } // namespace
@@ -1707,6 +1741,19 @@ const differentialCase textBodyCases[] = {
      " ENDFUNCTION; c = 0; FOR i = 1 TO 5 DO c = c + sc('ab' + STRING(i * 50), i) + sc('x', i * 10) + ad(i, 1);"
      " ENDDO; ? c; ? ad('a', 'b'); ? via('q'); ? ad(2, 3);|? sc('abcd', 'x');|? ad('a', 1);|? ad(1, TRUE);",
      "205\nab\nq!q\n5\n"},
+    {"loops in bodies holding texts: a text padded in a WHILE, a FOR building one, BREAK, a round failing",
+     "FUNCTION pad(n, w) VAR s = STRING(n); WHILE STRINGLEN(s) < w DO s = '0' + s; ENDDO; RETURN s; ENDFUNCTION;"
+     " c = 0; FOR i = 1 TO 30 DO c = c + STRINGLEN(pad(i * 7, 3)); ENDDO; ? c; ? pad(5, 4); ? pad('ab', 3);"
+     " FUNCTION rep(t, n) VAR s = ''; VAR i = 0; FOR i = 1 TO n DO s = s + t; IF STRINGLEN(s) > 5 THEN BREAK;"
+     " ENDIF; ENDDO; RETURN s + STRING(i); ENDFUNCTION; ? rep('ab', 2); ? rep('xyz', 9); ? rep(1, 3);|"
+     "? rep(TRUE, 2);|FUNCTION bad(n) VAR s = 'a'; WHILE n > 0 DO s = s + CHR(n); n = n - 1; ENDDO; RETURN s;"
+     " ENDFUNCTION; ? bad(2);|? bad('q');",
+     "90\n0005\n0ab\nabab3\nxyzxyz2\n"},
+    {"a name a body holding texts assigns without VAR: its own where its caller has none, else the caller's",
+     "FUNCTION pd(n) p = STRING(n); WHILE STRINGLEN(p) < 4 DO p = '0' + p; ENDDO; RETURN p; ENDFUNCTION;"
+     " ? pd(7); ? pd(12345); c = 0; FOR i = 1 TO 20 DO c = c + STRINGLEN(pd(i * i)); ENDDO; ? c; p = 'g';"
+     " ? pd(3); ? p;|? pd('x');|FUNCTION pz(n) p2 = p2 + STRING(n); RETURN p2; ENDFUNCTION; ? pz(1);|? p2;",
+     "0007\n12345\n80\n0003\n0003\n"},
 };
 
 } // namespace
@@ -2585,12 +2632,14 @@ TEST(FastPaths, ConstantMembersOfContextReadAsPlainNamesWhileTheyStay)
         const std::string k = "FUNCTION k() VAR i = 0; VAR y = 0; WHILE i < 1 DO i = i + 1; y = h(TRUE); ENDDO;"
                               " RETURN y; ENDFUNCTION; ? k();";
         EXPECT_EQ(programRun(k, context).output, "ИСТИНА\n");
+        EXPECT_EQ(programRun("FUNCTION k2() RETURN h(TRUE); ENDFUNCTION; ? k2();", context).output, "ИСТИНА\n");
         localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
         localClassMember* member = declaration->memberAdd(u"TRUE", nullptr, nullptr, trueReplaced);
         EXPECT_FALSE(localContextUTF8::nameIsPlain(u"TRUE"));
         EXPECT_EQ(programRun(program, context).output,
                   "replaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\nreplaced\n");
         EXPECT_EQ(programRun("? k();", context).output, "replaced\n");
+        EXPECT_EQ(programRun("? k2();", context).output, "replaced\n");
         declaration->members.pop_back();
         delete member;
         EXPECT_EQ(programRun(program, context).output, before);
@@ -3368,6 +3417,8 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
     const std::string c = "FUNCTION c() RETURN 1; ENDFUNCTION; ";
     const std::string p = "FUNCTION p(n) IF n > 0 THEN RETURN p(n - 1); ENDIF; IF n = 0 THEN RETURN 0; ENDIF;"
                           " RETURN 1; ENDFUNCTION; ";
+    const std::string d = "FUNCTION d(n) IF n > 1 THEN RETURN d(n - 1) + 1; ENDIF; IF n > 0 THEN IF n > 0 THEN"
+                          " RETURN 1; ENDIF; ENDIF; RETURN 0; ENDFUNCTION; ";
     const std::string t = "FUNCTION tx(n) VAR s = 'a'; IF n > 0 THEN IF n > 1 THEN s = s + STRING(n); ENDIF; ENDIF;"
                           " RETURN s; ENDFUNCTION; ";
     const std::string bodies[] = {
@@ -3392,12 +3443,23 @@ TEST(FastPaths, ExecuteDepthLimitLandsOnEachNodeAsTheGeneralWayHasIt)
             " ENDIF; ENDDO; IF n > 1 THEN RETURN r(n - 1) + s - 1; ENDIF; RETURN 1; ENDFUNCTION;",
         c + "FUNCTION r(n) VAR i = 0; WHILE i < 3 DO i = i + 1; IF i > 1 THEN IF n > 0 THEN BREAK; ENDIF; ENDIF;"
             " ENDDO; IF n > 1 THEN RETURN r(n - 1) + i - 1; ENDIF; RETURN 1; ENDFUNCTION;",
-        // Statements of a body the frames do not take (a loop) calling one they take: from an
-        // assignment and from conditions, one and two levels into the loop.
+        // Statements of a body the frames do not take (a local declared in a branch) calling one
+        // they take: from an assignment and from conditions, one and two levels into a loop; and
+        // the same loops in bodies they take.
+        c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
+            " IF n < 0 THEN VAR z = 0; ENDIF; WHILE c() DO a = q(n) + 0; BREAK; ENDDO; RETURN a; ENDFUNCTION;",
+        c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
+            " IF n < 0 THEN VAR z = 0; ENDIF; WHILE q(n) > a DO IF q(n) > 2 THEN a = q(n); ENDIF; ENDDO; RETURN a;"
+            " ENDFUNCTION;",
         c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
             " WHILE c() DO a = q(n) + 0; BREAK; ENDDO; RETURN a; ENDFUNCTION;",
         c + "FUNCTION q(n) IF n > 1 THEN RETURN q(n - 1) + 1; ENDIF; RETURN 1; ENDFUNCTION; FUNCTION r(n) VAR a = 0;"
             " WHILE q(n) > a DO IF q(n) > 2 THEN a = q(n); ENDIF; ENDDO; RETURN a; ENDFUNCTION;",
+        // A loop's condition calling deepest of all, on numbers and on texts: the deepest call
+        // reaches its body's deepest node.
+        d + "FUNCTION r(n) VAR a = 0; WHILE d(n) > a DO a = a + 1; ENDDO; RETURN a; ENDFUNCTION;",
+        d + "FUNCTION r(n) VAR s = ''; WHILE d(n) > STRINGLEN(s) DO s = s + 'x'; ENDDO; RETURN STRINGLEN(s);"
+            " ENDFUNCTION;",
         // Loops whose rounds call a body run in frames, its deepest node reached by the deepest
         // call: from an assignment, an IF's condition, an element written, and an assignment
         // past an inner loop.

@@ -111,6 +111,17 @@ std::vector<interruptCase> interruptCases()
          "FUNCTION h() VAR a = 0; WHILE TRUE DO a = a + 1; IF a > 50 THEN a = a / 0; ENDIF; ENDDO; ENDFUNCTION;"
          " before = 7; x = h();",
          true, "x"},
+        {"a loop in a body run in frames", "",
+         "FUNCTION h(n) VAR a = 0; WHILE a >= 0 DO a = a + n; ENDDO; RETURN a; ENDFUNCTION; before = 7; x = h(1);",
+         "FUNCTION h(n) VAR a = 0; WHILE a >= 0 DO a = a + n; IF a > 50 THEN a = a / 0; ENDIF; ENDDO; RETURN a;"
+         " ENDFUNCTION; before = 7; x = h(1);",
+         true, "x"},
+        {"a loop in a body holding texts run in frames", "",
+         "FUNCTION h(n) VAR s = ''; WHILE n >= 0 DO s = STRING(n); ENDDO; RETURN s; ENDFUNCTION; before = 7;"
+         " x = h(1);",
+         "FUNCTION h(n) VAR s = ''; WHILE n >= 0 DO s = STRING(n); IF STRINGLEN(s) > 0 THEN s = s / 0; ENDIF; ENDDO;"
+         " RETURN s; ENDFUNCTION; before = 7; x = h(1);",
+         true, "x"},
         {"a DO of a file with a loop", "", "before = 7; DO \"" + spinning + "\";",
          "before = 7; DO \"" + failing + "\";", true, ""},
         {"the statement after a request, in a program", "", "before = 7; s = STOPNOW(1); after = 1;",
@@ -235,41 +246,47 @@ TEST(interrupt, requestStopsALongLoopBeforeItsEnd)
     EXPECT_EQ(statementRun("? i < 500000000", context.get()).output, "ИСТИНА\n");
 }
 
-// A poll asked for while a loop runs (on registers in the instruction form): the hook runs
-// once between two statements, the loop goes on, and the rounds after it read the variable it
-// set, two of them more before the loop ends. Were the rounds to miss it, a stop asked for
+// A poll asked for while a loop runs (on registers in the instruction form, or in a body run in
+// frames): the hook runs once between two statements, the loop goes on, and the rounds after it
+// read the variable it set, the loop ending then. Were the rounds to miss it, a stop asked for
 // later ends the run instead.
 TEST(interrupt, pollServedInALoopWhoseRoundsReadWhatTheHookSet)
 {
     static localContextUTF8* polled = nullptr;
     static int polls = 0;
-    localInterrupt::clear();
-    std::unique_ptr<localContextUTF8> context = contextNew();
-    polled = context.get();
-    polls = 0;
-    localInterrupt::pollHook = [] {
-        ++polls;
-        polled->varSetValueNum(u"GO", 1);
+    const char* const programs[] = {
+        "go = 0; k = 0; WHILE go < 3 DO k = k + 1; IF go > 0 THEN go = go + 1; ENDIF; ENDDO; ? go; ? k > 2;",
+        "go = 0; FUNCTION w(n) VAR k = 0; WHILE go < n DO k = k + 1; ENDDO; RETURN k > 2; ENDFUNCTION; ? w(1);"
+        " ? go;",
     };
-    std::atomic<bool> ended{false};
-    std::thread asker([&ended] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        localInterrupt::pollDue();
-        for (int waited = 0; waited < 300 && !ended; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!ended) localInterrupt::request();
-    });
-    const runOutcome run =
-        programRun("go = 0; k = 0; WHILE go < 3 DO k = k + 1; IF go > 0 THEN go = go + 1; ENDIF; ENDDO; ? go;"
-                   " ? k > 2;",
-                   context.get());
-    ended = true;
-    asker.join();
-    localInterrupt::pollHook = nullptr;
-    localInterrupt::clear();
-    EXPECT_TRUE(run.ok) << run.output;
-    EXPECT_EQ(run.output, "3\nИСТИНА\n");
-    EXPECT_EQ(polls, 1);
+    const char* const outputs[] = {"3\nИСТИНА\n", "ИСТИНА\n1\n"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(programs[i]);
+        localInterrupt::clear();
+        std::unique_ptr<localContextUTF8> context = contextNew();
+        polled = context.get();
+        polls = 0;
+        localInterrupt::pollHook = [] {
+            ++polls;
+            polled->varSetValueNum(u"GO", 1);
+        };
+        std::atomic<bool> ended{false};
+        std::thread asker([&ended] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            localInterrupt::pollDue();
+            for (int waited = 0; waited < 300 && !ended; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!ended) localInterrupt::request();
+        });
+        const runOutcome run = programRun(programs[i], context.get());
+        ended = true;
+        asker.join();
+        localInterrupt::pollHook = nullptr;
+        localInterrupt::clear();
+        EXPECT_TRUE(run.ok) << run.output;
+        EXPECT_EQ(run.output, outputs[i]);
+        EXPECT_EQ(polls, 1);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Frames: a function body that only computes on numbers and booleans (its parameters, locals
-// declared at its own level, IF, RETURN, calls of such bodies, alone or in expressions, elements
+// declared at its own level or made by its first assignment where its caller has no such name,
+// IF, WHILE with BREAK, RETURN, calls of such bodies, alone or in expressions, elements
 // of the lists and tables its parameters or its caller's names hold, read or written alone, the
 // lists and tables its parameters hold passed on to such bodies) lowered into register
 // instructions and called with a frame of registers: parameters, locals, the values being
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/localInterrupt.h"
@@ -93,6 +95,9 @@ struct frameForm {
         mutable localContextUTF8::localVariableCache variable{};
     };
     std::vector<callerSet> callerSets;
+    // The names it makes its own (in slots past the locals) where the general way would make them
+    // in the call's context: its calls made where none of them is found.
+    std::vector<callerSet> ownNames;
     bool sideOps = false;                  // it has element ops or opNameSet
     std::vector<std::u16string> cellNames; // of its parameters and locals
     unsigned int executeNeed = 0;
@@ -118,8 +123,10 @@ constexpr std::uint16_t callerMark = 0x4000;
 
 class frameLowering : public registerLowering {
 public:
-    // onCells: the form on value cells (frameForm::onCells), else on registers.
-    frameLowering(frameForm& form, bool onCells) : registerLowering(form.ops, form.constants), form(form)
+    // onCells: the form on value cells (frameForm::onCells), else on registers; owning: the form on
+    // its own names (frameForm::ownNames).
+    frameLowering(frameForm& form, bool onCells, bool owning)
+        : registerLowering(form.ops, form.constants), form(form), owning(owning)
     {
         form.onCells = onCells;
         builtinsLowered = true;
@@ -138,8 +145,14 @@ public:
         form.parameters = static_cast<unsigned int>(names.size());
         for (const localOperatorCompiled& child : body.children) // the locals: the body's own VAR statements
             if (child.type == localCompiledOperatorTypeASSIGNMENT && child.declaration) ++locals;
+        if (owning) { // and room for every name it assigns
+            std::vector<std::u16string> assigned;
+            assignedNames(body, assigned);
+            if (assigned.empty()) return false;
+            locals += static_cast<unsigned int>(assigned.size());
+        }
         base = form.parameters + locals;
-        if (!statements(body, 0)) return false;
+        if (!statements(body, 0) || (owning && form.ownNames.empty())) return false;
         return finish();
     }
 
@@ -147,6 +160,43 @@ private:
     frameForm& form;
     std::vector<std::u16string> names; // of the registers: parameters, then the locals declared so far
     unsigned int locals = 0;
+    std::vector<std::uint32_t>* breaks = nullptr; // the innermost loop's BREAKs, to jump past it
+    // The form on its own names: the names it assigns before any use, each its own from there to
+    // the end of the block it is first assigned in (owned, with the block's depth), as the general
+    // way makes them in the call's context where its caller has none. Past that block the name is
+    // read as its caller's, which is not there where the form runs, so a run reading it gives up.
+    const bool owning;
+    unsigned int blocks = 0;
+    std::vector<std::pair<std::size_t, unsigned int>> owned;
+
+    // The names assigned anywhere in the node, neither parameters nor declared, each once.
+    void assignedNames(const localOperatorCompiled& node, std::vector<std::u16string>& assigned) const
+    {
+        for (const localOperatorCompiled& child : node.children) {
+            if (child.type == localCompiledOperatorTypeASSIGNMENT && !child.declaration && !child.name.empty() &&
+                slotOf(child.name) < 0 && std::find(assigned.begin(), assigned.end(), child.name) == assigned.end())
+                assigned.push_back(child.name);
+            assignedNames(child, assigned);
+        }
+    }
+    // Whether the name (upper case) is met for the first time, as no name of its caller's.
+    bool unmet(const std::u16string& nameUpper) const
+    {
+        const auto same = [&](const frameForm::callerName& name) { return name.chain->nameUpper == nameUpper; };
+        const auto sameSet = [&](const frameForm::callerSet& set) { return *set.name == nameUpper; };
+        const auto sameHolder = [&](const localNameChainParsed* chain) { return chain->firstUpper == nameUpper; };
+        return std::none_of(form.callerNames.begin(), form.callerNames.end(), same) &&
+               std::none_of(form.callerSets.begin(), form.callerSets.end(), sameSet) &&
+               std::none_of(form.callerHolders.begin(), form.callerHolders.end(), sameHolder);
+    }
+    // The name made the form's own from here on, its slot.
+    std::uint16_t own(const std::u16string& name)
+    {
+        owned.emplace_back(names.size(), blocks);
+        form.ownNames.push_back({&name});
+        names.push_back(name);
+        return static_cast<std::uint16_t>(names.size() - 1);
+    }
     std::uint32_t valueParameters = 0; // the parameters (bits) read or assigned as values
 
     int slotOf(const std::u16string& nameUpper) const
@@ -178,6 +228,7 @@ private:
     bool statements(const localOperatorCompiled& block, unsigned int level)
     {
         if (level + 1 > form.executeNeed) form.executeNeed = level + 1;
+        ++blocks;
         for (const localOperatorCompiled& child : block.children) {
             if (!node(child)) return false;
             switch (child.type) {
@@ -212,9 +263,47 @@ private:
             case localCompiledOperatorTypeIF:
                 if (!conditional(child, level)) return false;
                 break;
+            case localCompiledOperatorTypeWHILE:
+                if (!loop(child, level)) return false;
+                break;
+            case localCompiledOperatorTypeBLOCK: // a loop's body
+                if (!child.name.empty() || !child.functions.empty() || !statements(child, level + 1)) return false;
+                break;
+            case localCompiledOperatorTypeBREAK:
+                if (breaks == nullptr) return false;
+                breaks->push_back(at());
+                jumpAdd(registerOp::opJump);
+                break;
             default: return false;
             }
         }
+        for (; !owned.empty() && owned.back().second == blocks; owned.pop_back()) // its own names end here
+            names[owned.back().first].clear();
+        --blocks;
+        return true;
+    }
+
+    // WHILE at level: its condition tested as an IF's, its children a level below it, then a
+    // backward jump to the condition; BREAK jumps past it.
+    bool loop(const localOperatorCompiled& node, unsigned int level)
+    {
+        const std::uint32_t top = at();
+        std::uint32_t test = top;
+        if (form.onCells ? !textAdd(textStep::kindUnless, node, level + 2) : !value(node, level + 2)) return false;
+        if (!form.onCells) {
+            test = at();
+            jumpAdd(registerOp::opJumpUnless);
+        }
+        std::vector<std::uint32_t> exits;
+        std::vector<std::uint32_t>* const outer = std::exchange(breaks, &exits);
+        const bool fit = statements(node, level + 1);
+        breaks = outer;
+        if (!fit) return false;
+        const std::uint32_t back = at();
+        jumpAdd(registerOp::opJumpBack);
+        (form.onCells ? form.steps[back].jump : form.ops[back].jump) = top;
+        jumpSet(test);
+        for (std::uint32_t exit : exits) jumpSet(exit);
         return true;
     }
 
@@ -248,8 +337,8 @@ private:
 
     // Where the next step or op goes.
     std::uint32_t at() const { return form.onCells ? static_cast<std::uint32_t>(form.steps.size()) : here(); }
-    // A jump on (opJump), or where the value on the stack does not hold (opJumpUnless), its
-    // target set by jumpSet.
+    // A jump on (opJump, opJumpBack), or where the value on the stack does not hold
+    // (opJumpUnless), its target set by jumpSet.
     void jumpAdd(registerOp::kind_t kind)
     {
         if (form.onCells) {
@@ -383,7 +472,21 @@ private:
     // name = expression, the name one of its caller's.
     bool callerAssign(const localOperatorCompiled& node, unsigned int execute)
     {
-        if (form.onCells || !value(node, execute)) return false;
+        const bool first = owning && unmet(node.name);
+        if (form.onCells) {
+            const std::size_t steps = form.steps.size();
+            if (!first || !textAdd(textStep::kindSet, node, execute, static_cast<std::uint16_t>(names.size())))
+                return false;
+            for (const valueCode::step_t& step : form.steps[steps].code->steps) // read before it is there
+                if (step.kind == valueCode::step_t::kindName && step.chain->nameUpper == node.name) return false;
+            own(node.name);
+            return true;
+        }
+        if (!value(node, execute)) return false;
+        if (first && unmet(node.name)) { // not read by its own expression
+            emitMove(own(node.name));
+            return true;
+        }
         registerOp op;
         op.kind = registerOp::opNameSet;
         op.left = pop();
@@ -417,6 +520,8 @@ private:
     {
         form.expressionNeed = expressionNeed;
         form.cellNames = names;
+        for (const localNameChainParsed* chain : namesRead) // TRUE and FALSE, read as constants
+            if (chain->constant != localNameChainParsed::constantNone) form.names.push_back(chain);
         form.readsCallers = !form.callerNames.empty() || !form.callerHolders.empty();
         form.readsCallerValues = !form.callerNames.empty();
         if (form.objectParameters & valueParameters) return false;
@@ -451,6 +556,11 @@ struct kept {
     std::unique_ptr<const frameForm> cells;
     bool cellsTried = false;
     std::uint64_t cellsUnfitGeneration = 0;
+    // Where the body assigns names no VAR declares: its form on its own names (on registers, else
+    // on value cells), for calls where its caller has none of them (ownTried: made, or found not to fit).
+    std::unique_ptr<const frameForm> owning;
+    bool ownTried = false;
+    std::uint64_t ownUnfitGeneration = 0;
 };
 
 struct frameTable {
@@ -473,11 +583,13 @@ frameTable& tableOf()
 
 constexpr std::size_t tableRoom = 4096;
 
-// The body's form on value cells or on registers, or null where it does not fit.
-std::unique_ptr<const frameForm> formLower(const localOperatorCompiled& body, bool onCells, bool& stackShort)
+// The body's form on value cells or on registers (on its own names: owning), or null where it
+// does not fit.
+std::unique_ptr<const frameForm> formLower(const localOperatorCompiled& body, bool onCells, bool& stackShort,
+                                           bool owning = false)
 {
     auto form = std::make_unique<frameForm>();
-    frameLowering lowering(*form, onCells);
+    frameLowering lowering(*form, onCells, owning);
     const bool fit = lowering.body(body);
     stackShort = stackShort || lowering.stackShort;
     return fit ? std::move(form) : nullptr;
@@ -533,6 +645,31 @@ LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCom
         }
         return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? *entry.cells : form;
     }
+    return form;
+}
+
+// The body's form on its own names for a call from context with arguments, where its own form
+// assigns names of its caller's or it has none, and its caller has none of the names it would
+// make its own: else null.
+const frameForm* ownedFor(kept& entry, const localOperatorCompiled& body, localContextUTF8* context,
+                          localValueDescription* const* arguments)
+{
+    if (entry.form && entry.form->callerSets.empty()) return nullptr;
+    if (!entry.ownTried) {
+        bool stackShort = false;
+        entry.owning = formLower(body, false, stackShort, true);
+        if (!entry.owning && !stackShort) entry.owning = formLower(body, true, stackShort, true);
+        entry.ownTried = !stackShort;
+    }
+    const frameForm* form = entry.owning.get();
+    if (form == nullptr || entry.ownUnfitGeneration == localContextUTF8::functionsGeneration) return nullptr;
+    for (unsigned int i = 0; i < form->parameters && !form->onCells; ++i)
+        if (arguments[i]->type != localValueDescription::typeNumber &&
+            arguments[i]->type != localValueDescription::typeBoolean &&
+            arguments[i]->type != localValueDescription::typeObject)
+            return nullptr;
+    for (const frameForm::callerSet& name : form->ownNames)
+        if (context->varValueGetCached(*name.name, *name.name, name.variable) != nullptr) return nullptr;
     return form;
 }
 
@@ -757,6 +894,9 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
     if (form.readsCallerValues && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
     return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) {
+        if (op.kind == registerOp::opJumpBack) // a stop: the general way stops; a poll's hook may assign names
+            return !localInterrupt::pendingServe() &&
+                   (!form.readsCallerValues || callerNamesRead(run, form, registers + form.slots + constants));
         if (sides && op.kind != registerOp::opCall) return frameSideRun(run, form, op, registers, objects);
         const frameForm* callee = calleeOf(run, op, &form);
         if (callee == nullptr)
@@ -805,6 +945,8 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
     for (std::uint32_t at = 0;;) {
         const textStep& step = form.steps[at++];
         if (step.kind == textStep::kindJump) {
+            if (step.jump < at && __builtin_expect(localInterrupt::pending(), 0) && localInterrupt::pendingServe())
+                return false; // the general way stops
             at = step.jump;
             continue;
         }
@@ -921,10 +1063,12 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         arguments.size() < body->arguments.size())
         return false;
     kept* entry = keptOf(body); // stays while the run only adds forms
-    if (entry == nullptr || !entry->form || entry->unfitGeneration == localContextUTF8::functionsGeneration ||
-        entry->refusals.resting() || !runBegin(context, run, depth))
+    if (entry == nullptr || entry->refusals.resting()) return false;
+    const frameForm* owned = ownedFor(*entry, *body, context, arguments.data());
+    if ((owned == nullptr && (!entry->form || entry->unfitGeneration == localContextUTF8::functionsGeneration)) ||
+        !runBegin(context, run, depth))
         return false;
-    const frameForm& form = formFor(*entry, *body, arguments.data());
+    const frameForm& form = owned != nullptr ? *owned : formFor(*entry, *body, arguments.data());
     const std::size_t written = elementUndoMark();
     bool ok = false;
     try {
@@ -937,8 +1081,9 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
     elementUndoEnd(written, ok); // a run given up changed nothing
     entry->refusals.outcome(ok);
     if (!ok && run.calleeUnfit) // not tried again while the function lists stay as they are
-        (&form == entry->cells.get() ? entry->cellsUnfitGeneration : entry->unfitGeneration) =
-            localContextUTF8::functionsGeneration;
+        (&form == entry->cells.get()    ? entry->cellsUnfitGeneration
+         : &form == entry->owning.get() ? entry->ownUnfitGeneration
+                                        : entry->unfitGeneration) = localContextUTF8::functionsGeneration;
     return ok;
 }
 

@@ -55,7 +55,7 @@ struct registerOp {
         opLessOrEqual,    // two numbers here, else as opBinary
         opGreaterOrEqual, // two numbers here, else as opBinary
         opNotEqual,       // two numbers here, else as opBinary
-        opJumpBack,       // on to jump, unless an interrupt request or poll is pending (the run stops here)
+        opJumpBack,       // on to jump; where an interrupt request or poll is pending, as other has it
         opElement,        // name.VALUEGET(left[, right]) of a value list or table: the element's plain value;
                           // name.SIZE(), ROWSCOUNT(), COLUMNSCOUNT(): the count; name.ROWADD(): the rows
         opElementSet,     // name.VALUESET(left, right[, third]): the element replaced
@@ -506,8 +506,9 @@ LOCAL_INLINE_ALWAYS bool registerNumbersRun(registerOp::kind_t kind, const local
 }
 
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
-// false, op at the operation that stopped, where an operator refuses its values, other (given
-// opRead, opTextEqual, opCall, opNameSet and the element ops) gives up or a backward jump finds an interrupt pending.
+// false, op at the operation that stopped, where an operator refuses its values or other (given
+// opRead, opTextEqual, opCall, opNameSet, the element ops, and opJumpBack where an interrupt request
+// or poll is pending) gives up.
 template <typename otherOp>
 LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const registerOp*& op,
                                           localEvaluator::plainValue* registers, localEvaluator::plainValue& value,
@@ -572,7 +573,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
 #undef LOCAL_REGISTER_NUMBERS
 #undef LOCAL_REGISTER_JUMPS
         case registerOp::opJumpBack:
-            if (__builtin_expect(localInterrupt::pending(), 0)) return false;
+            if (__builtin_expect(localInterrupt::pending(), 0) && !other(*op)) return false;
             op = ops + op->jump - 1;
             break;
         default: __builtin_unreachable(); // every kind is one of the above: the dispatch checks no range
