@@ -246,6 +246,30 @@ TEST(interrupt, requestStopsALongLoopBeforeItsEnd)
     EXPECT_EQ(statementRun("? i < 500000000", context.get()).output, "ИСТИНА\n");
 }
 
+// A body run in frames writing its caller's name and a list's element in a loop, stopped: what
+// its rounds wrote before the stop stays, as where the general way runs it.
+TEST(interrupt, aStoppedFrameKeepsWhatItsRoundsWrote)
+{
+    localInterrupt::clear();
+    runBegun = false;
+    std::unique_ptr<localContextUTF8> context = contextNew();
+    context->funcAddAsMethod(u"RUNNING", runningMark);
+    std::thread asker([] {
+        for (int waited = 0; waited < 10000 && !runBegun; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        localInterrupt::request();
+    });
+    const runOutcome run =
+        programRun("x = 0; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(0); FUNCTION spin(a) x = 1; WHILE x > 0 DO"
+                   " x = x + 1; a.VALUESET(1, x); ENDDO; RETURN x; ENDFUNCTION; r = RUNNING(0); y = spin(l);",
+                   context.get());
+    asker.join();
+    localInterrupt::clear();
+    EXPECT_EQ(run.state, localReturnStateInterrupted) << run.output;
+    EXPECT_EQ(statementRun("? x > 1; ? l.VALUEGET(1) = x", context.get()).output, "ИСТИНА\nИСТИНА\n");
+}
+
 // A poll asked for while a loop runs (on registers in the instruction form, or in a body run in
 // frames): the hook runs once between two statements, the loop goes on, and the rounds after it
 // read the variable it set, the loop ending then. Were the rounds to miss it, a stop asked for

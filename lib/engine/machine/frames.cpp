@@ -693,6 +693,8 @@ struct frameRun {
     std::uint64_t stamp = 0;                   // the run's number
     mutable bool tooDeep = false;
     mutable bool calleeUnfit = false;
+    // A stop was asked for: what the run wrote stays, the general way stopping before its first statement.
+    mutable bool stopped = false;
     const heldCells* held = nullptr; // the variables a loop's code holds, where it makes the run
     // Made by a call of the general way, which runs the body itself where the run gives up: forms
     // writing elements may run (nothing a statement's code computes after the call runs again).
@@ -818,6 +820,14 @@ LOCAL_INLINE_ALWAYS const frameForm* calleeOf(const frameRun& run, const registe
     return op.callee;
 }
 
+// A pending interrupt request or poll met by a run: the poll served, and whether a stop was asked
+// for (the run gives up then, keeping what it wrote: the general way stops at once).
+LOCAL_OUT_OF_LINE bool interruptTaken(const frameRun& run)
+{
+    run.stopped = localInterrupt::pendingServe();
+    return run.stopped;
+}
+
 // A call of the form at depths execute and call as the general way counts them: its node
 // entered, the call counted, its statements a level below, its expressions counted from 0.
 LOCAL_INLINE_ALWAYS bool callMayRun(const frameRun& run, const frameForm& form, unsigned int execute, unsigned int call)
@@ -829,8 +839,7 @@ LOCAL_INLINE_ALWAYS bool callMayRun(const frameRun& run, const frameForm& form, 
     }
     if (!localRunLimits::expressionRoom(form.expressionNeed) || !localRunLimits::stackRoom() || !formCurrent(run, form))
         return false;
-    return !(__builtin_expect(localInterrupt::pending(), 0) &&
-             localInterrupt::pendingServe()); // else the general way stops
+    return !(__builtin_expect(localInterrupt::pending(), 0) && interruptTaken(run));
 }
 
 // The names of its caller's a form reads, into their registers (values) as the general way reads
@@ -871,6 +880,13 @@ LOCAL_OUT_OF_LINE bool frameSideRun(const frameRun& run, const frameForm& form, 
 bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
                   unsigned int call, plainValue& value);
 
+// A loop's round of a frame met an interrupt request or poll pending: false for a stop; a poll
+// served, the names of its caller's read again (its hook may assign them).
+LOCAL_OUT_OF_LINE bool roundGoesOn(const frameRun& run, const frameForm& form, plainValue* callerValues)
+{
+    return !interruptTaken(run) && (!form.readsCallerValues || callerNamesRead(run, form, callerValues));
+}
+
 // The objects a call passes on to the callee's parameters holding them (objectsPassed).
 LOCAL_OUT_OF_LINE void objectsGive(const frameForm& form, const registerOp& op, const frameForm& callee,
                                    localValueDescription* const* objects, localValueDescription** given)
@@ -893,28 +909,28 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
     const std::size_t constants = form.constants.size();
     for (std::size_t i = 0; i < constants; ++i) registers[form.slots + i] = form.constants[i];
     if (form.readsCallerValues && !callerNamesRead(run, form, registers + form.slots + constants)) return false;
-    return registersRun(form.ops.data(), registers, value, [&](const registerOp& op) {
-        if (op.kind == registerOp::opJumpBack) // a stop: the general way stops; a poll's hook may assign names
-            return !localInterrupt::pendingServe() &&
-                   (!form.readsCallerValues || callerNamesRead(run, form, registers + form.slots + constants));
-        if (sides && op.kind != registerOp::opCall) return frameSideRun(run, form, op, registers, objects);
-        const frameForm* callee = calleeOf(run, op, &form);
-        if (callee == nullptr)
-            return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
-        // A callee given objects or assigning names of its caller's is called by a form with side
-        // ops only (objectsPassed, callerNamesWithin).
-        localValueDescription* given[32];
-        if (sides && callee->objectParameters != 0) {
-            objectsGive(form, op, *callee, objects, given);
-            run.objects = given;
-        }
-        return localStackSegment::onRoom([&] {
-                   return frameRunCall(run, *callee, registers + op.left, execute + op.execute, call + 1,
-                                       registers[op.target]);
-               }) &&
-               (!sides || callee->callerSets.empty() || !form.readsCallerValues || // names it assigned read again
-                callerNamesRead(run, form, registers + form.slots + constants));
-    });
+    return registersRun(
+        form.ops.data(), registers, value,
+        [&](const registerOp& op) {
+            if (sides && op.kind != registerOp::opCall) return frameSideRun(run, form, op, registers, objects);
+            const frameForm* callee = calleeOf(run, op, &form);
+            if (callee == nullptr)
+                return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
+            // A callee given objects or assigning names of its caller's is called by a form with side
+            // ops only (objectsPassed, callerNamesWithin).
+            localValueDescription* given[32];
+            if (sides && callee->objectParameters != 0) {
+                objectsGive(form, op, *callee, objects, given);
+                run.objects = given;
+            }
+            return localStackSegment::onRoom([&] {
+                       return frameRunCall(run, *callee, registers + op.left, execute + op.execute, call + 1,
+                                           registers[op.target]);
+                   }) &&
+                   (!sides || callee->callerSets.empty() || !form.readsCallerValues || // names it assigned read again
+                    callerNamesRead(run, form, registers + form.slots + constants));
+        },
+        [&] { return roundGoesOn(run, form, registers + form.slots + constants); });
 }
 
 bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
@@ -945,8 +961,7 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
     for (std::uint32_t at = 0;;) {
         const textStep& step = form.steps[at++];
         if (step.kind == textStep::kindJump) {
-            if (step.jump < at && __builtin_expect(localInterrupt::pending(), 0) && localInterrupt::pendingServe())
-                return false; // the general way stops
+            if (step.jump < at && __builtin_expect(localInterrupt::pending(), 0) && interruptTaken(run)) return false;
             at = step.jump;
             continue;
         }
@@ -1078,7 +1093,7 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         elementUndoEnd(written, false);
         throw;
     }
-    elementUndoEnd(written, ok); // a run given up changed nothing
+    elementUndoEnd(written, ok || run.stopped); // a run given up changed nothing
     entry->refusals.outcome(ok);
     if (!ok && run.calleeUnfit) // not tried again while the function lists stay as they are
         (&form == entry->cells.get()    ? entry->cellsUnfitGeneration

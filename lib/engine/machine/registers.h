@@ -55,7 +55,7 @@ struct registerOp {
         opLessOrEqual,    // two numbers here, else as opBinary
         opGreaterOrEqual, // two numbers here, else as opBinary
         opNotEqual,       // two numbers here, else as opBinary
-        opJumpBack,       // on to jump; where an interrupt request or poll is pending, as other has it
+        opJumpBack,       // on to jump; where an interrupt request or poll is pending, as round has it
         opElement,        // name.VALUEGET(left[, right]) of a value list or table: the element's plain value;
                           // name.SIZE(), ROWSCOUNT(), COLUMNSCOUNT(): the count; name.ROWADD(): the rows
         opElementSet,     // name.VALUESET(left, right[, third]): the element replaced
@@ -506,13 +506,14 @@ LOCAL_INLINE_ALWAYS bool registerNumbersRun(registerOp::kind_t kind, const local
 }
 
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
-// false, op at the operation that stopped, where an operator refuses its values or other (given
-// opRead, opTextEqual, opCall, opNameSet, the element ops, and opJumpBack where an interrupt request
-// or poll is pending) gives up.
-template <typename otherOp>
+// false, op at the operation that stopped, where an operator refuses its values, other (given
+// opRead, opTextEqual, opCall, opNameSet and the element ops) gives up, or round (at an opJumpBack
+// where an interrupt request or poll is pending; by default it stops the run) gives up.
+inline bool roundStops() { return false; }
+template <typename otherOp, typename roundOp = bool (&)()>
 LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const registerOp*& op,
                                           localEvaluator::plainValue* registers, localEvaluator::plainValue& value,
-                                          otherOp&& other)
+                                          otherOp&& other, roundOp&& round = roundStops)
 {
     using localEvaluator::plainValue;
     for (;; ++op) {
@@ -550,6 +551,10 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
             break;
         case registerOp::opJump: op = ops + op->jump - 1; break;
         case registerOp::opReturn: valueCopy(value, registers[op->left]); return true;
+        case registerOp::opJumpBack:
+            if (__builtin_expect(localInterrupt::pending(), 0) && !round()) return false;
+            op = ops + op->jump - 1;
+            break;
         case registerOp::opRead:
         case registerOp::opCall:
         case registerOp::opElement:
@@ -572,22 +577,18 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
         }
 #undef LOCAL_REGISTER_NUMBERS
 #undef LOCAL_REGISTER_JUMPS
-        case registerOp::opJumpBack:
-            if (__builtin_expect(localInterrupt::pending(), 0) && !other(*op)) return false;
-            op = ops + op->jump - 1;
-            break;
         default: __builtin_unreachable(); // every kind is one of the above: the dispatch checks no range
         }
     }
 }
 
 // registersRunFrom from the first operation.
-template <typename otherOp>
+template <typename otherOp, typename roundOp = bool (&)()>
 LOCAL_INLINE_ALWAYS bool registersRun(const registerOp* const ops, localEvaluator::plainValue* registers,
-                                      localEvaluator::plainValue& value, otherOp&& other)
+                                      localEvaluator::plainValue& value, otherOp&& other, roundOp&& round = roundStops)
 {
     const registerOp* op = ops;
-    return registersRunFrom(ops, op, registers, value, std::forward<otherOp>(other));
+    return registersRunFrom(ops, op, registers, value, std::forward<otherOp>(other), std::forward<roundOp>(round));
 }
 
 } // namespace localMachine
