@@ -1687,6 +1687,12 @@ const differentialCase frameCases[] = {
      " ENDDO; RETURN z; ENDFUNCTION; ? past(4);|? past(0);|FUNCTION sw(n) q = q + n; RETURN q; ENDFUNCTION;"
      " ? sw(1);|? tt;|? k;|? cl(2);",
      "2178308\n55\n160\n3\n3\n6\n0\n3\n"},
+    {"a loop's rounds calling a body that makes names of its own: from an assignment, a call alone, and where"
+     " the loop holds one of the names",
+     "FUNCTION fi(n) a = 0; b = 1; FOR k = 1 TO n DO t = a + b; a = b; b = t; ENDDO; RETURN a; ENDFUNCTION;"
+     " s = 0; FOR i = 1 TO 20 DO s = s + fi(i % 7) * 2; ENDDO; ? s; FOR i = 1 TO 3 DO r = fi(i + 4); ENDDO; ? r;"
+     " c = 0; FOR k = 1 TO 3 DO c = c + fi(5); ENDDO; ? c; ? k; ? b;",
+     "120\n13\n5\n7\n"},
 };
 
 } // namespace

@@ -648,9 +648,9 @@ LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCom
     return form;
 }
 
-// The body's form on its own names for a call from context with arguments, where its own form
-// assigns names of its caller's or it has none, and its caller has none of the names it would
-// make its own: else null.
+// The body's form on its own names for a call from context with arguments (plain ones: null),
+// where its own form assigns names of its caller's or it has none, and its caller has none of the
+// names it would make its own: else null.
 const frameForm* ownedFor(kept& entry, const localOperatorCompiled& body, localContextUTF8* context,
                           localValueDescription* const* arguments)
 {
@@ -663,7 +663,7 @@ const frameForm* ownedFor(kept& entry, const localOperatorCompiled& body, localC
     }
     const frameForm* form = entry.owning.get();
     if (form == nullptr || entry.ownUnfitGeneration == localContextUTF8::functionsGeneration) return nullptr;
-    for (unsigned int i = 0; i < form->parameters && !form->onCells; ++i)
+    for (unsigned int i = 0; arguments != nullptr && i < form->parameters && !form->onCells; ++i)
         if (arguments[i]->type != localValueDescription::typeNumber &&
             arguments[i]->type != localValueDescription::typeBoolean &&
             arguments[i]->type != localValueDescription::typeObject)
@@ -1114,6 +1114,27 @@ void framesForget()
 
 // A statement's call made where the general way would make it: the statement's execute depth
 // and the call depth in progress.
+namespace {
+
+// A statement's callee: as calleeOf finds it, else (none to call, or one assigning names of its
+// caller's) the body's form on its own names where that writes nothing and takes no object.
+LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const registerOp& op, bool into)
+{
+    if (const frameForm* form = calleeOf(run, op)) return form;
+    if (op.builtin) return nullptr;
+    const localContextUTF8::functionDescription* function = run.context->functionFind(op.chain->nameUpper);
+    const localOperatorCompiled* body = function != nullptr ? function->body : nullptr;
+    if (body == nullptr || body->executeFunction != &localOperatorCompiled::execute ||
+        body->arguments.size() > op.right)
+        return nullptr;
+    kept* entry = keptOf(body);
+    const frameForm* owned = entry != nullptr ? ownedFor(*entry, *body, run.context, nullptr) : nullptr;
+    return owned != nullptr && !owned->writes && owned->objectParameters == 0 && (!owned->onCells || into) ? owned
+                                                                                                           : nullptr;
+}
+
+} // namespace
+
 bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value,
                    const heldCells* held)
 {
@@ -1121,7 +1142,7 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     run.held = held;
     unsigned int depth = 0;
     if (!runBegin(context, run, depth)) return false;
-    const frameForm* form = calleeOf(run, op);
+    const frameForm* form = statementCallee(run, op, false);
     if (form == nullptr) return false;
     if (plainMake(run, *form, arguments, depth, value)) return true;
     if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
@@ -1135,7 +1156,7 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const pl
     run.held = held;
     unsigned int depth = 0;
     if (!runBegin(context, run, depth)) return false;
-    const frameForm* form = calleeOf(run, op);
+    const frameForm* form = statementCallee(run, op, true);
     if (form == nullptr) return false;
     bool ok = false;
     if (form->onCells) { // the arguments as values
