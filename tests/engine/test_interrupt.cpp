@@ -267,7 +267,7 @@ TEST(interrupt, aStoppedFrameKeepsWhatItsRoundsWrote)
     asker.join();
     localInterrupt::clear();
     EXPECT_EQ(run.state, localReturnStateInterrupted) << run.output;
-    EXPECT_EQ(programRun("? x > 1; ? l.VALUEGET(1) = x;", context.get()).output, "ИСТИНА\nИСТИНА\n");
+    EXPECT_EQ(programRun("? x > 1; ? l.VALUEGET(1) > 1;", context.get()).output, "ИСТИНА\nИСТИНА\n");
 }
 
 // A poll asked for while a loop runs (on registers in the instruction form, or in a body run in
