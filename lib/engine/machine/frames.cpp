@@ -1093,7 +1093,7 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         elementUndoEnd(written, false);
         throw;
     }
-    elementUndoEnd(written, ok || run.stopped); // a run given up changed nothing
+    elementUndoEnd(written, ok || run.stopped); // a run given up changed nothing, save one stopped
     entry->refusals.outcome(ok);
     if (!ok && run.calleeUnfit) // not tried again while the function lists stay as they are
         (&form == entry->cells.get()    ? entry->cellsUnfitGeneration
@@ -1112,8 +1112,6 @@ void framesForget()
 
 // ---- calls from statements ----
 
-// A statement's call made where the general way would make it: the statement's execute depth
-// and the call depth in progress.
 namespace {
 
 // A statement's callee: as calleeOf finds it, else (none to call, or one assigning names of its
@@ -1135,6 +1133,8 @@ LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const 
 
 } // namespace
 
+// A statement's call made where the general way would make it: the statement's execute depth
+// and the call depth in progress.
 bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value,
                    const heldCells* held)
 {
