@@ -626,26 +626,32 @@ kept* keptOf(const localOperatorCompiled* body)
     return &entry;
 }
 
+// Whether each of a form's parameters is given a value its registers take: a number, a boolean,
+// or an object (for a parameter holding one).
+LOCAL_INLINE_ALWAYS bool registersTake(const frameForm& form, localValueDescription* const* arguments)
+{
+    for (unsigned int i = 0; i < form.parameters; ++i) {
+        const std::int32_t type = arguments[i]->type;
+        if (type != localValueDescription::typeNumber && type != localValueDescription::typeBoolean &&
+            type != localValueDescription::typeObject)
+            return false;
+    }
+    return true;
+}
+
 // The form a call of the body with arguments takes: its own, or on value cells where its own is
 // on registers and an argument holds a value no register takes (a text), where it has one.
 LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCompiled& body,
                                              localValueDescription* const* arguments)
 {
     const frameForm& form = *entry.form;
-    if (form.onCells) return form;
-    for (unsigned int i = 0; i < form.parameters; ++i) {
-        const std::int32_t type = arguments[i]->type;
-        if (type == localValueDescription::typeNumber || type == localValueDescription::typeBoolean ||
-            type == localValueDescription::typeObject)
-            continue;
-        if (!entry.cellsTried) {
-            bool stackShort = false;
-            entry.cells = formLower(body, true, stackShort);
-            entry.cellsTried = !stackShort;
-        }
-        return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? *entry.cells : form;
+    if (form.onCells || registersTake(form, arguments)) return form;
+    if (!entry.cellsTried) {
+        bool stackShort = false;
+        entry.cells = formLower(body, true, stackShort);
+        entry.cellsTried = !stackShort;
     }
-    return form;
+    return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? *entry.cells : form;
 }
 
 // The body's form on its own names for a call from context with arguments (plain ones: null),
@@ -663,11 +669,7 @@ const frameForm* ownedFor(kept& entry, const localOperatorCompiled& body, localC
     }
     const frameForm* form = entry.owning.get();
     if (form == nullptr || entry.ownUnfitGeneration == localContextUTF8::functionsGeneration) return nullptr;
-    for (unsigned int i = 0; arguments != nullptr && i < form->parameters && !form->onCells; ++i)
-        if (arguments[i]->type != localValueDescription::typeNumber &&
-            arguments[i]->type != localValueDescription::typeBoolean &&
-            arguments[i]->type != localValueDescription::typeObject)
-            return nullptr;
+    if (arguments != nullptr && !form->onCells && !registersTake(*form, arguments)) return nullptr;
     for (const frameForm::callerSet& name : form->ownNames)
         if (context->varValueGetCached(*name.name, *name.name, name.variable) != nullptr) return nullptr;
     return form;
