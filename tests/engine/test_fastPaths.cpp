@@ -1760,6 +1760,17 @@ const differentialCase textBodyCases[] = {
      " ? pd(7); ? pd(12345); c = 0; FOR i = 1 TO 20 DO c = c + STRINGLEN(pd(i * i)); ENDDO; ? c; p = 'g';"
      " ? pd(3); ? p;|? pd('x');|FUNCTION pz(n) p2 = p2 + STRING(n); RETURN p2; ENDFUNCTION; ? pz(1);|? p2;",
      "0007\n12345\n80\n0003\n0003\n"},
+    {"a body's values computed on its cells: built-ins given a parameter and a literal, a unary on a"
+     " parameter, nested operands, a name assigned itself, a literal appended to",
+     "FUNCTION cr(s, n) VAR t = IIF(STRINGLEN(s) > 1, s, 'short'); VAR m = MAX(n, 3); VAR k = -n; VAR u = s;"
+     " u = u; u = 'x' + u; t = (t + 'a') + (u + (s + STRING(k))); RETURN t + ':' + s + ':' + STRING(n) +"
+     " STRING(m) + STRING(NOT (n > 0)) + CHR(65 + n); ENDFUNCTION; ? cr('ab', 2); ? cr('q', 4); ? cr('ab', 2);"
+     " FUNCTION ap(s) VAR t = 'lit'; t = t + s; RETURN t; ENDFUNCTION; ? ap('1'); ? ap('2');"
+     " FUNCTION mv(s) VAR u = s; VAR n = STRING(s); RETURN u + n; ENDFUNCTION; ? mv('ab'); FUNCTION un(s, n)"
+     " RETURN STRING(-n + STRINGLEN(s)) + STRING(NOT (n > 0) = (STRINGLEN(s) > 5)); ENDFUNCTION; ? un('abc', 1);"
+     "|? cr('ab', 'x');",
+     "abaxabab-2:ab:23ЛОЖЬC\nshortaxqq-4:q:44ЛОЖЬE\n"
+     "abaxabab-2:ab:23ЛОЖЬC\nlit1\nlit2\nabab\n2ИСТИНА\n"},
 };
 
 } // namespace

@@ -13,7 +13,8 @@
 // thing in the same place. Statements' register code calls such bodies the same way, save those
 // writing elements (the statement may give up after the call and run it again). A body of the
 // same statements holding texts runs on value cells in place of registers, by its statements'
-// value code, calling pure built-ins and such bodies; it gives up on any failure without writing it.
+// value code computed on the cells (its literals and cells read where they stand), calling pure
+// built-ins and such bodies; it gives up on any failure without writing it.
 #include "engine/machine/localMachine.h"
 
 #include <algorithm>
@@ -110,6 +111,7 @@ struct frameForm {
     // A body holding texts runs on value cells (parameters, then locals) by its statements' value
     // code in place of registers and ops.
     bool onCells = false;
+    unsigned int computedCells = 0; // past the slots, for the values being computed
     std::vector<textStep> steps;
     std::vector<std::unique_ptr<const valueCode>> values;
 };
@@ -370,11 +372,12 @@ private:
     {
         const localExpressionParsed* parsed = parsedOf(node);
         std::unique_ptr<const valueCode> code;
-        if (parsed == nullptr || !(code = valuesSlotsLower(*parsed, names, stackShort))) return false;
+        if (parsed == nullptr || !(code = valuesSlotsLower(*parsed, names, base, stackShort))) return false;
         for (const valueCode::step_t& step : code->steps)
             if (step.kind == valueCode::step_t::kindSlot || step.kind == valueCode::step_t::kindName)
                 form.names.push_back(step.chain);
         expressionNeed = std::max(expressionNeed, code->levelMax);
+        form.computedCells = std::max(form.computedCells, code->cellsComputed);
         textStep step;
         step.kind = kind;
         step.slot = slot;
@@ -778,6 +781,7 @@ LOCAL_OUT_OF_LINE bool objectsPassed(const frameForm& callee, const registerOp& 
 LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, const frameForm* framed)
 {
     const localContextUTF8::functionDescription* function = run.context->functionFind(op.chain->nameUpper);
+    op.body = function != nullptr ? function->body : nullptr;
     const kept* entry = nullptr;
     if (function != nullptr && function->body != nullptr &&
         function->body->executeFunction == &localOperatorCompiled::execute &&
@@ -954,7 +958,7 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
     localEvaluator::valuesFrame frame;
     localEvaluator::valueStack& cells = frame.values;
     const std::size_t base = cells.size();
-    for (unsigned int i = 0; i < form.slots; ++i) cells.push();
+    for (unsigned int i = 0; i < form.slots + form.computedCells; ++i) cells.push();
     for (unsigned int i = 0; i < form.parameters; ++i)
         localEvaluator::valueCopyIntoFresh(cells[base + i], *arguments[i]);
     localRunLimits::callExpressionDepth depth;
@@ -969,14 +973,14 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
         }
         const frameAt place{&run, execute + step.execute, call + 1};
         localEvaluator::computeRun compute{state, *step.text, position, run.context, base, &place};
-        if (step.kind == textStep::kindReturn) return valuesInto(compute, *step.code, target);
+        if (step.kind == textStep::kindReturn) return valuesCellsInto(compute, *step.code, cells, target);
         if (step.kind == textStep::kindSet) {
-            if (!valuesInto(compute, *step.code, cells[base + step.slot])) return false;
+            if (!valuesCellsInto(compute, *step.code, cells, cells[base + step.slot])) return false;
             continue;
         }
-        localEvaluator::valuesFrame condition;
-        if (!valuesRun(compute, *step.code, condition.values)) return false;
-        if (!localEvaluator::truthOf(condition.values.back().num)) at = step.jump;
+        bool holds = false;
+        if (!valuesCellsTruth(compute, *step.code, cells, holds)) return false;
+        if (!holds) at = step.jump;
     }
 }
 
@@ -1121,10 +1125,8 @@ namespace {
 LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const registerOp& op, bool into)
 {
     if (const frameForm* form = calleeOf(run, op)) return form;
-    if (op.builtin) return nullptr;
-    const localContextUTF8::functionDescription* function = run.context->functionFind(op.chain->nameUpper);
-    const localOperatorCompiled* body = function != nullptr ? function->body : nullptr;
-    if (body == nullptr || body->executeFunction != &localOperatorCompiled::execute ||
+    const localOperatorCompiled* body = op.body; // as calleeOf found it
+    if (op.builtin || body == nullptr || body->executeFunction != &localOperatorCompiled::execute ||
         body->arguments.size() > op.right)
         return nullptr;
     kept* entry = keptOf(body);

@@ -274,7 +274,7 @@ struct valueCode {
             kindTextBinary, // kindString and the kindBinary after it in one: the operator on the top
                             // cell and the literal text (which takes no cell where the operator
                             // reads it in place)
-            kindSlot,       // push the value of the frame's cell numbered `count` (computeRun::slots)
+            kindSlot,       // the value of the frame's cell numbered `count` (read in place: valueCode::cellOps)
         };
         kind_t kind = kindNumber;
         bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
@@ -334,11 +334,36 @@ struct valueCode {
     chainCachesMade* made = nullptr; // while it is made: where its chains' caches come from
     // While it is made for a frame: the names of its cells, each name read one of them.
     const std::vector<std::u16string>* slotNames = nullptr;
+    // Made for a frame: the steps as operations on the frame's cells (its slots, then the values
+    // being computed, each in the cell of its height on the steps' stack from cellsFrom) and on
+    // constants (a cell number with cellConstant set: one of cellConstants).
+    static constexpr std::uint16_t cellConstant = 0x8000;
+    struct cellOp {
+        const step_t* step;       // kindName, kindCall, kindUnary, kindBinary or kindTextBinary
+        std::uint16_t target = 0; // where its value goes
+        std::uint16_t left = 0;   // the operand, the left one; kindCall: its first in cellArguments
+        std::uint16_t right = 0;
+    };
+    std::vector<cellOp> cellOps;
+    std::vector<std::uint16_t> cellArguments;
+    std::vector<std::unique_ptr<localValueTemporary>> cellConstants;
+    std::uint16_t cellsFrom = 0;
+    std::uint16_t cellValue = 0;    // the cell of the value
+    unsigned int cellsComputed = 0; // the cells from cellsFrom on it computes into
 };
-// The value code of a frame's expression, its names read from the cells named (kindSlot), or
-// null where it reads another name or does more than compute and call (pureShape).
+// The value code of a frame's expression, its names read from the cells named (kindSlot) and
+// its values computed in the cells from computed on (valueCode::cellOps), or null where it reads
+// another name or does more than compute and call (pureShape).
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
-                                                  const std::vector<std::u16string>& names, bool& stackShort);
+                                                  const std::vector<std::u16string>& names, unsigned int computed,
+                                                  bool& stackShort);
+// Runs such code on the frame's cells (from run.slots) into target, or computes its truth (a
+// condition's): false where it fails, nothing written, or where its nesting would need checks
+// on the way (the frame gives up and the general way meets what the steps would).
+bool valuesCellsInto(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells,
+                     localValueDescription& target);
+bool valuesCellsTruth(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells,
+                      bool& holds);
 // A call of value code run in a frame (frames.cpp): a pure built-in is called as anywhere, a
 // script function with a frame form in a frame of its own at the frame's depths; false (nothing
 // changed) where the call reaches neither, or its frame gives up.

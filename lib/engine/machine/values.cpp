@@ -1,6 +1,7 @@
 // Value code: a kept expression flattened once into steps on values of every kind, run on the
 // value stack, a plain call going straight through its call site's cache. Each step checks,
-// computes and fails as the general computation does there.
+// computes and fails as the general computation does there. A frame's code runs as operations
+// on the frame's cells instead.
 #include <algorithm>
 #include <memory>
 
@@ -330,16 +331,14 @@ LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueS
     if (lent != nullptr) lease.list.back() = const_cast<localValueDescription*>(lent);
     run.position = step.position;
     const localNameChainParsed& chain = *step.chain;
-    const bool ok = __builtin_expect(run.frame != nullptr, 0)
-                        ? frameStepCall(run, chain.nameUpper, step.caches->call, lease.list, cells[first - 1])
-                        : localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
-                                                &step.caches->call);
+    const bool ok = localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
+                                          &step.caches->call);
     while (cells.size() > first) cells.pop_back();
     if (ok) {
         ++run.position;
         return true;
     }
-    if (run.state != localReturnStateQuit && run.frame == nullptr) callFailureWrite(run, chain.names.back());
+    if (run.state != localReturnStateQuit) callFailureWrite(run, chain.names.back());
     return false;
 }
 
@@ -697,13 +696,7 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
                                  lent))
                 return false;
             break;
-        case step_t::kindSlot:
-            if (checks && !operandCheck(run, base + step.level, step.position)) return false;
-            {
-                localValueTemporary& cell = cells.push();
-                valueCopyIntoFresh(cell, cells[run.slots + step.count]);
-            }
-            break;
+        case step_t::kindSlot: return false; // read in place by the code on a frame's cells
         case step_t::kindPlainTry: {
             expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
             const bool done = plainPartInto(run, *step.plain, cells.push());
@@ -820,6 +813,126 @@ void codeFinish(valueCode& code)
             code.pureShape = false;
 }
 
+// ---- the code on a frame's cells ----
+
+using cellOp = valueCode::cellOp;
+
+// A constant cell of the code's holding the step's literal.
+std::uint16_t cellConstantAdd(valueCode& code, const step_t& step)
+{
+    code.cellConstants.push_back(std::make_unique<localValueTemporary>());
+    localValueTemporary& cell = *code.cellConstants.back();
+    if (step.kind == step_t::kindNumber)
+        cell.num = step.number;
+    else
+        cell.setValString(*step.text);
+    return static_cast<std::uint16_t>(valueCode::cellConstant | (code.cellConstants.size() - 1));
+}
+
+// The steps as operations on cells: a literal or a slot read where it stands, each value computed
+// into the cell of its height on the steps' stack.
+bool cellsLower(valueCode& code)
+{
+    std::vector<std::uint16_t> stack; // where each value the steps push is
+    const auto computed = [&](std::size_t height) { return static_cast<std::uint16_t>(code.cellsFrom + height); };
+    for (const step_t& step : code.steps) {
+        const std::size_t height = stack.size();
+        if (height + 1 > code.cellsComputed) code.cellsComputed = static_cast<unsigned int>(height + 1);
+        cellOp op{&step};
+        switch (step.kind) {
+        case step_t::kindNumber:
+        case step_t::kindString: stack.push_back(cellConstantAdd(code, step)); continue;
+        case step_t::kindSlot: stack.push_back(static_cast<std::uint16_t>(step.count)); continue;
+        case step_t::kindCheck: continue; // made once for the whole code
+        case step_t::kindCallOpen: stack.push_back(computed(height)); continue;
+        case step_t::kindName: stack.push_back(op.target = computed(height)); break;
+        case step_t::kindCall: {
+            const std::size_t first = height - step.count;
+            op.target = stack[first - 1];
+            op.left = static_cast<std::uint16_t>(code.cellArguments.size());
+            code.cellArguments.insert(code.cellArguments.end(), stack.begin() + first, stack.end());
+            stack.resize(first);
+            break;
+        }
+        case step_t::kindUnary:
+            op.left = stack.back();
+            stack.back() = op.target = computed(height - 1);
+            break;
+        case step_t::kindTextBinary: // the literal, then the operator
+        case step_t::kindBinary: {
+            if (step.kind == step_t::kindTextBinary) stack.push_back(cellConstantAdd(code, step));
+            op.right = stack.back();
+            stack.pop_back();
+            op.left = stack.back();
+            stack.back() = op.target = computed(stack.size() - 1);
+            break;
+        }
+        default: return false;
+        }
+        code.cellOps.push_back(op);
+    }
+    if (stack.size() != 1) return false;
+    code.cellValue = stack.back();
+    return true;
+}
+
+// A cell written by an operation made fresh (the number 0, empty text), as the steps' stack
+// pushes one.
+LOCAL_INLINE_ALWAYS void cellFresh(localValueDescription& cell)
+{
+    if (cell.type == localValueDescription::typeObject) cell.linkToObjClearAndSetToNum();
+    cell.type = localValueDescription::typeNumber;
+    cell.objectClass = nullptr;
+    cell.num = 0;
+    cell.object = nullptr;
+    cell.wStr.clear();
+}
+
+// The operations, as stepsRun runs the steps: the value's cell, or null where one fails.
+LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const valueCode& code, valueStack& cells)
+{
+    const unsigned int base = expressionDepthOf();
+    if (codeChecksNeeded(code, base)) return nullptr;
+    const auto cell = [&](std::uint16_t at) -> localValueDescription& {
+        return at & valueCode::cellConstant ? *code.cellConstants[at & ~valueCode::cellConstant]
+                                            : cells[run.slots + at];
+    };
+    for (const cellOp& op : code.cellOps) {
+        const step_t& step = *op.step;
+        localValueDescription& target = cells[run.slots + op.target];
+        switch (step.kind) {
+        case step_t::kindName:
+            cellFresh(target);
+            if (!nameCompute(run, *step.chain, *step.caches, target, base + step.level)) return nullptr;
+            break;
+        case step_t::kindCall: { // given the cells themselves: nothing a call runs sees a frame's
+            argumentListLease lease;
+            for (unsigned int i = 0; i < step.count; ++i) lease.list.push_back(&cell(code.cellArguments[op.left + i]));
+            cellFresh(target);
+            expressionDepthOf() = base + step.level;
+            run.position = step.position;
+            const bool ok = frameStepCall(run, step.chain->nameUpper, step.caches->call, lease.list, target);
+            expressionDepthOf() = base;
+            if (!ok) return nullptr;
+            break;
+        }
+        default: {
+            localValueDescription& left = cell(op.left);
+            if (&left != &target) {
+                cellFresh(target);
+                valueCopyIntoFresh(target, left);
+            }
+            if (step.kind == step_t::kindUnary
+                    ? !localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, target, step.unary, target)
+                    : !valuesReduce(run, target, cell(op.right), step.binary))
+                return nullptr;
+            break;
+        }
+        }
+    }
+    return &cell(code.cellValue);
+}
+
 } // namespace
 
 std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed, bool plainFirst, bool& stackShort,
@@ -855,17 +968,38 @@ std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed
 }
 
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
-                                                  const std::vector<std::u16string>& names, bool& stackShort)
+                                                  const std::vector<std::u16string>& names, unsigned int computed,
+                                                  bool& stackShort)
 {
     auto code = std::make_unique<valueCode>();
     code->slotNames = &names;
+    code->cellsFrom = static_cast<std::uint16_t>(computed);
     const bool added = stepsAdd(parsed, 1, *code);
     if (code->stackShort) stackShort = true;
     if (!added) return nullptr;
     codeFinish(*code);
     code->slotNames = nullptr;
-    if (!code->pureShape) return nullptr;
+    if (!code->pureShape || !cellsLower(*code)) return nullptr;
     return code;
+}
+
+bool valuesCellsInto(computeRun& run, const valueCode& code, valueStack& cells, localValueDescription& target)
+{
+    localValueDescription* value = cellsRun(run, code, cells);
+    if (value == nullptr) return false;
+    if (value == &target) return true;
+    if (code.cellValue >= code.cellsFrom && !(code.cellValue & valueCode::cellConstant))
+        target = std::move(*value); // a value computed: its cell is written again before it is read
+    else
+        target.setVal(value);
+    return true;
+}
+
+bool valuesCellsTruth(computeRun& run, const valueCode& code, valueStack& cells, bool& holds)
+{
+    const localValueDescription* value = cellsRun(run, code, cells);
+    if (value != nullptr) holds = truthOf(value->num);
+    return value != nullptr;
 }
 
 const valueCode* valuesTake(const localExpressionParsed& parsed)
