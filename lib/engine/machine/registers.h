@@ -35,6 +35,7 @@ struct builtinCall {
     mutable localFunctionCallCache cache; // what the call finds, a built-in where the code runs it
 };
 
+// 128 bytes on 64-bit targets: a run indexes its ops by jumps (a power of two shifts).
 struct registerOp {
     enum kind_t : unsigned char {
         opBinary, // any operator on two plain values, as operatorRules has it
@@ -99,8 +100,6 @@ struct registerOp {
     // In a loop's code: an element op's object as bound, a call's or a text comparison's fall-back.
     std::uint16_t slot = 0;
     bool keep = false; // opGeneral: its statement's result is kept for the loop's condition
-    // opCall of a built-in (builtinRun): its arguments, a name's register unused.
-    std::shared_ptr<const builtinCall> builtin;
     // opCall in a loop's code: the assignment of the call alone (instruction jump) takes its value,
     // of any kind, into its variable's cell; the callee may be a form on value cells.
     bool into = false;
@@ -108,6 +107,8 @@ struct registerOp {
     // value code calls pure built-ins and script functions at most (loops.cpp): run by its value
     // code in place.
     bool straight = false;
+    // opCall of a built-in (builtinRun): its arguments, a name's register unused.
+    std::shared_ptr<const builtinCall> builtin;
 };
 
 // The caches of the chains an instruction's codes read while they are made: one for each chain,
