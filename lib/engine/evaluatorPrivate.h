@@ -74,7 +74,6 @@ struct computeRun {
     const std::u16string& text;
     unsigned int& position;
     localContextUTF8* context;
-    std::size_t slots = 0; // a frame's cells on the value stack from here (a slot read's)
     // In a frame: its calls are made through it, and a failure writes nothing (the frame gives up).
     const localMachine::frameAt* frame = nullptr;
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "engine/localContextUTF8.h"
 #include "engine/localExpressionParsed.h"
 #include "engine/localOperatorCompiled.h"
+#include "engine/localValueTemporary.h"
 #include "engine/machine/machinePrivate.h"
 #include "engine/operatorRules.h"
 #include "engine/runLimits.h"
@@ -62,6 +64,7 @@ struct textStep {
 struct frameForm {
     static constexpr unsigned int registersMost = 48;
     static constexpr unsigned int cellsMost = 16;
+    static constexpr unsigned int computedMost = 16;
     bool readsCallers = false;      // it has callerNames or callerHolders
     bool readsCallerValues = false; // it has callerNames (read as every call begins)
     std::vector<registerOp> ops;
@@ -530,7 +533,7 @@ private:
         if (form.objectParameters & valueParameters) return false;
         if (form.onCells) {
             form.slots = form.parameters + locals;
-            return form.slots <= frameForm::cellsMost;
+            return form.slots <= frameForm::cellsMost && form.computedCells <= frameForm::computedMost;
         }
         form.slots = form.parameters + locals + heightMost;
         const std::size_t callers = form.slots + form.constants.size(); // the caller's names' registers
@@ -946,8 +949,30 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
                         : frameRunOf<false>(run, form, arguments, execute, call, value);
 }
 
+// A frame's value cells, made for its call on the native stack.
+static_assert(sizeof(localValueTemporary) == sizeof(localValueDescription), "cells are read as values");
+class cellsFrame {
+public:
+    explicit cellsFrame(unsigned int count) : count(count)
+    {
+        for (unsigned int i = 0; i < count; ++i) new (cells() + i) localValueTemporary();
+    }
+    ~cellsFrame()
+    {
+        for (unsigned int i = 0; i < count; ++i) static_cast<localValueTemporary*>(cells() + i)->~localValueTemporary();
+    }
+    cellsFrame(const cellsFrame&) = delete;
+    cellsFrame& operator=(const cellsFrame&) = delete;
+    localValueDescription* cells() { return reinterpret_cast<localValueTemporary*>(room); }
+
+private:
+    alignas(localValueTemporary) unsigned char room[(frameForm::cellsMost + frameForm::computedMost) *
+                                                    sizeof(localValueTemporary)];
+    const unsigned int count;
+};
+
 // A call of a form on value cells with arguments holding no object, as frameRunCall's: its cells
-// on the value stack, each step's code run in the frame (frameStepCall), any failure given up on
+// on the native stack, each step's code run in the frame (frameStepCall), any failure given up on
 // without a word (the general way meets it again and writes it).
 bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescription* const* arguments,
                   unsigned int execute, unsigned int call, localValueDescription& target)
@@ -955,15 +980,15 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
     for (unsigned int i = 0; i < form.parameters; ++i)
         if (arguments[i]->type == localValueDescription::typeObject) return false;
     if (!callMayRun(run, form, execute, call)) return false;
-    localEvaluator::valuesFrame frame;
-    localEvaluator::valueStack& cells = frame.values;
-    const std::size_t base = cells.size();
-    for (unsigned int i = 0; i < form.slots + form.computedCells; ++i) cells.push();
-    for (unsigned int i = 0; i < form.parameters; ++i)
-        localEvaluator::valueCopyIntoFresh(cells[base + i], *arguments[i]);
+    cellsFrame frame(form.slots + form.computedCells);
+    localValueDescription* const cells = frame.cells();
+    for (unsigned int i = 0; i < form.parameters; ++i) localEvaluator::valueCopyIntoFresh(cells[i], *arguments[i]);
     localRunLimits::callExpressionDepth depth;
     localReturnStateType state = localReturnStateOk;
     unsigned int position = 0;
+    frameAt place{&run, execute, call + 1};
+    // One run for every step: a failure in a frame writes no text, so the first step's serves.
+    localEvaluator::computeRun compute{state, *form.steps.front().text, position, run.context, &place};
     for (std::uint32_t at = 0;;) {
         const textStep& step = form.steps[at++];
         if (step.kind == textStep::kindJump) {
@@ -971,11 +996,10 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
             at = step.jump;
             continue;
         }
-        const frameAt place{&run, execute + step.execute, call + 1};
-        localEvaluator::computeRun compute{state, *step.text, position, run.context, base, &place};
+        place.execute = execute + step.execute;
         if (step.kind == textStep::kindReturn) return valuesCellsInto(compute, *step.code, cells, target);
         if (step.kind == textStep::kindSet) {
-            if (!valuesCellsInto(compute, *step.code, cells, cells[base + step.slot])) return false;
+            if (!valuesCellsInto(compute, *step.code, cells, cells[step.slot])) return false;
             continue;
         }
         bool holds = false;

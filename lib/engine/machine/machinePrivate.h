@@ -357,12 +357,12 @@ struct valueCode {
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
                                                   const std::vector<std::u16string>& names, unsigned int computed,
                                                   bool& stackShort);
-// Runs such code on the frame's cells (from run.slots) into target, or computes its truth (a
-// condition's): false where it fails, nothing written, or where its nesting would need checks
-// on the way (the frame gives up and the general way meets what the steps would).
-bool valuesCellsInto(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells,
+// Runs such code on the frame's cells into target, or computes its truth (a condition's): false
+// where it fails, nothing written, or where its nesting would need checks on the way (the frame
+// gives up and the general way meets what the steps would).
+bool valuesCellsInto(localEvaluator::computeRun& run, const valueCode& code, localValueDescription* cells,
                      localValueDescription& target);
-bool valuesCellsTruth(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells,
+bool valuesCellsTruth(localEvaluator::computeRun& run, const valueCode& code, localValueDescription* cells,
                       bool& holds);
 // A call of value code run in a frame (frames.cpp): a pure built-in is called as anywhere, a
 // script function with a frame form in a frame of its own at the frame's depths; false (nothing

@@ -889,17 +889,17 @@ LOCAL_INLINE_ALWAYS void cellFresh(localValueDescription& cell)
 }
 
 // The operations, as stepsRun runs the steps: the value's cell, or null where one fails.
-LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const valueCode& code, valueStack& cells)
+LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const valueCode& code,
+                                                    localValueDescription* cells)
 {
     const unsigned int base = expressionDepthOf();
     if (codeChecksNeeded(code, base)) return nullptr;
     const auto cell = [&](std::uint16_t at) -> localValueDescription& {
-        return at & valueCode::cellConstant ? *code.cellConstants[at & ~valueCode::cellConstant]
-                                            : cells[run.slots + at];
+        return at & valueCode::cellConstant ? *code.cellConstants[at & ~valueCode::cellConstant] : cells[at];
     };
     for (const cellOp& op : code.cellOps) {
         const step_t& step = *op.step;
-        localValueDescription& target = cells[run.slots + op.target];
+        localValueDescription& target = cells[op.target];
         switch (step.kind) {
         case step_t::kindName:
             cellFresh(target);
@@ -983,7 +983,8 @@ std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& p
     return code;
 }
 
-bool valuesCellsInto(computeRun& run, const valueCode& code, valueStack& cells, localValueDescription& target)
+bool valuesCellsInto(computeRun& run, const valueCode& code, localValueDescription* cells,
+                     localValueDescription& target)
 {
     localValueDescription* value = cellsRun(run, code, cells);
     if (value == nullptr) return false;
@@ -995,7 +996,7 @@ bool valuesCellsInto(computeRun& run, const valueCode& code, valueStack& cells, 
     return true;
 }
 
-bool valuesCellsTruth(computeRun& run, const valueCode& code, valueStack& cells, bool& holds)
+bool valuesCellsTruth(computeRun& run, const valueCode& code, localValueDescription* cells, bool& holds)
 {
     const localValueDescription* value = cellsRun(run, code, cells);
     if (value != nullptr) holds = truthOf(value->num);
