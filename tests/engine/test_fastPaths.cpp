@@ -2107,6 +2107,20 @@ const differentialCase roundCases[] = {
      "j = 0; WHILE j < 3 DO j = j + 1; s = 0; i = 0; WHILE i < 2 DO i = i + 1; s = s + i * j; ENDDO; ? s;"
      " CLEAR MEMORY S; u = 100 + j; ENDDO; ? u;",
      "3\n6\n9\n103\n"},
+    {"element reads meeting texts in a condition, an assignment and a VALUESET, the rounds going on; one"
+     " past the list's end",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); l.VALUEADD(3); l.VALUEADD('cde'); l.VALUEADD(TRUE);"
+     " m = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 4 DO m.VALUEADD(0); ENDDO; t = 0; n = 0; i = 1;"
+     " WHILE i <= l.SIZE() DO IF NUMBER(l.VALUEGET(i)) = 3 THEN n = n + 10; ENDIF; t = t + i;"
+     " m.VALUESET(i, l.VALUEGET(i)); i = i + 1; ENDDO; ? t; ? n; ? m.VALUEGET(1); ? m.VALUEGET(4); s = '';"
+     " FOR k = 1 TO 4 DO s = s + STRING(l.VALUEGET(k)); ENDDO; ? s; c = 0;"
+     " FOR k = 1 TO 6 DO c = c + k; x = l.VALUEGET(k); ENDDO;|? c; ? k; ? x;",
+     "10\n10\nab\nИСТИНА\nab3cdeИСТИНА\n"},
+    {"element reads meeting texts in a loop's own condition, an outer loop's and an inner one's",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); l.VALUEADD('c'); l.VALUEADD(''); i = 1; n = 0;"
+     " WHILE STRINGLEN(l.VALUEGET(i)) > 0 DO n = n + STRINGLEN(l.VALUEGET(i)); i = i + 1; ENDDO; ? i; ? n;"
+     " j = 0; WHILE j < 3 DO j = j + 1; i = 0; WHILE l.VALUEGET(i + 1) <> '' DO i = i + 1; ENDDO; ENDDO; ? i;",
+     "3\n3\n2\n"},
 };
 
 } // namespace

@@ -484,14 +484,18 @@ private:
         return true;
     }
 
-    // The calls and text comparisons lowered since mark for the instruction at: each falls back to
-    // a general run of it, a condition's truth into truth, the code going on from the operation next.
+    // The calls, text comparisons and element reads lowered since mark for the instruction at: each
+    // falls back to a general run of it, a condition's truth into truth, the code going on from the
+    // operation next.
     void fallbacksPlace(const mark_t& mark, std::uint32_t at, std::uint16_t truth, std::size_t next)
     {
         for (std::size_t i = mark.ops; i < ops.size(); ++i) {
-            if (ops[i].kind != registerOp::opCall && ops[i].kind != registerOp::opTextEqual) continue;
+            const registerOp::kind_t kind = ops[i].kind;
+            if (kind != registerOp::opCall && kind != registerOp::opTextEqual && kind != registerOp::opElement)
+                continue;
             ops[i].jump = at; // where a failed general run leaves the code (loopRegistersRun)
-            ops[i].slot = static_cast<std::uint16_t>(code.fallbacks.size());
+            (kind == registerOp::opElement ? ops[i].third : ops[i].slot) =
+                static_cast<std::uint16_t>(code.fallbacks.size());
             loopCode::fallback_t fallback;
             fallback.general.kind = registerOp::opGeneral;
             fallback.general.jump = at;
@@ -1048,15 +1052,15 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     plainValue value;
     codeRun run{loop, lowered, context, arguments, base, state, result, held, out, rule, cellsFound::now(loop, context),
                 made};
-    // A call or text comparison given up (nothing changed): its statement or condition runs the
-    // general way instead, the code going on after it.
-    auto fallBack = [&](const registerOp& given) {
-        const loopCode::fallback_t& fallback = loop.fallbacks[given.slot];
+    // A call, text comparison or element read given up (nothing changed): its statement or
+    // condition runs the general way instead, the code going on after it.
+    auto fallBack = [&](std::uint16_t k) {
+        const loopCode::fallback_t& fallback = loop.fallbacks[k];
         if (!run.general(fallback.general, registers)) return false;
         op = ops + fallback.next - 1; // past the run's step
         return true;
     };
-    const bool ended = registersRunFrom(ops, op, registers, value, [&](const registerOp& other) {
+    auto opRun = [&](const registerOp& other) {
         if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) { // in place only
             loopCode::bound_t& bound = loop.bound[other.slot];
             if (bound.checked != loop.checked) {
@@ -1071,11 +1075,19 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
             return (other.builtin ? builtinRun(context, other, registers, &run.variables, registers[other.target])
                     : other.into  ? run.callInto(other, registers)
                                   : run.call(other, registers)) ||
-                   fallBack(other);
+                   fallBack(other.slot);
         if (other.kind == registerOp::opTextEqual)
-            return textEqualRun(context, other, registers[other.target]) || fallBack(other);
+            return textEqualRun(context, other, registers[other.target]) || fallBack(other.slot);
         return other.kind == registerOp::opGeneral && run.general(other, registers);
-    });
+    };
+    // An element read given up (a text, say) falls back as a call does, past the ops' run (one call
+    // site keeps the ops inline): where the run made no variable, which a general run must not see
+    // ahead of its assignment.
+    bool ended = false;
+    for (;; ++op) {
+        ended = registersRunFrom(ops, op, registers, value, opRun);
+        if (ended || out.general || op->kind != registerOp::opElement || made.count != 0 || !fallBack(op->third)) break;
+    }
     loop.refusals.outcome(ended || out.general);
     out.at = ended                       ? loop.exit
              : out.general               ? op->jump
