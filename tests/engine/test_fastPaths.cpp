@@ -2121,6 +2121,12 @@ const differentialCase roundCases[] = {
      " WHILE STRINGLEN(l.VALUEGET(i)) > 0 DO n = n + STRINGLEN(l.VALUEGET(i)); i = i + 1; ENDDO; ? i; ? n;"
      " j = 0; WHILE j < 3 DO j = j + 1; i = 0; WHILE l.VALUEGET(i + 1) <> '' DO i = i + 1; ENDDO; ENDDO; ? i;",
      "3\n3\n2\n"},
+    {"element reads meeting texts last in a round, their results held while a calling condition lists the pool",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); l.VALUEADD('cd'); i = 0;"
+     " WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; t = l.VALUEGET(i); ENDDO; ? t;"
+     " m = CREATEOBJECT('VALUELIST'); m.VALUEADD(0); i = 0;"
+     " WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; m.VALUESET(1, l.VALUEGET(i)); ENDDO; ? m.VALUEGET(1);",
+     "\ncd\n"},
 };
 
 } // namespace
