@@ -58,7 +58,6 @@ struct textStep {
     std::uint32_t jump = 0;
     unsigned int execute = 0; // the execute depth its calls start at, above the body's call
     const valueCode* code = nullptr;
-    const std::u16string* text = nullptr; // the expression's, for the computation
 };
 
 struct frameForm {
@@ -117,6 +116,8 @@ struct frameForm {
     unsigned int computedCells = 0; // past the slots, for the values being computed
     std::vector<textStep> steps;
     std::vector<std::unique_ptr<const valueCode>> values;
+    // The first step's expression, for the one computation run serving a call (a frame writes no error text).
+    const std::u16string* text = nullptr;
 };
 
 namespace {
@@ -386,7 +387,7 @@ private:
         step.slot = slot;
         step.execute = execute;
         step.code = code.get();
-        step.text = &node.expressionCompiled->text;
+        if (form.text == nullptr) form.text = &node.expressionCompiled->text;
         form.values.push_back(std::move(code));
         form.steps.push_back(step);
         return true;
@@ -988,7 +989,7 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
     unsigned int position = 0;
     frameAt place{&run, execute, call + 1};
     // One run for every step: a failure in a frame writes no text, so the first step's serves.
-    localEvaluator::computeRun compute{state, *form.steps.front().text, position, run.context, &place};
+    localEvaluator::computeRun compute{state, *form.text, position, run.context, &place};
     for (std::uint32_t at = 0;;) {
         const textStep& step = form.steps[at++];
         if (step.kind == textStep::kindJump) {
