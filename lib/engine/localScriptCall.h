@@ -37,6 +37,16 @@ namespace localScriptCall {
 bool call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
           std::vector<localValueDescription*>& arguments, localValueDescription& target, localFunctionCallCache* cache);
 
+// call given its site's cache, where target is a fresh value (the number 0) that no argument is:
+// a built-in writes its value there directly (a failure may leave it written).
+bool callInto(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
+              std::vector<localValueDescription*>& arguments, localValueDescription& target,
+              localFunctionCallCache& cache);
+// callInto where builtinTraits has just found the cache's built-in.
+bool builtinInto(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
+                 std::vector<localValueDescription*>& arguments, localValueDescription& target,
+                 const localFunctionCallCache& cache);
+
 // The traits (localBuiltinTable::trait_t) of the built-in the call of nameUpper from context
 // reaches; 0 where it reaches none. The lookup fills the cache; builtinTraits makes none where
 // the cache holds a built-in still current.

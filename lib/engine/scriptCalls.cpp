@@ -93,8 +93,32 @@ void functionLookUp(localContextUTF8* context, const std::u16string& nameUpper, 
     found.builtinGeneration = 0;
 }
 
+// The CONTEXT dispatcher's built-in run as the dispatcher runs it, the lookups done, its value in
+// cell (fresh), held as a pool slot is while it runs. A built-in may let that value go and take a
+// pool slot instead: the slot's value then goes to target (given, on success) and inCell is false.
+LOCAL_INLINE_ALWAYS bool builtinRun(localReturnStateType& state, localContextUTF8* context,
+                                    const std::u16string& nameUpper, classImplementationMethodFunction_t builtin,
+                                    std::vector<localValueDescription*>& arguments, localValueDescription& cell,
+                                    localValueDescription* target, bool& inCell)
+{
+    const localReturnStateType stateBefore = state;
+    localValueDescription* result = &cell;
+    void* object = context;
+    cell.linkCounter = 1;
+    state = localReturnStateOk;
+    const bool ok = localContextUTF8::callOutcome(state, builtin(state, context, object, nameUpper, &arguments, result),
+                                                  stateBefore);
+    inCell = result == &cell;
+    if (inCell)
+        cell.linkCounter = 0;
+    else if (result != nullptr)
+        slotTake(ok ? target : nullptr, result);
+    return ok;
+}
+
 // call with the function found; cached: found is the call site's cache, which may also keep
-// the built-in the CONTEXT dispatcher runs.
+// the built-in the CONTEXT dispatcher runs; fresh: target is as callInto has it.
+template <bool fresh>
 LOCAL_INLINE_ALWAYS bool foundCall(localReturnStateType& state, localContextUTF8* context,
                                    const std::u16string& nameUpper, std::vector<localValueDescription*>& arguments,
                                    localValueDescription& target, localFunctionCallCache& found, bool cached)
@@ -105,30 +129,24 @@ LOCAL_INLINE_ALWAYS bool foundCall(localReturnStateType& state, localContextUTF8
     }
     const localReturnStateType stateBefore = state;
     if (found.body != nullptr) return bodyRun(state, context, found.body, &arguments, target, stateBefore);
-    localValueDescription* result = nullptr;
-    void* object = context;
     const classImplementationMethodFunction_t builtin = cached ? builtinFound(found, nameUpper) : nullptr;
-    bool ok = false;
-    if (builtin != nullptr) {      // as the CONTEXT dispatcher runs it, the lookups done, its value
-        localValueTemporary value; // in a value of its own held as a pool slot is
-        value.linkCounter = 1;
+    bool inCell = false;
+    if (builtin != nullptr && fresh)
+        return builtinRun(state, context, nameUpper, builtin, arguments, target, &target, inCell);
+    if (builtin != nullptr) {
+        localValueTemporary value;
         if (target.type == localValueDescription::typeNumber || target.type == localValueDescription::typeBoolean) {
             value.wStr.swap(target.wStr); // a number's text is unread: its room serves the value's
             value.wStr.clear();
         }
-        result = &value;
-        state = localReturnStateOk;
-        ok = localContextUTF8::callOutcome(state, builtin(state, context, object, nameUpper, &arguments, result),
-                                           stateBefore);
-        if (result == &value) { // a built-in may let its value go and take a pool slot instead
-            value.linkCounter = 0;
-            if (ok) target = std::move(value);
-            return ok;
-        }
-    } else {
-        ok = localContextUTF8::callOutcome(state, found.method(state, context, object, nameUpper, &arguments, result),
-                                           stateBefore);
+        const bool ok = builtinRun(state, context, nameUpper, builtin, arguments, value, &target, inCell);
+        if (ok && inCell) target = std::move(value);
+        return ok;
     }
+    localValueDescription* result = nullptr;
+    void* object = context;
+    const bool ok = localContextUTF8::callOutcome(
+        state, found.method(state, context, object, nameUpper, &arguments, result), stateBefore);
     if (result != nullptr) slotTake(ok ? &target : nullptr, result);
     return ok;
 }
@@ -140,7 +158,7 @@ LOCAL_OUT_OF_LINE bool callUncached(localReturnStateType& state, localContextUTF
 {
     localFunctionCallCache found;
     functionLookUp(context, nameUpper, found);
-    return foundCall(state, context, nameUpper, arguments, target, found, false);
+    return foundCall<false>(state, context, nameUpper, arguments, target, found, false);
 }
 
 } // namespace
@@ -158,5 +176,21 @@ bool localScriptCall::call(localReturnStateType& state, localContextUTF8* contex
 {
     if (cache == nullptr) return callUncached(state, context, nameUpper, arguments, target);
     if (!cacheCurrent(*cache, context)) functionLookUp(context, nameUpper, *cache);
-    return foundCall(state, context, nameUpper, arguments, target, *cache, true);
+    return foundCall<false>(state, context, nameUpper, arguments, target, *cache, true);
+}
+
+bool localScriptCall::callInto(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,
+                               std::vector<localValueDescription*>& arguments, localValueDescription& target,
+                               localFunctionCallCache& cache)
+{
+    if (!cacheCurrent(cache, context)) functionLookUp(context, nameUpper, cache);
+    return foundCall<true>(state, context, nameUpper, arguments, target, cache, true);
+}
+
+bool localScriptCall::builtinInto(localReturnStateType& state, localContextUTF8* context,
+                                  const std::u16string& nameUpper, std::vector<localValueDescription*>& arguments,
+                                  localValueDescription& target, const localFunctionCallCache& cache)
+{
+    bool inCell = false;
+    return builtinRun(state, context, nameUpper, cache.builtin, arguments, target, &target, inCell);
 }

@@ -1210,7 +1210,7 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
                    std::vector<localValueDescription*>& arguments, localValueDescription& target)
 {
     if (localScriptCall::builtinTraits(compute.context, nameUpper, cache) & localBuiltinTable::traitPure)
-        return localScriptCall::call(compute.state, compute.context, nameUpper, arguments, target, &cache);
+        return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, arguments, target, cache);
     const frameAt& at = *compute.frame;
     const localOperatorCompiled* body = cache.body; // found by the traits' lookup
     const frameForm* form = body != nullptr && body->executeFunction == &localOperatorCompiled::execute &&

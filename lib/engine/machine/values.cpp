@@ -331,8 +331,8 @@ LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueS
     if (lent != nullptr) lease.list.back() = const_cast<localValueDescription*>(lent);
     run.position = step.position;
     const localNameChainParsed& chain = *step.chain;
-    const bool ok = localScriptCall::call(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
-                                          &step.caches->call);
+    const bool ok = localScriptCall::callInto(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
+                                              step.caches->call);
     while (cells.size() > first) cells.pop_back();
     if (ok) {
         ++run.position;
