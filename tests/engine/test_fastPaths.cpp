@@ -1771,6 +1771,29 @@ const differentialCase textBodyCases[] = {
      "|? cr('ab', 'x');",
      "abaxabab-2:ab:23ЛОЖЬC\nshortaxqq-4:q:44ЛОЖЬE\n"
      "abaxabab-2:ab:23ЛОЖЬC\nlit1\nlit2\nabab\n2ИСТИНА\n"},
+    {"elements of a list or a table a parameter holds, read on the body's cells: texts, numbers and"
+     " booleans, counts, a table's cells; a body whose registers meet a text, called again on numbers",
+     "FUNCTION tl(l) VAR t = 0; VAR i = 1; WHILE i <= l.SIZE() DO t = t + STRINGLEN(l.VALUEGET(i)); i = i + 1;"
+     " ENDDO; RETURN t; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); l.VALUEADD('cde');"
+     " l.VALUEADD(''); ? tl(l); ? tl(l); FUNCTION jn(l) VAR t = l.VALUEGET(1); VAR i = 2; WHILE i <= l.SIZE() DO"
+     " t = t + l.VALUEGET(i); i = i + 1; ENDDO; RETURN t; ENDFUNCTION; n = CREATEOBJECT('VALUELIST');"
+     " n.VALUEADD(1); n.VALUEADD(2.5); ? jn(n); ? jn(l); ? jn(n); l.VALUESET(2, 'Z'); ? jn(l);"
+     " FUNCTION tb(t, r) RETURN STRING(t.ROWSCOUNT()) + '/' + STRING(t.COLUMNSCOUNT()) + ':' + t.VALUEGET(r, 2)"
+     " + STRING(t.VALUEGET(r, 1)); ENDFUNCTION; t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a');"
+     " t.COLUMNADD('b'); r = t.ROWADD(); t.VALUESET(r, 1, 7); t.VALUESET(r, 2, 'bee'); r = t.ROWADD();"
+     " t.VALUESET(r, 1, 8); t.VALUESET(r, 2, 'cee'); ? tb(t, 1); ? tb(t, 2);|"
+     "m = CREATEOBJECT('VALUELIST'); m.VALUEADD('x'); m.VALUEADD(TRUE); ? jn(m);|? tb(t, 3);",
+     "5\n5\n3.5\nabcde\n3.5\nabZ\n2/2:bee7\n2/2:cee8\n"},
+    {"element reads on a body's cells given what they do not take: an index past the end, a text or a"
+     " fraction, a holder holding no list, an element holding a list, a parameter also passed on, an object"
+     " whose text runs script code",
+     "FUNCTION at(l, k) VAR s = 'v'; RETURN s + l.VALUEGET(k); ENDFUNCTION; l = CREATEOBJECT('VALUELIST');"
+     " l.VALUEADD('a'); l.VALUEADD('b'); ? at(l, 2);|? at(l, 3);|? at(l, 'x');|? at(l, 1.5);|? at(5, 1);|"
+     "k = CREATEOBJECT('VALUELIST'); k.VALUEADD(l); ? at(k, 1);|FUNCTION ps(l, k) VAR s = 'w' + l.VALUEGET(k);"
+     " RETURN s + STRING(l.SIZE()) + at(l, k); ENDFUNCTION; ? ps(l, 1);|FUNCTION toString() c = c + 1;"
+     " RETURN 'ctx'; ENDFUNCTION; c = 0; o = CONTEXTGET(); FUNCTION sg(x) VAR s = STRING(x); VAR n = x.SIZE();"
+     " RETURN s + n; ENDFUNCTION; ? sg(o);|? c;",
+     "wa2va\n"},
 };
 
 } // namespace

@@ -287,6 +287,30 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
     return !inPlace && elementSet(context, op, registers, *holder, direct);
 }
 
+bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
+                     localEvaluator::chainCaches& caches, unsigned int count, const plainValue* index,
+                     localValueDescription& target)
+{
+    if (holder.type != localValueDescription::typeObject || holder.object == nullptr || holder.objectClass == nullptr)
+        return false;
+    const localEvaluator::methodCache& method =
+        localEvaluator::methodCacheOf(caches.method, chain.nameUpper, holder.objectClass);
+    localEvaluator::elementFound found;
+    if (method.direct == nullptr || !localEvaluator::elementMethodReads(method.element) ||
+        !localEvaluator::elementFind(method.element, holder.object, count, index[0], index[1], found))
+        return false;
+    if (found.element != nullptr) {
+        if (found.element->valueType() == localValueDescription::typeObject) return false;
+        found.element->valueCopyTo(target); // as the class's VALUEGET copies it into its value
+    } else if (found.cell != nullptr) {
+        if (found.cell->type == localValueDescription::typeObject) return false;
+        target.setVal(found.cell);
+    } else {
+        target.num = found.count;
+    }
+    return true;
+}
+
 bool elementFrameRun(localContextUTF8* context, const localValueDescription* holder, const registerOp& op,
                      plainValue* registers)
 {

@@ -114,6 +114,11 @@ struct frameForm {
     // code in place of registers and ops.
     bool onCells = false;
     unsigned int computedCells = 0; // past the slots, for the values being computed
+    // The parameters (bits) whose elements it reads (kindElement), and those it reads or assigns
+    // as values: a parameter of the first only takes an object (a built-in given one may run script
+    // code through it).
+    std::uint32_t cellHolders = 0;
+    std::uint32_t cellValues = 0;
     std::vector<textStep> steps;
     std::vector<std::unique_ptr<const valueCode>> values;
     // The first step's expression, for the one computation run serving a call (a frame writes no error text).
@@ -377,9 +382,14 @@ private:
         const localExpressionParsed* parsed = parsedOf(node);
         std::unique_ptr<const valueCode> code;
         if (parsed == nullptr || !(code = valuesSlotsLower(*parsed, names, base, stackShort))) return false;
-        for (const valueCode::step_t& step : code->steps)
+        const auto parameterBit = [&](unsigned int cell) { return cell < 32 ? 1u << cell : 0u; };
+        for (const valueCode::step_t& step : code->steps) {
             if (step.kind == valueCode::step_t::kindSlot || step.kind == valueCode::step_t::kindName)
                 form.names.push_back(step.chain);
+            if (step.kind == valueCode::step_t::kindSlot) form.cellValues |= parameterBit(step.count);
+            if (step.kind == valueCode::step_t::kindElement) form.cellHolders |= parameterBit(step.holder);
+        }
+        if (kind == textStep::kindSet) form.cellValues |= parameterBit(slot);
         expressionNeed = std::max(expressionNeed, code->levelMax);
         form.computedCells = std::max(form.computedCells, code->cellsComputed);
         textStep step;
@@ -563,6 +573,9 @@ struct kept {
     std::unique_ptr<const frameForm> cells;
     bool cellsTried = false;
     std::uint64_t cellsUnfitGeneration = 0;
+    // A call the form on registers gave up (an element read met a text) was run by cells: calls
+    // given values the registers take are run by cells too.
+    bool cellsFirst = false;
     // Where the body assigns names no VAR declares: its form on its own names (on registers, else
     // on value cells), for calls where its caller has none of them (ownTried: made, or found not to fit).
     std::unique_ptr<const frameForm> owning;
@@ -646,19 +659,28 @@ LOCAL_INLINE_ALWAYS bool registersTake(const frameForm& form, localValueDescript
     return true;
 }
 
-// The form a call of the body with arguments takes: its own, or on value cells where its own is
-// on registers and an argument holds a value no register takes (a text), where it has one.
-LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCompiled& body,
-                                             localValueDescription* const* arguments)
+// The body's form on value cells where its own is on registers (kept::cells), or null.
+const frameForm* cellsOf(kept& entry, const localOperatorCompiled& body)
 {
-    const frameForm& form = *entry.form;
-    if (form.onCells || registersTake(form, arguments)) return form;
     if (!entry.cellsTried) {
         bool stackShort = false;
         entry.cells = formLower(body, true, stackShort);
         entry.cellsTried = !stackShort;
     }
-    return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? *entry.cells : form;
+    return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? entry.cells.get()
+                                                                                              : nullptr;
+}
+
+// The form a call of the body with arguments takes: its own, or on value cells where its own is
+// on registers and an argument holds a value no register takes (a text) or cellsFirst holds,
+// where it has one.
+LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCompiled& body,
+                                             localValueDescription* const* arguments)
+{
+    const frameForm& form = *entry.form;
+    if (form.onCells || (!entry.cellsFirst && registersTake(form, arguments))) return form;
+    const frameForm* cells = cellsOf(entry, body);
+    return cells != nullptr ? *cells : form;
 }
 
 // The body's form on its own names for a call from context with arguments (plain ones: null),
@@ -972,14 +994,15 @@ private:
     const unsigned int count;
 };
 
-// A call of a form on value cells with arguments holding no object, as frameRunCall's: its cells
-// on the native stack, each step's code run in the frame (frameStepCall), any failure given up on
-// without a word (the general way meets it again and writes it).
+// A call of a form on value cells, as frameRunCall's (an object given only to a parameter whose
+// elements it reads, read in place): its cells on the native stack, each step's code run in the frame
+// (frameStepCall), any failure given up on without a word (the general way meets it again and writes it).
 bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescription* const* arguments,
                   unsigned int execute, unsigned int call, localValueDescription& target)
 {
+    const std::uint32_t holders = form.cellHolders & ~form.cellValues;
     for (unsigned int i = 0; i < form.parameters; ++i)
-        if (arguments[i]->type == localValueDescription::typeObject) return false;
+        if (arguments[i]->type == localValueDescription::typeObject && !(i < 32 && ((holders >> i) & 1u))) return false;
     if (!callMayRun(run, form, execute, call)) return false;
     cellsFrame frame(form.slots + form.computedCells);
     localValueDescription* const cells = frame.cells();
@@ -1115,21 +1138,32 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         !runBegin(context, run, depth))
         return false;
     const frameForm& form = owned != nullptr ? *owned : formFor(*entry, *body, arguments.data());
-    const std::size_t written = elementUndoMark();
-    bool ok = false;
-    try {
-        ok = form.onCells ? textsMake(run, form, arguments.data(), depth, target)
-                          : plainCall(run, form, arguments, depth, target);
-    } catch (...) { // memory running out: nothing written stays
-        elementUndoEnd(written, false);
-        throw;
-    }
-    elementUndoEnd(written, ok || run.stopped); // a run given up changed nothing, save one stopped
+    const auto attempt = [&](const frameForm& tried) {
+        const std::size_t written = elementUndoMark();
+        bool ok = false;
+        try {
+            ok = tried.onCells ? textsMake(run, tried, arguments.data(), depth, target)
+                               : plainCall(run, tried, arguments, depth, target);
+        } catch (...) { // memory running out: nothing written stays
+            elementUndoEnd(written, false);
+            throw;
+        }
+        elementUndoEnd(written, ok || run.stopped); // a run given up changed nothing, save one stopped
+        if (!ok && run.calleeUnfit)                 // not tried again while the function lists stay as they are
+            (&tried == entry->cells.get()    ? entry->cellsUnfitGeneration
+             : &tried == entry->owning.get() ? entry->ownUnfitGeneration
+                                             : entry->unfitGeneration) = localContextUTF8::functionsGeneration;
+        return ok;
+    };
+    bool ok = attempt(form);
+    // Its elements read on registers: one may have met a text, which cells take.
+    if (!ok && &form == entry->form.get() && form.objectParameters != 0 && !run.stopped && !run.tooDeep &&
+        !run.calleeUnfit)
+        if (const frameForm* cells = cellsOf(*entry, *body)) {
+            run.objects = arguments.data();
+            ok = entry->cellsFirst = attempt(*cells);
+        }
     entry->refusals.outcome(ok);
-    if (!ok && run.calleeUnfit) // not tried again while the function lists stay as they are
-        (&form == entry->cells.get()    ? entry->cellsUnfitGeneration
-         : &form == entry->owning.get() ? entry->ownUnfitGeneration
-                                        : entry->unfitGeneration) = localContextUTF8::functionsGeneration;
     return ok;
 }
 

@@ -128,6 +128,13 @@ bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
 bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // Whether the name (upper case) is the table's ROWADD, which changes the table it reads.
 bool elementMethodChanges(const std::u16string& nameUpper);
+// chain's VALUEGET or count on the value list or table holder holds, as the class's method gives
+// it, into target (a fresh cell): false (target fresh) where holder holds no such object, the
+// class's member is not its own, an argument (count of index) is not what the read takes, or the
+// element holds an object.
+bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
+                     localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
+                     localValueDescription& target);
 // The result of a statement name.VALUESET(...) or name.VALUEADD(...) its register code ran on the
 // value list or table the name holds (elementRun in place): TRUE, or the list's count.
 void elementWriteResult(localContextUTF8* context, const localNameChainParsed& chain, localValueDescription& result);
@@ -275,6 +282,8 @@ struct valueCode {
                             // cell and the literal text (which takes no cell where the operator
                             // reads it in place)
             kindSlot,       // the value of the frame's cell numbered `count` (read in place: valueCode::cellOps)
+            kindElement,    // cell.VALUEGET(...) or a count of the list or table the frame's cell numbered
+                            // `holder` holds, the `count` cells on top its arguments (valueCode::cellOps)
         };
         kind_t kind = kindNumber;
         bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
@@ -282,6 +291,7 @@ struct valueCode {
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
         unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
+        unsigned int holder = 0;   // kindElement
         unsigned int position = 0; // where a failure leaves the position, or the operand's start
         double number = 0;
         const localText* text = nullptr;
@@ -339,9 +349,9 @@ struct valueCode {
     // constants (a cell number with cellConstant set: one of cellConstants).
     static constexpr std::uint16_t cellConstant = 0x8000;
     struct cellOp {
-        const step_t* step;       // kindName, kindCall, kindUnary, kindBinary or kindTextBinary
+        const step_t* step;       // kindName, kindCall, kindElement, kindUnary, kindBinary or kindTextBinary
         std::uint16_t target = 0; // where its value goes
-        std::uint16_t left = 0;   // the operand, the left one; kindCall: its first in cellArguments
+        std::uint16_t left = 0;   // the operand, the left one; kindCall, kindElement: its first in cellArguments
         std::uint16_t right = 0;
     };
     std::vector<cellOp> cellOps;

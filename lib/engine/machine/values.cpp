@@ -160,6 +160,18 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
             if (found == names.end()) return false; // a name of the caller's
             step.kind = step_t::kindSlot;
             step.count = static_cast<unsigned int>(found - names.begin());
+        } else if (code.slotNames != nullptr && called && method) { // an element read of a cell's list or table
+            const auto& names = *code.slotNames;
+            const auto found = std::find(names.begin(), names.end(), chain.firstUpper);
+            if (found == names.end() || chain.firstConstant != localNameChainParsed::constantNone ||
+                !elementMethodNamed(chain.nameUpper, false) || elementMethodChanges(chain.nameUpper) ||
+                chain.arguments.size() > 2)
+                return false;
+            for (const localExpressionParsed& argument : chain.arguments)
+                if (!subexpressionAdd(argument, level + 1, code)) return false;
+            step.kind = step_t::kindElement;
+            step.holder = static_cast<unsigned int>(found - names.begin());
+            step.count = static_cast<unsigned int>(chain.arguments.size());
         } else if (code.slotNames != nullptr && !isPlainName(chain) && !(called && chain.names.size() == 1)) {
             return false;
         } else if (isPlainName(chain)) {
@@ -696,7 +708,8 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
                                  lent))
                 return false;
             break;
-        case step_t::kindSlot: return false; // read in place by the code on a frame's cells
+        case step_t::kindSlot:
+        case step_t::kindElement: return false; // run by the code on a frame's cells
         case step_t::kindPlainTry: {
             expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
             const bool done = plainPartInto(run, *step.plain, cells.push());
@@ -854,6 +867,15 @@ bool cellsLower(valueCode& code)
             stack.resize(first);
             break;
         }
+        case step_t::kindElement: { // its value where its first argument was: the arguments are read first
+            const std::size_t first = height - step.count;
+            op.target = computed(first);
+            op.left = static_cast<std::uint16_t>(code.cellArguments.size());
+            code.cellArguments.insert(code.cellArguments.end(), stack.begin() + first, stack.end());
+            stack.resize(first);
+            stack.push_back(op.target);
+            break;
+        }
         case step_t::kindUnary:
             op.left = stack.back();
             stack.back() = op.target = computed(height - 1);
@@ -914,6 +936,14 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
             const bool ok = frameStepCall(run, step.chain->nameUpper, step.caches->call, lease.list, target);
             expressionDepthOf() = base;
             if (!ok) return nullptr;
+            break;
+        }
+        case step_t::kindElement: {
+            plainValue index[2] = {{0, false}, {0, false}};
+            for (unsigned int i = 0; i < step.count; ++i)
+                if (!plainOf(cell(code.cellArguments[op.left + i]), index[i])) return nullptr;
+            if (!elementCellRead(cells[step.holder], *step.chain, *step.caches, step.count, index, target))
+                return nullptr;
             break;
         }
         default: {
