@@ -2150,6 +2150,18 @@ const differentialCase roundCases[] = {
      " m = CREATEOBJECT('VALUELIST'); m.VALUEADD(0); i = 0;"
      " WHILE i < 2 AND MEMORYDISPLAYDATA() = 0 DO i = i + 1; m.VALUESET(1, l.VALUEGET(i)); ENDDO; ? m.VALUEGET(1);",
      "\ncd\n"},
+    {"elements given to built-ins that read them in place: texts, one shown otherwise, an index computed, the"
+     " element second; a number, a list, an index past the end or a fraction, the holder assigned a number",
+     "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('ab'); l.VALUEADD('cab', 'shown'); l.VALUEADD(''); n = 0; f = 0;"
+     " FOR i = 1 TO 3 DO n = n + STRINGLEN(l.VALUEGET(i)); f = f + FIND(l.VALUEGET(4 - i), 'b') * 10 +"
+     " FIND('xcab', l.VALUEGET(i)); ENDDO; ? n; ? f; l.VALUESET(2, 'cb'); i = 0; n = 0;"
+     " WHILE i < 2 DO i = i + 1; n = n + STRINGLEN(l.VALUEGET(i)); ENDDO; ? n;|"
+     "m = CREATEOBJECT('VALUELIST'); m.VALUEADD('a'); m.VALUEADD(5); n = 0;"
+     " FOR i = 1 TO 2 DO n = n + STRINGLEN(m.VALUEGET(i)); ENDDO;|? n; ? i;|m.VALUESET(2, l); n = 0;"
+     " FOR i = 1 TO 2 DO n = n + STRINGLEN(m.VALUEGET(i)); ENDDO;|? n;|n = 0;"
+     " FOR i = 1 TO 3 DO n = n + STRINGLEN(l.VALUEGET(i * 1.5)); ENDDO;|? n;|n = 0; k = l; i = 0;"
+     " WHILE i < 3 DO i = i + 1; n = n + STRINGLEN(k.VALUEGET(1)); IF i = 2 THEN k = 7; ENDIF; ENDDO;|? n; ? i;",
+     "5\n56\n4\n"},
 };
 
 } // namespace

@@ -287,18 +287,41 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
     return !inPlace && elementSet(context, op, registers, *holder, direct);
 }
 
-bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
-                     localEvaluator::chainCaches& caches, unsigned int count, const plainValue* index,
-                     localValueDescription& target)
+namespace {
+
+// What holder's read (elementCellRead) finds, into found: false where it finds nothing.
+LOCAL_INLINE_ALWAYS bool elementReadFind(const localValueDescription& holder, const localNameChainParsed& chain,
+                                         localEvaluator::chainCaches& caches, unsigned int count,
+                                         const plainValue* index, localEvaluator::elementFound& found)
 {
     if (holder.type != localValueDescription::typeObject || holder.object == nullptr || holder.objectClass == nullptr)
         return false;
     const localEvaluator::methodCache& method =
         localEvaluator::methodCacheOf(caches.method, chain.nameUpper, holder.objectClass);
+    return method.direct != nullptr && localEvaluator::elementMethodReads(method.element) &&
+           localEvaluator::elementFind(method.element, holder.object, count, index[0], index[1], found);
+}
+
+} // namespace
+
+const localValueDescription* elementLent(const localValueDescription& holder, const localNameChainParsed& chain,
+                                         localEvaluator::chainCaches& caches, const plainValue& index,
+                                         localValueDescription& scratch)
+{
+    const plainValue indexes[2] = {index, {0, false}};
     localEvaluator::elementFound found;
-    if (method.direct == nullptr || !localEvaluator::elementMethodReads(method.element) ||
-        !localEvaluator::elementFind(method.element, holder.object, count, index[0], index[1], found))
-        return false;
+    if (!elementReadFind(holder, chain, caches, 1, indexes, found) || found.element == nullptr ||
+        found.element->valueType() == localValueDescription::typeObject)
+        return nullptr;
+    return &found.element->valueRead(scratch);
+}
+
+bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
+                     localEvaluator::chainCaches& caches, unsigned int count, const plainValue* index,
+                     localValueDescription& target)
+{
+    localEvaluator::elementFound found;
+    if (!elementReadFind(holder, chain, caches, count, index, found)) return false;
     if (found.element != nullptr) {
         if (found.element->valueType() == localValueDescription::typeObject) return false;
         found.element->valueCopyTo(target); // as the class's VALUEGET copies it into its value

@@ -1277,12 +1277,22 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     const builtinCall& call = *op.builtin;
     const unsigned traits = localScriptCall::builtinTraits(context, op.chain->nameUpper, call.cache);
     if (!(traits & localBuiltinTable::traitPure) || !localRunLimits::poolRoomForRead()) return false;
-    // An argument's value: a variable's, or its register's where the code holds it (given null).
+    localEvaluator::valuesFrame frame;
+    // An argument's value: a variable's or an element's, or its register's where the code holds it
+    // (given null).
     auto argumentOf = [&](std::size_t i, const localValueDescription*& given, plainValue& plain) {
         const builtinCall::argument_t& argument = call.arguments[i];
         given = nullptr;
         plain = registers[op.left + i];
         if (argument.chain == nullptr) return true;
+        if (argument.element) {
+            const localNameChainParsed& chain = *argument.chain;
+            if (!localContextUTF8::nameIsPlain(chain.names.front(), &argument.caches->firstPlain)) return false;
+            const localValueDescription* holder =
+                context->varValueGetCached(chain.names.front(), chain.firstUpper, argument.caches->firstVariable);
+            return holder != nullptr && (held == nullptr || held->find(holder) == nullptr) &&
+                   (given = elementLent(*holder, chain, *argument.caches, plain, frame.values.push())) != nullptr;
+        }
         const std::u16string& name = argument.chain->names.back();
         if (!localContextUTF8::nameIsPlain(name, &argument.caches->plain)) return false;
         given = context->varValueGetCached(name, argument.chain->nameUpper, argument.caches->variable);
@@ -1303,7 +1313,6 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
         value = plainValue{computed, false};
         return true;
     }
-    localEvaluator::valuesFrame frame;
     localEvaluator::argumentListLease lease;
     for (std::size_t i = 0; i < call.arguments.size(); ++i) {
         if (!argumentOf(i, given, plain)) return false;

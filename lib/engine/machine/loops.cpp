@@ -147,6 +147,7 @@ public:
     {
         callsLowered = false; // only where a statement's call may fall back to its general run
         builtinsLowered = true;
+        builtinElements = true;
     }
 
     // The instructions from top to exit (the outermost loop's), or false where one does not lower.
@@ -425,7 +426,9 @@ private:
                 }
                 prefixCalls.push_back(static_cast<std::uint32_t>(i));
                 for (const builtinCall::argument_t& argument : ops[i].builtin->arguments)
-                    if (argument.chain != nullptr) prefixArguments.push_back(&argument.chain->nameUpper);
+                    if (argument.chain != nullptr)
+                        prefixArguments.push_back(argument.element ? &argument.chain->firstUpper
+                                                                   : &argument.chain->nameUpper);
                 break;
             default: prefix = false;
             }

@@ -132,6 +132,11 @@ bool elementMethodChanges(const std::u16string& nameUpper);
 // it, into target (a fresh cell): false (target fresh) where holder holds no such object, the
 // class's member is not its own, an argument (count of index) is not what the read takes, or the
 // element holds an object.
+// holder's VALUEGET(index) as chain reads it, where elementCellRead reads it: the element's
+// value (itself, or its copy in scratch), or null.
+const localValueDescription* elementLent(const localValueDescription& holder, const localNameChainParsed& chain,
+                                         localEvaluator::chainCaches& caches, const localEvaluator::plainValue& index,
+                                         localValueDescription& scratch);
 bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
                      localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
                      localValueDescription& target);

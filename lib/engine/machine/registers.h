@@ -23,13 +23,19 @@ namespace localMachine {
 
 struct frameForm;
 
+bool elementMethodNamed(const std::u16string& nameUpper, bool set);
+bool elementMethodChanges(const std::u16string& nameUpper);
+
 // A call of a pure built-in giving a number or a boolean (localBuiltinTable::traitNumber, or
 // traitPlainFromPlain: a name's text may make it give a text, and the call gives up): each
-// argument a plain name, read as its variable's value, or a register's value (no chain).
+// argument a plain name, read as its variable's value, or a register's value (no chain), or for
+// a built-in that only reads (traitLendable) name.VALUEGET(index) of a value list, the element
+// read in place with the index in the argument's register (element).
 struct builtinCall {
     struct argument_t {
         const localNameChainParsed* chain = nullptr;
         std::shared_ptr<localEvaluator::chainCaches> caches;
+        bool element = false;
     };
     std::vector<argument_t> arguments;
     mutable localFunctionCallCache cache; // what the call finds, a built-in where the code runs it
@@ -149,7 +155,8 @@ public:
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
     bool callsLowered = true;                           // else an expression with a script call does not lower
     bool builtinsLowered = false;                       // a built-in's call as builtinCall, else it does not lower
-    bool builtinNames = true; // a built-in's argument that is a name alone is read as its variable by the call
+    bool builtinNames = true;     // a built-in's argument that is a name alone is read as its variable by the call
+    bool builtinElements = false; // and one that is an element read alone (builtinCall::argument_t::element)
     // The value is read as a condition's truth alone: name = 'text' is compared in place (the
     // general way's boolean keeps the name's text, which a value stored would show).
     bool truthOnly = false;
@@ -323,8 +330,9 @@ private:
     bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute)
     {
         std::shared_ptr<builtinCall> builtin;
+        unsigned traits = 0;
         if (const localBuiltinFunction function = localBuiltinTable::get().find(chain.nameUpper)) {
-            const unsigned traits = localBuiltinTable::traitsOf(function);
+            traits = localBuiltinTable::traitsOf(function);
             if (!builtinsLowered || !(traits & localBuiltinTable::traitPure) ||
                 !(traits & (localBuiltinTable::traitNumber | localBuiltinTable::traitPlainFromPlain)))
                 return false;
@@ -341,9 +349,16 @@ private:
                 push();
                 continue;
             }
-            if (builtin) builtin->arguments.emplace_back();
+            const localNameChainParsed* element =
+                builtin && builtinElements && (traits & localBuiltinTable::traitLendable) ? elementAlone(argument)
+                                                                                          : nullptr;
+            if (element != nullptr) // its index computed as the argument
+                builtin->arguments.push_back({element, chainCachesFor(cachesMade, *element), true});
+            else if (builtin)
+                builtin->arguments.emplace_back();
             argumentAlone = !builtin && nameAlone(argument) != nullptr;
-            const bool lowered = expression(argument, depth + 1, execute);
+            const bool lowered = expression(element != nullptr ? element->arguments[0] : argument,
+                                            depth + 1 + (element != nullptr), execute);
             argumentAlone = false;
             if (!lowered) return false;
             const std::uint16_t at = temporary(height - 1);
@@ -376,6 +391,20 @@ protected:
         const localNameChainParsed& chain = *argument.first.chain;
         return chain.names.size() == 1 && !chain.call && !chain.wordError && !chain.listError &&
                        chain.constant == localNameChainParsed::constantNone
+                   ? &chain
+                   : nullptr;
+    }
+
+    // The chain of name.VALUEGET(index) an argument is alone, or null.
+    static const localNameChainParsed* elementAlone(const localExpressionParsed& argument)
+    {
+        if (argument.prefix != localPossibleUnaryOperationNONE || !argument.tails.empty() ||
+            argument.first.kind != localOperandParsed::kindChain)
+            return nullptr;
+        const localNameChainParsed& chain = *argument.first.chain;
+        return chain.names.size() == 2 && chain.call && !chain.wordError && !chain.listError &&
+                       chain.firstConstant == localNameChainParsed::constantNone && chain.arguments.size() == 1 &&
+                       elementMethodNamed(chain.nameUpper, false) && !elementMethodChanges(chain.nameUpper)
                    ? &chain
                    : nullptr;
     }
