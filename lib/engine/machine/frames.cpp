@@ -1277,21 +1277,22 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     const builtinCall& call = *op.builtin;
     const unsigned traits = localScriptCall::builtinTraits(context, op.chain->nameUpper, call.cache);
     if (!(traits & localBuiltinTable::traitPure) || !localRunLimits::poolRoomForRead()) return false;
-    localEvaluator::valuesFrame frame;
-    // An argument's value: a variable's or an element's, or its register's where the code holds it
-    // (given null).
-    auto argumentOf = [&](std::size_t i, const localValueDescription*& given, plainValue& plain) {
+    // An argument's value: a variable's or an element's (read into frame's cell where the element
+    // is compact; none given: not read), or its register's where the code holds it (given null).
+    auto argumentOf = [&](std::size_t i, const localValueDescription*& given, plainValue& plain,
+                          localEvaluator::valuesFrame* frame) {
         const builtinCall::argument_t& argument = call.arguments[i];
         given = nullptr;
         plain = registers[op.left + i];
         if (argument.chain == nullptr) return true;
         if (argument.element) {
             const localNameChainParsed& chain = *argument.chain;
-            if (!localContextUTF8::nameIsPlain(chain.names.front(), &argument.caches->firstPlain)) return false;
+            if (frame == nullptr || !localContextUTF8::nameIsPlain(chain.names.front(), &argument.caches->firstPlain))
+                return false;
             const localValueDescription* holder =
                 context->varValueGetCached(chain.names.front(), chain.firstUpper, argument.caches->firstVariable);
             return holder != nullptr && (held == nullptr || held->find(holder) == nullptr) &&
-                   (given = elementLent(*holder, chain, *argument.caches, plain, frame.values.push())) != nullptr;
+                   (given = elementLent(*holder, chain, *argument.caches, plain, frame->values.push())) != nullptr;
         }
         const std::u16string& name = argument.chain->names.back();
         if (!localContextUTF8::nameIsPlain(name, &argument.caches->plain)) return false;
@@ -1307,15 +1308,16 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     plainValue plain{0, false};
     if (call.cache.builtinPlain != nullptr && call.arguments.size() == 1) { // ABS, INT, SQRT of a number
         double computed = 0;
-        if (!argumentOf(0, given, plain) || (given != nullptr && !localEvaluator::plainOf(*given, plain)) ||
+        if (!argumentOf(0, given, plain, nullptr) || (given != nullptr && !localEvaluator::plainOf(*given, plain)) ||
             plain.boolean || !call.cache.builtinPlain(plain.num, computed))
             return false;
         value = plainValue{computed, false};
         return true;
     }
+    localEvaluator::valuesFrame frame;
     localEvaluator::argumentListLease lease;
     for (std::size_t i = 0; i < call.arguments.size(); ++i) {
-        if (!argumentOf(i, given, plain)) return false;
+        if (!argumentOf(i, given, plain, &frame)) return false;
         if (given != nullptr && (traits & localBuiltinTable::traitLendable)) {
             lease.list.push_back(const_cast<localValueDescription*>(given));
             continue;
@@ -1329,7 +1331,7 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     }
     localValueTemporary& result = frame.values.push();
     localReturnStateType state = localReturnStateOk;
-    return localScriptCall::call(state, context, op.chain->nameUpper, lease.list, result, &call.cache) &&
+    return localScriptCall::builtinInto(state, context, op.chain->nameUpper, lease.list, result, call.cache) &&
            localEvaluator::plainOf(result, value);
 }
 
