@@ -305,6 +305,17 @@ bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck);
 
 // A binary operator on two values; the outcome replaces the left one. Two numbers are the
 // general operator's case computed here.
+// valuesReduce of two numbers.
+LOCAL_INLINE_ALWAYS bool numbersReduce(computeRun& run, localValueDescription& left, const localValueDescription& right,
+                                       localPossibleBinaryOperation operation)
+{
+    double out = 0;
+    bool boolean = false;
+    if (!numbersOperate(run.state, operation, left.num, right.num, out, boolean)) return false;
+    if (boolean) left.type = localValueDescription::typeBoolean; // as setValBool on a number
+    left.num = out;
+    return true;
+}
 inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
                          localPossibleBinaryOperation operation)
 {
@@ -313,12 +324,7 @@ inline bool valuesReduce(computeRun& run, localValueDescription& left, localValu
         return true;
     if (!fastPaths || left.type != localValueDescription::typeNumber || right.type != localValueDescription::typeNumber)
         return localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, left, operation, left, right);
-    double out = 0;
-    bool boolean = false;
-    if (!numbersOperate(run.state, operation, left.num, right.num, out, boolean)) return false;
-    if (boolean) left.type = localValueDescription::typeBoolean; // as setValBool on a number
-    left.num = out;
-    return true;
+    return numbersReduce(run, left, right, operation);
 }
 
 // ---- plain values (numbers and booleans) read and written ----

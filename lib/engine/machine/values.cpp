@@ -952,9 +952,18 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
                 cellFresh(target);
                 valueCopyIntoFresh(target, left);
             }
-            if (step.kind == step_t::kindUnary
-                    ? !localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, target, step.unary, target)
-                    : !valuesReduce(run, target, cell(op.right), step.binary))
+            if (step.kind == step_t::kindUnary) {
+                if (!localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, target, step.unary, target))
+                    return nullptr;
+                break;
+            }
+            localValueDescription& right = cell(op.right); // valuesReduce's first cases, inline
+            if (target.type == localValueDescription::typeString && right.type == localValueDescription::typeString &&
+                textsOperate(target, right.wStr, step.binary))
+                break;
+            if (target.type == localValueDescription::typeNumber && right.type == localValueDescription::typeNumber
+                    ? !numbersReduce(run, target, right, step.binary)
+                    : !valuesReduce(run, target, right, step.binary))
                 return nullptr;
             break;
         }
