@@ -1779,11 +1779,14 @@ const differentialCase textBodyCases[] = {
      " t = t + l.VALUEGET(i); i = i + 1; ENDDO; RETURN t; ENDFUNCTION; n = CREATEOBJECT('VALUELIST');"
      " n.VALUEADD(1); n.VALUEADD(2.5); ? jn(n); ? jn(l); ? jn(n); l.VALUESET(2, 'Z'); ? jn(l);"
      " FUNCTION tb(t, r) RETURN STRING(t.ROWSCOUNT()) + '/' + STRING(t.COLUMNSCOUNT()) + ':' + t.VALUEGET(r, 2)"
-     " + STRING(t.VALUEGET(r, 1)); ENDFUNCTION; t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a');"
+     " + STRING(t.VALUEGET(r, 1)) + t.VALUEGET(r, 'b') + STRING(t.VALUEGET(r, 'A')); ENDFUNCTION;"
+     " t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a');"
      " t.COLUMNADD('b'); r = t.ROWADD(); t.VALUESET(r, 1, 7); t.VALUESET(r, 2, 'bee'); r = t.ROWADD();"
      " t.VALUESET(r, 1, 8); t.VALUESET(r, 2, 'cee'); ? tb(t, 1); ? tb(t, 2);|"
-     "m = CREATEOBJECT('VALUELIST'); m.VALUEADD('x'); m.VALUEADD(TRUE); ? jn(m);|? tb(t, 3);",
-     "5\n5\n3.5\nabcde\n3.5\nabZ\n2/2:bee7\n2/2:cee8\n"},
+     "m = CREATEOBJECT('VALUELIST'); m.VALUEADD('x'); m.VALUEADD(TRUE); ? jn(m);|? tb(t, 3);|"
+     "FUNCTION tn(t, c) RETURN 'n' + STRING(t.VALUEGET(2, c)); ENDFUNCTION; ? tn(t, 'b'); ? tn(t, 'B');|? tn(t, 'zz');|"
+     "? tn(t, 2); ? tn(t, 'b');",
+     "5\n5\n3.5\nabcde\n3.5\nabZ\n2/2:bee7bee7\n2/2:cee8cee8\n"},
     {"element reads on a body's cells given what they do not take: an index past the end, a text or a"
      " fraction, a holder holding no list, an element holding a list, a parameter also passed on, an object"
      " whose text runs script code",

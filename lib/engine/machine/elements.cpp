@@ -292,14 +292,21 @@ namespace {
 // What holder's read (elementCellRead) finds, into found: false where it finds nothing.
 LOCAL_INLINE_ALWAYS bool elementReadFind(const localValueDescription& holder, const localNameChainParsed& chain,
                                          localEvaluator::chainCaches& caches, unsigned int count,
-                                         const plainValue* index, localEvaluator::elementFound& found)
+                                         const plainValue* index, const std::u16string* column,
+                                         localEvaluator::elementFound& found)
 {
     if (holder.type != localValueDescription::typeObject || holder.object == nullptr || holder.objectClass == nullptr)
         return false;
     const localEvaluator::methodCache& method =
         localEvaluator::methodCacheOf(caches.method, chain.nameUpper, holder.objectClass);
-    return method.direct != nullptr && localEvaluator::elementMethodReads(method.element) &&
-           localEvaluator::elementFind(method.element, holder.object, count, index[0], index[1], found);
+    if (method.direct == nullptr || !localEvaluator::elementMethodReads(method.element)) return false;
+    if (column == nullptr)
+        return localEvaluator::elementFind(method.element, holder.object, count, index[0], index[1], found);
+    if (method.element != elementMethod::tableGet) return false;
+    const plainValue named{
+        static_cast<double>(static_cast<localValueTable*>(holder.object)->getColumnParameters(*column)),
+        false}; // 0 where no column has the name: found nowhere
+    return localEvaluator::elementFind(method.element, holder.object, count, index[0], named, found);
 }
 
 } // namespace
@@ -310,7 +317,7 @@ const localValueDescription* elementLent(const localValueDescription& holder, co
 {
     const plainValue indexes[2] = {index, {0, false}};
     localEvaluator::elementFound found;
-    if (!elementReadFind(holder, chain, caches, 1, indexes, found) || found.element == nullptr ||
+    if (!elementReadFind(holder, chain, caches, 1, indexes, nullptr, found) || found.element == nullptr ||
         found.element->valueType() == localValueDescription::typeObject)
         return nullptr;
     return &found.element->valueRead(scratch);
@@ -318,10 +325,10 @@ const localValueDescription* elementLent(const localValueDescription& holder, co
 
 bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
                      localEvaluator::chainCaches& caches, unsigned int count, const plainValue* index,
-                     localValueDescription& target)
+                     const std::u16string* column, localValueDescription& target)
 {
     localEvaluator::elementFound found;
-    if (!elementReadFind(holder, chain, caches, count, index, found)) return false;
+    if (!elementReadFind(holder, chain, caches, count, index, column, found)) return false;
     if (found.element != nullptr) {
         if (found.element->valueType() == localValueDescription::typeObject) return false;
         found.element->valueCopyTo(target); // as the class's VALUEGET copies it into its value

@@ -129,17 +129,17 @@ bool elementMethodNamed(const std::u16string& nameUpper, bool set);
 // Whether the name (upper case) is the table's ROWADD, which changes the table it reads.
 bool elementMethodChanges(const std::u16string& nameUpper);
 // chain's VALUEGET or count on the value list or table holder holds, as the class's method gives
-// it, into target (a fresh cell): false (target fresh) where holder holds no such object, the
-// class's member is not its own, an argument (count of index) is not what the read takes, or the
-// element holds an object.
-// holder's VALUEGET(index) as chain reads it, where elementCellRead reads it: the element's
-// value (itself, or its copy in scratch), or null.
+// it, into target (a fresh cell), a table's column by its name where column is given: false
+// (target fresh) where holder holds no such object, the class's member is not its own, an
+// argument (count of index) is not what the read takes, or the element holds an object.
+bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
+                     localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
+                     const std::u16string* column, localValueDescription& target);
+// holder's VALUEGET(index) of a list as chain reads it, where elementCellRead reads it: the
+// element's value (itself, or its copy in scratch), or null.
 const localValueDescription* elementLent(const localValueDescription& holder, const localNameChainParsed& chain,
                                          localEvaluator::chainCaches& caches, const localEvaluator::plainValue& index,
                                          localValueDescription& scratch);
-bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
-                     localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
-                     localValueDescription& target);
 // The result of a statement name.VALUESET(...) or name.VALUEADD(...) its register code ran on the
 // value list or table the name holds (elementRun in place): TRUE, or the list's count.
 void elementWriteResult(localContextUTF8* context, const localNameChainParsed& chain, localValueDescription& result);

@@ -940,9 +940,15 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
         }
         case step_t::kindElement: {
             plainValue index[2] = {{0, false}, {0, false}};
-            for (unsigned int i = 0; i < step.count; ++i)
-                if (!plainOf(cell(code.cellArguments[op.left + i]), index[i])) return nullptr;
-            if (!elementCellRead(cells[step.holder], *step.chain, *step.caches, step.count, index, target))
+            const std::u16string* column = nullptr; // a table's column by its name
+            for (unsigned int i = 0; i < step.count; ++i) {
+                const localValueDescription& argument = cell(code.cellArguments[op.left + i]);
+                if (i == 1 && argument.type == localValueDescription::typeString)
+                    column = &argument.wStr.str();
+                else if (!plainOf(argument, index[i]))
+                    return nullptr;
+            }
+            if (!elementCellRead(cells[step.holder], *step.chain, *step.caches, step.count, index, column, target))
                 return nullptr;
             break;
         }
