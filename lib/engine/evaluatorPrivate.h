@@ -303,8 +303,6 @@ private:
 // place and the right one goes afterwards.
 bool reduce(computeRun& run, computeStacks& stacks, bool onlyCheck);
 
-// A binary operator on two values; the outcome replaces the left one. Two numbers are the
-// general operator's case computed here.
 // valuesReduce of two numbers.
 LOCAL_INLINE_ALWAYS bool numbersReduce(computeRun& run, localValueDescription& left, const localValueDescription& right,
                                        localPossibleBinaryOperation operation)
@@ -316,6 +314,9 @@ LOCAL_INLINE_ALWAYS bool numbersReduce(computeRun& run, localValueDescription& l
     left.num = out;
     return true;
 }
+
+// A binary operator on two values; the outcome replaces the left one. Two numbers are the
+// general operator's case computed here.
 inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
                          localPossibleBinaryOperation operation)
 {

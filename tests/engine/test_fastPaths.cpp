@@ -1785,7 +1785,8 @@ const differentialCase textBodyCases[] = {
      " t.VALUESET(r, 1, 8); t.VALUESET(r, 2, 'cee'); ? tb(t, 1); ? tb(t, 2);|"
      "m = CREATEOBJECT('VALUELIST'); m.VALUEADD('x'); m.VALUEADD(TRUE); ? jn(m);|? tb(t, 3);|"
      "FUNCTION tn(t, c) RETURN 'n' + STRING(t.VALUEGET(2, c)); ENDFUNCTION; ? tn(t, 'b'); ? tn(t, 'B');|? tn(t, 'zz');|"
-     "? tn(t, 2); ? tn(t, 'b');",
+     "? tn(t, 2); ? tn(t, 'b'); FUNCTION sz(l) VAR t = 'x' + l.VALUEGET(1); RETURN STRING(l.SIZE()) + t; ENDFUNCTION;"
+     " ? sz(l); ? sz(l);",
      "5\n5\n3.5\nabcde\n3.5\nabZ\n2/2:bee7bee7\n2/2:cee8cee8\n"},
     {"element reads on a body's cells given what they do not take: an index past the end, a text or a"
      " fraction, a holder holding no list, an element holding a list, a parameter also passed on, an object"

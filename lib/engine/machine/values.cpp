@@ -948,6 +948,7 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
                 else if (!plainOf(argument, index[i]))
                     return nullptr;
             }
+            cellFresh(target); // no argument's: the first's is read, a name's is another cell
             if (!elementCellRead(cells[step.holder], *step.chain, *step.caches, step.count, index, column, target))
                 return nullptr;
             break;
