@@ -948,7 +948,7 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
                 else if (!plainOf(argument, index[i]))
                     return nullptr;
             }
-            cellFresh(target); // no argument's: the first's is read, a name's is another cell
+            cellFresh(target); // as a cell pushed is: the arguments are read (a column's name is in another cell)
             if (!elementCellRead(cells[step.holder], *step.chain, *step.caches, step.count, index, column, target))
                 return nullptr;
             break;
