@@ -821,6 +821,7 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
     op.generation = localContextUTF8::functionsGeneration;
     op.nearest = run.nearest;
     op.epoch = tableOf().epoch;
+    op.calleeNone = false;
     op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && entry->form &&
                         (!entry->form->onCells || op.into) && objectsPassed(*entry->form, op, framed) &&
                         (framed == nullptr || callerNamesWithin(*entry->form, *framed))
@@ -1194,6 +1195,13 @@ LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const 
                                                                                                            : nullptr;
 }
 
+// Whether the function lists and forms are as a statement's call op found them last.
+LOCAL_INLINE_ALWAYS bool calleeCurrent(localContextUTF8* context, const registerOp& op)
+{
+    return op.generation == localContextUTF8::functionsGeneration && op.nearest == context->functionsNearest() &&
+           op.epoch == tableOf().epoch;
+}
+
 } // namespace
 
 // A statement's call made where the general way would make it: the statement's execute depth
@@ -1204,9 +1212,12 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
-    if (!runBegin(context, run, depth)) return false;
+    if ((op.calleeNone && calleeCurrent(context, op)) || !runBegin(context, run, depth)) return false;
     const frameForm* form = statementCallee(run, op, false);
-    if (form == nullptr) return false;
+    if (form == nullptr) {
+        op.calleeNone = calleeCurrent(context, op);
+        return false;
+    }
     if (plainMake(run, *form, arguments, depth, value)) return true;
     if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
     return false;
@@ -1218,9 +1229,12 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const pl
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
-    if (!runBegin(context, run, depth)) return false;
+    if ((op.calleeNone && calleeCurrent(context, op)) || !runBegin(context, run, depth)) return false;
     const frameForm* form = statementCallee(run, op, true);
-    if (form == nullptr) return false;
+    if (form == nullptr) {
+        op.calleeNone = calleeCurrent(context, op);
+        return false;
+    }
     bool ok = false;
     if (form->onCells) { // the arguments as values
         localEvaluator::valuesFrame frame;

@@ -113,9 +113,13 @@ struct registerOp {
     // value code calls pure built-ins and script functions at most (loops.cpp): run by its value
     // code in place.
     bool straight = false;
+    // opCall from a statement's code: no form to call found while the function lists and the forms
+    // are as generation, nearest and epoch have them (the general way makes the call).
+    mutable bool calleeNone = false;
     // opCall of a built-in (builtinRun): its arguments, a name's register unused.
     std::shared_ptr<const builtinCall> builtin;
 };
+static_assert(sizeof(void*) != 8 || sizeof(registerOp) == 128, "a run indexes its ops by shifts");
 
 // The caches of the chains an instruction's codes read while they are made: one for each chain,
 // shared by its register and value code.
