@@ -829,12 +829,18 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
                     : nullptr;
     return true;
 }
+
+// Whether the function lists and forms are as a call op found them last, its call made from a
+// context whose nearest function list is nearest.
+LOCAL_INLINE_ALWAYS bool calleeCurrent(const registerOp& op, const localContextUTF8* nearest)
+{
+    return op.generation == localContextUTF8::functionsGeneration && op.nearest == nearest &&
+           op.epoch == tableOf().epoch;
+}
+
 LOCAL_OUT_OF_LINE const frameForm* calleeFind(const frameRun& run, const registerOp& op, const frameForm* framed)
 {
-    if ((op.generation != localContextUTF8::functionsGeneration || op.nearest != run.nearest ||
-         op.epoch != tableOf().epoch) &&
-        !calleeRefind(run, op, framed))
-        return nullptr;
+    if (!calleeCurrent(op, run.nearest) && !calleeRefind(run, op, framed)) return nullptr;
     if (op.callee != nullptr && op.callee->writes && !run.writable) { // found again by each call: the run gives up
         run.calleeUnfit = true;
         return nullptr;
@@ -1195,13 +1201,6 @@ LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const 
                                                                                                            : nullptr;
 }
 
-// Whether the function lists and forms are as a statement's call op found them last.
-LOCAL_INLINE_ALWAYS bool calleeCurrent(localContextUTF8* context, const registerOp& op)
-{
-    return op.generation == localContextUTF8::functionsGeneration && op.nearest == context->functionsNearest() &&
-           op.epoch == tableOf().epoch;
-}
-
 } // namespace
 
 // A statement's call made where the general way would make it: the statement's execute depth
@@ -1212,10 +1211,11 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
-    if ((op.calleeNone && calleeCurrent(context, op)) || !runBegin(context, run, depth)) return false;
+    if ((op.calleeNone && calleeCurrent(op, context->functionsNearest())) || !runBegin(context, run, depth))
+        return false;
     const frameForm* form = statementCallee(run, op, false);
     if (form == nullptr) {
-        op.calleeNone = calleeCurrent(context, op);
+        op.calleeNone = calleeCurrent(op, context->functionsNearest());
         return false;
     }
     if (plainMake(run, *form, arguments, depth, value)) return true;
@@ -1229,10 +1229,11 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const pl
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
-    if ((op.calleeNone && calleeCurrent(context, op)) || !runBegin(context, run, depth)) return false;
+    if ((op.calleeNone && calleeCurrent(op, context->functionsNearest())) || !runBegin(context, run, depth))
+        return false;
     const frameForm* form = statementCallee(run, op, true);
     if (form == nullptr) {
-        op.calleeNone = calleeCurrent(context, op);
+        op.calleeNone = calleeCurrent(op, context->functionsNearest());
         return false;
     }
     bool ok = false;
