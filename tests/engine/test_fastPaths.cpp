@@ -2166,6 +2166,27 @@ const differentialCase roundCases[] = {
      " FOR i = 1 TO 3 DO n = n + STRINGLEN(l.VALUEGET(i * 1.5)); ENDDO;|? n;|n = 0; k = l; i = 0;"
      " WHILE i < 3 DO i = i + 1; n = n + STRINGLEN(k.VALUEGET(1)); IF i = 2 THEN k = 7; ENDIF; ENDDO;|? n; ? i;",
      "5\n56\n4\n"},
+    {"texts passed from call to call in a loop: a built-in's to a function, a function's and a built-in's to a"
+     " built-in, two in one call, inside a function's loop, last in a round whose result is held",
+     "FUNCTION cls(s) IF s = 'a' THEN RETURN 1; ENDIF; IF s = 'b' THEN RETURN 20; ENDIF; RETURN 300; ENDFUNCTION;"
+     " FUNCTION pad(n, w) VAR s = STRING(n); WHILE STRINGLEN(s) < w DO s = '0' + s; ENDDO; RETURN s; ENDFUNCTION;"
+     " FUNCTION two(a, b) RETURN STRINGLEN(a + b); ENDFUNCTION; c = 0; n = 0; f = 0; t = 0;"
+     " FOR i = 1 TO 7 DO c = c + cls(CHR(97 + i % 3)); n = n + STRINGLEN(pad(i * 7, 3)) * i;"
+     " f = f + FIND(STRING(i * 13), CHR(51)) + FIND('x0y', pad(i % 2, 1)); t = t + two(CHR(65 + i), STRING(i * 100));"
+     " k = i; ENDDO; ? c; ? n; ? f; ? t; FUNCTION twice(s) RETURN s + s; ENDFUNCTION; s = ''; FOR i = 1 TO 3 DO"
+     " s = twice(CHR(64 + i)); k = i; ENDDO; ? s;|FUNCTION inner(k) VAR m = 0; FOR j = 1 TO k DO m = m + STRINGLEN(pad(j, 2)) +"
+     " cls(CHR(96 + j)); ENDDO; RETURN m; ENDFUNCTION; ? inner(4);|i = 0; n = 0;"
+     " WHILE i < STRINGLEN('abc') DO i = i + 1; n = n + STRINGLEN(STRING(i * 10)); ENDDO;|? n;",
+     "662\n84\n9\n28\nCC\n629\n6\n"},
+    {"texts passed from call to call in a loop meeting what the cells do not take: a text where a number goes on, a"
+     " number where a text is read, a function on registers given a text, a callee that prints, an error inside",
+     "FUNCTION back(s) IF s = 'c' THEN RETURN s; ENDIF; RETURN 1; ENDFUNCTION; c = 0;"
+     " FOR i = 1 TO 4 DO c = c + back(CHR(96 + i)); ENDDO;|? c; ? i;|FUNCTION num(n) IF n > 2 THEN RETURN n; ENDIF;"
+     " RETURN 'ab'; ENDFUNCTION; c = 0; FOR i = 1 TO 4 DO c = c + STRINGLEN(num(i)); ENDDO;|? c; ? i;"
+     "|FUNCTION inc(n) RETURN n + 1; ENDFUNCTION; c = 0; FOR i = 1 TO 3 DO c = c + inc(CHR(64 + i)); ENDDO;|? c;"
+     "|FUNCTION loud(s) ? s; RETURN 2; ENDFUNCTION; c = 0; FOR i = 1 TO 3 DO c = c + loud(CHR(64 + i)); ENDDO; ? c;"
+     "|c = 0; FOR i = 1 TO 3 DO c = c + STRINGLEN(STRINGPARTLEFT('abc', 2 - i)); ENDDO;|? c; ? i;",
+     "0\nA\nB\nC\n6\n4\n4\n"},
 };
 
 } // namespace
@@ -2175,6 +2196,28 @@ TEST(FastPaths, PlainRoundsPrintTheSameBytesEitherWay) { casesCompare(roundCases
 // A loop's assignment nested deep in a recursion: the nesting reaches the expression limit in
 // the loop's rounds or in the call.
 TEST(FastPaths, PlainRoundsMeetTheNestingLimitWhereTheGeneralWayDoes) { nestingLimitCompare("", "1", 17, 44, true); }
+
+// A text passed from call to call in a round of a program's loop, nested to the limit and past it.
+TEST(FastPaths, TextsBetweenCallsMeetTheNestingLimitWhereTheGeneralWayDoes)
+{
+    for (const char* inner : {"STRINGLEN(CHR((65)))", "one(CHR((65)))"}) {
+        bool within = false, past = false;
+        for (unsigned int parentheses = localInterpretatorUTF8::expressionDepthLimit - 8;
+             parentheses <= localInterpretatorUTF8::expressionDepthLimit; ++parentheses) {
+            SCOPED_TRACE(std::string(inner) + " " + std::to_string(parentheses));
+            const std::string program = "FUNCTION one(s) IF s = 'A' THEN RETURN 1; ENDIF; RETURN 2; ENDFUNCTION; c = 0;"
+                                        " FOR i = 1 TO 2 DO c = c + " + std::string(parentheses, '(') + inner +
+                                        std::string(parentheses, ')') + "; k = i; ENDDO;|? c; ? i;";
+            const runOutcome general = partsRunWith(false, program);
+            const runOutcome fast = partsRunWith(true, program);
+            EXPECT_EQ(fast.output, general.output);
+            (fast.output.find("Превышена предельная глубина вложенности выражения") != std::string::npos ? past
+                                                                                                          : within) = true;
+        }
+        EXPECT_TRUE(within);
+        EXPECT_TRUE(past);
+    }
+}
 
 // A body of IFs, RETURNs and calls only (run in frames by the instruction form) at the nesting
 // limit: parentheses around a number, and around a call's arguments.

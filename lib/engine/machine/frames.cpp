@@ -823,7 +823,8 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
     op.epoch = tableOf().epoch;
     op.calleeNone = false;
     op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && entry->form &&
-                        (!entry->form->onCells || op.into) && objectsPassed(*entry->form, op, framed) &&
+                        (!entry->form->onCells || op.into || op.cellOut || op.cellArguments != 0) &&
+                        objectsPassed(*entry->form, op, framed) &&
                         (framed == nullptr || callerNamesWithin(*entry->form, *framed))
                     ? entry->form.get()
                     : nullptr;
@@ -954,7 +955,7 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
             if (sides && op.kind != registerOp::opCall) return frameSideRun(run, form, op, registers, objects);
             const frameForm* callee = calleeOf(run, op, &form);
             if (callee == nullptr)
-                return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
+                return op.builtin && builtinRun(run.context, op, registers, nullptr, nullptr, registers[op.target]);
             // A callee given objects or assigning names of its caller's is called by a form with side
             // ops only (objectsPassed, callerNamesWithin).
             localValueDescription* given[32];
@@ -1201,58 +1202,88 @@ LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const 
                                                                                                            : nullptr;
 }
 
-} // namespace
-
-// A statement's call made where the general way would make it: the statement's execute depth
-// and the call depth in progress.
-bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value,
-                   const heldCells* held)
+// The form on value cells of the body whose own form on registers a statement's call found, for a
+// value cell's argument no register takes (a text), as frameCall takes it (formFor); or null.
+const frameForm* statementCellsCallee(const registerOp& op, const frameForm& form)
 {
-    frameRun run;
-    run.held = held;
-    unsigned int depth = 0;
-    if ((op.calleeNone && calleeCurrent(op, context->functionsNearest())) || !runBegin(context, run, depth))
-        return false;
-    const frameForm* form = statementCallee(run, op, false);
-    if (form == nullptr) {
-        op.calleeNone = calleeCurrent(op, context->functionsNearest());
-        return false;
-    }
-    if (plainMake(run, *form, arguments, depth, value)) return true;
-    if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
-    return false;
+    kept* entry = op.body != nullptr ? keptOf(op.body) : nullptr;
+    if (entry == nullptr || &form != entry->form.get()) return nullptr;
+    const frameForm* cells = cellsOf(*entry, *op.body);
+    return cells != nullptr && !cells->writes && cells->callerSets.empty() ? cells : nullptr;
 }
 
+// A statement's call made where the general way would make it: the statement's execute depth
+// and the call depth in progress; its callee found (statementCallee), or null (run begun where not).
+LOCAL_INLINE_ALWAYS const frameForm* statementCallBegin(localContextUTF8* context, const registerOp& op, frameRun& run,
+                                                        unsigned int& depth, bool into)
+{
+    if ((op.calleeNone && calleeCurrent(op, context->functionsNearest())) || !runBegin(context, run, depth))
+        return nullptr;
+    const frameForm* form = statementCallee(run, op, into);
+    if (form == nullptr) op.calleeNone = calleeCurrent(op, context->functionsNearest());
+    return form;
+}
+
+} // namespace
+
 bool statementCallInto(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
-                       localValueDescription& target, const heldCells* held)
+                       const localValueDescription* cells, plainValue* value, localValueDescription* target,
+                       const heldCells* held)
 {
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
-    if ((op.calleeNone && calleeCurrent(op, context->functionsNearest())) || !runBegin(context, run, depth))
-        return false;
-    const frameForm* form = statementCallee(run, op, true);
-    if (form == nullptr) {
-        op.calleeNone = calleeCurrent(op, context->functionsNearest());
-        return false;
+    const frameForm* form = statementCallBegin(context, op, run, depth, true);
+    if (form == nullptr) return false;
+    const std::uint32_t fromCells = op.cellArguments;
+    const auto fromCell = [&](unsigned int i) { return i < 32 && ((fromCells >> i) & 1u); };
+    plainValue given[frameForm::registersMost];
+    const plainValue* plain = arguments;
+    if (fromCells != 0 && !form->onCells) {
+        for (unsigned int i = 0; i < form->parameters && !form->onCells; ++i)
+            if (!fromCell(i))
+                given[i] = arguments[i];
+            else if (!localEvaluator::plainOf(cells[op.left + i], given[i]) &&
+                     (form = statementCellsCallee(op, *form)) == nullptr) // a text: the body's form on cells
+                return false;
+        plain = given;
     }
     bool ok = false;
     if (form->onCells) { // the arguments as values
         localEvaluator::valuesFrame frame;
-        localValueDescription* given[frameForm::cellsMost];
+        localValueDescription* values[frameForm::cellsMost];
         for (unsigned int i = 0; i < form->parameters; ++i) {
+            if (fromCells != 0 && fromCell(i)) { // copied into the frame's cells before anything runs
+                values[i] = const_cast<localValueDescription*>(cells + op.left + i);
+                continue;
+            }
             localValueTemporary& cell = frame.values.push();
             localEvaluator::plainValueStore(cell, arguments[i]);
-            given[i] = &cell;
+            values[i] = &cell;
         }
-        ok = textsMake(run, *form, given, depth, target);
+        localValueDescription& out = target != nullptr ? *target : frame.values.push();
+        ok = textsMake(run, *form, values, depth, out) && (target != nullptr || localEvaluator::plainOf(out, *value));
     } else {
-        plainValue value{0, false};
-        ok = plainMake(run, *form, arguments, depth, value);
-        if (ok) localEvaluator::plainValueStore(target, value);
+        plainValue computed{0, false};
+        ok = plainMake(run, *form, plain, depth, value != nullptr ? *value : computed);
+        if (ok && target != nullptr) localEvaluator::plainValueStore(*target, computed);
     }
     if (!ok && run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
     return ok;
+}
+
+bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
+                   const localValueDescription* cells, plainValue& value, const heldCells* held)
+{
+    if (op.cellArguments != 0) return statementCallInto(context, op, arguments, cells, &value, nullptr, held);
+    frameRun run;
+    run.held = held;
+    unsigned int depth = 0;
+    const frameForm* form = statementCallBegin(context, op, run, depth, false);
+    if (form == nullptr) return false;
+    if (plainMake(run, *form, arguments, depth, value)) return true;
+    if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
+    return false;
 }
 
 bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,
@@ -1286,8 +1317,25 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     return ok;
 }
 
-bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValue* registers, const heldCells* held,
-                plainValue& value)
+namespace {
+
+// builtinRun's call of an op marked cellOut, its value into cell.
+LOCAL_OUT_OF_LINE bool builtinIntoCell(localContextUTF8* context, const registerOp& op,
+                                       std::vector<localValueDescription*>& arguments, localValueDescription& cell)
+{
+    cellFresh(cell); // no argument: its own are in registers
+    localReturnStateType state = localReturnStateOk;
+    if (localScriptCall::builtinInto(state, context, op.chain->nameUpper, arguments, cell, op.builtin->cache) &&
+        cell.type != localValueDescription::typeObject)
+        return true;
+    cellFresh(cell); // an object is held by the general way's run alone
+    return false;
+}
+
+} // namespace
+
+bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValue* registers,
+                localValueDescription* cells, const heldCells* held, plainValue& value)
 {
     const builtinCall& call = *op.builtin;
     const unsigned traits = localScriptCall::builtinTraits(context, op.chain->nameUpper, call.cache);
@@ -1299,7 +1347,13 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
         const builtinCall::argument_t& argument = call.arguments[i];
         given = nullptr;
         plain = registers[op.left + i];
-        if (argument.chain == nullptr) return true;
+        if (argument.chain == nullptr) {
+            if (argument.cell)
+                given = &cells[op.left + i];
+            else if (argument.literal)
+                given = argument.literal.get();
+            return true;
+        }
         if (argument.element) {
             const localNameChainParsed& chain = *argument.chain;
             if (frame == nullptr || !localContextUTF8::nameIsPlain(chain.names.front(), &argument.caches->firstPlain))
@@ -1321,7 +1375,7 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     };
     const localValueDescription* given = nullptr;
     plainValue plain{0, false};
-    if (call.cache.builtinPlain != nullptr && call.arguments.size() == 1) { // ABS, INT, SQRT of a number
+    if (call.cache.builtinPlain != nullptr && call.arguments.size() == 1 && !op.cellOut) { // ABS, INT, SQRT
         double computed = 0;
         if (!argumentOf(0, given, plain, nullptr) || (given != nullptr && !localEvaluator::plainOf(*given, plain)) ||
             plain.boolean || !call.cache.builtinPlain(plain.num, computed))
@@ -1344,8 +1398,9 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
             localEvaluator::plainValueStore(cell, plain);
         lease.list.push_back(&cell);
     }
-    localValueTemporary& result = frame.values.push();
+    if (__builtin_expect(op.cellOut, 0)) return builtinIntoCell(context, op, lease.list, cells[op.target]);
     localReturnStateType state = localReturnStateOk;
+    localValueTemporary& result = frame.values.push();
     return localScriptCall::builtinInto(state, context, op.chain->nameUpper, lease.list, result, call.cache) &&
            localEvaluator::plainOf(result, value);
 }
@@ -1372,8 +1427,8 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
         case registerOp::opRead:
             return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
         case registerOp::opCall:
-            return op.builtin ? builtinRun(context, op, registers, nullptr, registers[op.target])
-                              : statementCall(context, op, registers + op.left, registers[op.target]);
+            return op.builtin ? builtinRun(context, op, registers, nullptr, nullptr, registers[op.target])
+                              : statementCall(context, op, registers + op.left, nullptr, registers[op.target]);
         case registerOp::opTextEqual: return textEqualRun(context, op, registers[op.target]);
         default: return elementRun(context, op, registers, false, text);
         }

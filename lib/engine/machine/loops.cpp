@@ -6,7 +6,8 @@
 // general way instead); any other statement or condition (a text, a built-in's call, a print) as
 // one operation that runs it the general way, or by its value code in place where it calls pure
 // built-ins and script functions at most (a function's call alone assigned is lowered so, in a
-// second form, once its variable is found holding a text). Its variables' cells and its lists' and
+// second form, once its variable is found holding a text); a call's text given to the next call
+// passes in a value cell of the code's. Its variables' cells and its lists' and
 // tables' objects are found as it starts, and each variable is a register while it runs; the checks
 // the statements make each time they run (the hooks, the texts, the nesting, the stack, the pool,
 // the names) are made once then, since nothing the code runs can change what they read, and those a
@@ -82,6 +83,8 @@ struct loopCode {
         bool unread; // an assignment or element write
     };
     std::vector<statement_t> statements;
+    // The checks of statements whose own code does not lower (a call's value into a value cell).
+    std::vector<std::unique_ptr<const statementCode>> checksOwn;
     std::vector<const localOperatorCompiled*> nodes; // every node the code stands for (its hook checked)
     int levelMost = 0;                               // the deepest level a node of the loop is entered at
     // The statements on registers whose result may be held for the outermost condition (each
@@ -102,6 +105,9 @@ struct loopCode {
     mutable bool conditionEnded = false;       // the last run ended by conditionExit
     mutable std::vector<plainValue> registers; // the variables, the values being computed, the constants
     mutable std::vector<localValueDescription*> cells;
+    // A value cell for each register where a call's value goes into one (registerOp::cellOut), else
+    // null: each holds no object, and nothing once a run ends.
+    mutable std::unique_ptr<localValueTemporary[]> valueCells;
     // Per element op (its slot): its object as found (found, the loop's found then), checked
     // again after a statement run the general way (checked, the loop's checked then).
     struct bound_t {
@@ -148,6 +154,7 @@ public:
         callsLowered = false; // only where a statement's call may fall back to its general run
         builtinsLowered = true;
         builtinElements = true;
+        cellsLowered = true;
     }
 
     // The instructions from top to exit (the outermost loop's), or false where one does not lower.
@@ -329,6 +336,8 @@ public:
             code.registers.push_back(plainValue{0, false});
             for (std::size_t at : markOps) ops[at].target = code.heldMark;
         }
+        if (std::any_of(ops.begin(), ops.end(), [](const registerOp& op) { return op.cellOut; }))
+            code.valueCells = std::make_unique<localValueTemporary[]>(code.registers.size());
         for (std::uint32_t at = top; at < exit; ++at)
             if (in[at].op == instruction::opLoopRegisters) entries.emplace_back(at, opAt[at - top]);
         return true;
@@ -474,14 +483,36 @@ private:
     bool value(const instruction& one, std::uint32_t at, bool assigns, int calls)
     {
         const statementCode* lowered = one.code;
-        if (lowered == nullptr || one.kept == nullptr) return false;
+        if (one.kept == nullptr) return false;
         const std::size_t first = ops.size();
+        const std::size_t namesFirst = namesRead.size();
+        const unsigned int need = expressionNeed;
+        expressionNeed = 0;
         callsLowered = calls >= 0;
         truthOnly = !assigns;
         const bool lowers = expression(one.kept->parsed, 1, static_cast<unsigned int>(std::max(calls, 0)));
         callsLowered = false;
         truthOnly = false;
+        const unsigned int own = expressionNeed;
+        expressionNeed = std::max(need, own);
         if (!lowers) return false;
+        if (lowered == nullptr) { // the checks the statement's own code would make (codeLower)
+            // Its own code lowers all but a value cell's call, and a table's ROWADD only where last.
+            const auto from = ops.begin() + static_cast<std::ptrdiff_t>(first);
+            if (std::none_of(from, ops.end(), [](const registerOp& op) { return op.cellOut; }) ||
+                std::any_of(from, ops.end(), [](const registerOp& op) {
+                    return op.kind == registerOp::opElement && elementMethodChanges(op.chain->nameUpper);
+                }))
+                return false;
+            auto checks = std::make_unique<statementCode>();
+            checks->names.assign(namesRead.begin() + static_cast<std::ptrdiff_t>(namesFirst), namesRead.end());
+            // An element's method runs a level deeper, as the general way's method step runs it.
+            const bool elements =
+                std::any_of(from, ops.end(), [](const registerOp& op) { return op.kind == registerOp::opElement; });
+            checks->expressionNeed = own + (elements ? 1 : 0);
+            lowered = checks.get();
+            code.checksOwn.push_back(std::move(checks));
+        }
         code.resume.resize(code.resume.size() + (ops.size() - first), at);
         code.statements.push_back({one.node, one.text, one.size, lowered, assigns});
         return true;
@@ -847,6 +878,8 @@ struct codeRun {
     {
         if (!synced) variablesStore(loop);
         if (made.count != 0) cellsMadeLetGo(context, made);
+        if (loop.valueCells)
+            for (std::size_t i = 0; i < loop.registers.size(); ++i) cellFresh(loop.valueCells[i]);
     }
 
     // A call of a script function from a statement, where its statement's own code would make
@@ -856,7 +889,11 @@ struct codeRun {
         unsigned int& execute = localExecutor::executeDepthOf();
         const unsigned int outside = execute;
         execute = base + op.execute;
-        const bool called = statementCall(context, op, registers + op.left, registers[op.target], &variables);
+        localValueDescription* const cells = loop.valueCells.get(); // null where no op is cellOut
+        const bool called =
+            op.cellOut
+                ? statementCallInto(context, op, registers + op.left, cells, nullptr, &cells[op.target], &variables)
+                : statementCall(context, op, registers + op.left, cells, registers[op.target], &variables);
         execute = outside;
         return called;
     }
@@ -873,7 +910,8 @@ struct codeRun {
         unsigned int& execute = localExecutor::executeDepthOf();
         const unsigned int outside = execute;
         execute = base + op.execute;
-        const bool called = statementCallInto(context, op, registers + op.left, *target, &variables);
+        const bool called =
+            statementCallInto(context, op, registers + op.left, loop.valueCells.get(), nullptr, target, &variables);
         execute = outside;
         return called;
     }
@@ -1075,7 +1113,8 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
                                                    : elementRun(context, other, registers, true);
         }
         if (other.kind == registerOp::opCall)
-            return (other.builtin ? builtinRun(context, other, registers, &run.variables, registers[other.target])
+            return (other.builtin ? builtinRun(context, other, registers, loop.valueCells.get(), &run.variables,
+                                               registers[other.target])
                     : other.into  ? run.callInto(other, registers)
                                   : run.call(other, registers)) ||
                    fallBack(other.slot);

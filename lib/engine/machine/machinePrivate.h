@@ -162,6 +162,18 @@ std::unique_ptr<const statementCode> plainLower(const localExpressionParsed& par
 // text: as elementRun notes an element holding a text.
 bool statementCallsValue(const statementCode& code, localContextUTF8* context, localEvaluator::plainValue& value,
                          elementText* text);
+// A cell written by an operation made fresh (the number 0, empty text), as the steps' stack
+// pushes one.
+LOCAL_INLINE_ALWAYS void cellFresh(localValueDescription& cell)
+{
+    if (cell.type == localValueDescription::typeObject) cell.linkToObjClearAndSetToNum();
+    cell.type = localValueDescription::typeNumber;
+    cell.objectClass = nullptr;
+    cell.num = 0;
+    cell.object = nullptr;
+    cell.wStr.clear();
+}
+
 // A loop's variables while its code holds them in registers: a variable whose cell is one of
 // cells reads as its register's value (the registers numbered as the cells).
 struct heldCells {
@@ -177,20 +189,26 @@ struct heldCells {
     }
 };
 // A statement's call (opCall) of a script function body in frames, from the execute depth in
-// progress: false (nothing changed) where it is to be made the general way. held: the variables
-// a loop's code holds, for a name of the caller's the callee reads.
+// progress, its arguments in the registers from op.left (or their value cells, cells numbered as
+// the registers, as registerOp::cellArguments has it), its value into value where that is a number
+// or a boolean: false (nothing changed) where it is to be made the general way. held: the
+// variables a loop's code holds, for a name of the caller's the callee reads.
 bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
-                   localEvaluator::plainValue& value, const heldCells* held = nullptr);
-// A built-in's call (opCall with builtin) from register code: its value into value where it is a
-// number or a boolean; false (nothing changed) where the name reaches no pure built-in now, an
-// argument's name is no plain variable or holds an object, or the call fails. An argument's
-// variable held in a register (held) gives its register's value.
-bool builtinRun(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* registers,
-                const heldCells* held, localEvaluator::plainValue& value);
-// statementCall of an opCall marked into: its value, of any kind, into target (a value holding
-// no object), which nothing else is changed in.
+                   const localValueDescription* cells, localEvaluator::plainValue& value,
+                   const heldCells* held = nullptr);
+// statementCall with its value, of any kind, into target (a value holding no object), which
+// nothing else is changed in; target null: a number or a boolean into value.
 bool statementCallInto(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
-                       localValueDescription& target, const heldCells* held);
+                       const localValueDescription* cells, localEvaluator::plainValue* value,
+                       localValueDescription* target, const heldCells* held);
+// A built-in's call (opCall with builtin) from register code: its value into value where it is a
+// number or a boolean, or where the op is registerOp::cellOut, of any kind but an object into its
+// target's cell (cells: a value cell for each register, or null); false (nothing changed) where
+// the name reaches no pure built-in now, an argument's name is no plain variable or holds an
+// object, or the call fails. An argument's variable held in a register (held) gives its
+// register's value.
+bool builtinRun(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* registers,
+                localValueDescription* cells, const heldCells* held, localEvaluator::plainValue& value);
 // Whether every name of names is a variable (none a member of CONTEXT): by the cache while the
 // class's members stay, else looked up afresh into it.
 bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache);

@@ -1,6 +1,7 @@
 // Register code: a call-free or calling expression of numbers and booleans lowered into
 // operations on an array of plain values (the values being computed, then the constants, TRUE
-// and 1 each their own), and the loop that runs them. Frames and statements both use it; a
+// and 1 each their own; in a loop's code a call's value may go into a value cell beside its register
+// for the next call), and the loop that runs them. Frames and statements both use it; a
 // name read and a call are theirs to lower and run. Included only by this folder's files.
 #pragma once
 #include <cstdint>
@@ -30,12 +31,15 @@ bool elementMethodChanges(const std::u16string& nameUpper);
 // traitPlainFromPlain: a name's text may make it give a text, and the call gives up): each
 // argument a plain name, read as its variable's value, or a register's value (no chain), or for
 // a built-in that only reads (traitLendable) name.VALUEGET(index) of a value list, the element
-// read in place with the index in the argument's register (element).
+// read in place with the index in the argument's register (element), or a call's value in the
+// argument's value cell (cell), or a text literal (literal).
 struct builtinCall {
     struct argument_t {
         const localNameChainParsed* chain = nullptr;
         std::shared_ptr<localEvaluator::chainCaches> caches;
         bool element = false;
+        bool cell = false; // no chain: read from the value cell of its register (registerOp::cellOut)
+        std::shared_ptr<const localValueTemporary> literal = nullptr; // no chain: a text literal alone, held here
     };
     std::vector<argument_t> arguments;
     mutable localFunctionCallCache cache; // what the call finds, a built-in where the code runs it
@@ -79,6 +83,9 @@ struct registerOp {
         opNotEqualJump
     };
     kind_t kind = opReturn;
+    // opCall in a loop's code: its value goes into the value cell of its target register
+    // (registerLowering::cellsLowered), the register unused.
+    bool cellOut = false;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
     localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
     std::uint16_t target = 0; // the register written
@@ -89,6 +96,9 @@ struct registerOp {
     std::uint32_t jump = 0;
     // opCall: the execute depth the call starts at, above the body's call or the statement's own.
     unsigned int execute = 0;
+    // opCall of a script function: argument i (below 32) is read from the value cell of its register
+    // where bit i is set (a built-in's: builtinCall::argument_t::cell).
+    std::uint32_t cellArguments = 0;
     const localNameChainParsed* chain = nullptr; // opCall, opRead, opTextEqual, the element ops
     std::shared_ptr<localEvaluator::chainCaches>
         caches; // opRead, opTextEqual, the element ops: what the chain found last
@@ -161,6 +171,10 @@ public:
     bool builtinsLowered = false;                       // a built-in's call as builtinCall, else it does not lower
     bool builtinNames = true;     // a built-in's argument that is a name alone is read as its variable by the call
     bool builtinElements = false; // and one that is an element read alone (builtinCall::argument_t::element)
+    // A call's argument that is a call alone giving a text, its own arguments in registers, goes into
+    // a value cell (registerOp::cellOut): a script function's given to a built-in that only reads its
+    // arguments (traitLendable), a pure built-in's given to a script function or to such a built-in.
+    bool cellsLowered = false;
     // The value is read as a condition's truth alone: name = 'text' is compared in place (the
     // general way's boolean keeps the name's text, which a value stored would show).
     bool truthOnly = false;
@@ -331,21 +345,45 @@ private:
     // A call of a script function onto the stack: each argument in its own register, in order,
     // the call made execute levels above the code's own start. A built-in's name is taken for
     // the built-in's (its call would give up every time).
-    bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute)
+    // intoCell: a built-in giving any value is taken (registerOp::cellOut).
+    bool call(const localNameChainParsed& chain, unsigned int depth, unsigned int execute, bool intoCell = false)
     {
         std::shared_ptr<builtinCall> builtin;
         unsigned traits = 0;
         if (const localBuiltinFunction function = localBuiltinTable::get().find(chain.nameUpper)) {
             traits = localBuiltinTable::traitsOf(function);
             if (!builtinsLowered || !(traits & localBuiltinTable::traitPure) ||
-                !(traits & (localBuiltinTable::traitNumber | localBuiltinTable::traitPlainFromPlain)))
+                !(intoCell || (traits & (localBuiltinTable::traitNumber | localBuiltinTable::traitPlainFromPlain))))
                 return false;
             builtin = std::make_shared<builtinCall>();
         } else if (!callsLowered) {
             return false;
         }
         const unsigned int first = height;
+        std::uint32_t cellArguments = 0;
         for (const localExpressionParsed& argument : chain.arguments) {
+            const localNameChainParsed* inner =
+                cellsLowered && (builtin || height - first < 32) ? innerCallOf(argument) : nullptr;
+            if (inner != nullptr && intoCellTaken(*inner, builtin ? traits : 0, builtin != nullptr)) {
+                if (builtin) builtin->arguments.push_back({nullptr, nullptr, false, true});
+                if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
+                cellsLowered = false; // its own arguments in registers: none is the cell it writes
+                const bool lowered = call(*inner, depth + 1, execute, true);
+                cellsLowered = true;
+                if (!lowered) return false;
+                ops.back().cellOut = true;
+                if (!builtin) cellArguments |= 1u << (height - 1 - first);
+                continue;
+            }
+            if (builtin && argument.prefix == localPossibleUnaryOperationNONE && argument.tails.empty() &&
+                argument.first.kind == localOperandParsed::kindString) { // its register stays unused
+                auto literal = std::make_shared<localValueTemporary>();
+                literal->setValString(argument.first.text);
+                builtin->arguments.push_back({nullptr, nullptr, false, false, std::move(literal)});
+                if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
+                push();
+                continue;
+            }
             const localNameChainParsed* name = builtin && builtinNames ? nameAlone(argument) : nullptr;
             if (name != nullptr) { // read as a value by the call: its register stays unused
                 builtin->arguments.push_back({name, chainCachesFor(cachesMade, *name)});
@@ -377,6 +415,7 @@ private:
         op.left = temporary(first);
         op.right = static_cast<std::uint16_t>(chain.arguments.size());
         op.execute = execute;
+        op.cellArguments = cellArguments;
         op.builtin = std::move(builtin);
         while (height > first) pop();
         op.target = push();
@@ -385,7 +424,32 @@ private:
         return true;
     }
 
+    // Whether the call alone inner, an argument of a built-in with traits (builtin) or of a script
+    // function, goes into a value cell (cellsLowered).
+    static bool intoCellTaken(const localNameChainParsed& inner, unsigned traits, bool builtin)
+    {
+        const localBuiltinFunction function = localBuiltinTable::get().find(inner.nameUpper);
+        if (function == nullptr) return builtin && (traits & localBuiltinTable::traitLendable);
+        const unsigned innerTraits = localBuiltinTable::traitsOf(function);
+        return (innerTraits & localBuiltinTable::traitPure) &&
+               !(innerTraits & (localBuiltinTable::traitNumber | localBuiltinTable::traitPlainFromPlain)) &&
+               (!builtin || (traits & localBuiltinTable::traitLendable));
+    }
+
 protected:
+    // The call of one name alone an argument is, or null.
+    static const localNameChainParsed* innerCallOf(const localExpressionParsed& argument)
+    {
+        if (argument.prefix != localPossibleUnaryOperationNONE || !argument.tails.empty() ||
+            argument.first.kind != localOperandParsed::kindChain)
+            return nullptr;
+        const localNameChainParsed& chain = *argument.first.chain;
+        return chain.names.size() == 1 && chain.call && !chain.wordError && !chain.listError &&
+                       chain.constant == localNameChainParsed::constantNone
+                   ? &chain
+                   : nullptr;
+    }
+
     // The plain name an argument is alone (not TRUE or FALSE), or null.
     static const localNameChainParsed* nameAlone(const localExpressionParsed& argument)
     {

@@ -898,18 +898,6 @@ bool cellsLower(valueCode& code)
     return true;
 }
 
-// A cell written by an operation made fresh (the number 0, empty text), as the steps' stack
-// pushes one.
-LOCAL_INLINE_ALWAYS void cellFresh(localValueDescription& cell)
-{
-    if (cell.type == localValueDescription::typeObject) cell.linkToObjClearAndSetToNum();
-    cell.type = localValueDescription::typeNumber;
-    cell.objectClass = nullptr;
-    cell.num = 0;
-    cell.object = nullptr;
-    cell.wStr.clear();
-}
-
 // The operations, as stepsRun runs the steps: the value's cell, or null where one fails.
 LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const valueCode& code,
                                                     localValueDescription* cells)
