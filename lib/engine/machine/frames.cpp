@@ -722,6 +722,7 @@ struct frameRun {
     const localContextUTF8* nearest = nullptr; // its nearest function list
     unsigned int callBeyond = 0;               // the call depth from which the general way could meet a full pool
     std::uint64_t stamp = 0;                   // the run's number
+    std::uint64_t nodesStamp = 0;              // the forms' nodes are checked once while it stands (formCurrent)
     mutable bool tooDeep = false;
     mutable bool calleeUnfit = false;
     // A stop was asked for: what the run wrote stays, the general way stopping before its first statement.
@@ -748,13 +749,13 @@ namespace {
 // Checked once a run.
 LOCAL_INLINE_ALWAYS bool formCurrent(const frameRun& run, const frameForm& form)
 {
-    if (form.checked == run.stamp) return true;
+    if (form.checked == run.nodesStamp) return true;
     for (const frameNode& node : form.nodes)
         if (node.node->executeFunction != &localOperatorCompiled::execute ||
             node.node->expression.data() != node.text || node.node->expression.size() != node.size)
             return false;
     if (!namesPlain(form.names, form.namesPlain)) return false;
-    form.checked = run.stamp;
+    form.checked = run.nodesStamp;
     return true;
 }
 
@@ -1060,6 +1061,7 @@ bool runBegin(localContextUTF8* context, frameRun& run, unsigned int& depth)
     run.nearest = context->functionsNearest();
     run.callBeyond = depth + levels;
     run.stamp = ++table.runs;
+    run.nodesStamp = run.held != nullptr && run.held->stamp != 0 ? run.held->stamp : run.stamp;
     return true;
 }
 
@@ -1128,6 +1130,8 @@ bool textsMake(const frameRun& run, const frameForm& form, localValueDescription
 }
 
 } // namespace
+
+std::uint64_t frameStamp() { return ++tableOf().runs; }
 
 bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
                const std::vector<localValueDescription*>& arguments, localValueDescription& target)

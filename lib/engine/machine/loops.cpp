@@ -870,7 +870,7 @@ struct codeRun {
     const cellsMade& made;              // the variables made as it began
     std::uint32_t resumed = UINT32_MAX; // where the code stopped after a general run: the instruction after it
     bool synced = false;                // the cells hold the variables (the registers are not to be stored)
-    heldCells variables{loop.cells.data(), loop.cells.size(), loop.registers.data()};
+    heldCells variables{loop.cells.data(), loop.cells.size(), loop.registers.data(), frameStamp()};
 
     // The variables go back to their cells however the code stops, a list's growth running out of
     // memory included; those made and not assigned are let go of.
@@ -1047,6 +1047,7 @@ struct codeRun {
         }
         synced = false;
         resumed = UINT32_MAX;
+        variables.stamp = frameStamp(); // the statement may have changed a body's nodes
         return true;
     }
 };

@@ -180,6 +180,9 @@ struct heldCells {
     localValueDescription* const* cells = nullptr;
     std::size_t count = 0;
     const localEvaluator::plainValue* registers = nullptr;
+    // The code's run since it last ran a statement the general way, which alone may change a body's
+    // nodes: the forms it calls are checked against their nodes once in it (frameStamp).
+    std::uint64_t stamp = 0;
 
     // The register of the cell, or null where it is none of them.
     const localEvaluator::plainValue* find(const localValueDescription* cell) const
@@ -201,6 +204,8 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const localE
 bool statementCallInto(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
                        const localValueDescription* cells, localEvaluator::plainValue* value,
                        localValueDescription* target, const heldCells* held);
+// A number no run of frames has, for heldCells::stamp.
+std::uint64_t frameStamp();
 // A built-in's call (opCall with builtin) from register code: its value into value where it is a
 // number or a boolean, or where the op is registerOp::cellOut, of any kind but an object into its
 // target's cell (cells: a value cell for each register, or null); false (nothing changed) where
