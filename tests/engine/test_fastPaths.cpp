@@ -2179,14 +2179,29 @@ const differentialCase roundCases[] = {
      " WHILE i < STRINGLEN('abc') DO i = i + 1; n = n + STRINGLEN(STRING(i * 10)); ENDDO;|? n;",
      "662\n84\n9\n28\nCC\n629\n6\n"},
     {"texts passed from call to call in a loop meeting what the cells do not take: a text where a number goes on, a"
-     " number where a text is read, a function on registers given a text, a callee that prints, an error inside",
+     " number where a text is read, a function on registers given a text, a callee that prints, an error inside,"
+     " a recursion past the call limit",
      "FUNCTION back(s) IF s = 'c' THEN RETURN s; ENDIF; RETURN 1; ENDFUNCTION; c = 0;"
      " FOR i = 1 TO 4 DO c = c + back(CHR(96 + i)); ENDDO;|? c; ? i;|FUNCTION num(n) IF n > 2 THEN RETURN n; ENDIF;"
      " RETURN 'ab'; ENDFUNCTION; c = 0; FOR i = 1 TO 4 DO c = c + STRINGLEN(num(i)); ENDDO;|? c; ? i;"
      "|FUNCTION inc(n) RETURN n + 1; ENDFUNCTION; c = 0; FOR i = 1 TO 3 DO c = c + inc(CHR(64 + i)); ENDDO;|? c;"
      "|FUNCTION loud(s) ? s; RETURN 2; ENDFUNCTION; c = 0; FOR i = 1 TO 3 DO c = c + loud(CHR(64 + i)); ENDDO; ? c;"
-     "|c = 0; FOR i = 1 TO 3 DO c = c + STRINGLEN(STRINGPARTLEFT('abc', 2 - i)); ENDDO;|? c; ? i;",
+     "|c = 0; FOR i = 1 TO 3 DO c = c + STRINGLEN(STRINGPARTLEFT('abc', 2 - i)); ENDDO;|? c; ? i;"
+     "|FUNCTION deep(s, n) IF n = 0 THEN RETURN STRINGLEN(s); ENDIF; RETURN deep(s, n - 1); ENDFUNCTION; c = 0;"
+     " FOR i = 1 TO 2 DO c = c + deep(CHR(65), 50) + deep(CHR(66), 100000); ENDDO;|? c; ? i;",
      "0\nA\nB\nC\n6\n4\n4\n"},
+    {"a variable holding a text given to a function in a loop: changed between rounds, a number in some, an object,"
+     " not there, read as a number too; a function's loop run on a text, then on numbers",
+     "FUNCTION len2(s) RETURN STRINGLEN(STRING(s)) * 2; ENDFUNCTION; t = 'ab'; c = 0;"
+     " FOR i = 1 TO 4 DO c = c + len2(t) * i; IF i = 2 THEN t = 7; ELSEIF i = 3 THEN t = 'z'; ELSE"
+     " t = t + 'x'; ENDIF; ENDDO; ? c; ? t;"
+     "|FUNCTION size(l) RETURN l.SIZE(); ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); l.VALUEADD(1); c = 0;"
+     " FOR i = 1 TO 2 DO c = c + size(l); ENDDO; ? c;|c = 0; FOR i = 1 TO 2 DO c = c + len2(nowhere); ENDDO;|? c;"
+     "|u = 'abc'; c = 0; FOR i = 1 TO 2 DO c = c + len2(u) + u; ENDDO;|? c;"
+     "|FUNCTION twice(x) RETURN x * 2; ENDFUNCTION; FUNCTION run(v) VAR o = CREATEOBJECT('VALUELIST'); VAR n = 0;"
+     " FOR k = 1 TO 3 DO"
+     " n = n + len2(v) + twice(k); ENDDO; RETURN n; ENDFUNCTION; ? run('abcd'); ? run(12345); ? run(1);",
+     "0\n36\n42\n18\n"},
 };
 
 } // namespace

@@ -956,7 +956,7 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
             if (sides && op.kind != registerOp::opCall) return frameSideRun(run, form, op, registers, objects);
             const frameForm* callee = calleeOf(run, op, &form);
             if (callee == nullptr)
-                return op.builtin && builtinRun(run.context, op, registers, nullptr, nullptr, registers[op.target]);
+                return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
             // A callee given objects or assigning names of its caller's is called by a form with side
             // ops only (objectsPassed, callerNamesWithin).
             localValueDescription* given[32];
@@ -1338,8 +1338,8 @@ LOCAL_OUT_OF_LINE bool builtinIntoCell(localContextUTF8* context, const register
 
 } // namespace
 
-bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValue* registers,
-                localValueDescription* cells, const heldCells* held, plainValue& value)
+bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValue* registers, const heldCells* held,
+                plainValue& value)
 {
     const builtinCall& call = *op.builtin;
     const unsigned traits = localScriptCall::builtinTraits(context, op.chain->nameUpper, call.cache);
@@ -1353,7 +1353,7 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
         plain = registers[op.left + i];
         if (argument.chain == nullptr) {
             if (argument.cell)
-                given = &cells[op.left + i];
+                given = &held->valueCells[op.left + i];
             else if (argument.literal)
                 given = argument.literal.get();
             return true;
@@ -1402,7 +1402,7 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
             localEvaluator::plainValueStore(cell, plain);
         lease.list.push_back(&cell);
     }
-    if (__builtin_expect(op.cellOut, 0)) return builtinIntoCell(context, op, lease.list, cells[op.target]);
+    if (__builtin_expect(op.cellOut, 0)) return builtinIntoCell(context, op, lease.list, held->valueCells[op.target]);
     localReturnStateType state = localReturnStateOk;
     localValueTemporary& result = frame.values.push();
     return localScriptCall::builtinInto(state, context, op.chain->nameUpper, lease.list, result, call.cache) &&
@@ -1431,7 +1431,7 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
         case registerOp::opRead:
             return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
         case registerOp::opCall:
-            return op.builtin ? builtinRun(context, op, registers, nullptr, nullptr, registers[op.target])
+            return op.builtin ? builtinRun(context, op, registers, nullptr, registers[op.target])
                               : statementCall(context, op, registers + op.left, nullptr, registers[op.target]);
         case registerOp::opTextEqual: return textEqualRun(context, op, registers[op.target]);
         default: return elementRun(context, op, registers, false, text);

@@ -134,6 +134,10 @@ struct loopCode {
     // loop is lowered again with such assignments run by their value code (the variant), which
     // every run takes from then on.
     bool callsAssigned = false;
+    // A script function's argument that is a name alone: in the variant, where the variable holds
+    // no number or boolean as it is made, its value goes to the call in a value cell (opNameCell),
+    // and the variable is a register only where the code reads it otherwise.
+    bool callNames = false;
     mutable bool variantTried = false;
     mutable std::unique_ptr<const loopCode, loopCodeDelete> variant;
 };
@@ -148,8 +152,11 @@ constexpr std::uint16_t variableMark = 0x4000;
 
 class loopLowering : public registerLowering {
 public:
-    loopLowering(loopCode& code, const program& lowered, bool callsByValues = false)
-        : registerLowering(code.ops, code.constants), code(code), in(lowered.code), callsByValues(callsByValues)
+    // context: the variant's, as its run found the variables.
+    loopLowering(loopCode& code, const program& lowered, bool callsByValues = false,
+                 localContextUTF8* context = nullptr)
+        : registerLowering(code.ops, code.constants), code(code), in(lowered.code), callsByValues(callsByValues),
+          context(context)
     {
         callsLowered = false; // only where a statement's call may fall back to its general run
         builtinsLowered = true;
@@ -336,7 +343,9 @@ public:
             code.registers.push_back(plainValue{0, false});
             for (std::size_t at : markOps) ops[at].target = code.heldMark;
         }
-        if (std::any_of(ops.begin(), ops.end(), [](const registerOp& op) { return op.cellOut; }))
+        code.callNames = callNames;
+        if (std::any_of(ops.begin(), ops.end(),
+                        [](const registerOp& op) { return op.cellOut || op.kind == registerOp::opNameCell; }))
             code.valueCells = std::make_unique<localValueTemporary[]>(code.registers.size());
         for (std::uint32_t at = top; at < exit; ++at)
             if (in[at].op == instruction::opLoopRegisters) entries.emplace_back(at, opAt[at - top]);
@@ -349,6 +358,7 @@ private:
     loopCode& code;
     const std::vector<instruction>& in;
     const bool callsByValues; // an assignment of a lone call runs by its value code (loopCode::variant)
+    localContextUTF8* const context;
     std::vector<std::u16string> variableNames;
     std::uint32_t exit = 0;        // the outermost loop's exit
     bool conditionGeneral = false; // the outermost condition is run the general way
@@ -525,7 +535,8 @@ private:
     {
         for (std::size_t i = mark.ops; i < ops.size(); ++i) {
             const registerOp::kind_t kind = ops[i].kind;
-            if (kind != registerOp::opCall && kind != registerOp::opTextEqual && kind != registerOp::opElement)
+            if (kind != registerOp::opCall && kind != registerOp::opTextEqual && kind != registerOp::opElement &&
+                kind != registerOp::opNameCell)
                 continue;
             ops[i].jump = at; // where a failed general run leaves the code (loopRegistersRun)
             (kind == registerOp::opElement ? ops[i].third : ops[i].slot) =
@@ -568,6 +579,15 @@ private:
     {
         // A table's ROWADD lowers here only where its statement's own code has it last (value).
         return elementMethodNamed(chain.nameUpper, false) && elementLower(chain, registerOp::opElement, depth, execute);
+    }
+
+    bool nameInCell(const localNameChainParsed& chain) const override
+    {
+        localContextUTF8::localVariableCache cache{};
+        const localValueDescription* value =
+            context != nullptr ? context->varValueGetCached(chain.names.back(), chain.nameUpper, cache) : nullptr;
+        return value != nullptr && value->type != localValueDescription::typeNumber &&
+               value->type != localValueDescription::typeBoolean;
     }
 
     bool name(const localNameChainParsed& chain) override
@@ -804,13 +824,14 @@ bool variablesReload(const loopCode& loop, const program& lowered, localContextU
 
 namespace {
 
-// The loop from top to exit lowered (callsByValues: its variant), or null; stackShort: given up
-// on a short stack.
+// The loop from top to exit lowered (callsByValues: its variant, made from the context of the run
+// that needs it), or null; stackShort: given up on a short stack.
 std::unique_ptr<loopCode, loopCodeDelete> loopLower(const program& lowered, std::uint32_t top, std::uint32_t exit,
-                                                    bool callsByValues, bool& stackShort)
+                                                    bool callsByValues, bool& stackShort,
+                                                    localContextUTF8* context = nullptr)
 {
     std::unique_ptr<loopCode, loopCodeDelete> code(new loopCode);
-    loopLowering lowering(*code, lowered, callsByValues);
+    loopLowering lowering(*code, lowered, callsByValues, context);
     if (!lowering.loop(top, exit)) {
         if (lowering.stackShort) stackShort = true;
         return nullptr;
@@ -870,7 +891,8 @@ struct codeRun {
     const cellsMade& made;              // the variables made as it began
     std::uint32_t resumed = UINT32_MAX; // where the code stopped after a general run: the instruction after it
     bool synced = false;                // the cells hold the variables (the registers are not to be stored)
-    heldCells variables{loop.cells.data(), loop.cells.size(), loop.registers.data(), frameStamp()};
+    heldCells variables{loop.cells.data(), loop.cells.size(), loop.registers.data(), frameStamp(),
+                        loop.valueCells.get()};
 
     // The variables go back to their cells however the code stops, a list's growth running out of
     // memory included; those made and not assigned are let go of.
@@ -896,6 +918,22 @@ struct codeRun {
                 : statementCall(context, op, registers + op.left, cells, registers[op.target], &variables);
         execute = outside;
         return called;
+    }
+
+    // An opNameCell: false (nothing changed) where the variable is not there or holds an object.
+    bool nameIntoCell(const registerOp& op)
+    {
+        const localNameChainParsed& chain = *op.chain;
+        const localValueDescription* value =
+            context->varValueGetCached(chain.names.back(), chain.nameUpper, op.caches->variable);
+        if (value == nullptr || value->type == localValueDescription::typeObject) return false;
+        localValueDescription& cell = loop.valueCells[op.target];
+        cellFresh(cell);
+        if (const plainValue* held = variables.find(value))
+            localEvaluator::plainValueStore(cell, *held);
+        else
+            localEvaluator::valueCopyIntoFresh(cell, *value);
+        return true;
     }
 
     // call for an opCall marked into: where its variable is there, holds no object and is none
@@ -1073,10 +1111,10 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     cellsMade made;
     // Made variables only from the top: a run reaching a loop inside has passed their assignments.
     if (!cellsBind(loop, lowered, context, entry == 0 ? &made : nullptr)) { // a variable holds no number or boolean
-        if (loop.callsAssigned && !loop.variantTried) {
+        if ((loop.callsAssigned || loop.callNames) && !loop.variantTried) {
             loop.variantTried = true;
             bool stackShort = false;
-            loop.variant = loopLower(lowered, loop.top, loop.exit, true, stackShort);
+            loop.variant = loopLower(lowered, loop.top, loop.exit, true, stackShort, context);
             if (loop.variant)
                 return loopRegistersRun(loop, entry, lowered, context, arguments, base, state, result, held, out);
         }
@@ -1114,14 +1152,14 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
                                                    : elementRun(context, other, registers, true);
         }
         if (other.kind == registerOp::opCall)
-            return (other.builtin ? builtinRun(context, other, registers, loop.valueCells.get(), &run.variables,
-                                               registers[other.target])
+            return (other.builtin ? builtinRun(context, other, registers, &run.variables, registers[other.target])
                     : other.into  ? run.callInto(other, registers)
                                   : run.call(other, registers)) ||
                    fallBack(other.slot);
         if (other.kind == registerOp::opTextEqual)
             return textEqualRun(context, other, registers[other.target]) || fallBack(other.slot);
-        return other.kind == registerOp::opGeneral && run.general(other, registers);
+        if (other.kind == registerOp::opGeneral) return run.general(other, registers);
+        return run.nameIntoCell(other) || fallBack(other.slot); // opNameCell, the last a loop's code has
     };
     // An element read given up (a text, say) falls back as a call does, past the ops' run (one call
     // site keeps the ops inline): where the run made no variable, which a general run must not see

@@ -183,6 +183,7 @@ struct heldCells {
     // The code's run since it last ran a statement the general way, which alone may change a body's
     // nodes: the forms it calls are checked against their nodes once in it (frameStamp).
     std::uint64_t stamp = 0;
+    localValueDescription* valueCells = nullptr; // the code's value cells, numbered as its registers
 
     // The register of the cell, or null where it is none of them.
     const localEvaluator::plainValue* find(const localValueDescription* cell) const
@@ -208,12 +209,12 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const lo
 std::uint64_t frameStamp();
 // A built-in's call (opCall with builtin) from register code: its value into value where it is a
 // number or a boolean, or where the op is registerOp::cellOut, of any kind but an object into its
-// target's cell (cells: a value cell for each register, or null); false (nothing changed) where
+// target's value cell (held's); false (nothing changed) where
 // the name reaches no pure built-in now, an argument's name is no plain variable or holds an
 // object, or the call fails. An argument's variable held in a register (held) gives its
 // register's value.
 bool builtinRun(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* registers,
-                localValueDescription* cells, const heldCells* held, localEvaluator::plainValue& value);
+                const heldCells* held, localEvaluator::plainValue& value);
 // Whether every name of names is a variable (none a member of CONTEXT): by the cache while the
 // class's members stay, else looked up afresh into it.
 bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localContextUTF8::localNamePlainCache& cache);

@@ -80,7 +80,8 @@ struct registerOp {
         opEqualJump,
         opLessOrEqualJump,
         opGreaterOrEqualJump,
-        opNotEqualJump
+        opNotEqualJump,
+        opNameCell // in a loop's code: the name's variable's value into the value cell of target
     };
     kind_t kind = opReturn;
     // opCall in a loop's code: its value goes into the value cell of its target register
@@ -99,9 +100,9 @@ struct registerOp {
     // opCall of a script function: argument i (below 32) is read from the value cell of its register
     // where bit i is set (a built-in's: builtinCall::argument_t::cell).
     std::uint32_t cellArguments = 0;
-    const localNameChainParsed* chain = nullptr; // opCall, opRead, opTextEqual, the element ops
+    const localNameChainParsed* chain = nullptr; // opCall, opRead, opTextEqual, opNameCell, the element ops
     std::shared_ptr<localEvaluator::chainCaches>
-        caches; // opRead, opTextEqual, the element ops: what the chain found last
+        caches; // opRead, opTextEqual, opNameCell, the element ops: what the chain found last
     // opCall: the callee as last found, while no function list and no form has changed since.
     mutable std::uint64_t generation = 0;
     mutable const localContextUTF8* nearest = nullptr;
@@ -175,6 +176,8 @@ public:
     // a value cell (registerOp::cellOut): a script function's given to a built-in that only reads its
     // arguments (traitLendable), a pure built-in's given to a script function or to such a built-in.
     bool cellsLowered = false;
+    // A script function's argument that is a name alone was met (nameInCell may take it).
+    bool callNames = false;
     // The value is read as a condition's truth alone: name = 'text' is compared in place (the
     // general way's boolean keeps the name's text, which a value stored would show).
     bool truthOnly = false;
@@ -241,6 +244,9 @@ protected:
     bool argumentAlone = false;
     // A script call's op as lowered, before it is added.
     virtual void callLowered(registerOp&, const localNameChainParsed&) {}
+    // Whether a script function's argument that is the name alone goes to the call as its variable's
+    // value in a value cell (opNameCell, cellsLowered): else it is read into a register.
+    virtual bool nameInCell(const localNameChainParsed&) const { return false; }
     // name.method(...) onto the stack: none here (see elementLower).
     virtual bool method(const localNameChainParsed&, unsigned int, unsigned int) { return false; }
 
@@ -383,6 +389,22 @@ private:
                 if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
                 push();
                 continue;
+            }
+            if (!builtin && cellsLowered && height - first < 32 && nameAlone(argument) != nullptr) {
+                callNames = true;
+                if (nameInCell(*nameAlone(argument))) {
+                    const localNameChainParsed& alone = *nameAlone(argument);
+                    namesRead.push_back(&alone);
+                    if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
+                    registerOp read;
+                    read.kind = registerOp::opNameCell;
+                    read.chain = &alone;
+                    read.caches = chainCachesFor(cachesMade, alone);
+                    read.target = push();
+                    ops.push_back(read);
+                    cellArguments |= 1u << (height - 1 - first);
+                    continue;
+                }
             }
             const localNameChainParsed* name = builtin && builtinNames ? nameAlone(argument) : nullptr;
             if (name != nullptr) { // read as a value by the call: its register stays unused
@@ -606,7 +628,7 @@ LOCAL_INLINE_ALWAYS bool registerNumbersRun(registerOp::kind_t kind, const local
 
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
 // false, op at the operation that stopped, where an operator refuses its values, other (given
-// opRead, opTextEqual, opCall, opNameSet and the element ops) gives up, or round (at an opJumpBack
+// opRead, opTextEqual, opCall, opNameSet, opNameCell and the element ops) gives up, or round (at an opJumpBack
 // where an interrupt request or poll is pending; by default it stops the run) gives up.
 inline bool roundStops() { return false; }
 template <typename otherOp, typename roundOp = bool (&)()>
@@ -661,6 +683,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
         case registerOp::opGeneral:
         case registerOp::opTextEqual:
         case registerOp::opNameSet:
+        case registerOp::opNameCell:
             if (!other(*op)) return false;
             break;
         case registerOp::opModulo: {
