@@ -343,7 +343,7 @@ public:
             code.registers.push_back(plainValue{0, false});
             for (std::size_t at : markOps) ops[at].target = code.heldMark;
         }
-        code.callNames = callNames;
+        code.callNames = callNames && !callsByValues; // a variant makes none of its own
         if (std::any_of(ops.begin(), ops.end(),
                         [](const registerOp& op) { return op.cellOut || op.kind == registerOp::opNameCell; }))
             code.valueCells = std::make_unique<localValueTemporary[]>(code.registers.size());

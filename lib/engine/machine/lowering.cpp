@@ -65,12 +65,7 @@ private:
 
     bool name(const localNameChainParsed& chain) override
     {
-        registerOp op;
-        op.kind = registerOp::opRead;
-        op.chain = &chain;
-        op.caches = chainCachesFor(cachesMade, chain);
-        op.target = push();
-        ops.push_back(op);
+        nameOp(registerOp::opRead, chain);
         return true;
     }
     bool method(const localNameChainParsed& chain, unsigned int depth, unsigned int execute) override

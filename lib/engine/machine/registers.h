@@ -338,6 +338,17 @@ protected:
         return static_cast<std::uint16_t>(constantMark | ((constants.size() - 1) & registersMost));
     }
 
+    // An op of kind reading the name's variable (opRead, opNameCell) onto the stack.
+    void nameOp(registerOp::kind_t kind, const localNameChainParsed& chain)
+    {
+        registerOp op;
+        op.kind = kind;
+        op.chain = &chain;
+        op.caches = chainCachesFor(cachesMade, chain);
+        op.target = push();
+        ops.push_back(op);
+    }
+
     void emitMoveTo(std::uint16_t from, std::uint16_t to)
     {
         registerOp op;
@@ -369,7 +380,7 @@ private:
         std::uint32_t cellArguments = 0;
         for (const localExpressionParsed& argument : chain.arguments) {
             const localNameChainParsed* inner =
-                cellsLowered && (builtin || height - first < 32) ? innerCallOf(argument) : nullptr;
+                cellsLowered && (builtin || height - first < 32) ? nameAlone(argument, true) : nullptr;
             if (inner != nullptr && intoCellTaken(*inner, builtin ? traits : 0, builtin != nullptr)) {
                 if (builtin) builtin->arguments.push_back({nullptr, nullptr, false, true});
                 if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
@@ -396,12 +407,7 @@ private:
                     const localNameChainParsed& alone = *nameAlone(argument);
                     namesRead.push_back(&alone);
                     if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
-                    registerOp read;
-                    read.kind = registerOp::opNameCell;
-                    read.chain = &alone;
-                    read.caches = chainCachesFor(cachesMade, alone);
-                    read.target = push();
-                    ops.push_back(read);
+                    nameOp(registerOp::opNameCell, alone);
                     cellArguments |= 1u << (height - 1 - first);
                     continue;
                 }
@@ -459,27 +465,14 @@ private:
     }
 
 protected:
-    // The call of one name alone an argument is, or null.
-    static const localNameChainParsed* innerCallOf(const localExpressionParsed& argument)
+    // The plain name an argument is alone (not TRUE or FALSE), or (call) the call of one name, or null.
+    static const localNameChainParsed* nameAlone(const localExpressionParsed& argument, bool call = false)
     {
         if (argument.prefix != localPossibleUnaryOperationNONE || !argument.tails.empty() ||
             argument.first.kind != localOperandParsed::kindChain)
             return nullptr;
         const localNameChainParsed& chain = *argument.first.chain;
-        return chain.names.size() == 1 && chain.call && !chain.wordError && !chain.listError &&
-                       chain.constant == localNameChainParsed::constantNone
-                   ? &chain
-                   : nullptr;
-    }
-
-    // The plain name an argument is alone (not TRUE or FALSE), or null.
-    static const localNameChainParsed* nameAlone(const localExpressionParsed& argument)
-    {
-        if (argument.prefix != localPossibleUnaryOperationNONE || !argument.tails.empty() ||
-            argument.first.kind != localOperandParsed::kindChain)
-            return nullptr;
-        const localNameChainParsed& chain = *argument.first.chain;
-        return chain.names.size() == 1 && !chain.call && !chain.wordError && !chain.listError &&
+        return chain.names.size() == 1 && chain.call == call && !chain.wordError && !chain.listError &&
                        chain.constant == localNameChainParsed::constantNone
                    ? &chain
                    : nullptr;
