@@ -1693,6 +1693,39 @@ const differentialCase frameCases[] = {
      " s = 0; FOR i = 1 TO 20 DO s = s + fi(i % 7) * 2; ENDDO; ? s; FOR i = 1 TO 3 DO r = fi(i + 4); ENDDO; ? r;"
      " c = 0; FOR k = 1 TO 3 DO c = c + fi(5); ENDDO; ? c; ? k; ? b;",
      "120\n13\n5\n7\n"},
+    {"names a body makes in every branch of an IF with an ELSE, read past it: on registers, in a loop, and"
+     " where a branch lacks one, an ELSE is missing, or the caller holds the name",
+     "FUNCTION pb(n) IF n > 5 THEN a = n * 2; ELSEIF n > 2 THEN a = n + 100; ELSE a = n; ENDIF; RETURN a + 1;"
+     " ENDFUNCTION; c = 0; FOR i = 1 TO 10 DO c = c + pb(i); ENDDO; ? c; FUNCTION pn(n) IF n > 5 THEN a = n;"
+     " b = 1; ELSE b = 2; ENDIF; RETURN b; ENDFUNCTION; ? pn(7) + pn(1) * 10; FUNCTION pq(n) VAR r = 0;"
+     " WHILE n > 0 DO IF (n % 2) = 0 THEN t = n; ELSE t = 0 - n; ENDIF; r = r + t; n = n - 1; ENDDO; RETURN r;"
+     " ENDFUNCTION; ? pq(5); FUNCTION po(n) IF n > 5 THEN a = n; ENDIF; RETURN a; ENDFUNCTION; ? po(7);|? po(1);|"
+     "FUNCTION pm(n) IF n > 5 THEN a = n; ELSE b = 2; ENDIF; RETURN a; ENDFUNCTION; ? pm(1);|FUNCTION pl(n)"
+     " IF n > 5 THEN b = 2; ELSE a = n; ENDIF; RETURN a; ENDFUNCTION; ? pl(7);|FUNCTION pd(n) IF n > 5 THEN"
+     " IF n > 8 THEN a = n; ENDIF; ELSE a = 2; ENDIF; RETURN a; ENDFUNCTION; ? pd(9) + pd(1);|? pd(7);|FUNCTION pw(n) IF n > 5 THEN"
+     " WHILE n > 8 DO a = n; n = 0; ENDDO; ELSE a = 2; ENDIF; RETURN a; ENDFUNCTION; ? pw(9) + pw(1);|? pw(7);|"
+     "FUNCTION pr(n)"
+     " IF n > 5 THEN x = a; a = n; ELSE a = 2; ENDIF; RETURN a; ENDFUNCTION; a = 40; ? pr(7) + pr(1); ? a;",
+     "405\n21\n-3\n7\n"},
+    {"a VAR in a branch: once a call, read past its block where its caller has the name, in both branches,"
+     " in a loop, and declared again after a branch made the name",
+     "FUNCTION bl(n) IF n > 5 THEN VAR a = n * 2; RETURN a; ENDIF; RETURN n; ENDFUNCTION; c = 0;"
+     " FOR i = 1 TO 10 DO c = c + bl(i); ENDDO; ? c; x = 5; FUNCTION bx(n) IF n > 1 THEN VAR x = 1; ENDIF;"
+     " RETURN x; ENDFUNCTION; ? bx(0) * 10 + bx(3); ? x; FUNCTION be(n) IF n > 1 THEN VAR y = 1; ELSE VAR y = 2;"
+     " ENDIF; RETURN y + n; ENDFUNCTION; ? be(5) * 10 + be(0); FUNCTION bw(n) VAR i = 0; WHILE i < n DO"
+     " IF i > 0 THEN VAR t = i; ENDIF; i = i + 1; ENDDO; RETURN i; ENDFUNCTION; ? bw(2);|? bw(3);|"
+     "FUNCTION bd(n) IF n > 1 THEN VAR z = 1; ENDIF; IF n > 2 THEN VAR z = 3; ENDIF; RETURN n; ENDFUNCTION;"
+     " ? bd(2);|? bd(3);|FUNCTION rd(n) IF n > 5 THEN a = 1; ENDIF; VAR a = 2; RETURN a + n; ENDFUNCTION;"
+     " ? rd(1);|? rd(7);",
+     "95\n51\n5\n62\n2\n"},
+    {"names a body makes in one block after another, more of them than it has names: each its own slot",
+     "FUNCTION f(n) IF n > 5 THEN a = n * 3; b = a + 1; ENDIF; IF n > 6 THEN a = n + 100; b = a * 2 + (n - 1) *"
+     " (n + 2); ENDIF; IF n > 7 THEN a = n + 1000; b = a * 2 + (n - 1) * (n + 2) * (n + a); ENDIF; RETURN n;"
+     " ENDFUNCTION; FUNCTION g(n) r = 0; IF n > 5 THEN a = n * 3; r = a + 1; ENDIF; IF n > 6 THEN"
+     " a = n + 100; r = r + a * 2 + (n - 1) * (n + 2); ENDIF; IF n > 7 THEN a = n + 1000;"
+     " r = r + a * 2 + (n - 1) * (n + 2) * (n + a); ENDIF; RETURN r; ENDFUNCTION; c = 0;"
+     " FOR i = 1 TO 10 DO c = c + f(i) * 1000000 + g(i); ENDDO; ? c;",
+     "55278231\n"},
 };
 
 } // namespace
@@ -1798,6 +1831,13 @@ const differentialCase textBodyCases[] = {
      " RETURN 'ctx'; ENDFUNCTION; c = 0; o = CONTEXTGET(); FUNCTION sg(x) VAR s = STRING(x); VAR n = x.SIZE();"
      " RETURN s + n; ENDFUNCTION; ? sg(o);|? c;",
      "wa2va\n"},
+    {"texts a body makes in every branch of an IF with an ELSE, read past it, and a VAR in a branch",
+     "FUNCTION tp(s, n) IF n > 2 THEN u = s + '!'; ELSE u = '-' + s; ENDIF; RETURN u + u; ENDFUNCTION;"
+     " ? tp('a', 3) + tp('b', 1); c = 0; FOR i = 1 TO 5 DO c = c + STRINGLEN(tp('ab', i)); ENDDO; ? c;"
+     " FUNCTION tv(s, n) IF n > 2 THEN VAR w = s + s; RETURN w; ENDIF; RETURN s; ENDFUNCTION;"
+     " ? tv('q', 3) + tv('r', 1); FUNCTION to(s, n) IF n > 2 THEN o = s; ENDIF; RETURN o; ENDFUNCTION;"
+     " ? to('k', 3);|? to('k', 1);",
+     "a!a!-b-b\n30\nqqr\nk\n"},
 };
 
 } // namespace

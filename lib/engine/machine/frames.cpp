@@ -1,6 +1,6 @@
 // Frames: a function body that only computes on numbers and booleans (its parameters, locals
-// declared at its own level or made by its first assignment where its caller has no such name,
-// IF, WHILE with BREAK, RETURN, calls of such bodies, alone or in expressions, elements
+// declared at its own level, or in a branch no loop holds, or made by its first assignment, where
+// its caller has no such name, IF, WHILE with BREAK, RETURN, calls of such bodies, alone or in expressions, elements
 // of the lists and tables its parameters or its caller's names hold, read or written alone, the
 // lists and tables its parameters hold passed on to such bodies) lowered into register
 // instructions and called with a frame of registers: parameters, locals, the values being
@@ -156,11 +156,10 @@ public:
         form.parameters = static_cast<unsigned int>(names.size());
         for (const localOperatorCompiled& child : body.children) // the locals: the body's own VAR statements
             if (child.type == localCompiledOperatorTypeASSIGNMENT && child.declaration) ++locals;
-        if (owning) { // and room for every name it assigns
-            std::vector<std::u16string> assigned;
-            assignedNames(body, assigned);
-            if (assigned.empty()) return false;
-            locals += static_cast<unsigned int>(assigned.size());
+        if (owning) { // and room for every name it may make its own
+            const unsigned int most = ownedMost(body, true);
+            if (most == 0) return false;
+            locals += most;
         }
         base = form.parameters + locals;
         if (!statements(body, 0) || (owning && form.ownNames.empty())) return false;
@@ -180,15 +179,20 @@ private:
     unsigned int blocks = 0;
     std::vector<std::pair<std::size_t, unsigned int>> owned;
 
-    // The names assigned anywhere in the node, neither parameters nor declared, each once.
-    void assignedNames(const localOperatorCompiled& node, std::vector<std::u16string>& assigned) const
+    // How many names the node's blocks may make their own: a name assigned (or declared, below
+    // the body's own statements) in a block is made its own there once at the most.
+    unsigned int ownedMost(const localOperatorCompiled& node, bool body) const
     {
+        std::vector<const std::u16string*> here;
+        unsigned int most = 0;
         for (const localOperatorCompiled& child : node.children) {
-            if (child.type == localCompiledOperatorTypeASSIGNMENT && !child.declaration && !child.name.empty() &&
-                slotOf(child.name) < 0 && std::find(assigned.begin(), assigned.end(), child.name) == assigned.end())
-                assigned.push_back(child.name);
-            assignedNames(child, assigned);
+            if (child.type == localCompiledOperatorTypeASSIGNMENT && !child.name.empty() &&
+                !(child.declaration && body) && slotOf(child.name) < 0 &&
+                std::none_of(here.begin(), here.end(), [&](const std::u16string* name) { return *name == child.name; }))
+                here.push_back(&child.name);
+            most += ownedMost(child, false);
         }
+        return most + static_cast<unsigned int>(here.size());
     }
     // Whether the name (upper case) is met for the first time, as no name of its caller's.
     bool unmet(const std::u16string& nameUpper) const
@@ -200,13 +204,46 @@ private:
                std::none_of(form.callerSets.begin(), form.callerSets.end(), sameSet) &&
                std::none_of(form.callerHolders.begin(), form.callerHolders.end(), sameHolder);
     }
+    // The IF being lowered: the names made the form's own at the top of each branch so far, kept
+    // in one slot; where every branch (an ELSE among them) makes a name its own, it stays so past
+    // the IF, as the general way's call context keeps it.
+    struct branching {
+        unsigned int blocks; // of its branches
+        std::vector<std::pair<const std::u16string*, std::uint16_t>> every, made;
+    };
+    branching* branches = nullptr;
+
+    const std::pair<const std::u16string*, std::uint16_t>* madeBefore(const std::u16string& name) const
+    {
+        if (branches == nullptr || branches->blocks != blocks) return nullptr;
+        for (const auto& made : branches->every)
+            if (*made.first == name) return &made;
+        return nullptr;
+    }
+    // The slot own(name) gives.
+    std::uint16_t ownSlot(const std::u16string& name) const
+    {
+        const auto* before = madeBefore(name);
+        return before != nullptr ? before->second : static_cast<std::uint16_t>(names.size());
+    }
     // The name made the form's own from here on, its slot.
     std::uint16_t own(const std::u16string& name)
     {
-        owned.emplace_back(names.size(), blocks);
+        const std::uint16_t slot = ownSlot(name);
+        if (branches != nullptr && branches->blocks == blocks) branches->made.emplace_back(&name, slot);
+        owned.emplace_back(slot, blocks);
         form.ownNames.push_back({&name});
-        names.push_back(name);
-        return static_cast<std::uint16_t>(names.size() - 1);
+        if (slot == names.size())
+            names.push_back(name);
+        else
+            names[slot] = name;
+        return slot;
+    }
+    // Whether the name was made the form's own (its block may have ended).
+    bool ownedOnce(const std::u16string& name) const
+    {
+        return std::any_of(form.ownNames.begin(), form.ownNames.end(),
+                           [&](const frameForm::callerSet& own) { return *own.name == name; });
     }
     std::uint32_t valueParameters = 0; // the parameters (bits) read or assigned as values
 
@@ -254,8 +291,17 @@ private:
                     if (!callerAssign(child, level + 2)) return false;
                     break;
                 }
-                if (child.name.empty() || (child.declaration && level != 0)) return false; // no local made in a branch
-                if (child.declaration && (child.expression.empty() || slotOf(child.name) >= 0)) return false;
+                if (child.name.empty() ||
+                    (child.declaration && (child.expression.empty() || slotOf(child.name) >= 0 ||
+                                           ownedOnce(child.name)))) // declared again: the general way refuses
+                    return false;
+                if (child.declaration && level != 0) { // made in a branch: once a call, where no loop is around
+                    if (!owning || breaks != nullptr || !unmet(child.name) ||
+                        !set(child, level + 2, ownSlot(child.name)))
+                        return false;
+                    own(child.name);
+                    break;
+                }
                 const int slot = child.declaration ? static_cast<int>(names.size()) : slotOf(child.name);
                 if (slot < 0 || !set(child, level + 2, static_cast<std::uint16_t>(slot))) return false;
                 if (child.declaration) names.push_back(child.name); // read as it from here on
@@ -321,13 +367,48 @@ private:
     // IF at level: each condition one level deeper, each branch a block there.
     bool conditional(const localOperatorCompiled& node, unsigned int level)
     {
+        branching here{blocks + 1, {}, {}};
+        branching* const outer = std::exchange(branches, &here);
+        const bool fit = branchesLower(node, level);
+        branches = outer;
+        if (!fit || node.children.empty() || !node.children.back().expression.empty()) return fit;
+        for (const auto& made : here.every) { // made in every branch, an ELSE among them
+            names[made.second] = *made.first;
+            owned.emplace_back(made.second, blocks);
+        }
+        return true;
+    }
+
+    // A branch's statements, the names it makes its own at its top (branching::made) kept.
+    bool branchLower(const localOperatorCompiled& branch, unsigned int level, bool first)
+    {
+        branches->made.clear();
+        if (!statements(branch, level)) return false;
+        std::vector<std::pair<const std::u16string*, std::uint16_t>>& every = branches->every;
+        if (first)
+            every = branches->made;
+        else
+            every.erase(std::remove_if(every.begin(), every.end(),
+                                       [&](const auto& before) {
+                                           return std::none_of(
+                                               branches->made.begin(), branches->made.end(), [&](const auto& made) {
+                                                   return *made.first == *before.first && made.second == before.second;
+                                               });
+                                       }),
+                        every.end());
+        return true;
+    }
+
+    bool branchesLower(const localOperatorCompiled& node, unsigned int level)
+    {
         std::vector<std::uint32_t> ends;
         for (const localOperatorCompiled& branch : node.children) {
+            const bool first = &branch == &node.children.front();
             if (!this->node(branch) || branch.type != localCompiledOperatorTypeBLOCK || !branch.name.empty() ||
                 !branch.functions.empty())
                 return false;
             if (branch.expression.empty()) {
-                if (!statements(branch, level + 2)) return false;
+                if (!branchLower(branch, level + 2, first)) return false;
                 break;
             }
             std::uint32_t test = at();
@@ -337,7 +418,7 @@ private:
                 test = at();
                 jumpAdd(registerOp::opJumpUnless);
             }
-            if (!statements(branch, level + 2)) return false;
+            if (!branchLower(branch, level + 2, first)) return false;
             ends.push_back(at());
             jumpAdd(registerOp::opJump);
             jumpSet(test);
@@ -492,8 +573,7 @@ private:
         const bool first = owning && unmet(node.name);
         if (form.onCells) {
             const std::size_t steps = form.steps.size();
-            if (!first || !textAdd(textStep::kindSet, node, execute, static_cast<std::uint16_t>(names.size())))
-                return false;
+            if (!first || !textAdd(textStep::kindSet, node, execute, ownSlot(node.name))) return false;
             for (const valueCode::step_t& step : form.steps[steps].code->steps) // read before it is there
                 if (step.kind == valueCode::step_t::kindName && step.chain->nameUpper == node.name) return false;
             own(node.name);
