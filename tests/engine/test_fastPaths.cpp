@@ -2310,12 +2310,13 @@ TEST(FastPaths, PlainRoundsMeetTheExecuteDepthLimitWhereTheGeneralWayDoes)
 namespace {
 
 // Random programs of the shapes the fast ways take: recursive functions on numbers (IFs,
-// assignments of parameters, RETURNs with calls) and loops of plain assignments at program
+// assignments of parameters and of names of their own, VAR in branches, RETURNs with calls,
+// names read past the block that made them) and loops of plain assignments at program
 // level, with now and then a boolean met in arithmetic, a division by zero or a remainder of a
 // fraction, so that runs also give up midway.
 class programMaker {
 public:
-    explicit programMaker(unsigned int seed) : random(seed), extra(seed * 7919u + 1u) {}
+    explicit programMaker(unsigned int seed) : random(seed), extra(seed * 7919u + 1u), more(seed * 104729u + 3u) {}
 
     std::string program()
     {
@@ -2328,6 +2329,7 @@ public:
             calls.emplace_back(name, arity);
             // Locals declared first, read and assigned as the parameters are.
             std::string locals;
+            made.clear();
             for (int l = 0, count = extraBetween(0, 2); l < count; ++l) {
                 locals += "VAR l" + std::to_string(l) + " = " + number(parameters, 2) + "; ";
                 parameters.push_back("l" + std::to_string(l));
@@ -2376,6 +2378,7 @@ private:
     int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     // The choices added later, drawn apart so that the earlier ones stay as they were.
     int extraBetween(int low, int high) { return std::uniform_int_distribution<int>(low, high)(extra); }
+    int moreBetween(int low, int high) { return std::uniform_int_distribution<int>(low, high)(more); }
     std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
 
@@ -2450,6 +2453,17 @@ private:
     {
         std::string text;
         for (int s = 0, count = between(1, 3); s < count; ++s) {
+            if (moreBetween(0, 9) < 3) { // a name the body makes its own, in a branch too, read where it may not be
+                std::vector<std::string> in = parameters;
+                in.insert(in.end(), made.begin(), made.end());
+                const std::string name = moreBetween(0, 1) == 0 ? "m" : "n";
+                const bool declared = moreBetween(0, 3) == 0;
+                const std::string& assigned = declared || moreBetween(0, 2) > 0 || parameters.size() < 2
+                                                  ? name
+                                                  : parameters[1 + pick(parameters.size() - 1)];
+                text += (declared ? "VAR " : "") + assigned + " = " + number(in, 2) + "; ";
+                if (std::find(made.begin(), made.end(), name) == made.end()) made.push_back(name);
+            }
             const double k = std::uniform_real_distribution<double>(0, 1)(random);
             if (k < 0.4 && depth > 0) {
                 text += "IF " + truth(parameters, 1) + " THEN " + statements(parameters, depth - 1, calls);
@@ -2472,6 +2486,8 @@ private:
 
     std::mt19937 random;
     std::mt19937 extra;
+    std::mt19937 more;
+    std::vector<std::string> made; // the names of its own the function being made assigns so far
     const std::vector<std::string> names = {"a", "b", "c"};
 };
 
