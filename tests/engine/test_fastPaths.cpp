@@ -1718,6 +1718,18 @@ const differentialCase frameCases[] = {
      " ? bd(2);|? bd(3);|FUNCTION rd(n) IF n > 5 THEN a = 1; ENDIF; VAR a = 2; RETURN a + n; ENDFUNCTION;"
      " ? rd(1);|? rd(7);",
      "95\n51\n5\n62\n2\n"},
+    {"a recursion making names of its own: after its call, before it (the callee assigns the caller's), in a"
+     " loop, mutual, where a branch made one before the call, and a callee reading a name its caller declares",
+     "FUNCTION fa(n) IF n < 2 THEN RETURN 1; ENDIF; r = n * fa(n - 1); RETURN r; ENDFUNCTION; c = 0;"
+     " FOR i = 1 TO 12 DO c = c + fa(i); ENDDO; ? c; ? fa(10); FUNCTION rb(n) r = n; IF n > 0 THEN"
+     " x = rb(n - 1); ENDIF; RETURN r * 10; ENDFUNCTION; ? rb(3); FUNCTION rl(n) VAR i = 0; VAR s = 0;"
+     " WHILE i < 2 DO IF n > 0 THEN s = s + rl(n - 1); ENDIF; q = i + n; i = i + 1; ENDDO; RETURN s + q;"
+     " ENDFUNCTION; ? rl(3); FUNCTION ev(n) IF n = 0 THEN RETURN 1; ENDIF; t = od(n - 1); RETURN t; ENDFUNCTION;"
+     " FUNCTION od(n) IF n = 0 THEN RETURN 0; ENDIF; t = ev(n - 1); RETURN t; ENDFUNCTION; ? ev(10) * 10 + od(7);"
+     " FUNCTION pc(n) IF n > 2 THEN r = 100; ENDIF; IF n > 0 THEN x = pc(n - 1); r = r + 1; ELSE r = 7; x = 0;"
+     " ENDIF; RETURN r * 1000 + x; ENDFUNCTION; ? pc(4);|? pc(2);|gv = 5; FUNCTION hv(n) t = n + gv; RETURN t;"
+     " ENDFUNCTION; FUNCTION hu(n) VAR gv = 100; x = hv(n); t = 1; RETURN x + t; ENDFUNCTION; ? hu(1) + hv(1);",
+     "522956313\n3628800\n0\n26\n11\n45000\n"},
     {"names a body makes in one block after another, more of them than it has names: each its own slot",
      "FUNCTION f(n) IF n > 5 THEN a = n * 3; b = a + 1; ENDIF; IF n > 6 THEN a = n + 100; b = a * 2 + (n - 1) *"
      " (n + 2); ENDIF; IF n > 7 THEN a = n + 1000; b = a * 2 + (n - 1) * (n + 2) * (n + a); ENDIF; RETURN n;"

@@ -101,6 +101,9 @@ struct frameForm {
     // The names it makes its own (in slots past the locals) where the general way would make them
     // in the call's context: its calls made where none of them is found.
     std::vector<callerSet> ownNames;
+    // Of each call of a form on its own names, numbered by its slot as passes: how many of
+    // ownNames are made before it.
+    std::vector<std::uint16_t> callsMade;
     bool sideOps = false;                  // it has element ops or opNameSet
     std::vector<std::u16string> cellNames; // of its parameters and locals
     unsigned int executeNeed = 0;
@@ -524,8 +527,9 @@ private:
                     any = true;
                 }
             }
-        if (!any) return;
+        if (!any && !owning) return;
         form.passes.push_back(std::move(sources));
+        form.callsMade.push_back(static_cast<std::uint16_t>(form.ownNames.size()));
         op.slot = static_cast<std::uint16_t>(form.passes.size());
     }
 
@@ -766,18 +770,24 @@ LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCom
 // The body's form on its own names for a call from context with arguments (plain ones: null),
 // where its own form assigns names of its caller's or it has none, and its caller has none of the
 // names it would make its own: else null.
-const frameForm* ownedFor(kept& entry, const localOperatorCompiled& body, localContextUTF8* context,
-                          localValueDescription* const* arguments)
+// The body's form on its own names (lowered once it is first asked for), or null.
+const frameForm* owningOf(kept& entry, const localOperatorCompiled& body)
 {
-    if (entry.form && entry.form->callerSets.empty()) return nullptr;
     if (!entry.ownTried) {
         bool stackShort = false;
         entry.owning = formLower(body, false, stackShort, true);
         if (!entry.owning && !stackShort) entry.owning = formLower(body, true, stackShort, true);
         entry.ownTried = !stackShort;
     }
-    const frameForm* form = entry.owning.get();
-    if (form == nullptr || entry.ownUnfitGeneration == localContextUTF8::functionsGeneration) return nullptr;
+    return entry.ownUnfitGeneration != localContextUTF8::functionsGeneration ? entry.owning.get() : nullptr;
+}
+
+const frameForm* ownedFor(kept& entry, const localOperatorCompiled& body, localContextUTF8* context,
+                          localValueDescription* const* arguments)
+{
+    if (entry.form && entry.form->callerSets.empty()) return nullptr;
+    const frameForm* form = owningOf(entry, body);
+    if (form == nullptr) return nullptr;
     if (arguments != nullptr && !form->onCells && !registersTake(*form, arguments)) return nullptr;
     for (const frameForm::callerSet& name : form->ownNames)
         if (context->varValueGetCached(*name.name, *name.name, name.variable) != nullptr) return nullptr;
@@ -880,6 +890,20 @@ LOCAL_OUT_OF_LINE bool objectsPassed(const frameForm& callee, const registerOp& 
     return true;
 }
 
+// Whether a frame on its own names may call the callee's form on its own names: each is one of
+// the frame's own (none of which its caller has, by this rule or as its call from a context
+// found) that it makes after the call. Where the general way's callee finds one the frame made
+// (in an earlier round, or in a block ended), both read it only after assigning it, or as a
+// name of their caller's, which is not there where they run.
+LOCAL_OUT_OF_LINE bool ownWithin(const frameForm& callee, const frameForm& caller, const registerOp& op)
+{
+    const std::uint16_t made = caller.callsMade[op.slot - 1];
+    return std::all_of(callee.ownNames.begin(), callee.ownNames.end(), [&](const frameForm::callerSet& own) {
+        return std::any_of(caller.ownNames.begin() + made, caller.ownNames.end(),
+                           [&](const frameForm::callerSet& later) { return *later.name == *own.name; });
+    });
+}
+
 // The body the call finds, by the function lists as the run found them; a callee that is no
 // such body is kept too, so a call site that meets one gives up at once (a built-in's, where
 // no function of the name is found, calls the built-in). A frame's call site (of the form framed)
@@ -889,7 +913,7 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
 {
     const localContextUTF8::functionDescription* function = run.context->functionFind(op.chain->nameUpper);
     op.body = function != nullptr ? function->body : nullptr;
-    const kept* entry = nullptr;
+    kept* entry = nullptr;
     if (function != nullptr && function->body != nullptr &&
         function->body->executeFunction == &localOperatorCompiled::execute &&
         function->body->arguments.size() <= op.right) {
@@ -903,12 +927,19 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
     op.nearest = run.nearest;
     op.epoch = tableOf().epoch;
     op.calleeNone = false;
-    op.callee = entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && entry->form &&
-                        (!entry->form->onCells || op.into || op.cellOut || op.cellArguments != 0) &&
-                        objectsPassed(*entry->form, op, framed) &&
-                        (framed == nullptr || callerNamesWithin(*entry->form, *framed))
-                    ? entry->form.get()
-                    : nullptr;
+    const auto fits = [&](const frameForm* form) {
+        return form != nullptr && (!form->onCells || op.into || op.cellOut || op.cellArguments != 0) &&
+               objectsPassed(*form, op, framed) && (framed == nullptr || callerNamesWithin(*form, *framed));
+    };
+    op.callee =
+        entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && fits(entry->form.get())
+            ? entry->form.get()
+            : nullptr;
+    if (op.callee == nullptr && entry != nullptr && framed != nullptr && !framed->ownNames.empty() && entry->form &&
+        !entry->form->callerSets.empty()) {
+        const frameForm* owning = owningOf(*entry, *function->body);
+        if (fits(owning) && ownWithin(*owning, *framed, op)) op.callee = owning;
+    }
     return true;
 }
 
