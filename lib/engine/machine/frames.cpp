@@ -1341,10 +1341,10 @@ LOCAL_INLINE_ALWAYS const frameForm* statementCallBegin(localContextUTF8* contex
 
 } // namespace
 
-bool statementCallInto(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
-                       const localValueDescription* cells, plainValue* value, localValueDescription* target,
-                       const heldCells* held)
+bool statementCallInto(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue* value,
+                       localValueDescription* target, const heldCells* held)
 {
+    const localValueDescription* const cells = held != nullptr ? held->valueCells : nullptr;
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
@@ -1387,10 +1387,10 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const pl
     return ok;
 }
 
-bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
-                   const localValueDescription* cells, plainValue& value, const heldCells* held)
+bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value,
+                   const heldCells* held)
 {
-    if (op.cellArguments != 0) return statementCallInto(context, op, arguments, cells, &value, nullptr, held);
+    if (op.cellArguments != 0) return statementCallInto(context, op, arguments, &value, nullptr, held);
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
@@ -1543,7 +1543,7 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
             return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
         case registerOp::opCall:
             return op.builtin ? builtinRun(context, op, registers, nullptr, registers[op.target])
-                              : statementCall(context, op, registers + op.left, nullptr, registers[op.target]);
+                              : statementCall(context, op, registers + op.left, registers[op.target]);
         case registerOp::opTextEqual: return textEqualRun(context, op, registers[op.target]);
         default: return elementRun(context, op, registers, false, text);
         }

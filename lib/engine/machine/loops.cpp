@@ -911,11 +911,10 @@ struct codeRun {
         unsigned int& execute = localExecutor::executeDepthOf();
         const unsigned int outside = execute;
         execute = base + op.execute;
-        localValueDescription* const cells = loop.valueCells.get(); // null where no op is cellOut
         const bool called =
             op.cellOut
-                ? statementCallInto(context, op, registers + op.left, cells, nullptr, &cells[op.target], &variables)
-                : statementCall(context, op, registers + op.left, cells, registers[op.target], &variables);
+                ? statementCallInto(context, op, registers + op.left, nullptr, &loop.valueCells[op.target], &variables)
+                : statementCall(context, op, registers + op.left, registers[op.target], &variables);
         execute = outside;
         return called;
     }
@@ -948,8 +947,7 @@ struct codeRun {
         unsigned int& execute = localExecutor::executeDepthOf();
         const unsigned int outside = execute;
         execute = base + op.execute;
-        const bool called =
-            statementCallInto(context, op, registers + op.left, loop.valueCells.get(), nullptr, target, &variables);
+        const bool called = statementCallInto(context, op, registers + op.left, nullptr, target, &variables);
         execute = outside;
         return called;
     }

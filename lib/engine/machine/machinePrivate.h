@@ -193,18 +193,16 @@ struct heldCells {
     }
 };
 // A statement's call (opCall) of a script function body in frames, from the execute depth in
-// progress, its arguments in the registers from op.left (or their value cells, cells numbered as
-// the registers, as registerOp::cellArguments has it), its value into value where that is a number
-// or a boolean: false (nothing changed) where it is to be made the general way. held: the
-// variables a loop's code holds, for a name of the caller's the callee reads.
+// progress, its arguments in the registers from op.left (or their value cells, held's, as
+// registerOp::cellArguments has it), its value into value where that is a number or a boolean:
+// false (nothing changed) where it is to be made the general way. held: the variables a loop's
+// code holds, for a name of the caller's the callee reads.
 bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
-                   const localValueDescription* cells, localEvaluator::plainValue& value,
-                   const heldCells* held = nullptr);
+                   localEvaluator::plainValue& value, const heldCells* held = nullptr);
 // statementCall with its value, of any kind, into target (a value holding no object), which
 // nothing else is changed in; target null: a number or a boolean into value.
 bool statementCallInto(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
-                       const localValueDescription* cells, localEvaluator::plainValue* value,
-                       localValueDescription* target, const heldCells* held);
+                       localEvaluator::plainValue* value, localValueDescription* target, const heldCells* held);
 // A number no run of frames has, for heldCells::stamp.
 std::uint64_t frameStamp();
 // A built-in's call (opCall with builtin) from register code: its value into value where it is a

@@ -401,20 +401,19 @@ private:
                 push();
                 continue;
             }
-            if (!builtin && cellsLowered && height - first < 32 && nameAlone(argument) != nullptr) {
+            const localNameChainParsed* const alone = nameAlone(argument);
+            if (!builtin && cellsLowered && height - first < 32 && alone != nullptr) {
                 callNames = true;
-                if (nameInCell(*nameAlone(argument))) {
-                    const localNameChainParsed& alone = *nameAlone(argument);
-                    namesRead.push_back(&alone);
+                if (nameInCell(*alone)) {
+                    namesRead.push_back(alone);
                     if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
-                    nameOp(registerOp::opNameCell, alone);
+                    nameOp(registerOp::opNameCell, *alone);
                     cellArguments |= 1u << (height - 1 - first);
                     continue;
                 }
             }
-            const localNameChainParsed* name = builtin && builtinNames ? nameAlone(argument) : nullptr;
-            if (name != nullptr) { // read as a value by the call: its register stays unused
-                builtin->arguments.push_back({name, chainCachesFor(cachesMade, *name)});
+            if (builtin && builtinNames && alone != nullptr) { // read as a value by the call: its register stays unused
+                builtin->arguments.push_back({alone, chainCachesFor(cachesMade, *alone)});
                 if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
                 push();
                 continue;
@@ -426,7 +425,7 @@ private:
                 builtin->arguments.push_back({element, chainCachesFor(cachesMade, *element), true});
             else if (builtin)
                 builtin->arguments.emplace_back();
-            argumentAlone = !builtin && nameAlone(argument) != nullptr;
+            argumentAlone = !builtin && alone != nullptr;
             const bool lowered = expression(element != nullptr ? element->arguments[0] : argument,
                                             depth + 1 + (element != nullptr), execute);
             argumentAlone = false;
