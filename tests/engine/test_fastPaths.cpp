@@ -1730,6 +1730,22 @@ const differentialCase frameCases[] = {
      " ENDIF; RETURN r * 1000 + x; ENDFUNCTION; ? pc(4);|? pc(2);|gv = 5; FUNCTION hv(n) t = n + gv; RETURN t;"
      " ENDFUNCTION; FUNCTION hu(n) VAR gv = 100; x = hv(n); t = 1; RETURN x + t; ENDFUNCTION; ? hu(1) + hv(1);",
      "522956313\n3628800\n0\n26\n11\n45000\n"},
+    {"names a body makes in a block and reads past it: a loop run and not run, BREAK before the name is made,"
+     " an IF without ELSE, two blocks, and the name assigned again past them",
+     "FUNCTION lw(n) VAR i = 0; WHILE i < n DO t = i * 2; i = i + 1; ENDDO; RETURN t; ENDFUNCTION; c = 0;"
+     " FOR i = 1 TO 9 DO c = c + lw(i % 4 + 1); ENDDO; ? c; FUNCTION lb(n) VAR i = 0; WHILE i < 5 DO"
+     " IF i = n THEN BREAK; ENDIF; u = i; i = i + 1; ENDDO; RETURN u; ENDFUNCTION; ? lb(3); FUNCTION l2(n)"
+     " IF n > 2 THEN w = 1; ENDIF; IF n > 4 THEN w = w + 10; ENDIF; v = w; w = 100; RETURN v + w; ENDFUNCTION;"
+     " ? l2(3) + l2(5); ? lw(0);|? lb(0);|? l2(1);",
+     "26\n2\n212\n"},
+    {"a recursion whose frame reads past a block a name its callee assigns as the frame's: made before the call,"
+     " and in a loop's earlier round",
+     "FUNCTION rp(n) IF n > 1 THEN r = n; ENDIF; IF n > 0 THEN x = rp(n - 1); ENDIF; y = r; r = 0; RETURN y;"
+     " ENDFUNCTION; ? rp(3); FUNCTION rq(n) IF n > 0 THEN r = n; ENDIF; IF n > 0 THEN x = rq(n - 1); ELSE x = 0;"
+     " r = 50; ENDIF; y = r; r = 0; RETURN y + x; ENDFUNCTION; ? rq(3); FUNCTION rw(n) VAR k = 2; WHILE k > 0 DO"
+     " IF n > 0 THEN x = rw(n - 1); ENDIF; IF k = 2 THEN r = n * 10 + k; ENDIF; k = k - 1; ENDDO; RETURN r;"
+     " ENDFUNCTION; ? rw(2);",
+     "0\n50\n2\n"},
     {"names a body makes in one block after another, more of them than it has names: each its own slot",
      "FUNCTION f(n) IF n > 5 THEN a = n * 3; b = a + 1; ENDIF; IF n > 6 THEN a = n + 100; b = a * 2 + (n - 1) *"
      " (n + 2); ENDIF; IF n > 7 THEN a = n + 1000; b = a * 2 + (n - 1) * (n + 2) * (n + a); ENDIF; RETURN n;"

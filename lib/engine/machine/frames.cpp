@@ -102,7 +102,8 @@ struct frameForm {
     // in the call's context: its calls made where none of them is found.
     std::vector<callerSet> ownNames;
     // Of each call of a form on its own names, numbered by its slot as passes: how many of
-    // ownNames are made before it.
+    // ownNames are made before it (madeAll in a loop, whose rounds come back to it).
+    static constexpr std::uint16_t madeAll = 0xffff;
     std::vector<std::uint16_t> callsMade;
     bool sideOps = false;                  // it has element ops or opNameSet
     std::vector<std::u16string> cellNames; // of its parameters and locals
@@ -139,8 +140,10 @@ class frameLowering : public registerLowering {
 public:
     // onCells: the form on value cells (frameForm::onCells), else on registers; owning: the form on
     // its own names (frameForm::ownNames).
-    frameLowering(frameForm& form, bool onCells, bool owning)
-        : registerLowering(form.ops, form.constants), form(form), owning(owning)
+    // flagged: the names of its own it reads past a block that made them (pastRead, of a lowering
+    // before), each in one slot, its flag set where it is made.
+    frameLowering(frameForm& form, bool onCells, bool owning, std::vector<std::u16string> flagged = {})
+        : registerLowering(form.ops, form.constants), form(form), owning(owning), flagged(std::move(flagged))
     {
         form.onCells = onCells;
         builtinsLowered = true;
@@ -226,6 +229,7 @@ private:
     // The slot own(name) gives.
     std::uint16_t ownSlot(const std::u16string& name) const
     {
+        if (const flag* f = flagOf(name)) return f->slot;
         const auto* before = madeBefore(name);
         return before != nullptr ? before->second : static_cast<std::uint16_t>(names.size());
     }
@@ -233,6 +237,12 @@ private:
     std::uint16_t own(const std::u16string& name)
     {
         const std::uint16_t slot = ownSlot(name);
+        if (!form.onCells && flagOf(name) == nullptr &&
+            std::find(flagged.begin(), flagged.end(), name) != flagged.end()) {
+            if (constants.size() >= frameForm::registersMost) tooMany = true;
+            constants.push_back(plainValue{-0.0, true}); // never found as FALSE by constant()
+            flags.push_back({&name, slot, static_cast<std::uint16_t>(constantMark | (constants.size() - 1))});
+        }
         if (branches != nullptr && branches->blocks == blocks) branches->made.emplace_back(&name, slot);
         owned.emplace_back(slot, blocks);
         form.ownNames.push_back({&name});
@@ -247,6 +257,39 @@ private:
     {
         return std::any_of(form.ownNames.begin(), form.ownNames.end(),
                            [&](const frameForm::callerSet& own) { return *own.name == name; });
+    }
+
+public:
+    // Names of its own read past a block that made them, read as its caller's here.
+    std::vector<std::u16string> pastRead;
+
+private:
+    const std::vector<std::u16string> flagged;
+    // Of each flagged name made so far: its slot, and its flag, a register among the constants
+    // (false as each call begins, not shared with FALSE) set true where the name is made.
+    struct flag {
+        const std::u16string* name;
+        std::uint16_t slot, made;
+    };
+    std::vector<flag> flags;
+
+    const flag* flagOf(const std::u16string& name) const
+    {
+        for (const flag& f : flags)
+            if (*f.name == name) return &f;
+        return nullptr;
+    }
+    // After the name was made its own: its flag set, where it has one.
+    void madeMark(const std::u16string& name)
+    {
+        const flag* f = flagOf(name);
+        if (f == nullptr) return;
+        registerOp op;
+        op.kind = registerOp::opMove;
+        op.left = constant(plainValue{1, true});
+        op.target = f->made;
+        form.ops.push_back(op);
+        form.sideOps = true;
     }
     std::uint32_t valueParameters = 0; // the parameters (bits) read or assigned as values
 
@@ -303,6 +346,7 @@ private:
                         !set(child, level + 2, ownSlot(child.name)))
                         return false;
                     own(child.name);
+                    madeMark(child.name);
                     break;
                 }
                 const int slot = child.declaration ? static_cast<int>(names.size()) : slotOf(child.name);
@@ -503,6 +547,15 @@ private:
             pushRegister(static_cast<std::uint16_t>(slot));
             return true;
         }
+        if (const flag* f = flagOf(chain.nameUpper)) { // past the block that made it: there where it was made
+            registerOp op;
+            op.kind = registerOp::opMade;
+            op.left = f->made;
+            form.ops.push_back(op);
+            pushRegister(f->slot);
+            return true;
+        }
+        if (owning && ownedOnce(chain.nameUpper)) pastRead.push_back(chain.nameUpper);
         std::size_t k = 0; // a name of the caller's
         while (k < form.callerNames.size() && (form.callerNames[k].chain->nameUpper != chain.nameUpper ||
                                                form.callerNames[k].chain->names.back() != chain.names.back()))
@@ -529,7 +582,8 @@ private:
             }
         if (!any && !owning) return;
         form.passes.push_back(std::move(sources));
-        form.callsMade.push_back(static_cast<std::uint16_t>(form.ownNames.size()));
+        form.callsMade.push_back(breaks != nullptr ? frameForm::madeAll
+                                                   : static_cast<std::uint16_t>(form.ownNames.size()));
         op.slot = static_cast<std::uint16_t>(form.passes.size());
     }
 
@@ -586,6 +640,7 @@ private:
         if (!value(node, execute)) return false;
         if (first && unmet(node.name)) { // not read by its own expression
             emitMove(own(node.name));
+            madeMark(node.name);
             return true;
         }
         registerOp op;
@@ -694,8 +749,13 @@ std::unique_ptr<const frameForm> formLower(const localOperatorCompiled& body, bo
 {
     auto form = std::make_unique<frameForm>();
     frameLowering lowering(*form, onCells, owning);
-    const bool fit = lowering.body(body);
+    bool fit = lowering.body(body);
     stackShort = stackShort || lowering.stackShort;
+    if (fit && !onCells && !lowering.pastRead.empty()) { // again, those names flagged
+        auto flagged = std::make_unique<frameForm>();
+        frameLowering again(*flagged, onCells, owning, lowering.pastRead);
+        if (again.body(body)) form = std::move(flagged);
+    }
     return fit ? std::move(form) : nullptr;
 }
 
@@ -892,15 +952,18 @@ LOCAL_OUT_OF_LINE bool objectsPassed(const frameForm& callee, const registerOp& 
 
 // Whether a frame on its own names may call the callee's form on its own names: each is one of
 // the frame's own (none of which its caller has, by this rule or as its call from a context
-// found) that it makes after the call. Where the general way's callee finds one the frame made
-// (in an earlier round, or in a block ended), both read it only after assigning it, or as a
-// name of their caller's, which is not there where they run.
+// found) that it makes after the call, none before it (in a block ended) and the call in no loop
+// (whose earlier rounds made them).
 LOCAL_OUT_OF_LINE bool ownWithin(const frameForm& callee, const frameForm& caller, const registerOp& op)
 {
     const std::uint16_t made = caller.callsMade[op.slot - 1];
+    if (made == frameForm::madeAll) return false;
+    const auto among = [](const std::u16string& name, auto first, auto last) {
+        return std::any_of(first, last, [&](const frameForm::callerSet& own) { return *own.name == name; });
+    };
     return std::all_of(callee.ownNames.begin(), callee.ownNames.end(), [&](const frameForm::callerSet& own) {
-        return std::any_of(caller.ownNames.begin() + made, caller.ownNames.end(),
-                           [&](const frameForm::callerSet& later) { return *later.name == *own.name; });
+        return among(*own.name, caller.ownNames.begin() + made, caller.ownNames.end()) &&
+               !among(*own.name, caller.ownNames.begin(), caller.ownNames.begin() + made);
     });
 }
 
@@ -1021,6 +1084,7 @@ LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& for
 LOCAL_OUT_OF_LINE bool frameSideRun(const frameRun& run, const frameForm& form, const registerOp& op,
                                     plainValue* registers, localValueDescription* const* objects)
 {
+    if (op.kind == registerOp::opMade) return registers[op.left].num != 0;
     if (op.kind != registerOp::opNameSet)
         return elementFrameRun(run.context, op.slot != 0 ? objects[op.slot - 1] : nullptr, op, registers);
     const frameForm::callerSet& set = form.callerSets[op.slot];

@@ -81,7 +81,8 @@ struct registerOp {
         opLessOrEqualJump,
         opGreaterOrEqualJump,
         opNotEqualJump,
-        opNameCell // in a loop's code: the name's variable's value into the value cell of target
+        opNameCell, // in a loop's code: the name's variable's value into the value cell of target
+        opMade      // a frame's: gives up where left does not hold true (a name read past its block)
     };
     kind_t kind = opReturn;
     // opCall in a loop's code: its value goes into the value cell of its target register
@@ -229,6 +230,7 @@ public:
             resolve(op.left);
             if (op.kind != registerOp::opCall) resolve(op.right);
             resolve(op.third);
+            resolve(op.target); // a frame's flag (opMade)
         }
     }
 
@@ -676,6 +678,7 @@ LOCAL_INLINE_ALWAYS bool registersRunFrom(const registerOp* const ops, const reg
         case registerOp::opTextEqual:
         case registerOp::opNameSet:
         case registerOp::opNameCell:
+        case registerOp::opMade:
             if (!other(*op)) return false;
             break;
         case registerOp::opModulo: {
