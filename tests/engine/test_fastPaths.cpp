@@ -2481,11 +2481,11 @@ private:
     {
         std::string text;
         for (int s = 0, count = between(1, 3); s < count; ++s) {
-            if (moreBetween(0, 9) < 3) { // a name the body makes its own, in a branch too, read where it may not be
+            if (moreBetween(0, 9) < 2) { // a name the body makes its own, in a branch too, read where it may not be
                 std::vector<std::string> in = parameters;
                 in.insert(in.end(), made.begin(), made.end());
                 const std::string name = moreBetween(0, 1) == 0 ? "m" : "n";
-                const bool declared = moreBetween(0, 3) == 0;
+                const bool declared = moreBetween(0, 3) == 0 && std::find(made.begin(), made.end(), name) == made.end();
                 const std::string& assigned = declared || moreBetween(0, 2) > 0 || parameters.size() < 2
                                                   ? name
                                                   : parameters[1 + pick(parameters.size() - 1)];
