@@ -1,8 +1,8 @@
 // Frames: a function body that only computes on numbers and booleans (its parameters, locals
 // declared at its own level, or in a branch no loop holds, or made by its first assignment, where
-// its caller has no such name, IF, WHILE with BREAK, RETURN, calls of such bodies, alone or in expressions, elements
-// of the lists and tables its parameters or its caller's names hold, read or written alone, the
-// lists and tables its parameters hold passed on to such bodies) lowered into register
+// its caller has no such name, IF, WHILE with BREAK, RETURN, calls of such bodies, alone or in
+// expressions, elements of the lists and tables its parameters or its caller's names hold, read
+// or written alone, the lists and tables its parameters hold passed on to such bodies) lowered into register
 // instructions and called with a frame of registers: parameters, locals, the values being
 // computed, then the constants (TRUE and 1 each their own). Such a call changes nothing but its
 // value and the elements it writes, and looks up no name but its caller's it reads (through the
@@ -827,9 +827,6 @@ LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCom
     return cells != nullptr ? *cells : form;
 }
 
-// The body's form on its own names for a call from context with arguments (plain ones: null),
-// where its own form assigns names of its caller's or it has none, and its caller has none of the
-// names it would make its own: else null.
 // The body's form on its own names (lowered once it is first asked for), or null.
 const frameForm* owningOf(kept& entry, const localOperatorCompiled& body)
 {
@@ -842,6 +839,9 @@ const frameForm* owningOf(kept& entry, const localOperatorCompiled& body)
     return entry.ownUnfitGeneration != localContextUTF8::functionsGeneration ? entry.owning.get() : nullptr;
 }
 
+// The body's form on its own names for a call from context with arguments (plain ones: null),
+// where its own form assigns names of its caller's or it has none, and its caller has none of the
+// names it would make its own: else null.
 const frameForm* ownedFor(kept& entry, const localOperatorCompiled& body, localContextUTF8* context,
                           localValueDescription* const* arguments)
 {
