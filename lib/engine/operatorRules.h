@@ -179,6 +179,12 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
 
 // The general operator's cases of a string left and a text right: append in place, equality as
 // compare() == 0; false (nothing done) for any other operator.
+// Whether the two texts are the same, character for character.
+LOCAL_INLINE_ALWAYS bool textsSame(const localText& left, const std::u16string& right)
+{
+    return left.size() == right.size() && std::memcmp(left.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
+}
+
 LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u16string& right,
                                       localPossibleBinaryOperation operation)
 {
@@ -186,8 +192,7 @@ LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u1
     case localPossibleBinaryOperationPLUS: left.wStr += right; return true;
     case localPossibleBinaryOperationEQUAL:
     case localPossibleBinaryOperationNOTEQUAL: {
-        const bool same = left.wStr.size() == right.size() &&
-                          std::memcmp(left.wStr.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
+        const bool same = textsSame(left.wStr, right);
         left.type = localValueDescription::typeBoolean; // setValBool on a string: its text stays
         left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
         return true;

@@ -1859,6 +1859,12 @@ const differentialCase textBodyCases[] = {
      " RETURN 'ctx'; ENDFUNCTION; c = 0; o = CONTEXTGET(); FUNCTION sg(x) VAR s = STRING(x); VAR n = x.SIZE();"
      " RETURN s + n; ENDFUNCTION; ? sg(o);|? c;",
      "wa2va\n"},
+    {"texts compared by = and <> on a body's cells: equal, a prefix either way, empty, a value kept, a number",
+     "FUNCTION cmp(a, b) VAR n = 0; IF a = b THEN n = n + 1; ENDIF; IF a <> b THEN n = n + 10; ENDIF;"
+     " IF a = 'ab' THEN n = n + 100; ENDIF; IF a <> 'ab' THEN n = n + 1000; ENDIF; VAR e = (a + '') <> b;"
+     " RETURN STRING(n) + STRING(e); ENDFUNCTION; ? cmp('ab', 'ab'); ? cmp('ab', 'abc'); ? cmp('abc', 'ab');"
+     " ? cmp('', ''); ? cmp('a', 'b');|? cmp('a', 1);",
+     "101ЛОЖЬ\n110ИСТИНА\n1010ИСТИНА\n1001ЛОЖЬ\n1010ИСТИНА\n"},
     {"texts a body makes in every branch of an IF with an ELSE, read past it, and a VAR in a branch",
      "FUNCTION tp(s, n) IF n > 2 THEN u = s + '!'; ELSE u = '-' + s; ENDIF; RETURN u + u; ENDFUNCTION;"
      " ? tp('a', 3) + tp('b', 1); c = 0; FOR i = 1 TO 5 DO c = c + STRINGLEN(tp('ab', i)); ENDDO; ? c;"

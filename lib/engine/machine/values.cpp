@@ -943,6 +943,18 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
         }
         default: {
             localValueDescription& left = cell(op.left);
+            if (step.kind != step_t::kindUnary && (step.binary == localPossibleBinaryOperationEQUAL ||
+                                                   step.binary == localPossibleBinaryOperationNOTEQUAL)) {
+                const localValueDescription& right = cell(op.right); // two texts compared where they stand
+                if (left.type == localValueDescription::typeString && right.type == localValueDescription::typeString) {
+                    const bool same = textsSame(left.wStr, right.wStr.str());
+                    if (&left != &target) cellFresh(target);
+                    // a text computed into it stays, as textsOperate has it
+                    target.type = localValueDescription::typeBoolean;
+                    target.num = same == (step.binary == localPossibleBinaryOperationEQUAL) ? 1 : 0;
+                    break;
+                }
+            }
             if (&left != &target) {
                 cellFresh(target);
                 valueCopyIntoFresh(target, left);
