@@ -230,7 +230,7 @@ public:
             resolve(op.left);
             if (op.kind != registerOp::opCall) resolve(op.right);
             resolve(op.third);
-            resolve(op.target); // a frame's flag (opMade)
+            resolve(op.target); // a frame's flag, which an opMove sets (opMade)
         }
     }
 
@@ -622,7 +622,7 @@ LOCAL_INLINE_ALWAYS bool registerNumbersRun(registerOp::kind_t kind, const local
 
 // Runs the operations of ops from op on registers up to opReturn (true, its value in value);
 // false, op at the operation that stopped, where an operator refuses its values, other (given
-// opRead, opTextEqual, opCall, opNameSet, opNameCell and the element ops) gives up, or round (at an opJumpBack
+// opRead, opTextEqual, opCall, opNameSet, opNameCell, opMade and the element ops) gives up, or round (at an opJumpBack
 // where an interrupt request or poll is pending; by default it stops the run) gives up.
 inline bool roundStops() { return false; }
 template <typename otherOp, typename roundOp = bool (&)()>
