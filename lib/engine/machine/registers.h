@@ -191,7 +191,7 @@ public:
             return false;
         }
         if (truthOnly && textEqualOf(parsed)) {
-            if (depth + 1 > expressionNeed) expressionNeed = depth + 1;
+            operandRead(depth);
             return textEqual(*parsed.first.chain, parsed.tails[0].operand.text, parsed.tails[0].operation);
         }
         if (!operand(parsed.first, depth, execute)) return false;
@@ -340,6 +340,9 @@ protected:
         return static_cast<std::uint16_t>(constantMark | ((constants.size() - 1) & registersMost));
     }
 
+    // An operand read at depth: expressionNeed one deeper at least.
+    void operandRead(unsigned int depth) { expressionNeed = std::max(expressionNeed, depth + 1); }
+
     // An op of kind reading the name's variable (opRead, opNameCell) onto the stack.
     void nameOp(registerOp::kind_t kind, const localNameChainParsed& chain)
     {
@@ -385,7 +388,7 @@ private:
                 cellsLowered && (builtin || height - first < 32) ? nameAlone(argument, true) : nullptr;
             if (inner != nullptr && intoCellTaken(*inner, builtin ? traits : 0, builtin != nullptr)) {
                 if (builtin) builtin->arguments.push_back({nullptr, nullptr, false, true});
-                if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
+                operandRead(depth + 1);
                 cellsLowered = false; // its own arguments in registers: none is the cell it writes
                 const bool lowered = call(*inner, depth + 1, execute, true);
                 cellsLowered = true;
@@ -399,7 +402,7 @@ private:
                 auto literal = std::make_shared<localValueTemporary>();
                 literal->setValString(argument.first.text);
                 builtin->arguments.push_back({nullptr, nullptr, false, false, std::move(literal)});
-                if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
+                operandRead(depth + 1);
                 push();
                 continue;
             }
@@ -408,7 +411,7 @@ private:
                 callNames = true;
                 if (nameInCell(*alone)) {
                     namesRead.push_back(alone);
-                    if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
+                    operandRead(depth + 1);
                     nameOp(registerOp::opNameCell, *alone);
                     cellArguments |= 1u << (height - 1 - first);
                     continue;
@@ -416,7 +419,7 @@ private:
             }
             if (builtin && builtinNames && alone != nullptr) { // read as a value by the call: its register stays unused
                 builtin->arguments.push_back({alone, chainCachesFor(cachesMade, *alone)});
-                if (depth + 2 > expressionNeed) expressionNeed = depth + 2;
+                operandRead(depth + 1);
                 push();
                 continue;
             }
@@ -498,7 +501,7 @@ private:
     {
         if (tooMany) return false;
         // Counted one deeper than read: the code gives up before the general way could refuse.
-        if (depth + 1 > expressionNeed) expressionNeed = depth + 1;
+        operandRead(depth);
         switch (operand.kind) {
         case localOperandParsed::kindNumber:
             pushRegister(constant(localEvaluator::plainValue{operand.number, false}));
