@@ -1872,6 +1872,14 @@ const differentialCase textBodyCases[] = {
      " ? tv('q', 3) + tv('r', 1); FUNCTION to(s, n) IF n > 2 THEN o = s; ENDIF; RETURN o; ENDFUNCTION;"
      " ? to('k', 3);|? to('k', 1);",
      "a!a!-b-b\n30\nqqr\nk\n"},
+    {"a body's name assigned an expression that reads it first: grown where it stands, on texts and numbers,"
+     " read twice, a parameter whose caller keeps its text, a failure after the first operation",
+     "FUNCTION gr(s, n) VAR i = 0; WHILE i < n DO s = s + 'x' + STRING(i); i = i + 1; ENDDO; VAR k = n;"
+     " k = k * 2 + 1; RETURN s + ':' + STRING(k); ENDFUNCTION; t = 'ab'; ? gr(t, 3); ? t; ? gr(t, 0);"
+     " FUNCTION tw(s) s = s + '.' + s; RETURN s; ENDFUNCTION; ? tw('q'); ? tw(t); ? t; FUNCTION ln(n)"
+     " VAR s = ''; VAR i = 0; WHILE i < n DO s = s + 'ab'; i = i + 1; ENDDO; RETURN STRINGLEN(s); ENDFUNCTION;"
+     " ? ln(5000);|FUNCTION bd(s, n) s = s + n - 'q'; RETURN s; ENDFUNCTION; ? bd(t, 2);|? t; ? bd(t, 0);",
+     "abx0x1x2:7\nab\nab:1\nq.q\nab.ab\nab\n10000\n"},
 };
 
 } // namespace

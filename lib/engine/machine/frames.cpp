@@ -509,7 +509,8 @@ private:
     {
         const localExpressionParsed* parsed = parsedOf(node);
         std::unique_ptr<const valueCode> code;
-        if (parsed == nullptr || !(code = valuesSlotsLower(*parsed, names, base, stackShort))) return false;
+        const int into = kind == textStep::kindSet ? slot : -1;
+        if (parsed == nullptr || !(code = valuesSlotsLower(*parsed, names, base, stackShort, into))) return false;
         const auto parameterBit = [&](unsigned int cell) { return cell < 32 ? 1u << cell : 0u; };
         for (const valueCode::step_t& step : code->steps) {
             if (step.kind == valueCode::step_t::kindSlot || step.kind == valueCode::step_t::kindName)

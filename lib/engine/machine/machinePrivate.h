@@ -390,10 +390,11 @@ struct valueCode {
 };
 // The value code of a frame's expression, its names read from the cells named (kindSlot) and
 // its values computed in the cells from computed on (valueCode::cellOps), or null where it reads
-// another name or does more than compute and call (pureShape).
+// another name or does more than compute and call (pureShape). into: the slot its value is
+// assigned to, or -1.
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
                                                   const std::vector<std::u16string>& names, unsigned int computed,
-                                                  bool& stackShort);
+                                                  bool& stackShort, int into);
 // Runs such code on the frame's cells into target, or computes its truth (a condition's): false
 // where it fails, nothing written, or where its nesting would need checks on the way (the frame
 // gives up and the general way meets what the steps would).

@@ -843,11 +843,19 @@ std::uint16_t cellConstantAdd(valueCode& code, const step_t& step)
 }
 
 // The steps as operations on cells: a literal or a slot read where it stands, each value computed
-// into the cell of its height on the steps' stack.
-bool cellsLower(valueCode& code)
+// into the cell of its height on the steps' stack. into: the slot the value is assigned to, where
+// one is; an expression that reads that slot first and never again (s + t, s * 2 + 1) computes its
+// left-hand operations in the slot itself, so a text grows where it is.
+bool cellsLower(valueCode& code, int into)
 {
     std::vector<std::uint16_t> stack; // where each value the steps push is
     const auto computed = [&](std::size_t height) { return static_cast<std::uint16_t>(code.cellsFrom + height); };
+    const auto readsInto = [&](const step_t& step) {
+        return (step.kind == step_t::kindSlot && static_cast<int>(step.count) == into) ||
+               (step.kind == step_t::kindElement && static_cast<int>(step.holder) == into);
+    };
+    const bool inPlace =
+        into >= 0 && readsInto(code.steps.front()) && std::none_of(code.steps.begin() + 1, code.steps.end(), readsInto);
     for (const step_t& step : code.steps) {
         const std::size_t height = stack.size();
         if (height + 1 > code.cellsComputed) code.cellsComputed = static_cast<unsigned int>(height + 1);
@@ -886,7 +894,7 @@ bool cellsLower(valueCode& code)
             op.right = stack.back();
             stack.pop_back();
             op.left = stack.back();
-            stack.back() = op.target = computed(stack.size() - 1);
+            stack.back() = op.target = inPlace && stack.size() == 1 ? op.left : computed(stack.size() - 1);
             break;
         }
         default: return false;
@@ -1015,7 +1023,7 @@ std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed
 
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
                                                   const std::vector<std::u16string>& names, unsigned int computed,
-                                                  bool& stackShort)
+                                                  bool& stackShort, int into)
 {
     auto code = std::make_unique<valueCode>();
     code->slotNames = &names;
@@ -1025,7 +1033,7 @@ std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& p
     if (!added) return nullptr;
     codeFinish(*code);
     code->slotNames = nullptr;
-    if (!code->pureShape || !cellsLower(*code)) return nullptr;
+    if (!code->pureShape || !cellsLower(*code, into)) return nullptr;
     return code;
 }
 
