@@ -1880,6 +1880,14 @@ const differentialCase textBodyCases[] = {
      " VAR s = ''; VAR i = 0; WHILE i < n DO s = s + 'ab'; i = i + 1; ENDDO; RETURN STRINGLEN(s); ENDFUNCTION;"
      " ? ln(5000);|FUNCTION bd(s, n) s = s + n - 'q'; RETURN s; ENDFUNCTION; ? bd(t, 2);|? t; ? bd(t, 0);",
      "abx0x1x2:7\nab\nab:1\nq.q\nab.ab\nab\n10000\n"},
+    {"a body holding texts called where a number is computed: from a loop and a statement, its value a"
+     " number, then a text, then a number again, then a text meeting an operator that takes none",
+     "FUNCTION sc(n) VAR t = 'big'; IF n < 5 THEN t = 'small'; ENDIF; IF t = 'big' THEN RETURN 2; ENDIF;"
+     " RETURN STRINGLEN(t); ENDFUNCTION; c = 0; FOR i = 1 TO 8 DO c = c + sc(i); ENDDO; ? c; ? sc(9) * 10 + sc(1);"
+     " FUNCTION mx(n) VAR t = 'q'; IF n > 3 THEN RETURN t + STRING(n); ENDIF; RETURN n; ENDFUNCTION;"
+     " FOR i = 1 TO 6 DO d = mx(i) + mx(i); ? d; ENDDO; ? mx(2) + 1;|i = 0; WHILE i < 5 DO e = mx(i) * 2;"
+     " i = i + 1; ENDDO;|? e;",
+     "28\n25\n2\n4\n6\nq4q4\nq5q5\nq6q6\n3\n"},
 };
 
 } // namespace

@@ -992,7 +992,7 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
     op.epoch = tableOf().epoch;
     op.calleeNone = false;
     const auto fits = [&](const frameForm* form) {
-        return form != nullptr && (!form->onCells || op.into || op.cellOut || op.cellArguments != 0) &&
+        return form != nullptr && (!form->onCells || framed == nullptr || op.cellOut || op.cellArguments != 0) &&
                objectsPassed(*form, op, framed) && (framed == nullptr || callerNamesWithin(*form, *framed));
     };
     op.callee =
@@ -1369,7 +1369,7 @@ namespace {
 
 // A statement's callee: as calleeOf finds it, else (none to call, or one assigning names of its
 // caller's) the body's form on its own names where that writes nothing and takes no object.
-LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const registerOp& op, bool into)
+LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const registerOp& op)
 {
     if (const frameForm* form = calleeOf(run, op)) return form;
     const localOperatorCompiled* body = op.body; // as calleeOf found it
@@ -1378,8 +1378,7 @@ LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const 
         return nullptr;
     kept* entry = keptOf(body);
     const frameForm* owned = entry != nullptr ? ownedFor(*entry, *body, run.context, nullptr) : nullptr;
-    return owned != nullptr && !owned->writes && owned->objectParameters == 0 && (!owned->onCells || into) ? owned
-                                                                                                           : nullptr;
+    return owned != nullptr && !owned->writes && owned->objectParameters == 0 ? owned : nullptr;
 }
 
 // The form on value cells of the body whose own form on registers a statement's call found, for a
@@ -1395,13 +1394,42 @@ const frameForm* statementCellsCallee(const registerOp& op, const frameForm& for
 // A statement's call made where the general way would make it: the statement's execute depth
 // and the call depth in progress; its callee found (statementCallee), or null (run begun where not).
 LOCAL_INLINE_ALWAYS const frameForm* statementCallBegin(localContextUTF8* context, const registerOp& op, frameRun& run,
-                                                        unsigned int& depth, bool into)
+                                                        unsigned int& depth)
 {
     if ((op.calleeNone && calleeCurrent(op, context->functionsNearest())) || !runBegin(context, run, depth))
         return nullptr;
-    const frameForm* form = statementCallee(run, op, into);
+    const frameForm* form = statementCallee(run, op);
     if (form == nullptr) op.calleeNone = calleeCurrent(op, context->functionsNearest());
     return form;
+}
+
+// statementCallInto's call of a form on value cells, the arguments as values: copied from their
+// value cells (registerOp::cellArguments) before anything runs, else stored from their registers.
+LOCAL_INLINE_ALWAYS bool cellsCallMake(const frameRun& run, const frameForm& form, const registerOp& op,
+                                       const plainValue* arguments, const localValueDescription* cells,
+                                       unsigned int depth, plainValue* value, localValueDescription* target)
+{
+    localEvaluator::valuesFrame frame;
+    localValueDescription* values[frameForm::cellsMost];
+    for (unsigned int i = 0; i < form.parameters; ++i) {
+        if (i < 32 && ((op.cellArguments >> i) & 1u)) {
+            values[i] = const_cast<localValueDescription*>(cells + op.left + i);
+            continue;
+        }
+        localValueTemporary& cell = frame.values.push();
+        localEvaluator::plainValueStore(cell, arguments[i]);
+        values[i] = &cell;
+    }
+    localValueDescription& out = target != nullptr ? *target : frame.values.push();
+    const bool ran = textsMake(run, form, values, depth, out);
+    const bool ok = ran && (target != nullptr || localEvaluator::plainOf(out, *value));
+    if (ran && !ok) op.callee = nullptr; // its value takes no register: not tried again while the lists stay
+    return ok;
+}
+LOCAL_OUT_OF_LINE bool cellsCallApart(const frameRun& run, const frameForm& form, const registerOp& op,
+                                      const plainValue* arguments, unsigned int depth, plainValue& value)
+{
+    return cellsCallMake(run, form, op, arguments, nullptr, depth, &value, nullptr);
 }
 
 } // namespace
@@ -1413,7 +1441,7 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const pl
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
-    const frameForm* form = statementCallBegin(context, op, run, depth, true);
+    const frameForm* form = statementCallBegin(context, op, run, depth);
     if (form == nullptr) return false;
     const std::uint32_t fromCells = op.cellArguments;
     const auto fromCell = [&](unsigned int i) { return i < 32 && ((fromCells >> i) & 1u); };
@@ -1429,20 +1457,8 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const pl
         plain = given;
     }
     bool ok = false;
-    if (form->onCells) { // the arguments as values
-        localEvaluator::valuesFrame frame;
-        localValueDescription* values[frameForm::cellsMost];
-        for (unsigned int i = 0; i < form->parameters; ++i) {
-            if (fromCells != 0 && fromCell(i)) { // copied into the frame's cells before anything runs
-                values[i] = const_cast<localValueDescription*>(cells + op.left + i);
-                continue;
-            }
-            localValueTemporary& cell = frame.values.push();
-            localEvaluator::plainValueStore(cell, arguments[i]);
-            values[i] = &cell;
-        }
-        localValueDescription& out = target != nullptr ? *target : frame.values.push();
-        ok = textsMake(run, *form, values, depth, out) && (target != nullptr || localEvaluator::plainOf(out, *value));
+    if (form->onCells) {
+        ok = cellsCallMake(run, *form, op, arguments, cells, depth, value, target);
     } else {
         plainValue computed{0, false};
         ok = plainMake(run, *form, plain, depth, value != nullptr ? *value : computed);
@@ -1459,11 +1475,12 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     frameRun run;
     run.held = held;
     unsigned int depth = 0;
-    const frameForm* form = statementCallBegin(context, op, run, depth, false);
+    const frameForm* form = statementCallBegin(context, op, run, depth);
     if (form == nullptr) return false;
-    if (plainMake(run, *form, arguments, depth, value)) return true;
-    if (run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
-    return false;
+    const bool ok = form->onCells ? cellsCallApart(run, *form, op, arguments, depth, value)
+                                  : plainMake(run, *form, arguments, depth, value);
+    if (!ok && run.calleeUnfit) op.callee = nullptr; // not tried again from here while the function lists stay
+    return ok;
 }
 
 bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,

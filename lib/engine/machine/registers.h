@@ -119,7 +119,7 @@ struct registerOp {
     std::uint16_t slot = 0;
     bool keep = false; // opGeneral: its statement's result is kept for the loop's condition
     // opCall in a loop's code: the assignment of the call alone (instruction jump) takes its value,
-    // of any kind, into its variable's cell; the callee may be a form on value cells.
+    // of any kind, into its variable's cell.
     bool into = false;
     // opGeneral: a condition, or an assignment to a variable the code holds in no register, whose
     // value code calls pure built-ins and script functions at most (loops.cpp): run by its value
