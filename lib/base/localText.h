@@ -87,7 +87,10 @@ public:
     const_iterator end() const noexcept { return str().end(); }
     const_iterator cbegin() const noexcept { return str().begin(); }
     const_iterator cend() const noexcept { return str().end(); }
-    std::u16string substr(size_type position = 0, size_type count = npos) const { return str().substr(position, count); }
+    std::u16string substr(size_type position = 0, size_type count = npos) const
+    {
+        return str().substr(position, count);
+    }
     template <typename... A>
     int compare(A&&... a) const
     {
@@ -142,6 +145,7 @@ public:
         return *this;
     }
     localText& operator+=(const char16_t* text) { return append(text); }
+    localText& prepend(const std::u16string& text); // text put before this one
     localText& operator+=(char16_t c)
     {
         own().push_back(c);

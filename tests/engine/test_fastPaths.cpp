@@ -1872,14 +1872,17 @@ const differentialCase textBodyCases[] = {
      " ? tv('q', 3) + tv('r', 1); FUNCTION to(s, n) IF n > 2 THEN o = s; ENDIF; RETURN o; ENDFUNCTION;"
      " ? to('k', 3);|? to('k', 1);",
      "a!a!-b-b\n30\nqqr\nk\n"},
-    {"a body's name assigned an expression that reads it first: grown where it stands, on texts and numbers,"
+    {"a body's name assigned an expression that reads it once: grown where it stands, on texts and numbers,"
      " read twice, a parameter whose caller keeps its text, a failure after the first operation",
      "FUNCTION gr(s, n) VAR i = 0; WHILE i < n DO s = s + 'x' + STRING(i); i = i + 1; ENDDO; VAR k = n;"
      " k = k * 2 + 1; RETURN s + ':' + STRING(k); ENDFUNCTION; t = 'ab'; ? gr(t, 3); ? t; ? gr(t, 0);"
      " FUNCTION tw(s) s = s + '.' + s; RETURN s; ENDFUNCTION; ? tw('q'); ? tw(t); ? t; FUNCTION ln(n)"
      " VAR s = ''; VAR i = 0; WHILE i < n DO s = s + 'ab'; i = i + 1; ENDDO; RETURN STRINGLEN(s); ENDFUNCTION;"
-     " ? ln(5000);|FUNCTION bd(s, n) s = s + n - 'q'; RETURN s; ENDFUNCTION; ? bd(t, 2);|? t; ? bd(t, 0);",
-     "abx0x1x2:7\nab\nab:1\nq.q\nab.ab\nab\n10000\n"},
+     " ? ln(5000); FUNCTION wr(s, n) s = '<' + s + '>'; n = 10 - n * 2; VAR w = 'w'; w = s + w;"
+     " w = STRING(n) + w; RETURN s + w; ENDFUNCTION; ? wr('m', 3); ? wr(t, 1); ? t;|FUNCTION bd(s, n)"
+     " s = s + n - 'q'; RETURN s; ENDFUNCTION; ? bd(t, 2);|? t; ? bd(t, 0);|FUNCTION vn(n) VAR u = n;"
+     " u = 'v' + u; RETURN u; ENDFUNCTION; ? vn(2);",
+     "abx0x1x2:7\nab\nab:1\nq.q\nab.ab\nab\n10000\n<m>4<m>w\n<ab>8<ab>w\nab\n"},
     {"a body holding texts called where a number is computed: from a loop and a statement, its value a"
      " number, then a text, then a number again, then a text meeting an operator that takes none",
      "FUNCTION sc(n) VAR t = 'big'; IF n < 5 THEN t = 'small'; ENDIF; IF t = 'big' THEN RETURN 2; ENDIF;"

@@ -380,6 +380,7 @@ struct valueCode {
         std::uint16_t target = 0; // where its value goes
         std::uint16_t left = 0;   // the operand, the left one; kindCall, kindElement: its first in cellArguments
         std::uint16_t right = 0;
+        bool onRight = false; // a binary operation whose target is its right operand's cell
     };
     std::vector<cellOp> cellOps;
     std::vector<std::uint16_t> cellArguments;

@@ -844,8 +844,8 @@ std::uint16_t cellConstantAdd(valueCode& code, const step_t& step)
 
 // The steps as operations on cells: a literal or a slot read where it stands, each value computed
 // into the cell of its height on the steps' stack. into: the slot the value is assigned to, where
-// one is; an expression that reads that slot first and never again (s + t, s * 2 + 1) computes its
-// left-hand operations in the slot itself, so a text grows where it is.
+// one is; an expression that reads that slot once (s + t, s * 2 + 1, '0' + s) computes each binary
+// operation on it in the slot itself, so a text grows where it is.
 bool cellsLower(valueCode& code, int into)
 {
     std::vector<std::uint16_t> stack; // where each value the steps push is
@@ -854,8 +854,8 @@ bool cellsLower(valueCode& code, int into)
         return (step.kind == step_t::kindSlot && static_cast<int>(step.count) == into) ||
                (step.kind == step_t::kindElement && static_cast<int>(step.holder) == into);
     };
-    const bool inPlace =
-        into >= 0 && readsInto(code.steps.front()) && std::none_of(code.steps.begin() + 1, code.steps.end(), readsInto);
+    const bool inPlace = into >= 0 && std::count_if(code.steps.begin(), code.steps.end(), readsInto) == 1;
+    const auto own = [&](const cellOp& op) { return inPlace && (op.left == into || op.right == into); };
     for (const step_t& step : code.steps) {
         const std::size_t height = stack.size();
         if (height + 1 > code.cellsComputed) code.cellsComputed = static_cast<unsigned int>(height + 1);
@@ -894,7 +894,8 @@ bool cellsLower(valueCode& code, int into)
             op.right = stack.back();
             stack.pop_back();
             op.left = stack.back();
-            stack.back() = op.target = inPlace && stack.size() == 1 ? op.left : computed(stack.size() - 1);
+            stack.back() = op.target = own(op) ? static_cast<std::uint16_t>(into) : computed(stack.size() - 1);
+            op.onRight = op.target == op.right;
             break;
         }
         default: return false;
@@ -903,6 +904,24 @@ bool cellsLower(valueCode& code, int into)
     }
     if (stack.size() != 1) return false;
     code.cellValue = stack.back();
+    return true;
+}
+
+// left op right into right: a text put before the text right holds where it stands, anything else
+// computed beside it.
+LOCAL_OUT_OF_LINE bool rightReduce(computeRun& run, const localValueDescription& left, localValueDescription& right,
+                                   localPossibleBinaryOperation binary)
+{
+    if (binary == localPossibleBinaryOperationPLUS && left.type == localValueDescription::typeString &&
+        right.type == localValueDescription::typeString) {
+        right.wStr.prepend(left.wStr);
+        return true;
+    }
+    localValueTemporary computed;
+    valueCopyIntoFresh(computed, left);
+    if (!localInterpretatorUTF8::binaryOperationByEnumEvaluate(run.state, computed, binary, computed, right))
+        return false;
+    right = std::move(computed);
     return true;
 }
 
@@ -962,6 +981,10 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
                     target.num = same == (step.binary == localPossibleBinaryOperationEQUAL) ? 1 : 0;
                     break;
                 }
+            }
+            if (op.onRight) {
+                if (!rightReduce(run, left, target, step.binary)) return nullptr;
+                break;
             }
             if (&left != &target) {
                 cellFresh(target);
