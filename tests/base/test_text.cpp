@@ -20,6 +20,7 @@ TEST(localText, aChangedCopyLeavesTheOriginal)
         {"+= text", [](localText& t) { t += std::u16string(u"!"); }},
         {"+= char", [](localText& t) { t += u'!'; }},
         {"append", [](localText& t) { t.append(u"!"); }},
+        {"prepend", [](localText& t) { t.prepend(u"!"); }},
         {"push_back", [](localText& t) { t.push_back(u'!'); }},
         {"assign", [](localText& t) { t.assign(u"other"); }},
         {"= std::u16string", [](localText& t) { t = std::u16string(u"other"); }},
@@ -42,15 +43,17 @@ TEST(localText, aChangedCopyLeavesTheOriginal)
     }
 }
 
-// An own buffer is changed in place: appends keep their room, a clear keeps it for reuse.
+// An own buffer is changed in place: appends and prepends keep their room, a clear keeps it for reuse.
 TEST(localText, anOwnBufferChangesInPlace)
 {
     localText t(std::u16string(u"abc"));
     t.own().reserve(100);
     const char16_t* buffer = t.data();
     for (int i = 0; i < 50; ++i) t += u'x';
+    t.prepend(u"<<");
     EXPECT_EQ(t.data(), buffer);
-    EXPECT_EQ(t.size(), 53u);
+    EXPECT_EQ(t.size(), 55u);
+    EXPECT_EQ(t.substr(0, 4), u"<<ab");
     t.clear();
     EXPECT_TRUE(t.empty());
     EXPECT_GE(t.capacity(), 100u);
