@@ -3109,6 +3109,17 @@ const differentialCase registerStatementCases[] = {
      "|FUNCTION STRINGLEN(a) RETURN 1; ENDFUNCTION; i = 0; n = 0; WHILE i < 3 DO i = i + 1;"
      " n = n + STRINGLEN(i * 100); ENDDO; ? n;",
      "9\n3\n"},
+    {"two names compared in a condition by each operator while they hold texts, then a number, a"
+     " boolean, no variable and a variable named as a constant",
+     "w = 'pear'; l = CREATEOBJECT('VALUELIST'); l.VALUEADD('apple'); l.VALUEADD('pear'); l.VALUEADD('plum');"
+     " l.VALUEADD('Pear'); l.VALUEADD(''); c = 0; FOR i = 1 TO 5 DO a = l.VALUEGET(i); IF a = w THEN c = c + 1;"
+     " ENDIF; IF a <> w THEN c = c + 10; ENDIF; IF a < w THEN c = c + 100; ENDIF; IF a > w THEN c = c + 1000;"
+     " ENDIF; IF a <= w THEN c = c + 10000; ENDIF; IF a >= w THEN c = c + 100000; ENDIF; ENDDO; ? c; t = 'aaaa';"
+     " s = ''; WHILE s < t DO s = s + 'a'; ENDDO; ? s; FUNCTION fc(o, s, t) VAR n = 0; IF s < t THEN n = 1; ENDIF;"
+     " RETURN n + o.SIZE(); ENDFUNCTION; ? fc(l, 'a', 'b'); ? fc(l, 'b', 'a'); ? fc(l, 2, 1); ? fc(l, 'b', 'b');"
+     "|x = 5; IF a = x THEN ? 1; ENDIF;|b = TRUE; IF a <> b THEN ? 2; ENDIF;|IF a < nosuch THEN ? 3; ENDIF;"
+     "|VAR TRUE = 'x'; a = 'x'; ? TRUE; IF a = TRUE THEN ? 4; ENDIF;",
+     "241341\naaaa\n6\n5\n5\n5\n"},
 };
 
 #undef ELEMENT_LIST
