@@ -1428,6 +1428,31 @@ TEST(FastPaths, AnAppendOutOfMemoryLeavesTheTextWhole)
 
 // A text replaced in a lowered body (its loop's condition, a statement in the loop, a
 // conditional's condition) runs as replaced on the next call, as the general way reads it.
+// The same in a body on value cells, whose name grows in its own cell: the call fails, the
+// caller's text is whole.
+TEST(FastPaths, AnAppendOutOfMemoryInABodyLeavesTheCallersTextWhole)
+{
+    std::string outputs[2];
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        fastPathsScope scope(fast);
+        auto context = contextNew();
+        ASSERT_TRUE(programRun("s = 'x'; i = 0; WHILE i < 19 DO i = i + 1; s = s + s; ENDDO; t = s; s = s + s;"
+                               " FUNCTION g(a, b) a = a + b + b + b; RETURN STRINGLEN(a); ENDFUNCTION; ? g('a', 'b');",
+                               context.get())
+                        .ok);
+        {
+            allocationLimit::scope limit(std::size_t(1) << 20);
+            const runOutcome stopped = programRun("n = g(s, t);", context.get());
+            EXPECT_FALSE(stopped.ok);
+            outputs[fast] = stopped.output;
+        }
+        outputs[fast] += programRun("? STRINGLEN(s); ? g('c', 'd');", context.get()).output;
+    }
+    EXPECT_EQ(outputs[true], outputs[false]);
+    EXPECT_NE(outputs[false].find("1048576\n4\n"), std::string::npos) << outputs[false];
+}
+
 TEST(FastPaths, ReplacedTextsInALoweredBodyRunAsReplaced)
 {
     for (bool fast : {false, true}) {

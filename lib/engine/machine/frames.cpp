@@ -1179,16 +1179,10 @@ private:
     const unsigned int count;
 };
 
-// A call of a form on value cells, as frameRunCall's (an object given only to a parameter whose
-// elements it reads, read in place): its cells on the native stack, each step's code run in the frame
-// (frameStepCall), any failure given up on without a word (the general way meets it again and writes it).
-bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescription* const* arguments,
-                  unsigned int execute, unsigned int call, localValueDescription& target)
+// textsRunCall's run of the steps, the call's checks made.
+LOCAL_INLINE_ALWAYS bool textsSteps(const frameRun& run, const frameForm& form, localValueDescription* const* arguments,
+                                    unsigned int execute, unsigned int call, localValueDescription& target)
 {
-    const std::uint32_t holders = form.cellHolders & ~form.cellValues;
-    for (unsigned int i = 0; i < form.parameters; ++i)
-        if (arguments[i]->type == localValueDescription::typeObject && !(i < 32 && ((holders >> i) & 1u))) return false;
-    if (!callMayRun(run, form, execute, call)) return false;
     cellsFrame frame(form.slots + form.computedCells);
     localValueDescription* const cells = frame.cells();
     for (unsigned int i = 0; i < form.parameters; ++i) localEvaluator::valueCopyIntoFresh(cells[i], *arguments[i]);
@@ -1214,6 +1208,24 @@ bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescript
         bool holds = false;
         if (!valuesCellsTruth(compute, *step.code, cells, holds)) return false;
         if (!holds) at = step.jump;
+    }
+}
+
+// A call of a form on value cells, as frameRunCall's (an object given only to a parameter whose
+// elements it reads, read in place): its cells on the native stack, each step's code run in the frame
+// (frameStepCall), any failure given up on without a word (the general way meets it again and writes
+// it), running out of memory included.
+bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescription* const* arguments,
+                  unsigned int execute, unsigned int call, localValueDescription& target)
+{
+    const std::uint32_t holders = form.cellHolders & ~form.cellValues;
+    for (unsigned int i = 0; i < form.parameters; ++i)
+        if (arguments[i]->type == localValueDescription::typeObject && !(i < 32 && ((holders >> i) & 1u))) return false;
+    if (!callMayRun(run, form, execute, call)) return false;
+    try {
+        return textsSteps(run, form, arguments, execute, call, target);
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
