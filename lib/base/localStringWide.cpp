@@ -1,8 +1,6 @@
 // Wide-string functions of localString: case, trimming, pointer text, line and
-// position lookup, the word and JSON-string readers, key splitting and replacement; and
-// localText's prepend, kept out of line.
+// position lookup, the word and JSON-string readers, key splitting and replacement.
 #include "base/localString.h"
-#include "base/localText.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -192,10 +190,4 @@ std::u16string localString::replace(const std::u16string& source, const std::u16
     }
     result.append(source, start, std::u16string::npos);
     return result;
-}
-
-localText& localText::prepend(const std::u16string& text)
-{
-    own(text.size()).insert(0, text);
-    return *this;
 }
