@@ -1403,56 +1403,47 @@ TEST(FastPaths, ListsGrownByLoopsOnRegistersHoldWhatTheGeneralWayAdds)
     EXPECT_NE(outputs[false].find("\n131073\n131073\n"), std::string::npos) << outputs[false];
 }
 
-// An append of several texts that runs out of memory leaves the variable's text as it was.
-TEST(FastPaths, AnAppendOutOfMemoryLeavesTheTextWhole)
+// setup run, then failing under an allocation limit of 1 MB, then after, the same bytes either way;
+// the general way's output holds expected.
+void outOfMemoryCompare(const std::string& setup, const std::string& failing, const std::string& after,
+                        const std::string& expected)
 {
     std::string outputs[2];
     for (bool fast : {false, true}) {
         SCOPED_TRACE(fast ? "fast" : "general");
         fastPathsScope scope(fast);
         auto context = contextNew();
-        ASSERT_TRUE(programRun("s = 'x'; i = 0; WHILE i < 19 DO i = i + 1; s = s + s; ENDDO; t = s; s = s + s;",
+        ASSERT_TRUE(programRun("s = 'x'; i = 0; WHILE i < 19 DO i = i + 1; s = s + s; ENDDO; t = s; s = s + s;" + setup,
                                context.get())
                         .ok);
         {
             allocationLimit::scope limit(std::size_t(1) << 20);
-            const runOutcome stopped = programRun("s = s + t + t + t;", context.get());
+            const runOutcome stopped = programRun(failing, context.get());
             EXPECT_FALSE(stopped.ok);
             outputs[fast] = stopped.output;
         }
-        outputs[fast] += programRun("? STRINGLEN(s); ? STRINGPARTRIGHT(s, 2);", context.get()).output;
+        outputs[fast] += programRun(after, context.get()).output;
     }
     EXPECT_EQ(outputs[true], outputs[false]);
-    EXPECT_NE(outputs[false].find("1048576\nxx\n"), std::string::npos) << outputs[false];
+    EXPECT_NE(outputs[false].find(expected), std::string::npos) << outputs[false];
 }
 
-// A text replaced in a lowered body (its loop's condition, a statement in the loop, a
-// conditional's condition) runs as replaced on the next call, as the general way reads it.
+// An append of several texts that runs out of memory leaves the variable's text as it was.
+TEST(FastPaths, AnAppendOutOfMemoryLeavesTheTextWhole)
+{
+    outOfMemoryCompare("", "s = s + t + t + t;", "? STRINGLEN(s); ? STRINGPARTRIGHT(s, 2);", "1048576\nxx\n");
+}
+
 // The same in a body on value cells, whose name grows in its own cell: the call fails, the
 // caller's text is whole.
 TEST(FastPaths, AnAppendOutOfMemoryInABodyLeavesTheCallersTextWhole)
 {
-    std::string outputs[2];
-    for (bool fast : {false, true}) {
-        SCOPED_TRACE(fast ? "fast" : "general");
-        fastPathsScope scope(fast);
-        auto context = contextNew();
-        ASSERT_TRUE(programRun("s = 'x'; i = 0; WHILE i < 19 DO i = i + 1; s = s + s; ENDDO; t = s; s = s + s;"
-                               " FUNCTION g(a, b) a = a + b + b + b; RETURN STRINGLEN(a); ENDFUNCTION; ? g('a', 'b');",
-                               context.get())
-                        .ok);
-        {
-            allocationLimit::scope limit(std::size_t(1) << 20);
-            const runOutcome stopped = programRun("n = g(s, t);", context.get());
-            EXPECT_FALSE(stopped.ok);
-            outputs[fast] = stopped.output;
-        }
-        outputs[fast] += programRun("? STRINGLEN(s); ? g('c', 'd');", context.get()).output;
-    }
-    EXPECT_EQ(outputs[true], outputs[false]);
-    EXPECT_NE(outputs[false].find("1048576\n4\n"), std::string::npos) << outputs[false];
+    outOfMemoryCompare(" FUNCTION g(a, b) a = a + b + b + b; RETURN STRINGLEN(a); ENDFUNCTION; ? g('a', 'b');",
+                       "n = g(s, t);", "? STRINGLEN(s); ? g('c', 'd');", "1048576\n4\n");
 }
 
+// A text replaced in a lowered body (its loop's condition, a statement in the loop, a
+// conditional's condition) runs as replaced on the next call, as the general way reads it.
 TEST(FastPaths, ReplacedTextsInALoweredBodyRunAsReplaced)
 {
     for (bool fast : {false, true}) {
