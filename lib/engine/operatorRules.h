@@ -178,14 +178,13 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
 }
 
 // Whether the two texts are the same, character for character.
-LOCAL_INLINE_ALWAYS bool textsSame(const localText& left, const std::u16string& right)
+LOCAL_INLINE_ALWAYS bool textsSame(const std::u16string& left, const std::u16string& right)
 {
     return left.size() == right.size() && std::memcmp(left.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
 }
 
 // The general operator's cases of a string left and a text right: append in place, equality as
 // compare() == 0; false (nothing done) for any other operator.
-
 LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u16string& right,
                                       localPossibleBinaryOperation operation)
 {

@@ -239,9 +239,7 @@ LOCAL_INLINE_ALWAYS bool textEqualRun(localContextUTF8* context, const registerO
     const localValueDescription* value =
         context->varValueGetCached(chain.names.back(), chain.nameUpper, op.caches->variable);
     if (value == nullptr || value->type != localValueDescription::typeString) return false;
-    const std::u16string &left = value->wStr, &right = *op.text;
-    const bool same =
-        left.size() == right.size() && std::memcmp(left.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
+    const bool same = localEvaluator::textsSame(value->wStr, op.text->str());
     result = localEvaluator::plainValue{same == (op.binary == localPossibleBinaryOperationEQUAL) ? 1.0 : 0.0, true};
     return true;
 }
