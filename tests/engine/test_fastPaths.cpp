@@ -1837,6 +1837,14 @@ const differentialCase textBodyCases[] = {
      " ? pd(7); ? pd(12345); c = 0; FOR i = 1 TO 20 DO c = c + STRINGLEN(pd(i * i)); ENDDO; ? c; p = 'g';"
      " ? pd(3); ? p;|? pd('x');|FUNCTION pz(n) p2 = p2 + STRING(n); RETURN p2; ENDFUNCTION; ? pz(1);|? p2;",
      "0007\n12345\n80\n0003\n0003\n"},
+    {"a body on its own names given a text: its FOR's name its own where its caller has none, else the"
+     " caller's, which it leaves past the end; an element meeting a number",
+     "FUNCTION ct(l, v) VAR n = 0; FOR i = 1 TO l.SIZE() DO IF l.VALUEGET(i) = v THEN n = n + 1; ENDIF; ENDDO;"
+     " RETURN n; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); FOR j = 1 TO 9 DO l.VALUEADD('k' + STRING(j % 4));"
+     " ENDDO; c = 0; FOR k = 0 TO 3 DO c = c * 10 + ct(l, 'k' + STRING(k)); ENDDO; ? c; ? ct(l, 'k1');"
+     " ? ct(l, 'q');|i = 'text'; ? ct(l, 'k2'); ? i;|m = CREATEOBJECT('VALUELIST'); m.VALUEADD(1);"
+     " m.VALUEADD('k1'); ? ct(m, 1);|? ct(m, 'k1');",
+     "2322\n3\n0\n2\n10\n"},
     {"a body's values computed on its cells: built-ins given a parameter and a literal, a unary on a"
      " parameter, nested operands, a name assigned itself, a literal appended to",
      "FUNCTION cr(s, n) VAR t = IIF(STRINGLEN(s) > 1, s, 'short'); VAR m = MAX(n, 3); VAR k = -n; VAR u = s;"

@@ -701,6 +701,14 @@ private:
 
 // ---- the forms of this thread ----
 
+// A form of a body (tried: lowered, or found not to fit), and the generation of the function
+// lists while which it met a callee that is no such body.
+struct formKept {
+    std::unique_ptr<const frameForm> form;
+    bool tried = false;
+    std::uint64_t unfitGeneration = 0;
+};
+
 struct kept {
     std::uint64_t serial = 0;
     std::uint64_t unfitGeneration = 0;     // a callee was no such body while the function lists were so
@@ -708,19 +716,15 @@ struct kept {
     // The calls of the general way given up in a row: a recursion whose deepest call gives up is
     // not tried again at every level it comes back through.
     refusalMemory refusals;
-    // Where form is on registers: the body on value cells, for calls given a text (cellsTried:
-    // made, or found not to fit), and its own unfitGeneration.
-    std::unique_ptr<const frameForm> cells;
-    bool cellsTried = false;
-    std::uint64_t cellsUnfitGeneration = 0;
+    // Where form is on registers: the body on value cells, for calls given a text.
+    formKept cells;
     // A call the form on registers gave up (an element read met a text) was run by cells: calls
     // given values the registers take are run by cells too.
     bool cellsFirst = false;
     // Where the body assigns names no VAR declares: its form on its own names (on registers, else
-    // on value cells), for calls where its caller has none of them (ownTried: made, or found not to fit).
-    std::unique_ptr<const frameForm> owning;
-    bool ownTried = false;
-    std::uint64_t ownUnfitGeneration = 0;
+    // on value cells), for calls where its caller has none of them; where that is on registers,
+    // the form on its own names on value cells, for such calls given a text.
+    formKept owning, owningCells;
 };
 
 struct frameTable {
@@ -804,16 +808,24 @@ LOCAL_INLINE_ALWAYS bool registersTake(const frameForm& form, localValueDescript
     return true;
 }
 
+// The kept form, lowered once it is first asked for: on value cells where onCells, else on
+// registers where it fits and on value cells where not; on its own names where owning. Null where
+// it does not fit, or met a callee that is no such body while the function lists are as they are.
+const frameForm* keptLower(formKept& kept, const localOperatorCompiled& body, bool onCells, bool owning)
+{
+    if (!kept.tried) {
+        bool stackShort = false;
+        kept.form = formLower(body, onCells, stackShort, owning);
+        if (!kept.form && !onCells && !stackShort) kept.form = formLower(body, true, stackShort, owning);
+        kept.tried = !stackShort;
+    }
+    return kept.unfitGeneration != localContextUTF8::functionsGeneration ? kept.form.get() : nullptr;
+}
+
 // The body's form on value cells where its own is on registers (kept::cells), or null.
 const frameForm* cellsOf(kept& entry, const localOperatorCompiled& body)
 {
-    if (!entry.cellsTried) {
-        bool stackShort = false;
-        entry.cells = formLower(body, true, stackShort);
-        entry.cellsTried = !stackShort;
-    }
-    return entry.cells && entry.cellsUnfitGeneration != localContextUTF8::functionsGeneration ? entry.cells.get()
-                                                                                              : nullptr;
+    return keptLower(entry.cells, body, true, false);
 }
 
 // The form a call of the body with arguments takes: its own, or on value cells where its own is
@@ -828,16 +840,10 @@ LOCAL_INLINE_ALWAYS const frameForm& formFor(kept& entry, const localOperatorCom
     return cells != nullptr ? *cells : form;
 }
 
-// The body's form on its own names (lowered once it is first asked for), or null.
+// The body's form on its own names (on registers where it fits, else on value cells), or null.
 const frameForm* owningOf(kept& entry, const localOperatorCompiled& body)
 {
-    if (!entry.ownTried) {
-        bool stackShort = false;
-        entry.owning = formLower(body, false, stackShort, true);
-        if (!entry.owning && !stackShort) entry.owning = formLower(body, true, stackShort, true);
-        entry.ownTried = !stackShort;
-    }
-    return entry.ownUnfitGeneration != localContextUTF8::functionsGeneration ? entry.owning.get() : nullptr;
+    return keptLower(entry.owning, body, false, true);
 }
 
 // The body's form on its own names for a call from context with arguments (plain ones: null),
@@ -849,10 +855,21 @@ const frameForm* ownedFor(kept& entry, const localOperatorCompiled& body, localC
     if (entry.form && entry.form->callerSets.empty()) return nullptr;
     const frameForm* form = owningOf(entry, body);
     if (form == nullptr) return nullptr;
-    if (arguments != nullptr && !form->onCells && !registersTake(*form, arguments)) return nullptr;
+    if (arguments != nullptr && !form->onCells && !registersTake(*form, arguments) &&
+        (form = keptLower(entry.owningCells, body, true, true)) == nullptr)
+        return nullptr;
     for (const frameForm::callerSet& name : form->ownNames)
         if (context->varValueGetCached(*name.name, *name.name, name.variable) != nullptr) return nullptr;
     return form;
+}
+
+// The generation of the function lists while which the form, one of the entry's, met a callee
+// that is no such body.
+std::uint64_t& unfitOf(kept& entry, const frameForm& form)
+{
+    for (formKept* other : {&entry.cells, &entry.owning, &entry.owningCells})
+        if (&form == other->form.get()) return other->unfitGeneration;
+    return entry.unfitGeneration;
 }
 
 // The form of the body as its nodes are now for a call with arguments, or null.
@@ -1350,9 +1367,7 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         }
         elementUndoEnd(written, ok || run.stopped); // a run given up changed nothing, save one stopped
         if (!ok && run.calleeUnfit)                 // not tried again while the function lists stay as they are
-            (&tried == entry->cells.get()    ? entry->cellsUnfitGeneration
-             : &tried == entry->owning.get() ? entry->ownUnfitGeneration
-                                             : entry->unfitGeneration) = localContextUTF8::functionsGeneration;
+            unfitOf(*entry, tried) = localContextUTF8::functionsGeneration;
         return ok;
     };
     bool ok = attempt(form);
