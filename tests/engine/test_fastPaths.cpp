@@ -1842,9 +1842,26 @@ const differentialCase textBodyCases[] = {
      "FUNCTION ct(l, v) VAR n = 0; FOR i = 1 TO l.SIZE() DO IF l.VALUEGET(i) = v THEN n = n + 1; ENDIF; ENDDO;"
      " RETURN n; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); FOR j = 1 TO 9 DO l.VALUEADD('k' + STRING(j % 4));"
      " ENDDO; c = 0; FOR k = 0 TO 3 DO c = c * 10 + ct(l, 'k' + STRING(k)); ENDDO; ? c; ? ct(l, 'k1');"
-     " ? ct(l, 'q');|i = 'text'; ? ct(l, 'k2'); ? i;|m = CREATEOBJECT('VALUELIST'); m.VALUEADD(1);"
-     " m.VALUEADD('k1'); ? ct(m, 1);|? ct(m, 'k1');",
-     "2322\n3\n0\n2\n10\n"},
+     " ? ct(l, 'q');|i = 0; ? ct(l, 'k3'); ? i; i = 'text'; ? ct(l, 'k2'); ? i;|m = CREATEOBJECT('VALUELIST');"
+     " m.VALUEADD(1); m.VALUEADD('k1'); ? ct(m, 1);|? ct(m, 'k1');",
+     "2322\n3\n0\n2\n10\n2\n10\n"},
+    {"names of its caller's a body holding texts reads and assigns: changed between calls, held by a loop"
+     " around the call, a frame's own names, a text, an object, none; a name assigned, then a failure",
+     "FUNCTION tag(s) RETURN pre + s + STRING(k); ENDFUNCTION; pre = '<'; k = 1; ? tag('a'); pre = '[';"
+     " ? tag('b'); FOR k = 1 TO 3 DO x = tag('c'); ? x; ENDDO; c = 0; FOR k = 8 TO 12 DO"
+     " c = c * 10 + STRINGLEN(tag('d')); ENDDO; ? c; y = ''; FOR k = 1 TO 3 DO y = y + tag('e'); ENDDO; ? y; FUNCTION outer(s) VAR pre = '{'; VAR k = 9;"
+     " RETURN tag(s) + tag(s); ENDFUNCTION; ? outer('e'); ? outer('f'); FUNCTION go(s) VAR h = g;"
+     " RETURN s + STRING(h.SIZE()) + STRING(h.VALUEGET(1)); ENDFUNCTION; g = CREATEOBJECT('VALUELIST');"
+     " g.VALUEADD(7); ? go('s'); g.VALUEADD(2); ? go('t'); ? g.SIZE(); FUNCTION tl(n) VAR t = pre + STRING(n);"
+     " RETURN STRINGLEN(t) * 100 + k; ENDFUNCTION; c = 0; k = 0; WHILE k < 3 DO k = k + 1; c = c * 1000 + tl(5);"
+     " ENDDO; ? c; c = 0; FOR k = 1 TO 3 DO x = tl(7); c = c * 1000 + x; ENDDO; ? c; FUNCTION pf(s)"
+     " RETURN STRINGLEN(s) * 10 + k; ENDFUNCTION; w = 'abc'; c = 0; FOR k = 1 TO 3 DO c = c * 100 + pf(w); ENDDO;"
+     " ? c; FUNCTION ow(n) t = pre + STRING(n); RETURN STRINGLEN(t) * 100 + k; ENDFUNCTION; c = 0; k = 0;"
+     " WHILE k < 3 DO k = k + 1; c = c * 1000 + ow(5); ENDDO; ? c; FUNCTION w(s) n = n + 1;"
+     " RETURN s + STRING(n); ENDFUNCTION; n = 0; ? w('a'); ? w('b'); ? n;|n = 'q'; ? w('c');|? n; n = 5;"
+     " FUNCTION wf(s) n = n + 1; RETURN s * 2; ENDFUNCTION; ? wf('a');|? n;|FUNCTION nk(s) RETURN s + zz;"
+     " ENDFUNCTION; ? nk('a');|k = 'x'; ? tag('g');",
+     "<a1\n[b1\n[c1\n[c2\n[c3\n33444\n[e1[e2[e3\n{e9{e9\n{f9{f9\ns17\nt27\n2\n201202203\n201202203\n313233\n201202203\na1\nb2\n2\n"},
     {"a body's values computed on its cells: built-ins given a parameter and a literal, a unary on a"
      " parameter, nested operands, a name assigned itself, a literal appended to",
      "FUNCTION cr(s, n) VAR t = IIF(STRINGLEN(s) > 1, s, 'short'); VAR m = MAX(n, 3); VAR k = -n; VAR u = s;"

@@ -52,7 +52,8 @@ struct frameNode {
 // A statement of a form on value cells: its value code computed into a cell, a condition's
 // truth tested (on to jump where it does not hold), a jump, RETURN's value.
 struct textStep {
-    enum kind_t : unsigned char { kindSet, kindUnless, kindJump, kindReturn };
+    // kindCallerSet: the name of its caller's callerSets numbers slot assigned a number or a boolean.
+    enum kind_t : unsigned char { kindSet, kindUnless, kindJump, kindReturn, kindCallerSet };
     kind_t kind = kindSet;
     std::uint16_t slot = 0;
     std::uint32_t jump = 0;
@@ -130,6 +131,10 @@ struct frameForm {
 };
 
 namespace {
+
+// A form on value cells reading names of its caller's, through the context: only a call of the
+// general way runs it (a statement's or a frame's registers may hold them).
+inline bool cellsReadCallers(const frameForm& form) { return form.onCells && form.readsCallers; }
 
 // ---- lowering ----
 
@@ -515,6 +520,8 @@ private:
         for (const valueCode::step_t& step : code->steps) {
             if (step.kind == valueCode::step_t::kindSlot || step.kind == valueCode::step_t::kindName)
                 form.names.push_back(step.chain);
+            if (step.kind == valueCode::step_t::kindName && step.chain->constant == localNameChainParsed::constantNone)
+                callerRead(*step.chain);
             if (step.kind == valueCode::step_t::kindSlot) form.cellValues |= parameterBit(step.count);
             if (step.kind == valueCode::step_t::kindElement) form.cellHolders |= parameterBit(step.holder);
         }
@@ -557,13 +564,19 @@ private:
             return true;
         }
         if (owning && ownedOnce(chain.nameUpper)) pastRead.push_back(chain.nameUpper);
-        std::size_t k = 0; // a name of the caller's
+        pushRegister(static_cast<std::uint16_t>(callerMark | callerRead(chain)));
+        return true;
+    }
+
+    // A name of the caller's read: its number among callerNames.
+    std::size_t callerRead(const localNameChainParsed& chain)
+    {
+        std::size_t k = 0;
         while (k < form.callerNames.size() && (form.callerNames[k].chain->nameUpper != chain.nameUpper ||
                                                form.callerNames[k].chain->names.back() != chain.names.back()))
             ++k; // a context may tell x and X apart
         if (k == form.callerNames.size()) form.callerNames.push_back({&chain, chainCachesFor(nullptr, chain)});
-        pushRegister(static_cast<std::uint16_t>(callerMark | k));
-        return true;
+        return k;
     }
 
     void emitMove(std::uint16_t slot) { emitMoveTo(pop(), slot); }
@@ -630,9 +643,19 @@ private:
     bool callerAssign(const localOperatorCompiled& node, unsigned int execute)
     {
         const bool first = owning && unmet(node.name);
+        const auto callerSet = [&] {
+            form.callerSets.push_back({&node.name});
+            form.writes = true;
+            return static_cast<std::uint16_t>(form.callerSets.size() - 1);
+        };
         if (form.onCells) {
             const std::size_t steps = form.steps.size();
-            if (!first || !textAdd(textStep::kindSet, node, execute, ownSlot(node.name))) return false;
+            if (!first) {
+                if (!textAdd(textStep::kindCallerSet, node, execute)) return false;
+                form.steps.back().slot = callerSet();
+                return true;
+            }
+            if (!textAdd(textStep::kindSet, node, execute, ownSlot(node.name))) return false;
             for (const valueCode::step_t& step : form.steps[steps].code->steps) // read before it is there
                 if (step.kind == valueCode::step_t::kindName && step.chain->nameUpper == node.name) return false;
             own(node.name);
@@ -647,10 +670,8 @@ private:
         registerOp op;
         op.kind = registerOp::opNameSet;
         op.left = pop();
-        op.slot = static_cast<std::uint16_t>(form.callerSets.size());
-        form.callerSets.push_back({&node.name});
+        op.slot = callerSet();
         form.ops.push_back(op);
-        form.writes = true;
         form.sideOps = true;
         return true;
     }
@@ -1010,7 +1031,8 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
     op.calleeNone = false;
     const auto fits = [&](const frameForm* form) {
         return form != nullptr && (!form->onCells || framed == nullptr || op.cellOut || op.cellArguments != 0) &&
-               objectsPassed(*form, op, framed) && (framed == nullptr || callerNamesWithin(*form, *framed));
+               !cellsReadCallers(*form) && objectsPassed(*form, op, framed) &&
+               (framed == nullptr || callerNamesWithin(*form, *framed));
     };
     op.callee =
         entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && fits(entry->form.get())
@@ -1096,6 +1118,14 @@ LOCAL_OUT_OF_LINE bool callerNamesRead(const frameRun& run, const frameForm& for
     return true;
 }
 
+// A name of its caller's a frame assigns value, where it is there and holds a number or a boolean:
+// its old value kept to be put back.
+LOCAL_INLINE_ALWAYS bool callerWrite(const frameRun& run, const frameForm::callerSet& set, const plainValue& value)
+{
+    localValueDescription* cell = run.context->varValueGetCached(*set.name, *set.name, set.variable);
+    return cell != nullptr && variableFrameSet(*cell, value);
+}
+
 // An element op of a frame (on a parameter's object, else a name's of its caller's), or an
 // opNameSet: the variable's old value kept to be put back, the names of its caller's the form
 // reads read again.
@@ -1105,9 +1135,7 @@ LOCAL_OUT_OF_LINE bool frameSideRun(const frameRun& run, const frameForm& form, 
     if (op.kind == registerOp::opMade) return registers[op.left].num != 0;
     if (op.kind != registerOp::opNameSet)
         return elementFrameRun(run.context, op.slot != 0 ? objects[op.slot - 1] : nullptr, op, registers);
-    const frameForm::callerSet& set = form.callerSets[op.slot];
-    localValueDescription* cell = run.context->varValueGetCached(*set.name, *set.name, set.variable);
-    return cell != nullptr && variableFrameSet(*cell, registers[op.left]) &&
+    return callerWrite(run, form.callerSets[op.slot], registers[op.left]) &&
            (!form.readsCallerValues || callerNamesRead(run, form, registers + form.slots + form.constants.size()));
 }
 
@@ -1222,9 +1250,15 @@ LOCAL_INLINE_ALWAYS bool textsSteps(const frameRun& run, const frameForm& form, 
             if (!valuesCellsInto(compute, *step.code, cells, cells[step.slot])) return false;
             continue;
         }
-        bool holds = false;
-        if (!valuesCellsTruth(compute, *step.code, cells, holds)) return false;
-        if (!holds) at = step.jump;
+        const localValueDescription* value = valuesCellsValue(compute, *step.code, cells);
+        if (value == nullptr) return false;
+        if (step.kind == textStep::kindCallerSet) {
+            plainValue plain;
+            if (!localEvaluator::plainOf(*value, plain) || !callerWrite(run, form.callerSets[step.slot], plain))
+                return false;
+        } else if (!localEvaluator::truthOf(value->num)) {
+            at = step.jump;
+        }
     }
 }
 
@@ -1405,7 +1439,8 @@ LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const 
         return nullptr;
     kept* entry = keptOf(body);
     const frameForm* owned = entry != nullptr ? ownedFor(*entry, *body, run.context, nullptr) : nullptr;
-    return owned != nullptr && !owned->writes && owned->objectParameters == 0 ? owned : nullptr;
+    return owned != nullptr && !owned->writes && owned->objectParameters == 0 && !cellsReadCallers(*owned) ? owned
+                                                                                                           : nullptr;
 }
 
 // The form on value cells of the body whose own form on registers a statement's call found, for a
@@ -1415,7 +1450,7 @@ const frameForm* statementCellsCallee(const registerOp& op, const frameForm& for
     kept* entry = op.body != nullptr ? keptOf(op.body) : nullptr;
     if (entry == nullptr || &form != entry->form.get()) return nullptr;
     const frameForm* cells = cellsOf(*entry, *op.body);
-    return cells != nullptr && !cells->writes && cells->callerSets.empty() ? cells : nullptr;
+    return cells != nullptr && !cells->writes && cells->callerSets.empty() && !cells->readsCallers ? cells : nullptr;
 }
 
 // A statement's call made where the general way would make it: the statement's execute depth
@@ -1522,17 +1557,14 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
                                     target.type != localValueDescription::typeObject
                                 ? formOf(body, arguments.data())
                                 : nullptr;
-    if (form == nullptr || form->objectParameters != 0 || !form->callerSets.empty() ||
+    // A name of its caller's may be a cell of the frame's.
+    if (form == nullptr || form->objectParameters != 0 || !form->callerSets.empty() || form->readsCallers ||
         (form->writes && !at.run->writable)) {
         at.run->calleeUnfit = true;
         return false;
     }
     const bool ok = localStackSegment::onRoom([&] {
         if (form->onCells) return textsRunCall(*at.run, *form, arguments.data(), at.execute, at.call, target);
-        if (form->readsCallers) { // a caller's name may be a cell of the frame's
-            at.run->calleeUnfit = true;
-            return false;
-        }
         return plainArgumentsCall(*form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
             return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
         });

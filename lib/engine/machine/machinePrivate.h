@@ -387,20 +387,20 @@ struct valueCode {
     std::uint16_t cellValue = 0;    // the cell of the value
     unsigned int cellsComputed = 0; // the cells from cellsFrom on it computes into
 };
-// The value code of a frame's expression, its names read from the cells named (kindSlot) and
-// its values computed in the cells from computed on (valueCode::cellOps), or null where it reads
-// another name or does more than compute and call (pureShape). into: the slot its value is
-// assigned to, or -1.
+// The value code of a frame's expression, its names read from the cells named (kindSlot), any
+// other through the context (kindName), and its values computed in the cells from computed on
+// (valueCode::cellOps), or null where it does more than compute and call (pureShape). into: the
+// slot its value is assigned to, or -1.
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
                                                   const std::vector<std::u16string>& names, unsigned int computed,
                                                   bool& stackShort, int into);
-// Runs such code on the frame's cells into target, or computes its truth (a condition's): false
-// where it fails, nothing written, or where its nesting would need checks on the way (the frame
-// gives up and the general way meets what the steps would).
+// Runs such code on the frame's cells into target, or to its value's cell: false or null where
+// it fails, nothing written, or where its nesting would need checks on the way (the frame gives
+// up and the general way meets what the steps would).
 bool valuesCellsInto(localEvaluator::computeRun& run, const valueCode& code, localValueDescription* cells,
                      localValueDescription& target);
-bool valuesCellsTruth(localEvaluator::computeRun& run, const valueCode& code, localValueDescription* cells,
-                      bool& holds);
+const localValueDescription* valuesCellsValue(localEvaluator::computeRun& run, const valueCode& code,
+                                              localValueDescription* cells);
 // A call of value code run in a frame (frames.cpp): a pure built-in is called as anywhere, a
 // script function with a frame form in a frame of its own at the frame's depths; false (nothing
 // changed) where the call reaches neither, or its frame gives up.

@@ -157,8 +157,7 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
         if (code.slotNames != nullptr && isPlainName(chain) && chain.constant == localNameChainParsed::constantNone) {
             const auto& names = *code.slotNames;
             const auto found = std::find(names.begin(), names.end(), chain.nameUpper);
-            if (found == names.end()) return false; // a name of the caller's
-            step.kind = step_t::kindSlot;
+            step.kind = found == names.end() ? step_t::kindName : step_t::kindSlot; // kindName: the caller's
             step.count = static_cast<unsigned int>(found - names.begin());
         } else if (code.slotNames != nullptr && called && method) { // an element read of a cell's list or table
             const auto& names = *code.slotNames;
@@ -1073,11 +1072,9 @@ bool valuesCellsInto(computeRun& run, const valueCode& code, localValueDescripti
     return true;
 }
 
-bool valuesCellsTruth(computeRun& run, const valueCode& code, localValueDescription* cells, bool& holds)
+const localValueDescription* valuesCellsValue(computeRun& run, const valueCode& code, localValueDescription* cells)
 {
-    const localValueDescription* value = cellsRun(run, code, cells);
-    if (value != nullptr) holds = truthOf(value->num);
-    return value != nullptr;
+    return cellsRun(run, code, cells);
 }
 
 const valueCode* valuesTake(const localExpressionParsed& parsed)
