@@ -1266,6 +1266,19 @@ const differentialCase shapeCases[] = {
      " WHILE k < n DO m2 = INT(k / 2) + 1; k = k + m2; ENDDO; RETURN k; ENDFUNCTION; ? g(5);"
      "|FUNCTION INT(x) ? m2; RETURN 1; ENDFUNCTION; ? g(3);|? m2;",
      "-420\n-1\n-21\n1\n"},
+    {"element writes of a name holding a text: VALUESET of a list's and a table's, VALUEADD, in a loop, a text"
+     " grown after it was written, one read back from the list, over an element holding a list, a number, past"
+     " the end, an unknown name",
+     "l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 4 DO l.VALUEADD(i); ENDDO; t = 'ab'; l.VALUESET(2, t);"
+     " t = t + 'c'; l.VALUESET(3, t); l.VALUESET(1, l.VALUEGET(3)); ? l.VALUEGET(1) + l.VALUEGET(2) +"
+     " l.VALUEGET(3); ? l.VALUEGET(4); FOR i = 1 TO 3 DO w = 'w' + STRING(i); l.VALUEADD(w); ENDDO; ? l.SIZE();"
+     " ? l.VALUEGET(7); u = l.VALUEGET(2); l.VALUESET(4, u); ? l.VALUEGET(4); tb = CREATEOBJECT('VALUETABLE');"
+     " tb.COLUMNADD('a'); tb.COLUMNADD('b'); r = tb.ROWADD(); tb.VALUESET(r, 2, t); tb.VALUESET(r, 'a', u);"
+     " ? tb.VALUEGET(1, 1) + tb.VALUEGET(1, 2); n = 5; l.VALUESET(1, n); ? l.VALUEGET(1) + 1;"
+     " k = CREATEOBJECT('VALUELIST'); l.VALUESET(2, k); l.VALUESET(2, t); ? l.VALUEGET(2);"
+     " FOR i = 1 TO 6 DO IF (i % 2) = 0 THEN l.VALUESET(i, t); ENDIF; ENDDO; ? l.VALUEGET(6);|l.VALUESET(9, t);"
+     " ? l.SIZE();|l.VALUESET(1, zz);|? l.VALUEGET(1);|l.VALUESET(l.VALUEGET(2) + 1, t);|? l.VALUEGET(1);",
+     "abcababc\n4\n7\nw3\nab\nababc\n6\nabc\nabc\n7\n"},
 };
 
 #undef LIST_OF_KINDS

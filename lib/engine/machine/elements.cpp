@@ -206,11 +206,17 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
     std::size_t row = 0, column = 0;
     using localEvaluator::numberIn;
     if (op.kind == registerOp::opElementSet) {
+        // A text written (its variable's), copied: an element holding one lets go of nothing but it.
+        const localValueDescription* const written = text != nullptr ? text->written : nullptr;
         if (method == elementMethod::listSet && count == 2) {
             localValueList& list = *static_cast<localValueList*>(object);
             if (!numberIn(registers[op.left], list.size(), row)) return applied::declined;
             localValueList::listElemtnt_t& element = list.elements[row - 1];
             if (element.valueType() == localValueDescription::typeObject) return applied::holdsObject;
+            if (written != nullptr) {
+                element.valueSet(written);
+                return applied::done;
+            }
             if (!undoNote(undo, object, false, row, 0, element.valueType(), element.valueNum()))
                 return applied::declined;
             if (element.plainSet(registers[op.right].num, registers[op.right].boolean)) return applied::done;
@@ -226,8 +232,16 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
                 return applied::declined;
             localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
             if (cell.type == localValueDescription::typeObject) return applied::holdsObject;
+            if (written != nullptr) {
+                cell.setVal(written);
+                return applied::done;
+            }
             if (!undoNote(undo, object, true, row, column, cell.type, cell.num)) return applied::declined;
             localEvaluator::plainValueStore(cell, registers[op.third]); // no holder to let go of
+            return applied::done;
+        }
+        if (method == elementMethod::listAdd && count == 1 && written != nullptr) {
+            static_cast<localValueList*>(object)->elements.emplace_back(written, localText());
             return applied::done;
         }
         if (method == elementMethod::listAdd && count == 1) {
@@ -252,14 +266,14 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
         return applied::declined;
     bool taken = true;
     if (found.element != nullptr) {
-        if (text != nullptr && found.element->valueType() == localValueDescription::typeString) {
+        if (text != nullptr && found.element->valueType() == localValueDescription::typeString && !text->writing) {
             text->element = found.element;
             registers[op.target] = plainValue{0, false};
         } else {
             taken = plainTake(found.element->valueType(), found.element->valueNum(), registers[op.target]);
         }
     } else if (found.cell != nullptr) {
-        if (text != nullptr && found.cell->type == localValueDescription::typeString) {
+        if (text != nullptr && found.cell->type == localValueDescription::typeString && !text->writing) {
             text->cell = found.cell;
             registers[op.target] = plainValue{0, false};
         } else {
@@ -284,7 +298,8 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
     case applied::declined: return false;
     case applied::holdsObject: break;
     }
-    return !inPlace && elementSet(context, op, registers, *holder, direct);
+    return !inPlace && (text == nullptr || text->written == nullptr) &&
+           elementSet(context, op, registers, *holder, direct);
 }
 
 namespace {

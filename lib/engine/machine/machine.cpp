@@ -89,6 +89,16 @@ LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8
                         : localEvaluator::plainAssign(context, name, in.variable, value);
 }
 
+// name.VALUESET(..., name) or name.VALUEADD(name) by its register code, a text the name holds
+// written as it is, not refused.
+LOCAL_OUT_OF_LINE bool elementWrite(const statementCode& code, localContextUTF8* context)
+{
+    localEvaluator::plainValue value;
+    elementText text;
+    text.writing = true;
+    return statementTry(code, context, value, &text);
+}
+
 // The variable an assignment whose result is held writes, where it is there already.
 inline localValueDescription* heldTargetOf(localContextUTF8* context, const instruction& in)
 {
@@ -216,8 +226,9 @@ stepEnd statementStep(const instruction& in, localReturnStateType& state, localC
     // Where the code refuses, the general way runs the statement, by its value code where it has
     // some. A held result's variable must be there already: the general way makes the result first.
     if (code != nullptr && (!keep || heldTargetOf(context, in) != nullptr) &&
-        (assigns && code->elementAlone
-             ? elementAssign(*code, context, in)
+        (assigns && code->elementAlone ? elementAssign(*code, context, in)
+         : !assigns && code->writesText
+             ? elementWrite(*code, context)
              : statementTry(*code, context, value) &&
                    (!assigns || localEvaluator::plainAssign(context, in.node->name, in.variable, value)))) {
         if (keep) held = &in;

@@ -60,6 +60,7 @@ struct statementCode {
     // Whether every name read is a variable, for the members of CONTEXT counted then.
     mutable localContextUTF8::localNamePlainCache namesPlain;
     bool elementAlone = false; // its value is one element read (name.VALUEGET(...)), which may meet a text
+    bool writesText = false;   // an element write whose value, a name's, may be a text (registerOp::keep)
     // Plain code of one or two names read, one operation of LOCAL_REGISTER_NUMBER_KINDS and opReturn of
     // its value (i + 1, i < n, a * b): run without the loop over the operations.
     bool nameOperation = false;
@@ -67,10 +68,13 @@ struct statementCode {
 };
 
 // The element an element read alone met holding a text (a list's element or a table's cell),
-// left where it is until it is copied.
+// left where it is until it is copied; or, writing, the text an element write writes, read where
+// it stands (written: the variable holding it), an element read on the way meeting one refused.
 struct elementText {
     const localValueList::listElemtnt_t* element = nullptr;
     const localValueDescription* cell = nullptr;
+    const localValueDescription* written = nullptr;
+    bool writing = false;
     bool found() const { return element != nullptr || cell != nullptr; }
 };
 
