@@ -206,7 +206,7 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
     std::size_t row = 0, column = 0;
     using localEvaluator::numberIn;
     if (op.kind == registerOp::opElementSet) {
-        // A text written (its variable's), copied: an element holding one lets go of nothing but it.
+        // A text a name holds (written), copied in: the element's old value, no object, let go of.
         const localValueDescription* const written = text != nullptr ? text->written : nullptr;
         if (method == elementMethod::listSet && count == 2) {
             localValueList& list = *static_cast<localValueList*>(object);

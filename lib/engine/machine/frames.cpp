@@ -13,8 +13,10 @@
 // thing in the same place. Statements' register code calls such bodies the same way, save those
 // writing elements (the statement may give up after the call and run it again). A body of the
 // same statements holding texts runs on value cells in place of registers, by its statements'
-// value code computed on the cells (its literals and cells read where they stand), calling pure
-// built-ins and such bodies; it gives up on any failure without writing it.
+// value code computed on the cells (its literals and cells read where they stand, names of its
+// caller's through the context), calling pure built-ins and such bodies; it gives up on any
+// failure without writing it. Where it reads or assigns names of its caller's, only the general
+// way's call runs it (a frame or a loop's code may hold such a name elsewhere).
 #include "engine/machine/localMachine.h"
 
 #include <algorithm>
@@ -72,7 +74,8 @@ struct frameForm {
     unsigned int parameters = 0;
     unsigned int slots = 0; // parameters, locals and the values being computed: the constants follow
     // The names of its caller's it reads, each read into its register (after the constants) as a
-    // call begins: nothing a frame runs changes them.
+    // call begins: nothing a frame runs changes them. A form on value cells reads them through the
+    // context where it reads them.
     struct callerName {
         const localNameChainParsed* chain;
         std::shared_ptr<localEvaluator::chainCaches> caches;
