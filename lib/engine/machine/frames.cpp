@@ -835,14 +835,17 @@ LOCAL_INLINE_ALWAYS bool registersTake(const frameForm& form, localValueDescript
 // The kept form, lowered once it is first asked for: on value cells where onCells, else on
 // registers where it fits and on value cells where not; on its own names where owning. Null where
 // it does not fit, or met a callee that is no such body while the function lists are as they are.
-const frameForm* keptLower(formKept& kept, const localOperatorCompiled& body, bool onCells, bool owning)
+LOCAL_OUT_OF_LINE void keptTry(formKept& kept, const localOperatorCompiled& body, bool onCells, bool owning)
 {
-    if (!kept.tried) {
-        bool stackShort = false;
-        kept.form = formLower(body, onCells, stackShort, owning);
-        if (!kept.form && !onCells && !stackShort) kept.form = formLower(body, true, stackShort, owning);
-        kept.tried = !stackShort;
-    }
+    bool stackShort = false;
+    kept.form = formLower(body, onCells, stackShort, owning);
+    if (!kept.form && !onCells && !stackShort) kept.form = formLower(body, true, stackShort, owning);
+    kept.tried = !stackShort;
+}
+LOCAL_INLINE_ALWAYS const frameForm* keptLower(formKept& kept, const localOperatorCompiled& body, bool onCells,
+                                               bool owning)
+{
+    if (!kept.tried) keptTry(kept, body, onCells, owning);
     return kept.unfitGeneration != localContextUTF8::functionsGeneration ? kept.form.get() : nullptr;
 }
 
