@@ -3990,6 +3990,104 @@ TEST(FastPaths, GeneratedShapesPrintTheSameBytesEitherWay) { generatedCompare<sh
 
 namespace {
 
+// Programs of functions holding texts (on value cells where the fast way runs them): their
+// parameters, a local, the names of their caller's read and assigned (k, q, a FOR's i, the
+// counter d of a loop calling them), texts compared, calls of one another, made from loops and
+// from a function holding some of the same names as locals, given what they do not take now and
+// then.
+class textProgramMaker {
+public:
+    explicit textProgramMaker(unsigned int seed) : random(seed) {}
+
+    std::string program()
+    {
+        std::string text;
+        std::vector<std::string> functions;
+        for (int f = 0; f < 3; ++f) {
+            std::string body = "VAR t = " + textOf() + "; ";
+            for (int s = 0, count = between(1, 4); s < count; ++s) {
+                const double c = real();
+                if (c < 0.2)
+                    body += "k = " + numberOf() + "; ";
+                else if (c < 0.35)
+                    body += "t = " + textOf() + "; ";
+                else if (c < 0.5)
+                    body += "IF " + truthOf() + " THEN t = t + " + textOf() + "; ELSE k = k + 1; ENDIF; ";
+                else if (c < 0.65)
+                    body += "FOR i = 1 TO " + std::to_string(between(0, 3)) + " DO t = t + " + textOf() + "; ENDDO; ";
+                else if (c < 0.75 && !functions.empty())
+                    body += "t = t + " + functions[pick(functions.size())] + "(" + textOf() + ", " + numberOf() + "); ";
+                else if (c < 0.85)
+                    body += "q = " + numberOf() + "; ";
+                else
+                    body += "IF " + truthOf() + " THEN RETURN " + (chance(0.5) ? textOf() : numberOf()) + "; ENDIF; ";
+            }
+            static const char* const returned[] = {"t", "t + STRING(k)", "STRINGLEN(t) + n", "q"};
+            body += std::string("RETURN ") + returned[pick(4)] + "; ";
+            functions.push_back("f" + std::to_string(f));
+            text += "FUNCTION " + functions.back() + "(s, n) " + body + "ENDFUNCTION;\n";
+        }
+        static const char* const texts[] = {"'x'", "'yy'", "''"};
+        text += std::string("g = ") + texts[pick(3)] + "; n = " + std::to_string(between(0, 3)) + "; k = " +
+                std::to_string(between(0, 3)) + "; i = " + std::to_string(between(0, 3)) + "; q = 0; d = 1;\n";
+        static const char* const arguments[] = {"'w'", "g", "STRING(d)", "'zz'", "g + 'u'", "5", "TRUE"};
+        for (int p = 0, count = between(2, 5); p < count; ++p) {
+            const std::string call = functions[pick(3)] + "(" + arguments[chance(0.9) ? pick(5) : 5 + pick(2)];
+            const double c = real();
+            if (c < 0.4)
+                text += "c = ''; FOR j = 1 TO 4 DO c = c + STRING(" + call + ", j)); ENDDO; ? c; ? k; ? i; ? q;\n";
+            else if (c < 0.6)
+                text += "x = " + call + ", " + std::to_string(between(0, 4)) + "); ? x; ? k; ? i;\n";
+            else if (c < 0.8)
+                text += "FUNCTION h(s) VAR k = 7; VAR g = 'h'; RETURN STRING(" + functions[pick(3)] +
+                        "(s, 2)) + STRING(k); ENDFUNCTION; ? h(" + arguments[pick(5)] + "); ? k; ? g;\n";
+            else
+                text += "d = 0; WHILE d < 3 DO d = d + 1; e = " + call + ", d); ENDDO; ? e; ? k; ? i;\n";
+        }
+        return text;
+    }
+
+private:
+    std::mt19937 random;
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+    std::size_t pick(std::size_t count) { return static_cast<std::size_t>(between(0, static_cast<int>(count) - 1)); }
+    double real() { return std::uniform_real_distribution<double>(0, 1)(random); }
+    bool chance(double p) { return real() < p; }
+
+    std::string textOf(int depth = 2)
+    {
+        const double c = real();
+        static const char* const literals[] = {"'a'", "'b'", "'ab'", "''"};
+        static const char* const names[] = {"s", "g", "t"};
+        if (c < 0.3 || depth == 0) return literals[pick(4)];
+        if (c < 0.6) return names[pick(3)];
+        if (c < 0.75) return "STRING(" + numberOf(depth - 1) + ")";
+        return textOf(depth - 1) + " + " + textOf(depth - 1);
+    }
+    std::string numberOf(int depth = 2)
+    {
+        const double c = real();
+        static const char* const names[] = {"n", "k", "i", "d", "STRINGLEN(s)", "STRINGLEN(t)"};
+        if (c < 0.3 || depth == 0) return std::to_string(between(0, 5));
+        if (c < 0.55) return names[pick(6)];
+        static const char* const operators[] = {" + ", " * ", " - "};
+        return "(" + numberOf(depth - 1) + ")" + operators[pick(3)] + std::to_string(between(1, 3));
+    }
+    std::string truthOf()
+    {
+        static const char* const texts[] = {" = ", " <> ", " < ", " > "};
+        static const char* const numbers[] = {" < ", " > ", " = "};
+        if (chance(0.5)) return "(" + textOf() + ")" + texts[pick(4)] + "(" + textOf() + ")";
+        return "(" + numberOf() + ")" + numbers[pick(3)] + "(" + numberOf() + ")";
+    }
+};
+
+} // namespace
+
+TEST(FastPaths, GeneratedTextBodiesPrintTheSameBytesEitherWay) { generatedCompare<textProgramMaker>(600); }
+
+namespace {
+
 // Random loops of the shapes the instruction form runs whole on registers: WHILE and FOR (in
 // each spelling) up to three deep, IF/ELSEIF/ELSE, BREAK, assignments of numbers and booleans
 // with every operator; now and then what stops that code or keeps it from starting (a boolean
