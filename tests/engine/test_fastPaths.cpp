@@ -1455,6 +1455,15 @@ TEST(FastPaths, AnAppendOutOfMemoryInABodyLeavesTheCallersTextWhole)
                        "n = g(s, t);", "? STRINGLEN(s); ? g('c', 'd');", "1048576\n4\n");
 }
 
+// The same in a body that assigned a name of its caller's first: the name is put back before
+// the general way runs the call again, which assigns it once.
+TEST(FastPaths, AnAppendOutOfMemoryInABodyAssignsTheCallersNameOnce)
+{
+    outOfMemoryCompare(" FUNCTION h(a, b) k = k + 1; a = a + b + b + b; RETURN STRINGLEN(a); ENDFUNCTION; k = 0;"
+                       " ? h('a', 'b');",
+                       "n = h(s, t);", "? k; ? STRINGLEN(s); ? h('c', 'd');", "2\n1048576\n4\n");
+}
+
 // A text replaced in a lowered body (its loop's condition, a statement in the loop, a
 // conditional's condition) runs as replaced on the next call, as the general way reads it.
 TEST(FastPaths, ReplacedTextsInALoweredBodyRunAsReplaced)
