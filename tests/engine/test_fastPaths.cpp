@@ -1871,7 +1871,8 @@ const differentialCase textBodyCases[] = {
      " around the call, a frame's own names, a text, an object, none; a name assigned, then a failure",
      "FUNCTION tag(s) RETURN pre + s + STRING(k); ENDFUNCTION; pre = '<'; k = 1; ? tag('a'); pre = '[';"
      " ? tag('b'); FOR k = 1 TO 3 DO x = tag('c'); ? x; ENDDO; c = 0; FOR k = 8 TO 12 DO"
-     " c = c * 10 + STRINGLEN(tag('d')); ENDDO; ? c; y = ''; FOR k = 1 TO 3 DO y = y + tag('e'); ENDDO; ? y; FUNCTION outer(s) VAR pre = '{'; VAR k = 9;"
+     " c = c * 10 + STRINGLEN(tag('d')); ENDDO; ? c; y = ''; FOR k = 1 TO 3 DO y = y + tag('e'); ENDDO; ? y;"
+     " FUNCTION outer(s) VAR pre = '{'; VAR k = 9;"
      " RETURN tag(s) + tag(s); ENDFUNCTION; ? outer('e'); ? outer('f'); FUNCTION go(s) VAR h = g;"
      " RETURN s + STRING(h.SIZE()) + STRING(h.VALUEGET(1)); ENDFUNCTION; g = CREATEOBJECT('VALUELIST');"
      " g.VALUEADD(7); ? go('s'); g.VALUEADD(2); ? go('t'); ? g.SIZE(); FUNCTION tl(n) VAR t = pre + STRING(n);"

@@ -1682,10 +1682,8 @@ bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localCon
 LOCAL_OUT_OF_LINE bool textWrittenRead(localContextUTF8* context, const registerOp& op, plainValue* registers,
                                        elementText& text)
 {
-    const localNameChainParsed& chain = *op.chain;
-    const localValueDescription* value =
-        context->varValueGetCached(chain.names.back(), chain.nameUpper, op.caches->variable);
-    if (value == nullptr || value->type != localValueDescription::typeString) return false;
+    const localValueDescription* value = nameTextOf(context, op);
+    if (value == nullptr) return false;
     text.written = value;
     registers[op.target] = plainValue{0, false};
     return true;

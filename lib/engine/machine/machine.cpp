@@ -157,14 +157,8 @@ bool textsCompared(const statementCode& code, localContextUTF8* context, bool& h
         return false;
     const registerOp& compared = code.ops[2];
     if (compared.left != code.ops[0].target || compared.right != code.ops[1].target) return false;
-    const auto text = [&](const registerOp& read) -> const localValueDescription* {
-        const localNameChainParsed& chain = *read.chain; // TRUE and FALSE are constants, read by no opRead
-        const localValueDescription* value =
-            context->varValueGetCached(chain.names.back(), chain.nameUpper, read.caches->variable);
-        return value != nullptr && value->type == localValueDescription::typeString ? value : nullptr;
-    };
-    const localValueDescription* left = text(code.ops[0]);
-    const localValueDescription* right = left != nullptr ? text(code.ops[1]) : nullptr;
+    const localValueDescription* left = nameTextOf(context, code.ops[0]);
+    const localValueDescription* right = left != nullptr ? nameTextOf(context, code.ops[1]) : nullptr;
     return right != nullptr && localEvaluator::compare(compared.binary, left->wStr.compare(right->wStr.str()), holds);
 }
 

@@ -234,15 +234,22 @@ LOCAL_INLINE_ALWAYS bool codeMayRun(const statementCode& code)
     return localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) &&
            namesPlain(code.names, code.namesPlain);
 }
+// The variable an op's name (opRead, opTextEqual) finds through its cache, where it holds a text;
+// else null. TRUE and FALSE are constants, read by no such op.
+LOCAL_INLINE_ALWAYS const localValueDescription* nameTextOf(localContextUTF8* context, const registerOp& op)
+{
+    const localNameChainParsed& chain = *op.chain;
+    const localValueDescription* value =
+        context->varValueGetCached(chain.names.back(), chain.nameUpper, op.caches->variable);
+    return value != nullptr && value->type == localValueDescription::typeString ? value : nullptr;
+}
 // opTextEqual where the name's variable holds a text: its truth as the general way compares the
 // two texts, read in place; false (nothing done) where it holds anything else or is not there.
 LOCAL_INLINE_ALWAYS bool textEqualRun(localContextUTF8* context, const registerOp& op,
                                       localEvaluator::plainValue& result)
 {
-    const localNameChainParsed& chain = *op.chain;
-    const localValueDescription* value =
-        context->varValueGetCached(chain.names.back(), chain.nameUpper, op.caches->variable);
-    if (value == nullptr || value->type != localValueDescription::typeString) return false;
+    const localValueDescription* value = nameTextOf(context, op);
+    if (value == nullptr) return false;
     const bool same = localEvaluator::textsSame(value->wStr, op.text->str());
     result = localEvaluator::plainValue{same == (op.binary == localPossibleBinaryOperationEQUAL) ? 1.0 : 0.0, true};
     return true;
