@@ -187,6 +187,14 @@ public:
         held = nullptr;
         return b;
     }
+    // A copy taking no reference, for a holder that never changes it and hands it back (released)
+    // before the lender lets go of it.
+    static localText lent(const localText& lender) noexcept
+    {
+        localText made;
+        if (!lender.empty()) made.held = lender.held;
+        return made;
+    }
     static localText adopted(void* word) noexcept
     {
         localText made;

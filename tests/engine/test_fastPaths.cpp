@@ -1955,6 +1955,18 @@ const differentialCase textBodyCases[] = {
      " FOR i = 1 TO 6 DO d = mx(i) + mx(i); ? d; ENDDO; ? mx(2) + 1;|i = 0; WHILE i < 5 DO e = mx(i) * 2;"
      " i = i + 1; ENDDO;|? e;",
      "28\n25\n2\n4\n6\nq4q4\nq5q5\nq6q6\n3\n"},
+    {"texts lent to the parameters a body never assigns: passed down a recursion, returned, read by built-ins,"
+     " the call's value assigned to the name it was given, a name grown after",
+     "FUNCTION hn(n, a, b, c) IF n = 0 THEN RETURN a + b + c; ENDIF; RETURN hn(n - 1, a, c, b) + hn(n - 1, c, b, a);"
+     " ENDFUNCTION; ? hn(2, 'x', 'y', 'z'); FUNCTION id(s, n) IF n > 0 THEN RETURN id(s, n - 1); ENDIF; RETURN s;"
+     " ENDFUNCTION; t = 'ab'; t = id(t, 3); ? t; t = id(t, 1) + t; ? t; u = t; u = u + 'c'; ? u;"
+     " ? id(u, 2) + STRING(STRINGLEN(id(t, 0))); FUNCTION ap(s, k) VAR w = s; w = w + k; RETURN w + s;"
+     " ENDFUNCTION; ? ap(t, '!'); ? t; ? id('', 2) + '.'; FUNCTION s17(a, b, c, d, e, f, g, h, i, j, k, l, m,"
+     " n, o, p, q) RETURN a + q; ENDFUNCTION; FUNCTION bg(s) VAR t = s; RETURN s17(t, 2, 3, 4, 5, 6, 7, 8, 9, 10,"
+     " 11, 12, 13, 14, 15, 16, t + '!'); ENDFUNCTION; ? bg('w');|? hn(1, 'p', 1, TRUE);|"
+     "? hn(1, 'p', 'q', CONTEXTGET());|FUNCTION two(a, b) RETURN a + '/' + STRING(b); ENDFUNCTION;"
+     " FUNCTION one(s) VAR t = s + '.'; RETURN two(t); ENDFUNCTION; ? one('x');",
+     "xyzyzxzxyxyz\nab\nabab\nababc\nababc4\nabab!abab\nabab\n.\nww!\n"},
 };
 
 } // namespace

@@ -127,6 +127,7 @@ struct frameForm {
     // code through it).
     std::uint32_t cellHolders = 0;
     std::uint32_t cellValues = 0;
+    std::uint32_t cellsAssigned = 0; // the parameters (bits) it assigns: the others are lent a text given
     std::vector<textStep> steps;
     std::vector<std::unique_ptr<const valueCode>> values;
     // The first step's expression, for the one computation run serving a call (a frame writes no error text).
@@ -528,7 +529,10 @@ private:
             if (step.kind == valueCode::step_t::kindSlot) form.cellValues |= parameterBit(step.count);
             if (step.kind == valueCode::step_t::kindElement) form.cellHolders |= parameterBit(step.holder);
         }
-        if (kind == textStep::kindSet) form.cellValues |= parameterBit(slot);
+        if (kind == textStep::kindSet) {
+            form.cellValues |= parameterBit(slot);
+            form.cellsAssigned |= parameterBit(slot);
+        }
         expressionNeed = std::max(expressionNeed, code->levelMax);
         form.computedCells = std::max(form.computedCells, code->cellsComputed);
         textStep step;
@@ -1208,7 +1212,9 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
                         : frameRunOf<false>(run, form, arguments, execute, call, value);
 }
 
-// A frame's value cells, made for its call on the native stack.
+// A frame's value cells, made for its call on the native stack. A text given to a parameter the
+// body never assigns is lent to its cell, not copied: the caller's value outlives the call and
+// nothing the call runs changes it (a count taken and let go of is two locked operations).
 static_assert(sizeof(localValueTemporary) == sizeof(localValueDescription), "cells are read as values");
 class cellsFrame {
 public:
@@ -1218,7 +1224,28 @@ public:
     }
     ~cellsFrame()
     {
+        for (std::uint32_t bits = lent; bits != 0; bits &= bits - 1) cells()[__builtin_ctz(bits)].wStr.released();
         for (unsigned int i = 0; i < count; ++i) static_cast<localValueTemporary*>(cells() + i)->~localValueTemporary();
+    }
+    // False where an object is given to a parameter that does not only read its elements.
+    bool argumentsTake(const frameForm& form, localValueDescription* const* arguments)
+    {
+        localValueDescription* const cell = cells();
+        const std::uint32_t holders = form.cellHolders & ~form.cellValues;
+        for (unsigned int i = 0; i < form.parameters; ++i) {
+            const localValueDescription& given = *arguments[i];
+            const std::uint32_t bit = i < 32 ? 1u << i : 0u;
+            if (given.type == localValueDescription::typeString && bit != 0 && !(form.cellsAssigned & bit)) {
+                cell[i].type = localValueDescription::typeString;
+                cell[i].num = given.num;
+                cell[i].wStr = localText::lent(given.wStr);
+                lent |= bit;
+                continue;
+            }
+            if (given.type == localValueDescription::typeObject && !(holders & bit)) return false;
+            localEvaluator::valueCopyIntoFresh(cell[i], given);
+        }
+        return true;
     }
     cellsFrame(const cellsFrame&) = delete;
     cellsFrame& operator=(const cellsFrame&) = delete;
@@ -1228,6 +1255,7 @@ private:
     alignas(localValueTemporary) unsigned char room[(frameForm::cellsMost + frameForm::computedMost) *
                                                     sizeof(localValueTemporary)];
     const unsigned int count;
+    std::uint32_t lent = 0;
 };
 
 // textsRunCall's run of the steps, the call's checks made.
@@ -1236,7 +1264,7 @@ LOCAL_INLINE_ALWAYS bool textsSteps(const frameRun& run, const frameForm& form, 
 {
     cellsFrame frame(form.slots + form.computedCells);
     localValueDescription* const cells = frame.cells();
-    for (unsigned int i = 0; i < form.parameters; ++i) localEvaluator::valueCopyIntoFresh(cells[i], *arguments[i]);
+    if (!frame.argumentsTake(form, arguments)) return false;
     localRunLimits::callExpressionDepth depth;
     localReturnStateType state = localReturnStateOk;
     unsigned int position = 0;
@@ -1275,9 +1303,6 @@ LOCAL_INLINE_ALWAYS bool textsSteps(const frameRun& run, const frameForm& form, 
 bool textsRunCall(const frameRun& run, const frameForm& form, localValueDescription* const* arguments,
                   unsigned int execute, unsigned int call, localValueDescription& target)
 {
-    const std::uint32_t holders = form.cellHolders & ~form.cellValues;
-    for (unsigned int i = 0; i < form.parameters; ++i)
-        if (arguments[i]->type == localValueDescription::typeObject && !(i < 32 && ((holders >> i) & 1u))) return false;
     if (!callMayRun(run, form, execute, call)) return false;
     try {
         return textsSteps(run, form, arguments, execute, call, target);
@@ -1552,16 +1577,18 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
 }
 
 bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,
-                   std::vector<localValueDescription*>& arguments, localValueDescription& target)
+                   localValueDescription* const* arguments, unsigned int count, localValueDescription& target)
 {
-    if (localScriptCall::builtinTraits(compute.context, nameUpper, cache) & localBuiltinTable::traitPure)
-        return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, arguments, target, cache);
+    if (localScriptCall::builtinTraits(compute.context, nameUpper, cache) & localBuiltinTable::traitPure) {
+        localEvaluator::argumentListLease lease;
+        lease.list.assign(arguments, arguments + count);
+        return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, lease.list, target, cache);
+    }
     const frameAt& at = *compute.frame;
     const localOperatorCompiled* body = cache.body; // found by the traits' lookup
     const frameForm* form = body != nullptr && body->executeFunction == &localOperatorCompiled::execute &&
-                                    arguments.size() >= body->arguments.size() &&
-                                    target.type != localValueDescription::typeObject
-                                ? formOf(body, arguments.data())
+                                    count >= body->arguments.size() && target.type != localValueDescription::typeObject
+                                ? formOf(body, arguments)
                                 : nullptr;
     // A name of its caller's may be a cell of the frame's.
     if (form == nullptr || form->objectParameters != 0 || !form->callerSets.empty() || form->readsCallers ||
@@ -1570,8 +1597,8 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
         return false;
     }
     const bool ok = localStackSegment::onRoom([&] {
-        if (form->onCells) return textsRunCall(*at.run, *form, arguments.data(), at.execute, at.call, target);
-        return plainArgumentsCall(*form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
+        if (form->onCells) return textsRunCall(*at.run, *form, arguments, at.execute, at.call, target);
+        return plainArgumentsCall(*form, arguments, target, [&](const plainValue* given, plainValue& value) {
             return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
         });
     });

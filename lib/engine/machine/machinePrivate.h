@@ -384,6 +384,7 @@ struct valueCode {
     // being computed, each in the cell of its height on the steps' stack from cellsFrom) and on
     // constants (a cell number with cellConstant set: one of cellConstants).
     static constexpr std::uint16_t cellConstant = 0x8000;
+    static constexpr unsigned int callArgumentsMost = 16; // a call's on cells
     struct cellOp {
         const step_t* step;       // kindName, kindCall, kindElement, kindUnary, kindBinary or kindTextBinary
         std::uint16_t target = 0; // where its value goes
@@ -416,7 +417,7 @@ const localValueDescription* valuesCellsValue(localEvaluator::computeRun& run, c
 // script function with a frame form in a frame of its own at the frame's depths; false (nothing
 // changed) where the call reaches neither, or its frame gives up.
 bool frameStepCall(localEvaluator::computeRun& run, const std::u16string& nameUpper, localFunctionCallCache& cache,
-                   std::vector<localValueDescription*>& arguments, localValueDescription& target);
+                   localValueDescription* const* arguments, unsigned int count, localValueDescription& target);
 // Whether each of the code's calls reaches, from context, a pure built-in
 // (localBuiltinTable::traitPure) or a script function: a call of neither may change a variable
 // unseen, while a script function changes nothing unless its body runs in a context of its own.

@@ -867,6 +867,7 @@ bool cellsLower(valueCode& code, int into)
         case step_t::kindCallOpen: stack.push_back(computed(height)); continue;
         case step_t::kindName: stack.push_back(op.target = computed(height)); break;
         case step_t::kindCall: {
+            if (step.count > valueCode::callArgumentsMost) return false;
             const std::size_t first = height - step.count;
             op.target = stack[first - 1];
             op.left = static_cast<std::uint16_t>(code.cellArguments.size());
@@ -942,12 +943,12 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
             if (!nameCompute(run, *step.chain, *step.caches, target, base + step.level)) return nullptr;
             break;
         case step_t::kindCall: { // given the cells themselves: nothing a call runs sees a frame's
-            argumentListLease lease;
-            for (unsigned int i = 0; i < step.count; ++i) lease.list.push_back(&cell(code.cellArguments[op.left + i]));
+            localValueDescription* given[valueCode::callArgumentsMost];
+            for (unsigned int i = 0; i < step.count; ++i) given[i] = &cell(code.cellArguments[op.left + i]);
             cellFresh(target);
             expressionDepthOf() = base + step.level;
             run.position = step.position;
-            const bool ok = frameStepCall(run, step.chain->nameUpper, step.caches->call, lease.list, target);
+            const bool ok = frameStepCall(run, step.chain->nameUpper, step.caches->call, given, step.count, target);
             expressionDepthOf() = base;
             if (!ok) return nullptr;
             break;
