@@ -3437,6 +3437,16 @@ const differentialCase loopRegisterCases[] = {
      " l.VALUEADD(i); ENDDO; c = 0; d = 0; FOR i = 1 TO 300 DO IF i > 150 THEN d = d + l.VALUEGET(i); ENDIF;"
      " IF l.VALUEGET(i) = l.VALUEGET(i) THEN c = c + 1; ENDIF; ENDDO; ? c; ? d;",
      "300\n11325\n"},
+    {"a name a statement run the general way makes, holding a text, given to a body: made in the loop, a number"
+     " later, read as a number too, never made",
+     "FUNCTION cl(w) VAR s = STRING(w); IF s = 'a' THEN RETURN 1; ELSEIF s = 'b' THEN RETURN 2; ENDIF;"
+     " RETURN STRINGLEN(s); ENDFUNCTION; c = 0; FOR i = 1 TO 6 DO IF (i % 2) = 0 THEN w = 'a'; ELSE w = 'b';"
+     " ENDIF; c = c + cl(w); ENDDO; ? c; c = 0; FOR i = 1 TO 6 DO IF i < 4 THEN v = 'a'; ELSE v = i * 10; ENDIF;"
+     " c = c + cl(v); ENDDO; ? c; ? v; c = 0; FOR i = 1 TO 4 DO IF i > 2 THEN x = i * 100; ELSE x = 'b'; ENDIF;"
+     " c = c + cl(x); IF i > 2 THEN c = c + x; ENDIF; ENDDO; ? c; c = 0; FOR i = 1 TO 4 DO y = i * 500;"
+     " IF i > 2 THEN q = 'a'; ELSE q = 'b'; ENDIF; c = c + cl(y) + cl(q) + y; ENDDO; ? c;|c = 0;"
+     " FOR i = 1 TO 3 DO IF i > 5 THEN z = 'a'; ENDIF; c = c + cl(z); ENDDO;|? c;",
+     "9\n9\n60\n710\n5021\n"},
 };
 
 // Assignments and conditions that call script functions, on the instruction form: a callee that

@@ -581,13 +581,15 @@ private:
         return elementMethodNamed(chain.nameUpper, false) && elementLower(chain, registerOp::opElement, depth, execute);
     }
 
+    // In the variant: a name holding no number or boolean, or not there yet (made by a statement
+    // the code runs the general way, a text assigned, say).
     bool nameInCell(const localNameChainParsed& chain) const override
     {
+        if (context == nullptr) return false;
         localContextUTF8::localVariableCache cache{};
-        const localValueDescription* value =
-            context != nullptr ? context->varValueGetCached(chain.names.back(), chain.nameUpper, cache) : nullptr;
-        return value != nullptr && value->type != localValueDescription::typeNumber &&
-               value->type != localValueDescription::typeBoolean;
+        const localValueDescription* value = context->varValueGetCached(chain.names.back(), chain.nameUpper, cache);
+        return value == nullptr ||
+               (value->type != localValueDescription::typeNumber && value->type != localValueDescription::typeBoolean);
     }
 
     bool name(const localNameChainParsed& chain) override
