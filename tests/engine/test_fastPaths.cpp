@@ -3225,11 +3225,12 @@ countedOutcome countedRun(const std::string& program)
 
 // A statement whose register code keeps refusing (texts where it computes numbers) is tried less
 // and less often, and is computed by its code again soon after its values become numbers. (The
-// loop's register code would read t, a text, as a number: the loop runs statement by statement.)
+// loop's register code would read nz, a name never made, as a number: the loop runs statement by
+// statement.)
 TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
 {
-    const std::string rounds = "t = 'z'; i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN a = 1; b = 2; ENDIF;"
-                               " a = a + b; IF i < 0 THEN u = t; ENDIF; ENDDO; ? a;";
+    const std::string rounds = "i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN a = 1; b = 2; ENDIF;"
+                               " a = a + b; IF i < 0 THEN u = nz; ENDIF; ENDDO; ? a;";
     fastPathsScope fast(true);
     const countedOutcome numbers = countedRun("a = 0; b = 2; " + rounds);
     const countedOutcome texts = countedRun("a = 'x'; b = 'y'; " + rounds);
@@ -3246,6 +3247,28 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
                                                 " ELSE b = 2; ENDIF; a = b + b; ENDDO; ? a;");
     EXPECT_EQ(alternate.output, "yy\n");
     EXPECT_EQ(alternate.counts.refused, 500u);
+}
+
+// A loop whose names hold texts runs on registers in a variant that keeps those names in their cells,
+// their statements run the general way in place (an element read alone by the statement's own
+// code). Where such a name comes to hold a number, the variant stops after the statement and the
+// loop's own code takes the rounds on, unless another name still holds a text (the variant then
+// runs on without stopping again).
+TEST(FastPaths, LoopVariantKeepsTextNamesInCellsAndHandsBack)
+{
+    fastPathsScope fast(true);
+    const std::string list = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('x'); l.VALUEADD(5); k = 1; a = ''; s = 0;";
+    const std::string rounds = " i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN k = 2; ENDIF; a = l.VALUEGET(k);"
+                               " IF i > 100 THEN s = s + a; ENDIF;";
+    const countedOutcome back = countedRun(list + rounds + " ENDDO; ? s; ? a;");
+    EXPECT_EQ(back.output, "4500\n5\n");
+    EXPECT_GE(back.counts.computed, 99u);
+    EXPECT_LE(back.counts.computed, 110u); // the rounds from the 100th on the loop's own code
+    const countedOutcome kept = countedRun("t = 'z'; " + list + rounds + " IF i < 0 THEN u = t; ENDIF; ENDDO; ? s;");
+    EXPECT_EQ(kept.output, "4500\n");
+    EXPECT_GE(kept.counts.computed, 999u);
+    EXPECT_LE(kept.counts.computed, 1010u); // one stop, then the variant's rounds (t holds a text)
+    EXPECT_EQ(kept.counts.refused, 0u);
 }
 
 // A statement or condition a loop's register code cannot compute (a text, a built-in's call) runs
@@ -3447,6 +3470,21 @@ const differentialCase loopRegisterCases[] = {
      " IF i > 2 THEN q = 'a'; ELSE q = 'b'; ENDIF; c = c + cl(y) + cl(q) + y; ENDDO; ? c;|c = 0;"
      " FOR i = 1 TO 3 DO IF i > 5 THEN z = 'a'; ENDIF; c = c + cl(z); ENDDO;|? c;",
      "9\n9\n60\n710\n5021\n"},
+    {"names holding texts in loops: a bubble sort of texts, a text passed to a body and assigned its value, a"
+     " text name coming to hold a number beside one still holding a text, a name holding a list assigned an"
+     " element, a text meeting an operator that takes none",
+     "l = CREATEOBJECT('VALUELIST'); x = 7; FOR i = 1 TO 12 DO x = (x * 37 + 11) % 101; l.VALUEADD('k' + STRING(x));"
+     " ENDDO; n = 12; FOR i = 1 TO n - 1 DO FOR j = 1 TO n - i DO a = l.VALUEGET(j); b = l.VALUEGET(j + 1);"
+     " IF a > b THEN l.VALUESET(j, b); l.VALUESET(j + 1, a); ENDIF; ENDDO; ENDDO; s = ''; FOR i = 1 TO n DO"
+     " s = s + l.VALUEGET(i) + ','; ENDDO; ? s; FUNCTION tw(w) RETURN w + w; ENDFUNCTION; w = 'q'; c = 0;"
+     " FOR i = 1 TO 6 DO IF w = 'qq' THEN c = c + 10; ENDIF; w = tw(w); IF STRINGLEN(w) > 20 THEN BREAK; ENDIF;"
+     " c = c + 1; ENDDO; ? c; ? STRINGLEN(w); v = 'a'; t = 'z'; c = 0; FOR i = 1 TO 8 DO IF i = 4 THEN v = 3;"
+     " ENDIF; IF i < 4 THEN v = v + 'b'; ELSE v = v * 2; ENDIF; c = c + i; IF i < 0 THEN u = t; ENDIF; ENDDO; ? v;"
+     " ? c; ll = CREATEOBJECT('VALUELIST'); m1 = CREATEOBJECT('VALUELIST'); m1.VALUEADD('m1');"
+     " m2 = CREATEOBJECT('VALUELIST'); m2.VALUEADD('m2'); ll.VALUEADD(m1); ll.VALUEADD(m2); g = m1; r = '';"
+     " FOR i = 1 TO 4 DO IF i = 3 THEN g = ll.VALUEGET(2); ENDIF; e = g.VALUEGET(1); r = r + e; ENDDO; ? r;|"
+     "h = 'x'; FOR i = 1 TO 5 DO h = h + 'y'; IF i = 3 THEN h = h - 1; ENDIF; ENDDO;|? h;",
+     "k0,k11,k14,k2,k24,k25,k27,k45,k60,k68,k85,k91,\n14\n32\n96\n36\nm1m1m2m2\n"},
 };
 
 // Assignments and conditions that call script functions, on the instruction form: a callee that

@@ -138,7 +138,12 @@ struct loopCode {
     // no number or boolean as it is made, its value goes to the call in a value cell (opNameCell),
     // and the variable is a register only where the code reads it otherwise.
     bool callNames = false;
-    mutable bool variantTried = false;
+    mutable bool variantTried = false; // a variant is one: it makes none of its own
+    // A variant's run stopped where a name it holds in no register came to hold a number or a
+    // boolean (registerOp::into), for the loop's own code to take the rounds on: stopsOff once
+    // that code still found a variable it cannot take after such a stop.
+    mutable bool stopped = false;
+    mutable bool stopsOff = false;
     mutable std::unique_ptr<const loopCode, loopCodeDelete> variant;
 };
 
@@ -223,6 +228,7 @@ public:
                 builtinsLowered = true;
                 if (!lowers) {
                     if (!markBackGeneral(mark, one, at)) return false;
+                    ops.back().straight = !ops.back().keep && one.code != nullptr && one.code->writesText;
                     break;
                 }
                 code.resume.resize(code.resume.size() + (ops.size() - mark.ops), at);
@@ -242,7 +248,8 @@ public:
                 }
                 const std::size_t first = ops.size();
                 const mark_t mark = markNow();
-                const bool lowers = value(one, at, true, held ? -1 : one.level + 1);
+                const bool kept = holdsNoPlain(one.node->name, one.node->name);
+                const bool lowers = !kept && value(one, at, true, held ? -1 : one.level + 1);
                 // A script function's call alone: in the variant, its value goes into the variable's cell.
                 const bool script = lowers && callAlone(one) && !ops.back().builtin;
                 if (script && callsByValues && !held) {
@@ -255,7 +262,9 @@ public:
                 if (!lowers || (script && callsByValues)) {
                     prefix = false;
                     if (!markBackGeneral(mark, one, at)) return false;
-                    ops.back().straight = !held && straightMay(one);
+                    ops.back().straight =
+                        !held && (straightMay(one) || (one.code != nullptr && one.code->elementAlone));
+                    ops.back().into = kept;
                     break;
                 }
                 if (script) code.callsAssigned = true;
@@ -585,15 +594,27 @@ private:
     // the code runs the general way, a text assigned, say).
     bool nameInCell(const localNameChainParsed& chain) const override
     {
-        if (context == nullptr) return false;
+        return context != nullptr && (variableOf(context, chain.names.back(), chain.nameUpper) == nullptr ||
+                                      holdsNoPlain(chain.names.back(), chain.nameUpper));
+    }
+    // In the variant: a name holding a text or an object as the run that made it found it, which
+    // takes no register (its statements and conditions run the general way).
+    bool holdsNoPlain(const std::u16string& name, const std::u16string& nameUpper) const
+    {
+        const localValueDescription* value = context != nullptr ? variableOf(context, name, nameUpper) : nullptr;
+        return value != nullptr && value->type != localValueDescription::typeNumber &&
+               value->type != localValueDescription::typeBoolean;
+    }
+    static const localValueDescription* variableOf(localContextUTF8* context, const std::u16string& name,
+                                                   const std::u16string& nameUpper)
+    {
         localContextUTF8::localVariableCache cache{};
-        const localValueDescription* value = context->varValueGetCached(chain.names.back(), chain.nameUpper, cache);
-        return value == nullptr ||
-               (value->type != localValueDescription::typeNumber && value->type != localValueDescription::typeBoolean);
+        return context->varValueGetCached(name, nameUpper, cache);
     }
 
     bool name(const localNameChainParsed& chain) override
     {
+        if (holdsNoPlain(chain.names.back(), chain.nameUpper)) return false;
         const std::uint16_t variable = variableOf(chain.nameUpper);
         code.names.push_back({&chain, loopCode::none, variable});
         pushRegister(variable);
@@ -833,6 +854,7 @@ std::unique_ptr<loopCode, loopCodeDelete> loopLower(const program& lowered, std:
                                                     localContextUTF8* context = nullptr)
 {
     std::unique_ptr<loopCode, loopCodeDelete> code(new loopCode);
+    code->variantTried = callsByValues;
     loopLowering lowering(*code, lowered, callsByValues, context);
     if (!lowering.loop(top, exit)) {
         if (lowering.stackShort) stackShort = true;
@@ -845,10 +867,10 @@ std::unique_ptr<loopCode, loopCodeDelete> loopLower(const program& lowered, std:
 }
 
 // The code a run of loop from its operation entry takes, and its entry there: the variant once
-// made.
+// made, unless its last run stopped for the loop's own code to take the rounds on.
 const loopCode& loopChosen(const loopCode& loop, std::uint32_t& entry)
 {
-    if (!loop.variant) return loop;
+    if (!loop.variant || loop.variant->stopped) return loop;
     for (std::size_t i = 0; i < loop.entries.size(); ++i)
         if (loop.entries[i].second == entry) entry = loop.variant->entries[i].second;
     return *loop.variant;
@@ -964,6 +986,25 @@ struct codeRun {
     LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op, plainValue* registers)
     {
         const instruction& in = lowered.code[op.jump];
+        if (in.op != instruction::opCondition && in.op != instruction::opLoopCondition) {
+            const statementCode* own = in.codeGet();
+            if (own != nullptr && (in.op == instruction::opAssign ? own->elementAlone : own->writesText)) {
+                variablesStore(loop);
+                synced = true;
+                const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
+                localExecutor::resultRelease(result);
+                unsigned int& depth = localExecutor::executeDepthOf();
+                depth = base + in.level;
+                const localExecutor::depthGuard entered(depth);
+                if (!elementStatementRun(in, context)) return straightEnd::notTaken;
+                if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
+                    synced = false;
+                    return straightEnd::done;
+                }
+                resumed = op.jump + 1;
+                return straightEnd::ranScript;
+            }
+        }
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();
         if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsKnown(*code, context)))
@@ -1010,6 +1051,11 @@ struct codeRun {
     // cells, read again afterwards. True where the code goes on after it.
     bool general(const registerOp& op, plainValue* registers)
     {
+        if (__builtin_expect(op.into, 0)) return generalThenPlain(op, registers);
+        return generalOf(op, registers);
+    }
+    LOCAL_INLINE_ALWAYS bool generalOf(const registerOp& op, plainValue* registers)
+    {
         if (op.straight) {
             switch (straight(op, registers)) {
             case straightEnd::done: return true;
@@ -1022,6 +1068,21 @@ struct codeRun {
             }
         }
         return generalRun(op, registers);
+    }
+    // general of a variant's op marked into: stopped after it where its name now holds a number or
+    // a boolean (unless stops are off).
+    LOCAL_OUT_OF_LINE bool generalThenPlain(const registerOp& op, plainValue* registers)
+    {
+        if (!generalOf(op, registers)) return false;
+        if (loop.stopsOff) return true;
+        const instruction& in = lowered.code[op.jump];
+        const localValueDescription* now = context->varValueGetCached(in.node->name, in.node->name, in.variable);
+        if (now == nullptr ||
+            (now->type != localValueDescription::typeNumber && now->type != localValueDescription::typeBoolean))
+            return true;
+        resumed = op.jump + 1; // stopped after it
+        loop.stopped = true;
+        return false;
     }
 
     // general past a straight statement or condition.
@@ -1111,7 +1172,12 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     cellsMade made;
     // Made variables only from the top: a run reaching a loop inside has passed their assignments.
     if (!cellsBind(loop, lowered, context, entry == 0 ? &made : nullptr)) { // a variable holds no number or boolean
-        if ((loop.callsAssigned || loop.callNames) && !loop.variantTried) {
+        if (loop.variant && loop.variant->stopped) { // the variant's stop let no run of this code in
+            loop.variant->stopped = false;
+            loop.variant->stopsOff = true;
+            return loopRegistersRun(loop, entry, lowered, context, arguments, base, state, result, held, out);
+        }
+        if (!loop.variantTried) {
             loop.variantTried = true;
             bool stackShort = false;
             loop.variant = loopLower(lowered, loop.top, loop.exit, true, stackShort, context);
@@ -1121,6 +1187,7 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
         loop.refusals.outcome(false);
         return false;
     }
+    if (loop.variant) loop.variant->stopped = false;
     ++loop.found;
     ++loop.checked;
     for (const loopCode::statement_t& statement : loop.statements)

@@ -99,6 +99,18 @@ LOCAL_OUT_OF_LINE bool elementWrite(const statementCode& code, localContextUTF8*
     return statementTry(code, context, value, &text);
 }
 
+} // namespace
+
+bool elementStatementRun(const instruction& in, localContextUTF8* context)
+{
+    const statementCode* code = in.codeGet();
+    if (code == nullptr) return false;
+    if (in.op == instruction::opAssign) return code->elementAlone && elementAssign(*code, context, in);
+    return code->writesText && elementWrite(*code, context);
+}
+
+namespace {
+
 // The variable an assignment whose result is held writes, where it is there already.
 inline localValueDescription* heldTargetOf(localContextUTF8* context, const instruction& in)
 {

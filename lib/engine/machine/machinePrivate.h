@@ -516,6 +516,9 @@ private:
 // How a statement instruction ended: done by its register code (on to the next), or run the
 // general way, which did not fail (ran: its state tells where the run goes) or failed.
 enum class stepEnd : unsigned char { on, ran, failed };
+// An assignment of an element read alone or an element write of a name's text by the statement's
+// own code: true where it ran, false (nothing changed) where it has none or refused.
+bool elementStatementRun(const instruction& in, localContextUTF8* context);
 // A statement instruction (opNode, opAssign, opElementSet) at its level (above base), as the
 // instructions run it: its register code first where it has some, else the general way. The
 // result before it is let go of. held: the instruction, where its result is held and not yet made.
