@@ -841,6 +841,32 @@ std::uint16_t cellConstantAdd(valueCode& code, const step_t& step)
     return static_cast<std::uint16_t>(valueCode::cellConstant | (code.cellConstants.size() - 1));
 }
 
+// The computed cells the operations use numbered again from cellsFrom on, in the order first met:
+// a height the steps' stack holds only slots and literals at takes no cell.
+void cellsPack(valueCode& code)
+{
+    std::vector<std::uint16_t> packed(code.cellsComputed, 0);
+    std::uint16_t used = 0;
+    const auto pack = [&](std::uint16_t& cell) {
+        if (cell & valueCode::cellConstant || cell < code.cellsFrom) return;
+        std::uint16_t& to = packed[cell - code.cellsFrom];
+        if (to == 0) to = static_cast<std::uint16_t>(code.cellsFrom + ++used); // 0: not met yet
+        cell = static_cast<std::uint16_t>(to - 1);
+    };
+    for (valueCode::cellOp& op : code.cellOps) {
+        pack(op.target);
+        const valueCode::step_t::kind_t kind = op.step->kind;
+        if (kind == valueCode::step_t::kindUnary || kind == valueCode::step_t::kindBinary ||
+            kind == valueCode::step_t::kindTextBinary) {
+            pack(op.left);
+            if (kind != valueCode::step_t::kindUnary) pack(op.right);
+        }
+    }
+    for (std::uint16_t& cell : code.cellArguments) pack(cell);
+    pack(code.cellValue);
+    code.cellsComputed = used;
+}
+
 // The steps as operations on cells: a literal or a slot read where it stands, each value computed
 // into the cell of its height on the steps' stack. into: the slot the value is assigned to, where
 // one is; an expression that reads that slot once (s + t, s * 2 + 1, '0' + s) computes each binary
@@ -904,6 +930,7 @@ bool cellsLower(valueCode& code, int into)
     }
     if (stack.size() != 1) return false;
     code.cellValue = stack.back();
+    cellsPack(code);
     return true;
 }
 
