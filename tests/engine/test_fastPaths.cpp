@@ -1965,7 +1965,9 @@ const differentialCase textBodyCases[] = {
      " n, o, p, q) RETURN a + q; ENDFUNCTION; FUNCTION bg(s) VAR t = s; RETURN s17(t, 2, 3, 4, 5, 6, 7, 8, 9, 10,"
      " 11, 12, 13, 14, 15, 16, t + '!'); ENDFUNCTION; ? bg('w');|? hn(1, 'p', 1, TRUE);|"
      "? hn(1, 'p', 'q', CONTEXTGET());|FUNCTION two(a, b) RETURN a + '/' + STRING(b); ENDFUNCTION;"
-     " FUNCTION one(s) VAR t = s + '.'; RETURN two(t); ENDFUNCTION; ? one('x');",
+     " FUNCTION one(s) VAR t = s + '.'; RETURN two(t); ENDFUNCTION; ? one('x');|FUNCTION ck(s, n) k = n > 2;"
+     " IF n <> 1 THEN RETURN s; ENDIF; RETURN s + s; ENDFUNCTION; k = 0; ? ck('a', 3); ? k; ? ck('b', 1); ? k;"
+     " ? ck('c', 0 / 0);|? ck('d', 'e');",
      "xyzyzxzxyxyz\nab\nabab\nababc\nababc4\nabab!abab\nabab\n.\nww!\n"},
 };
 

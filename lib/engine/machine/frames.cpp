@@ -1284,7 +1284,17 @@ LOCAL_INLINE_ALWAYS bool textsSteps(const frameRun& run, const frameForm& form, 
             if (!valuesCellsInto(compute, *step.code, cells, cells[step.slot])) return false;
             continue;
         }
-        const localValueDescription* value = valuesCellsValue(compute, *step.code, cells);
+        const valueCode& code = *step.code;
+        if (step.kind == textStep::kindUnless && code.compareSlot >= 0 &&
+            cells[code.compareSlot].type == localValueDescription::typeNumber) {
+            double out = 0; // the checks as the call's: the comparison calls nothing
+            bool boolean = false;
+            localEvaluator::numbersOperate(state, code.compareOperation, cells[code.compareSlot].num, code.compareWith,
+                                           out, boolean);
+            if (!localEvaluator::truthOf(out)) at = step.jump;
+            continue;
+        }
+        const localValueDescription* value = valuesCellsValue(compute, code, cells);
         if (value == nullptr) return false;
         if (step.kind == textStep::kindCallerSet) {
             plainValue plain;

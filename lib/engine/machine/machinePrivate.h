@@ -398,6 +398,11 @@ struct valueCode {
     std::uint16_t cellsFrom = 0;
     std::uint16_t cellValue = 0;    // the cell of the value
     unsigned int cellsComputed = 0; // the cells from cellsFrom on it computes into
+    // A comparison of a slot with a number alone (n = 0, i < 10): the slot (-1: not such code), the
+    // operator and the number, for a condition to test a slot holding a number in place.
+    int compareSlot = -1;
+    localPossibleBinaryOperation compareOperation = localPossibleBinaryOperationNONE;
+    double compareWith = 0;
 };
 // The value code of a frame's expression, its names read from the cells named (kindSlot), any
 // other through the context (kindName), and its values computed in the cells from computed on

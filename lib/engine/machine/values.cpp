@@ -931,6 +931,24 @@ bool cellsLower(valueCode& code, int into)
     if (stack.size() != 1) return false;
     code.cellValue = stack.back();
     cellsPack(code);
+    if (code.cellOps.size() == 1) {
+        const cellOp& op = code.cellOps.front();
+        const step_t& step = *op.step;
+        const bool compares =
+            step.binary == localPossibleBinaryOperationEQUAL || step.binary == localPossibleBinaryOperationNOTEQUAL ||
+            step.binary == localPossibleBinaryOperationLESS || step.binary == localPossibleBinaryOperationLESSOREQUAL ||
+            step.binary == localPossibleBinaryOperationGREATER ||
+            step.binary == localPossibleBinaryOperationGREATEROREQUAL;
+        if (step.kind == step_t::kindBinary && compares && !(op.left & valueCode::cellConstant) &&
+            op.left < code.cellsFrom && (op.right & valueCode::cellConstant)) {
+            const localValueDescription& with = *code.cellConstants[op.right & ~valueCode::cellConstant];
+            if (with.type == localValueDescription::typeNumber) {
+                code.compareSlot = op.left;
+                code.compareOperation = step.binary;
+                code.compareWith = with.num;
+            }
+        }
+    }
     return true;
 }
 
