@@ -1216,6 +1216,7 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
 // body never assigns is lent to its cell, not copied: the caller's value outlives the call and
 // nothing the call runs changes it (a count taken and let go of is two locked operations).
 static_assert(sizeof(localValueTemporary) == sizeof(localValueDescription), "cells are read as values");
+static_assert(frameForm::cellsMost <= 32, "a parameter's cell is a bit of a mask");
 class cellsFrame {
 public:
     explicit cellsFrame(unsigned int count) : count(count)
@@ -1234,8 +1235,8 @@ public:
         const std::uint32_t holders = form.cellHolders & ~form.cellValues;
         for (unsigned int i = 0; i < form.parameters; ++i) {
             const localValueDescription& given = *arguments[i];
-            const std::uint32_t bit = i < 32 ? 1u << i : 0u;
-            if (given.type == localValueDescription::typeString && bit != 0 && !(form.cellsAssigned & bit)) {
+            const std::uint32_t bit = 1u << i; // a parameter's: slots are fewer than 32
+            if (given.type == localValueDescription::typeString && !(form.cellsAssigned & bit)) {
                 cell[i].type = localValueDescription::typeString;
                 cell[i].num = given.num;
                 cell[i].wStr = localText::lent(given.wStr);
