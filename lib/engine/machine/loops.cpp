@@ -248,8 +248,10 @@ public:
                 }
                 const std::size_t first = ops.size();
                 const mark_t mark = markNow();
+                // A variable the variant holds in no register: assigned only a script function's
+                // call alone by its op, else the general way.
                 const bool kept = holdsNoPlain(one.node->name, one.node->name);
-                const bool lowers = !kept && value(one, at, true, held ? -1 : one.level + 1);
+                const bool lowers = (!kept || callAlone(one)) && value(one, at, true, held ? -1 : one.level + 1);
                 // A script function's call alone: in the variant, its value goes into the variable's cell.
                 const bool script = lowers && callAlone(one) && !ops.back().builtin;
                 if (script && callsByValues && !held) {
@@ -259,7 +261,7 @@ public:
                     fallbacksPlace(mark, at, 0, ops.size());
                     break;
                 }
-                if (!lowers || (script && callsByValues)) {
+                if (!lowers || kept || (script && callsByValues)) {
                     prefix = false;
                     if (!markBackGeneral(mark, one, at)) return false;
                     ops.back().straight =
