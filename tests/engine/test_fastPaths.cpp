@@ -3271,6 +3271,11 @@ TEST(FastPaths, LoopVariantKeepsTextNamesInCellsAndHandsBack)
     EXPECT_GE(kept.counts.computed, 999u);
     EXPECT_LE(kept.counts.computed, 1010u); // one stop, then the variant's rounds (t holds a text)
     EXPECT_EQ(kept.counts.refused, 0u);
+    // Such a name assigned a built-in's call alone, then read by one: no statement by statement.
+    const countedOutcome call =
+        countedRun("u = 'x'; c = 0; FOR i = 1 TO 1000 DO u = STRING(i); c = c + STRINGLEN(u); ENDDO; ? c; ? u;");
+    EXPECT_EQ(call.output, "2893\n1000\n");
+    EXPECT_LT(call.counts.computed, 10u);
 }
 
 // A statement or condition a loop's register code cannot compute (a text, a built-in's call) runs
