@@ -23,7 +23,7 @@ namespace {
 // A number or a boolean into the register.
 bool plainTake(std::int32_t type, double num, plainValue& target)
 {
-    if (type != localValueDescription::typeNumber && type != localValueDescription::typeBoolean) return false;
+    if (!plainKind(type)) return false;
     target.num = num;
     target.boolean = type == localValueDescription::typeBoolean;
     return true;

@@ -596,22 +596,21 @@ private:
     // the code runs the general way, a text assigned, say).
     bool nameInCell(const localNameChainParsed& chain) const override
     {
-        return context != nullptr && (variableOf(context, chain.names.back(), chain.nameUpper) == nullptr ||
-                                      holdsNoPlain(chain.names.back(), chain.nameUpper));
+        const localValueDescription* value = variableFound(chain.names.back(), chain.nameUpper);
+        return context != nullptr && (value == nullptr || !plainKind(value->type));
     }
     // In the variant: a name holding a text or an object as the run that made it found it, which
     // takes no register (its statements and conditions run the general way).
     bool holdsNoPlain(const std::u16string& name, const std::u16string& nameUpper) const
     {
-        const localValueDescription* value = context != nullptr ? variableOf(context, name, nameUpper) : nullptr;
-        return value != nullptr && value->type != localValueDescription::typeNumber &&
-               value->type != localValueDescription::typeBoolean;
+        const localValueDescription* value = variableFound(name, nameUpper);
+        return value != nullptr && !plainKind(value->type);
     }
-    static const localValueDescription* variableOf(localContextUTF8* context, const std::u16string& name,
-                                                   const std::u16string& nameUpper)
+    // In the variant: the name's variable as the run that made it found it.
+    const localValueDescription* variableFound(const std::u16string& name, const std::u16string& nameUpper) const
     {
         localContextUTF8::localVariableCache cache{};
-        return context->varValueGetCached(name, nameUpper, cache);
+        return context != nullptr ? context->varValueGetCached(name, nameUpper, cache) : nullptr;
     }
 
     bool name(const localNameChainParsed& chain) override
@@ -990,7 +989,7 @@ struct codeRun {
         const instruction& in = lowered.code[op.jump];
         if (in.op != instruction::opCondition && in.op != instruction::opLoopCondition) {
             const statementCode* own = in.codeGet();
-            if (own != nullptr && (in.op == instruction::opAssign ? own->elementAlone : own->writesText)) {
+            if (own != nullptr && elementStatement(*own, in)) { // by its own code
                 variablesStore(loop);
                 synced = true;
                 const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
@@ -998,7 +997,7 @@ struct codeRun {
                 unsigned int& depth = localExecutor::executeDepthOf();
                 depth = base + in.level;
                 const localExecutor::depthGuard entered(depth);
-                if (!elementStatementRun(in, context)) return straightEnd::notTaken;
+                if (!elementStatementRun(*own, context, in)) return straightEnd::notTaken;
                 if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
                     synced = false;
                     return straightEnd::done;
@@ -1079,9 +1078,7 @@ struct codeRun {
         if (loop.stopsOff) return true;
         const instruction& in = lowered.code[op.jump];
         const localValueDescription* now = context->varValueGetCached(in.node->name, in.node->name, in.variable);
-        if (now == nullptr ||
-            (now->type != localValueDescription::typeNumber && now->type != localValueDescription::typeBoolean))
-            return true;
+        if (now == nullptr || !plainKind(now->type)) return true;
         resumed = op.jump + 1; // stopped after it
         loop.stopped = true;
         return false;

@@ -101,12 +101,9 @@ LOCAL_OUT_OF_LINE bool elementWrite(const statementCode& code, localContextUTF8*
 
 } // namespace
 
-bool elementStatementRun(const instruction& in, localContextUTF8* context)
+bool elementStatementRun(const statementCode& code, localContextUTF8* context, const instruction& in)
 {
-    const statementCode* code = in.codeGet();
-    if (code == nullptr) return false;
-    if (in.op == instruction::opAssign) return code->elementAlone && elementAssign(*code, context, in);
-    return code->writesText && elementWrite(*code, context);
+    return in.op == instruction::opAssign ? elementAssign(code, context, in) : elementWrite(code, context);
 }
 
 namespace {
@@ -232,9 +229,8 @@ stepEnd statementStep(const instruction& in, localReturnStateType& state, localC
     // Where the code refuses, the general way runs the statement, by its value code where it has
     // some. A held result's variable must be there already: the general way makes the result first.
     if (code != nullptr && (!keep || heldTargetOf(context, in) != nullptr) &&
-        (assigns && code->elementAlone ? elementAssign(*code, context, in)
-         : !assigns && code->writesText
-             ? elementWrite(*code, context)
+        (elementStatement(*code, in)
+             ? elementStatementRun(*code, context, in)
              : statementTry(*code, context, value) &&
                    (!assigns || localEvaluator::plainAssign(context, in.node->name, in.variable, value)))) {
         if (keep) held = &in;

@@ -234,6 +234,11 @@ LOCAL_INLINE_ALWAYS bool codeMayRun(const statementCode& code)
     return localRunLimits::expressionRoom(localRunLimits::expressionDepthOf() + code.expressionNeed) &&
            namesPlain(code.names, code.namesPlain);
 }
+// A value's kind a register holds: a number or a boolean.
+LOCAL_INLINE_ALWAYS bool plainKind(std::int32_t type)
+{
+    return type == localValueDescription::typeNumber || type == localValueDescription::typeBoolean;
+}
 // The variable an op's name (opRead, opTextEqual) finds through its cache, where it holds a text;
 // else null. TRUE and FALSE are constants, read by no such op.
 LOCAL_INLINE_ALWAYS const localValueDescription* nameTextOf(localContextUTF8* context, const registerOp& op)
@@ -521,9 +526,14 @@ private:
 // How a statement instruction ended: done by its register code (on to the next), or run the
 // general way, which did not fail (ran: its state tells where the run goes) or failed.
 enum class stepEnd : unsigned char { on, ran, failed };
-// An assignment of an element read alone or an element write of a name's text by the statement's
-// own code: true where it ran, false (nothing changed) where it has none or refused.
-bool elementStatementRun(const instruction& in, localContextUTF8* context);
+// Whether the statement's own code is an assignment of an element read alone
+// (statementCode::elementAlone) or an element write of a name's text (statementCode::writesText),
+// which elementStatementRun runs: true where it ran, false (nothing changed) where it refused.
+LOCAL_INLINE_ALWAYS bool elementStatement(const statementCode& code, const instruction& in)
+{
+    return in.op == instruction::opAssign ? code.elementAlone : in.op == instruction::opElementSet && code.writesText;
+}
+bool elementStatementRun(const statementCode& code, localContextUTF8* context, const instruction& in);
 // A statement instruction (opNode, opAssign, opElementSet) at its level (above base), as the
 // instructions run it: its register code first where it has some, else the general way. The
 // result before it is let go of. held: the instruction, where its result is held and not yet made.

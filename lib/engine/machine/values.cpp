@@ -934,13 +934,8 @@ bool cellsLower(valueCode& code, int into)
     if (code.cellOps.size() == 1) {
         const cellOp& op = code.cellOps.front();
         const step_t& step = *op.step;
-        const bool compares =
-            step.binary == localPossibleBinaryOperationEQUAL || step.binary == localPossibleBinaryOperationNOTEQUAL ||
-            step.binary == localPossibleBinaryOperationLESS || step.binary == localPossibleBinaryOperationLESSOREQUAL ||
-            step.binary == localPossibleBinaryOperationGREATER ||
-            step.binary == localPossibleBinaryOperationGREATEROREQUAL;
-        if (step.kind == step_t::kindBinary && compares && !(op.left & valueCode::cellConstant) &&
-            op.left < code.cellsFrom && (op.right & valueCode::cellConstant)) {
+        if (step.kind == step_t::kindBinary && numbersGiveBoolean(step.binary) &&
+            !(op.left & valueCode::cellConstant) && op.left < code.cellsFrom && (op.right & valueCode::cellConstant)) {
             const localValueDescription& with = *code.cellConstants[op.right & ~valueCode::cellConstant];
             if (with.type == localValueDescription::typeNumber) {
                 code.compareSlot = op.left;
