@@ -106,6 +106,15 @@ public:
     {
         return str().rfind(std::forward<A>(a)...);
     }
+    // A copy of text into this copy's own room where it has enough (no count taken, no buffer
+    // made: the room is reused where the text grows), else a shared copy.
+    void copyInto(const localText& text)
+    {
+        if (held != nullptr && held->text.capacity() >= text.size() && !shared())
+            held->text.assign(text.str());
+        else
+            *this = text;
+    }
     // True when another copy shares the buffer.
     bool shared() const noexcept { return held != nullptr && held->references.load(std::memory_order_acquire) != 1; }
 

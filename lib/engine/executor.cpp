@@ -264,7 +264,7 @@ bool localExecutor::assignmentComputedRun(localReturnStateType& state, localCont
         unsigned int position = 0;
         localEvaluator::computeRun run{state, kept.text, position, context};
         ok = localMachine::valuesRun(run, *code, frame.values, node->name.empty());
-        if (ok && !node->name.empty()) *unreadTargetOf(context, node, variable) = std::move(frame.values.back());
+        if (ok && !node->name.empty()) unreadTargetOf(context, node, variable)->moveSwapping(frame.values.back());
     }
     if (!ok && state != localReturnStateQuit) evaluationErrorWrite(state, node);
     return ok;

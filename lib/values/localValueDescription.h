@@ -55,6 +55,22 @@ public:
         other.num = 0;
         return *this;
     }
+    // The move, save that where neither holds an object the texts are swapped: other keeps the
+    // room of this one's old text (a computation's cell reusing it).
+    void moveSwapping(localValueDescription& other) noexcept
+    {
+        if (this == &other || type == typeObject || other.type == typeObject) {
+            *this = std::move(other);
+            return;
+        }
+        type = other.type;
+        objectClass = other.objectClass;
+        num = other.num;
+        object = other.object;
+        wStr.swap(other.wStr);
+        other.type = typeNumber;
+        other.num = 0;
+    }
     // Not virtual: a value is never deleted through a pointer to a base (it stays 40 bytes).
     ~localValueDescription()
     {

@@ -26,6 +26,7 @@ TEST(localText, aChangedCopyLeavesTheOriginal)
         {"= std::u16string", [](localText& t) { t = std::u16string(u"other"); }},
         {"own", [](localText& t) { t.own()[0] = u'S'; }},
         {"fresh", [](localText& t) { t.fresh() = u"other"; }},
+        {"copyInto", [](localText& t) { t.copyInto(localText(std::u16string(u"other"))); }},
         {"clear", [](localText& t) { t.clear(); }},
         {"reset", [](localText& t) { t.reset(); }},
     };
@@ -59,6 +60,28 @@ TEST(localText, anOwnBufferChangesInPlace)
     EXPECT_GE(t.capacity(), 100u);
     t = std::u16string(u"again");
     EXPECT_EQ(t.data(), buffer);
+}
+
+// A copy into an own room writes the room in place and takes no count of the source; where the
+// room is too small, or there is none, the copy shares the source's buffer.
+TEST(localText, aCopyIntoAnOwnRoomReusesIt)
+{
+    localText cell(std::u16string(u"old value, long enough"));
+    const char16_t* room = cell.data();
+    const localText literal(std::u16string(u"item"));
+    cell.copyInto(literal);
+    EXPECT_EQ(cell, u"item");
+    EXPECT_EQ(cell.data(), room);
+    EXPECT_FALSE(literal.shared());
+    cell += std::u16string(u"42");
+    EXPECT_EQ(literal, u"item");
+    const localText longer(std::u16string(80, u'x'));
+    cell.copyInto(longer);
+    EXPECT_EQ(cell.data(), longer.data());
+    EXPECT_TRUE(longer.shared());
+    localText none;
+    none.copyInto(literal);
+    EXPECT_EQ(none.data(), literal.data());
 }
 
 // The empty text holds no buffer and reads as an empty std::u16string.

@@ -1803,6 +1803,13 @@ namespace {
 // Bodies holding texts: parameters, locals, IFs and RETURN computed on value cells, calling pure
 // built-ins; whatever they meet that the cells do not take, the call is made the general way.
 const differentialCase textBodyCases[] = {
+    {"texts grown in cells whose room is reused: the old values held elsewhere stay, a deep recursion",
+     "l = CREATEOBJECT('VALUELIST'); FUNCTION tg(n) VAR s = 'item'; RETURN s + STRING(n); ENDFUNCTION;"
+     " FOR i = 1 TO 5 DO t = tg(i); l.VALUEADD(t); w = 'ab' + STRING(i); v = w; l.VALUEADD(w); ENDDO;"
+     " ? l.VALUEGET(1) + l.VALUEGET(2) + l.VALUEGET(9) + l.VALUEGET(10); ? t + v;"
+     " FUNCTION rb(n) VAR s = 'r'; IF n = 0 THEN RETURN s; ENDIF; RETURN s + STRING(n % 10) + rb(n - 1); ENDFUNCTION;"
+     " ? STRINGLEN(rb(120)); ? STRINGPARTLEFT(rb(120), 9); ? rb(2);",
+     "item1ab1item5ab5\nitem5ab5\n241\nr0r9r8r7r\nr2r1r\n"},
     {"locals, IF/ELSEIF/ELSE and built-ins on texts, numbers and booleans, called again and again",
      "FUNCTION tg(n, s) VAR t = s + '-'; IF n > 2 THEN t = t + 'big'; ELSEIF n = 2 THEN t = t + 'two';"
      " ELSE t = t + STRING(n); ENDIF; s = ''; RETURN t + CHR(65 + n) + s; ENDFUNCTION;"

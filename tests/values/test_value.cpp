@@ -45,6 +45,33 @@ TEST_F(countedFixture, CopiesCountAndLastHolderRunsDestructor)
     EXPECT_EQ(deletes(), 1); // the last holder ran "~" once
 }
 
+// A move that swaps texts: the target takes the value, the source keeps the target's old text
+// room; with an object on either side it is the move, the counts right.
+TEST_F(countedFixture, MoveSwappingKeepsTheOldTextInTheSource)
+{
+    localValueDescription target, source;
+    target.setValString(u"the variable's old text");
+    const char16_t* oldRoom = target.wStr.data();
+    source.setValString(u"computed");
+    target.moveSwapping(source);
+    EXPECT_EQ(target.type, localValueDescription::typeString);
+    EXPECT_EQ(target.wStr, u"computed");
+    EXPECT_EQ(source.type, localValueDescription::typeNumber);
+    EXPECT_EQ(source.wStr.data(), oldRoom);
+
+    source.setVal(obj, countedClass());
+    target.moveSwapping(source);
+    EXPECT_EQ(target.type, localValueDescription::typeObject);
+    EXPECT_EQ(obj->links, 1);
+    source.setValString(u"text");
+    source.moveSwapping(target); // an object given up for a text
+    EXPECT_EQ(source.type, localValueDescription::typeObject);
+    target.moveSwapping(source);
+    EXPECT_EQ(obj->links, 1);
+    target.setVal(0.0);
+    EXPECT_EQ(deletes(), 1);
+}
+
 TEST_F(countedFixture, SameObjectWithAnotherClassOnlyChangesClass)
 {
     localClassDeclaration other;

@@ -1212,21 +1212,78 @@ bool frameRunCall(const frameRun& run, const frameForm& form, const plainValue* 
                         : frameRunOf<false>(run, form, arguments, execute, call, value);
 }
 
-// A frame's value cells, made for its call on the native stack. A text given to a parameter the
-// body never assigns is lent to its cell, not copied: the caller's value outlives the call and
-// nothing the call runs changes it (a count taken and let go of is two locked operations).
+// The value cells of the frames on value cells running on this thread, taken as the calls nest
+// and given back as they end. A cell of the first chunk keeps the room of a short text of its own
+// for the next frame's operations to grow in place (a text made in a fresh cell each call is two
+// allocations); past it, and for a longer or shared text, the room goes with the frame.
+class cellsPool {
+public:
+    static constexpr std::size_t chunkCells = 256;
+    static constexpr std::size_t keptMost = 64; // the capacity of a text room kept
+    struct place {
+        std::size_t chunk = 0, used = 0;
+    };
+    place top;
+
+    static cellsPool& of()
+    {
+        static thread_local cellsPool pool;
+        return pool;
+    }
+    // count fresh cells (the number 0, empty text), contiguous: at most chunkCells.
+    localValueDescription* take(std::size_t count)
+    {
+        place at = top;
+        if (at.used + count > chunkCells) at = {at.chunk + 1, 0};
+        if (at.chunk == chunks.size()) {
+            std::unique_ptr<localValueTemporary[]> made(new localValueTemporary[chunkCells]);
+            chunks.push_back(std::move(made));
+        }
+        top = {at.chunk, at.used + count};
+        return &chunks[at.chunk][at.used];
+    }
+    // The cells taken from at on, let go of as destroying them would and left fresh, save the
+    // rooms kept.
+    void giveBack(const place& at, localValueDescription* cells, std::size_t count)
+    {
+        const bool keeps = top.chunk == 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            localValueDescription& cell = cells[i];
+            if (cell.type == localValueDescription::typeObject) cell.linkToObjClearAndSetToNum();
+            cell.linkCounter = 0;
+            cell.type = localValueDescription::typeNumber;
+            cell.objectClass = nullptr;
+            cell.num = 0;
+            cell.object = nullptr;
+            if (cell.wStr.capacity() == 0) continue; // no room
+            if (!keeps || cell.wStr.capacity() > keptMost || cell.wStr.shared())
+                cell.wStr.reset();
+            else
+                cell.wStr.clear();
+        }
+        top = at;
+    }
+
+private:
+    cellsPool() = default;
+    std::vector<std::unique_ptr<localValueTemporary[]>> chunks;
+};
+
+// A frame's value cells (cellsPool's). A text given to a parameter the body never assigns is lent
+// to its cell, not copied: the caller's value outlives the call and nothing the call runs changes
+// it (a count taken and let go of is two locked operations).
 static_assert(sizeof(localValueTemporary) == sizeof(localValueDescription), "cells are read as values");
 static_assert(frameForm::cellsMost <= 32, "a parameter's cell is a bit of a mask");
+static_assert(frameForm::cellsMost + frameForm::computedMost <= cellsPool::chunkCells, "a frame's cells in one chunk");
 class cellsFrame {
 public:
-    explicit cellsFrame(unsigned int count) : count(count)
+    explicit cellsFrame(unsigned int count) : pool(cellsPool::of()), at(pool.top), count(count), taken(pool.take(count))
     {
-        for (unsigned int i = 0; i < count; ++i) new (cells() + i) localValueTemporary();
     }
     ~cellsFrame()
     {
-        for (std::uint32_t bits = lent; bits != 0; bits &= bits - 1) cells()[__builtin_ctz(bits)].wStr.released();
-        for (unsigned int i = 0; i < count; ++i) static_cast<localValueTemporary*>(cells() + i)->~localValueTemporary();
+        for (std::uint32_t bits = lent; bits != 0; bits &= bits - 1) taken[__builtin_ctz(bits)].wStr.released();
+        pool.giveBack(at, taken, count);
     }
     // False where an object is given to a parameter that does not only read its elements.
     bool argumentsTake(const frameForm& form, localValueDescription* const* arguments)
@@ -1250,12 +1307,13 @@ public:
     }
     cellsFrame(const cellsFrame&) = delete;
     cellsFrame& operator=(const cellsFrame&) = delete;
-    localValueDescription* cells() { return reinterpret_cast<localValueTemporary*>(room); }
+    localValueDescription* cells() { return taken; }
 
 private:
-    alignas(localValueTemporary) unsigned char room[(frameForm::cellsMost + frameForm::computedMost) *
-                                                    sizeof(localValueTemporary)];
+    cellsPool& pool;
+    const cellsPool::place at;
     const unsigned int count;
+    localValueDescription* const taken;
     std::uint32_t lent = 0;
 };
 

@@ -22,6 +22,9 @@ namespace {
 using step_t = valueCode::step_t;
 
 const unsigned int codeNestingLimit = 64; // a form nested deeper is computed the general way
+// A literal text at most this long is copied into a cell's own room rather than shared, so an
+// operation growing it grows that room in place.
+const std::size_t textCopiedMost = 64;
 
 bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code);
 bool subexpressionAdd(const localExpressionParsed& parsed, unsigned int level, valueCode& code);
@@ -680,6 +683,24 @@ LOCAL_OUT_OF_LINE bool methodStepRun(computeRun& run, const step_t& step, valueS
 // Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
 // as the general computation would at its place. The check before each operand is made once
 // when no step can fail it (the steps run in one frame: the stack left is the same for all).
+// A literal text into a fresh cell: copied into the cell's own room where it is short
+// (textCopiedMost) and the room holds it, else shared.
+LOCAL_INLINE_ALWAYS void literalTextSet(localValueDescription& cell, const localText& text)
+{
+    if (text.size() <= textCopiedMost && cell.wStr.capacity() >= text.size())
+        cell.wStr.copyInto(text);
+    else
+        cell.wStr = text;
+}
+
+// valueCopyIntoFresh of a value holding a text, as literalTextSet copies it.
+LOCAL_OUT_OF_LINE void textCopyIntoFresh(localValueDescription& cell, const localValueDescription& text)
+{
+    cell.type = localValueDescription::typeString;
+    cell.num = text.num;
+    literalTextSet(cell, text.wStr);
+}
+
 LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
@@ -698,7 +719,7 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
             {
                 localValueTemporary& cell = cells.push(); // fresh: setValString on it is this
                 cell.type = localValueDescription::typeString;
-                cell.wStr = *step.text;
+                literalTextSet(cell, *step.text);
             }
             break;
         case step_t::kindName:
@@ -1028,7 +1049,10 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
             }
             if (&left != &target) {
                 cellFresh(target);
-                valueCopyIntoFresh(target, left);
+                if (left.type == localValueDescription::typeString)
+                    textCopyIntoFresh(target, left);
+                else
+                    valueCopyIntoFresh(target, left);
             }
             if (step.kind == step_t::kindUnary) {
                 if (!localInterpretatorUTF8::unaryOperationByEnumEvaluate(run.state, target, step.unary, target))
@@ -1107,7 +1131,7 @@ bool valuesCellsInto(computeRun& run, const valueCode& code, localValueDescripti
     if (value == nullptr) return false;
     if (value == &target) return true;
     if (code.cellValue >= code.cellsFrom && !(code.cellValue & valueCode::cellConstant))
-        target = std::move(*value); // a value computed: its cell is written again before it is read
+        target.moveSwapping(*value); // a value computed: its cell is written again before it is read
     else
         target.setVal(value);
     return true;
