@@ -180,7 +180,21 @@ inline bool numbersApply(localReturnStateType& state, localValueDescription& res
 // Whether the two texts are the same, character for character.
 LOCAL_INLINE_ALWAYS bool textsSame(const std::u16string& left, const std::u16string& right)
 {
-    return left.size() == right.size() && std::memcmp(left.data(), right.data(), right.size() * sizeof(char16_t)) == 0;
+    if (left.size() != right.size()) return false;
+    const std::size_t bytes = right.size() * sizeof(char16_t);
+    const char* a = reinterpret_cast<const char*>(left.data());
+    const char* b = reinterpret_cast<const char*>(right.data());
+    const auto wordsSame = [&](auto word, std::size_t at) { // the word of bytes at at, read unaligned
+        decltype(word) x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    // A short text as two words that may overlap, inline: a call of memcmp costs more than the compare.
+    if (bytes > 16) return std::memcmp(a, b, bytes) == 0;
+    if (bytes >= 8) return wordsSame(std::uint64_t{}, 0) && wordsSame(std::uint64_t{}, bytes - 8);
+    if (bytes >= 4) return wordsSame(std::uint32_t{}, 0) && wordsSame(std::uint32_t{}, bytes - 4);
+    return bytes == 0 || wordsSame(std::uint16_t{}, 0);
 }
 
 // The general operator's cases of a string left and a text right: append in place, equality as

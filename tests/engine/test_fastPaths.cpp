@@ -1803,6 +1803,13 @@ namespace {
 // Bodies holding texts: parameters, locals, IFs and RETURN computed on value cells, calling pure
 // built-ins; whatever they meet that the cells do not take, the call is made the general way.
 const differentialCase textBodyCases[] = {
+    {"texts of every length to 20 compared with equal ones, one differing last and one differing first",
+     "r = ''; a = ''; FOR n = 1 TO 20 DO a = a + CHR(64 + n); e = '' + a; b = STRINGPARTLEFT(a, n - 1) +"
+     " 'z'; c = 'z' + STRINGPARTRIGHT(a, n - 1); r = r + IIF(a = e, '1', '0') + IIF(a = b, '1', '0') +"
+     " IIF(a <> c, '1', '0'); IF a = b THEN r = r + '?'; ENDIF; IF a = 'ABCDEFGHI' THEN r = r + '!'; ENDIF;"
+     " IF (a = 'ABCDEFGHIz') OR (a = 'ABCz') OR (a = 'ABCDEFGz') OR (a = 'ABCDzFGHI') THEN r = r + '?'; ENDIF;"
+     " ENDDO; ? r; ? '' = ''; ? a = STRINGPARTLEFT(a, 19);",
+     "101101101101101101101101101!101101101101101101101101101101101\nИСТИНА\nЛОЖЬ\n"},
     {"texts grown in cells whose room is reused: the old values held elsewhere stay, a deep recursion",
      "l = CREATEOBJECT('VALUELIST'); FUNCTION tg(n) VAR s = 'item'; RETURN s + STRING(n); ENDFUNCTION;"
      " FOR i = 1 TO 5 DO t = tg(i); l.VALUEADD(t); w = 'ab' + STRING(i); v = w; l.VALUEADD(w); ENDDO;"
