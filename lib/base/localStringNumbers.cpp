@@ -127,7 +127,8 @@ std::u16string localString::doubleToStdWString(const double& d)
 
 std::size_t localString::doubleToChars(const double& d, char16_t* out)
 {
-    if (d > -1e15 && d < 1e15 && d != 0 && static_cast<double>(static_cast<std::int64_t>(d)) == d) {
+    if (d > -1e15 && d < 1e15 && static_cast<double>(static_cast<std::int64_t>(d)) == d &&
+        !(d == 0 && std::signbit(d))) {
         // an integer: its digits, as %.20g writes them
         std::uint64_t n = static_cast<std::uint64_t>(d < 0 ? -d : d);
         char16_t digits[24]; // written from the end, two digits a step

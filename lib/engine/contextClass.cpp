@@ -328,10 +328,22 @@ unsigned localBuiltinTable::traitsOf(localBuiltinFunction function)
 
 namespace {
 
-std::vector<std::pair<localBuiltinFunction, localBuiltinTable::plainFunction>>& builtinPlains()
+// The plain forms of the built-ins that have one: of a number, or of a text.
+struct builtinPlain {
+    localBuiltinFunction function;
+    localBuiltinTable::plainFunction number;
+    localBuiltinTable::textPlainFunction text;
+};
+std::vector<builtinPlain>& builtinPlains()
 {
-    static std::vector<std::pair<localBuiltinFunction, localBuiltinTable::plainFunction>> plains;
+    static std::vector<builtinPlain> plains;
     return plains;
+}
+const builtinPlain* builtinPlainOf(localBuiltinFunction function)
+{
+    for (const builtinPlain& plain : builtinPlains())
+        if (plain.function == function) return &plain;
+    return nullptr;
 }
 
 } // namespace
@@ -339,14 +351,25 @@ std::vector<std::pair<localBuiltinFunction, localBuiltinTable::plainFunction>>& 
 void localBuiltinTable::plainAdd(localBuiltinFunction function, plainFunction plain)
 {
     ++generation;
-    builtinPlains().emplace_back(function, plain);
+    builtinPlains().push_back({function, plain, nullptr});
 }
 
 localBuiltinTable::plainFunction localBuiltinTable::plainOf(localBuiltinFunction function)
 {
-    for (const auto& [each, plain] : builtinPlains())
-        if (each == function) return plain;
-    return nullptr;
+    const builtinPlain* plain = builtinPlainOf(function);
+    return plain != nullptr ? plain->number : nullptr;
+}
+
+void localBuiltinTable::textPlainAdd(localBuiltinFunction function, textPlainFunction plain)
+{
+    ++generation;
+    builtinPlains().push_back({function, nullptr, plain});
+}
+
+localBuiltinTable::textPlainFunction localBuiltinTable::textPlainOf(localBuiltinFunction function)
+{
+    const builtinPlain* plain = builtinPlainOf(function);
+    return plain != nullptr ? plain->text : nullptr;
 }
 
 namespace {

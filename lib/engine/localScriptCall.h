@@ -24,7 +24,8 @@ struct localFunctionCallCache {
     // its traits (localBuiltinTable::trait_t).
     classImplementationMethodFunction_t builtin = nullptr;
     unsigned builtinTraits = 0;
-    bool (*builtinPlain)(double, double&) = nullptr; // localBuiltinTable::plainOf
+    bool (*builtinPlain)(double, double&) = nullptr;                    // localBuiltinTable::plainOf
+    bool (*builtinTextPlain)(const std::u16string&, double&) = nullptr; // localBuiltinTable::textPlainOf
     std::uint64_t builtinGeneration = 0;
 };
 

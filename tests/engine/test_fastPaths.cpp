@@ -1803,6 +1803,12 @@ namespace {
 // Bodies holding texts: parameters, locals, IFs and RETURN computed on value cells, calling pure
 // built-ins; whatever they meet that the cells do not take, the call is made the general way.
 const differentialCase textBodyCases[] = {
+    {"built-ins of one number or one text computed by their plain forms, in bodies and loops, and refusing",
+     "FUNCTION ln(s) VAR t = s + 'ы'; RETURN STRINGLEN(t) * 10 + ABS(-2) + INT(2.5) + SQRT(16); ENDFUNCTION;"
+     " ? ln('abc'); ? ln(''); c = 0; FOR i = 1 TO 3 DO t = 'ab' + STRING(i * 100); c = c + STRINGLEN(t) + ABS(0 - i);"
+     " ENDDO; ? c; ? STRINGLEN(''); FUNCTION n1(x) VAR t = 'k'; RETURN t + STRING(SQRT(x)); ENDFUNCTION; ? n1(9);|"
+     "? n1(-1);|? ln(5);|? n1(TRUE);|FOR i = 1 TO 2 DO u = 'x'; c = c + STRINGLEN(i); ENDDO;|? c;",
+     "48\n18\n21\n0\nk3\n"},
     {"texts of every length to 20 compared with equal ones, one differing last and one differing first",
      "r = ''; a = ''; FOR n = 1 TO 20 DO a = a + CHR(64 + n); e = '' + a; b = STRINGPARTLEFT(a, n - 1) +"
      " 'z'; c = 'z' + STRINGPARTRIGHT(a, n - 1); r = r + IIF(a = e, '1', '0') + IIF(a = b, '1', '0') +"

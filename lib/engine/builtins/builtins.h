@@ -78,6 +78,10 @@ public:
     using plainFunction = bool (*)(double n, double& value);
     static void plainAdd(localBuiltinFunction function, plainFunction plain);
     static plainFunction plainOf(localBuiltinFunction function); // null for others
+    // Likewise a built-in of one text whose value is a number.
+    using textPlainFunction = bool (*)(const std::u16string& text, double& value);
+    static void textPlainAdd(localBuiltinFunction function, textPlainFunction plain);
+    static textPlainFunction textPlainOf(localBuiltinFunction function); // null for others
 
 private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;

@@ -195,6 +195,12 @@ bool stringLen(localReturnStateType& state, localContextUTF8*, void*&, const std
     return true;
 }
 
+bool lengthOf(const std::u16string& text, double& value)
+{
+    value = static_cast<double>(text.size());
+    return true;
+}
+
 } // namespace
 
 void builtinsRegisterStrings(localBuiltinTable& table)
@@ -223,4 +229,5 @@ void builtinsRegisterStrings(localBuiltinTable& table)
         localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
     for (localBuiltinFunction numeric : {stringLen, find, stringPartFind})
         localBuiltinTable::traitsAdd(numeric, localBuiltinTable::traitNumber);
+    localBuiltinTable::textPlainAdd(stringLen, lengthOf);
 }

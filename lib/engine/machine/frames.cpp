@@ -1733,11 +1733,18 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     };
     const localValueDescription* given = nullptr;
     plainValue plain{0, false};
-    if (call.cache.builtinPlain != nullptr && call.arguments.size() == 1 && !op.cellOut) { // ABS, INT, SQRT
+    if ((call.cache.builtinPlain != nullptr || call.cache.builtinTextPlain != nullptr) && call.arguments.size() == 1 &&
+        !op.cellOut) { // ABS, INT, SQRT; STRINGLEN
         double computed = 0;
-        if (!argumentOf(0, given, plain, nullptr) || (given != nullptr && !localEvaluator::plainOf(*given, plain)) ||
-            plain.boolean || !call.cache.builtinPlain(plain.num, computed))
+        if (!argumentOf(0, given, plain, nullptr)) return false;
+        if (call.cache.builtinTextPlain != nullptr) {
+            if (given == nullptr || given->type != localValueDescription::typeString ||
+                !call.cache.builtinTextPlain(given->wStr, computed))
+                return false;
+        } else if ((given != nullptr && !localEvaluator::plainOf(*given, plain)) || plain.boolean ||
+                   !call.cache.builtinPlain(plain.num, computed)) {
             return false;
+        }
         value = plainValue{computed, false};
         return true;
     }
