@@ -345,13 +345,17 @@ const builtinPlain* builtinPlainOf(localBuiltinFunction function)
         if (plain.function == function) return &plain;
     return nullptr;
 }
+void builtinPlainAdd(const builtinPlain& plain)
+{
+    ++localBuiltinTable::generation;
+    builtinPlains().push_back(plain);
+}
 
 } // namespace
 
 void localBuiltinTable::plainAdd(localBuiltinFunction function, plainFunction plain)
 {
-    ++generation;
-    builtinPlains().push_back({function, plain, nullptr});
+    builtinPlainAdd({function, plain, nullptr});
 }
 
 localBuiltinTable::plainFunction localBuiltinTable::plainOf(localBuiltinFunction function)
@@ -362,8 +366,7 @@ localBuiltinTable::plainFunction localBuiltinTable::plainOf(localBuiltinFunction
 
 void localBuiltinTable::textPlainAdd(localBuiltinFunction function, textPlainFunction plain)
 {
-    ++generation;
-    builtinPlains().push_back({function, nullptr, plain});
+    builtinPlainAdd({function, nullptr, plain});
 }
 
 localBuiltinTable::textPlainFunction localBuiltinTable::textPlainOf(localBuiltinFunction function)

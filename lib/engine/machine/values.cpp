@@ -680,9 +680,6 @@ LOCAL_OUT_OF_LINE bool methodStepRun(computeRun& run, const step_t& step, valueS
     return methodStepCompute(run, step, cells, base, checks);
 }
 
-// Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
-// as the general computation would at its place. The check before each operand is made once
-// when no step can fail it (the steps run in one frame: the stack left is the same for all).
 // A literal text into a fresh cell: copied into the cell's own room where it is short
 // (textCopiedMost) and the room holds it, else shared.
 LOCAL_INLINE_ALWAYS void literalTextSet(localValueDescription& cell, const localText& text)
@@ -701,6 +698,9 @@ LOCAL_OUT_OF_LINE void textCopyIntoFresh(localValueDescription& cell, const loca
     literalTextSet(cell, text.wStr);
 }
 
+// Runs the steps; expressionDepthOf() is the nesting in progress outside, and each step sees it
+// as the general computation would at its place. The check before each operand is made once
+// when no step can fail it (the steps run in one frame: the stack left is the same for all).
 LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
