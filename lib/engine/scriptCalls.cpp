@@ -117,21 +117,6 @@ LOCAL_INLINE_ALWAYS bool builtinRun(localReturnStateType& state, localContextUTF
     return ok;
 }
 
-// A built-in's plain form of one number or one text computing its value into target alone:
-// false (nothing done) where the built-in has none for the value given, or it refuses it.
-LOCAL_OUT_OF_LINE bool plainInto(const localFunctionCallCache& cache, const localValueDescription& given,
-                                 localValueDescription& target)
-{
-    double value = 0;
-    if (given.type == localValueDescription::typeNumber
-            ? cache.builtinPlain == nullptr || !cache.builtinPlain(given.num, value)
-            : given.type != localValueDescription::typeString || cache.builtinTextPlain == nullptr ||
-                  !cache.builtinTextPlain(given.wStr, value))
-        return false;
-    target.setVal(value);
-    return true;
-}
-
 // call with the function found; cached: found is the call site's cache, which may also keep
 // the built-in the CONTEXT dispatcher runs; fresh: target is as callInto has it.
 template <bool fresh>
@@ -207,9 +192,6 @@ bool localScriptCall::builtinInto(localReturnStateType& state, localContextUTF8*
                                   const std::u16string& nameUpper, std::vector<localValueDescription*>& arguments,
                                   localValueDescription& target, const localFunctionCallCache& cache)
 {
-    if ((cache.builtinPlain != nullptr || cache.builtinTextPlain != nullptr) && arguments.size() == 1 &&
-        plainInto(cache, *arguments[0], target))
-        return true;
     bool inCell = false;
     return builtinRun(state, context, nameUpper, cache.builtin, arguments, target, &target, inCell);
 }
