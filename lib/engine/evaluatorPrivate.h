@@ -317,8 +317,8 @@ LOCAL_INLINE_ALWAYS bool numbersReduce(computeRun& run, localValueDescription& l
 
 // A binary operator on two values; the outcome replaces the left one. Two numbers are the
 // general operator's case computed here.
-inline bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
-                         localPossibleBinaryOperation operation)
+LOCAL_INLINE_ALWAYS bool valuesReduce(computeRun& run, localValueDescription& left, localValueDescription& right,
+                                      localPossibleBinaryOperation operation)
 {
     if (fastPaths && left.type == localValueDescription::typeString &&
         right.type == localValueDescription::typeString && textsOperate(left, right.wStr, operation))

@@ -119,8 +119,8 @@ LOCAL_INLINE_ALWAYS bool remainderOf(localReturnStateType& state, double a, doub
 // A binary operator on two numbers giving a number, or for a comparison a boolean (out 1 or 0);
 // false with state 21 for a division by 0, 32 for a remainder of values out of range, 16 for an
 // operator numbers lack.
-inline bool numbersOperate(localReturnStateType& state, localPossibleBinaryOperation operation, double a, double b,
-                           double& out, bool& boolean)
+LOCAL_INLINE_ALWAYS bool numbersOperate(localReturnStateType& state, localPossibleBinaryOperation operation, double a,
+                                        double b, double& out, bool& boolean)
 {
     boolean = false;
     switch (operation) {
