@@ -681,10 +681,10 @@ LOCAL_OUT_OF_LINE bool methodStepRun(computeRun& run, const step_t& step, valueS
 }
 
 // A literal text into a fresh cell: copied into the cell's own room where it is short
-// (textCopiedMost) and the room holds it, else shared.
+// (textCopiedMost) and the room holds it, else shared (localText::copyInto).
 LOCAL_INLINE_ALWAYS void literalTextSet(localValueDescription& cell, const localText& text)
 {
-    if (text.size() <= textCopiedMost && cell.wStr.capacity() >= text.size())
+    if (text.size() <= textCopiedMost)
         cell.wStr.copyInto(text);
     else
         cell.wStr = text;
