@@ -1660,6 +1660,27 @@ const differentialCase frameCases[] = {
      " RETURN n; ENDFUNCTION; ? ct(5); ? moves;|FUNCTION dv(a, b) RETURN a / b; ENDFUNCTION;"
      " FUNCTION bad(n) moves = moves + 1; dv(n, 0); RETURN n; ENDFUNCTION; FUNCTION wb(n) moves = moves + 1; bad(n); RETURN n; ENDFUNCTION; ? wb(1);|? moves;",
      "63\n"},
+    {"procedures called alone in loops, writing names of their caller's and elements: a name the loop does not"
+     " hold, one it holds (read and assigned by the loop too), one read as the loop's counter, a write put back"
+     " where the callee gives up after it (an element holding a text), elements, a writer calling a writer, a"
+     " function giving a text called alone, and an error after a write",
+     "PROCEDURE addto(x) total = total + x * 2; ENDPROCEDURE; total = 0; FOR i = 1 TO 50 DO addto(i % 7); ENDDO;"
+     " ? total; FOR i = 1 TO 20 DO addto(i); IF total > 100 THEN total = total - 100; ENDIF; ENDDO; ? total;"
+     " FOR i = 1 TO 10 DO total = total + 1; addto(1); ENDDO; ? total; PROCEDURE tick() seen = seen + i;"
+     " ENDPROCEDURE; seen = 0; FOR i = 1 TO 10 DO tick(); ENDDO; ? seen; lst = CREATEOBJECT('VALUELIST');"
+     " lst.VALUEADD(1); lst.VALUEADD('abc'); lst.VALUEADD(2); m = 0; PROCEDURE wt(n) total = total + 1;"
+     " m = m + lst.VALUEGET(n); ENDPROCEDURE; total = 0; FOR i = 1 TO 3 DO IF i <> 2 THEN wt(i); ENDIF; ENDDO;"
+     " ? total; ? m; PROCEDURE wl(n) total = total + 1; w = STRINGLEN(lst.VALUEGET(n)); ENDPROCEDURE; w = 0;"
+     " FOR i = 2 TO 3 DO wl(2); ENDDO; ? total; ? w; cnt = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 5 DO"
+     " cnt.VALUEADD(0); ENDDO; PROCEDURE mark(k) cnt.VALUESET(k, cnt.VALUEGET(k) + 1); marks = marks + 1;"
+     " ENDPROCEDURE; marks = 0; FOR i = 1 TO 23 DO mark((i % 5) + 1); ENDDO; ? cnt.VALUEGET(1);"
+     " ? cnt.VALUEGET(4); ? marks; PROCEDURE outer(n) total = total + n; addto(n); ENDPROCEDURE; total = 0;"
+     " FOR i = 1 TO 4 DO outer(i); ENDDO; ? total; FUNCTION tg(n) total = total + n; RETURN 'x' + STRING(n);"
+     " ENDFUNCTION; FOR i = 1 TO 5 DO tg(i); ENDDO; ? total; FUNCTION wz(n) total = total + 1; IF n = 3 THEN"
+     " RETURN lst.VALUEGET(2); ENDIF; RETURN n; ENDFUNCTION; total = 0; x = 'a'; FOR i = 1 TO 4 DO x = wz(i);"
+     " ENDDO; ? total; ? x;|PROCEDURE bad(n) total = total + 1; q = 10 / n;"
+     " ENDPROCEDURE; q = 0; total = 0; FOR i = 1 TO 3 DO bad(2 - i); ENDDO;|? total; ? q;",
+     "296\n16\n46\n55\n2\n3\n4\n3\n4\n5\n23\n30\n45\n"},
     {"a tree recursion writing one element, a table's cell and its caller's names at every call, and other elements"
      " once each, kept, then given up at its last call (a text met) and run again the general way",
      "FUNCTION t(n) c.VALUESET(1, c.VALUEGET(1) + 1); tb.VALUESET(1, 1, tb.VALUEGET(1, 1) + n); hits = hits + 1;"

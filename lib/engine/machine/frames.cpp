@@ -11,7 +11,8 @@
 // where a value is not plain or an operator refuses, or where a callee is not such a body; the
 // elements written are put back then, and the call is made the general way, which meets the same
 // thing in the same place. Statements' register code calls such bodies the same way, save those
-// writing elements (the statement may give up after the call and run it again). A body of the
+// writing elements or names of their caller's (the statement may give up after the call and run
+// it again) where the call is not its statement alone in a loop's code. A body of the
 // same statements holding texts runs on value cells in place of registers, by its statements'
 // value code computed on the cells (its literals and cells read where they stand, names of its
 // caller's through the context), calling pure built-ins and such bodies; it gives up on any
@@ -92,8 +93,8 @@ struct frameForm {
     // them from 1): the parameter each argument is, or -1.
     std::vector<std::vector<std::int8_t>> passes;
     // It writes elements (name.VALUESET(...), VALUEADD(...) alone) or names of its caller's, each
-    // put back where the run gives up: only a run from a call of the general way
-    // (frameRun::writable) runs it.
+    // put back where the run gives up: only a run from a call of the general way, or of a loop's
+    // statement that is the call alone (frameRun::writable), runs it.
     bool writes = false;
     // The names of its caller's it assigns (their registers read again after each, and by its
     // caller's frame after the call): a frame calls it where it assigns each of them too.
@@ -854,7 +855,7 @@ LOCAL_INLINE_ALWAYS const frameForm* keptLower(formKept& kept, const localOperat
 }
 
 // The body's form on value cells where its own is on registers (kept::cells), or null.
-const frameForm* cellsOf(kept& entry, const localOperatorCompiled& body)
+LOCAL_INLINE_ALWAYS const frameForm* cellsOf(kept& entry, const localOperatorCompiled& body)
 {
     return keptLower(entry.cells, body, true, false);
 }
@@ -927,8 +928,10 @@ struct frameRun {
     // A stop was asked for: what the run wrote stays, the general way stopping before its first statement.
     mutable bool stopped = false;
     const heldCells* held = nullptr; // the variables a loop's code holds, where it makes the run
-    // Made by a call of the general way, which runs the body itself where the run gives up: forms
-    // writing elements may run (nothing a statement's code computes after the call runs again).
+    // Made by a call of the general way, which runs the body itself where the run gives up, or by
+    // a loop's statement that is the call alone (registerOp::alone): forms writing elements or
+    // names of their caller's may run (nothing a statement's code computes after the call runs
+    // again), a name the loop holds in a register excepted.
     bool writable = false;
     // The objects of the parameters holding them (frameForm::objectParameters) of the frame called
     // next, by number: the arguments' cells of its outermost call, then as each frame passes them on.
@@ -1457,6 +1460,22 @@ bool plainCall(const frameRun& run, const frameForm& form, const std::vector<loc
     });
 }
 
+// What a run that may write (frameRun::writable) writes from here on, put back as it ends unless
+// kept: where it gave up (kept where a stop was asked for: the general way stops before the
+// body's first statement) or memory ran out.
+class writesUndo {
+public:
+    writesUndo() : mark(elementUndoMark()) {}
+    ~writesUndo() { elementUndoEnd(mark, kept); }
+    writesUndo(const writesUndo&) = delete;
+    writesUndo& operator=(const writesUndo&) = delete;
+    void keep(bool written) { kept = written; }
+
+private:
+    const std::size_t mark;
+    bool kept = false;
+};
+
 // A call of a form on value cells where the pool has room for what the general way's call would
 // take.
 bool textsMake(const frameRun& run, const frameForm& form, localValueDescription* const* arguments, unsigned int depth,
@@ -1490,17 +1509,11 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         return false;
     const frameForm& form = owned != nullptr ? *owned : formFor(*entry, *body, arguments.data());
     const auto attempt = [&](const frameForm& tried) {
-        const std::size_t written = elementUndoMark();
-        bool ok = false;
-        try {
-            ok = tried.onCells ? textsMake(run, tried, arguments.data(), depth, target)
-                               : plainCall(run, tried, arguments, depth, target);
-        } catch (...) { // memory running out: nothing written stays
-            elementUndoEnd(written, false);
-            throw;
-        }
-        elementUndoEnd(written, ok || run.stopped); // a run given up changed nothing, save one stopped
-        if (!ok && run.calleeUnfit)                 // not tried again while the function lists stay as they are
+        writesUndo written;
+        const bool ok = tried.onCells ? textsMake(run, tried, arguments.data(), depth, target)
+                                      : plainCall(run, tried, arguments, depth, target);
+        written.keep(ok || run.stopped);
+        if (!ok && run.calleeUnfit) // not tried again while the function lists stay as they are
             unfitOf(*entry, tried) = localContextUTF8::functionsGeneration;
         return ok;
     };
@@ -1539,8 +1552,10 @@ LOCAL_INLINE_ALWAYS const frameForm* statementCallee(const frameRun& run, const 
         return nullptr;
     kept* entry = keptOf(body);
     const frameForm* owned = entry != nullptr ? ownedFor(*entry, *body, run.context, nullptr) : nullptr;
-    return owned != nullptr && !owned->writes && owned->objectParameters == 0 && !cellsReadCallers(*owned) ? owned
-                                                                                                           : nullptr;
+    return owned != nullptr && (!owned->writes || run.writable) && owned->objectParameters == 0 &&
+                   !cellsReadCallers(*owned)
+               ? owned
+               : nullptr;
 }
 
 // The form on value cells of the body whose own form on registers a statement's call found, for a
@@ -1584,7 +1599,7 @@ LOCAL_INLINE_ALWAYS bool cellsCallMake(const frameRun& run, const frameForm& for
     }
     localValueDescription& out = target != nullptr ? *target : frame.values.push();
     const bool ran = textsMake(run, form, values, depth, out);
-    const bool ok = ran && (target != nullptr || localEvaluator::plainOf(out, *value));
+    const bool ok = ran && (target != nullptr || op.alone || localEvaluator::plainOf(out, *value));
     if (ran && !ok) op.callee = nullptr; // its value takes no register: not tried again while the lists stay
     return ok;
 }
@@ -1596,15 +1611,33 @@ LOCAL_OUT_OF_LINE bool cellsCallApart(const frameRun& run, const frameForm& form
 
 } // namespace
 
-bool statementCallInto(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue* value,
-                       localValueDescription* target, const heldCells* held)
+namespace {
+
+// Whether no name of its caller's the form assigns is a variable the loop's code (held) holds in a
+// register: a callee's frames assign no other (callerNamesWithin).
+LOCAL_OUT_OF_LINE bool heldUnwritten(const frameRun& run, const frameForm& form, const heldCells& held)
 {
+    for (const frameForm::callerSet& set : form.callerSets) {
+        const localValueDescription* cell = run.context->varValueGetCached(*set.name, *set.name, set.variable);
+        if (cell != nullptr && held.find(cell) != nullptr) return false;
+    }
+    return true;
+}
+
+// statementCallInto in run (its held and writable given).
+LOCAL_INLINE_ALWAYS bool callInto(frameRun& run, localContextUTF8* context, const registerOp& op,
+                                  const plainValue* arguments, plainValue* value, localValueDescription* target)
+{
+    const heldCells* const held = run.held;
+    const bool writable = run.writable;
     const localValueDescription* const cells = held != nullptr ? held->valueCells : nullptr;
-    frameRun run;
-    run.held = held;
     unsigned int depth = 0;
     const frameForm* form = statementCallBegin(context, op, run, depth);
     if (form == nullptr) return false;
+    if (writable && held != nullptr && !form->callerSets.empty() && !heldUnwritten(run, *form, *held)) {
+        op.callee = nullptr; // not tried again from here while the function lists stay
+        return false;
+    }
     const std::uint32_t fromCells = op.cellArguments;
     const auto fromCell = [&](unsigned int i) { return i < 32 && ((fromCells >> i) & 1u); };
     plainValue given[frameForm::registersMost];
@@ -1630,9 +1663,34 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const pl
     return ok;
 }
 
+// A loop's statement that is a call alone (registerOp::alone): a callee writing may run, what it
+// wrote put back where it gives up.
+LOCAL_OUT_OF_LINE bool callAlone(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
+                                 plainValue& value, const heldCells* held)
+{
+    frameRun run;
+    run.held = held;
+    run.writable = true;
+    writesUndo written;
+    const bool ok = callInto(run, context, op, arguments, &value, nullptr);
+    written.keep(ok || run.stopped);
+    return ok;
+}
+
+} // namespace
+
+bool statementCallInto(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue* value,
+                       localValueDescription* target, const heldCells* held)
+{
+    frameRun run;
+    run.held = held;
+    return callInto(run, context, op, arguments, value, target);
+}
+
 bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value,
                    const heldCells* held)
 {
+    if (__builtin_expect(op.alone, 0)) return callAlone(context, op, arguments, value, held);
     if (op.cellArguments != 0) return statementCallInto(context, op, arguments, &value, nullptr, held);
     frameRun run;
     run.held = held;

@@ -226,6 +226,12 @@ public:
                                                  static_cast<unsigned int>(one.level + 1));
                 callsLowered = false;
                 builtinsLowered = true;
+                if (!lowers && !held && callAlone(one) && value(one, at, true, one.level + 1)) {
+                    ops.back().alone = ops.back().kind == registerOp::opCall; // the callee may write
+                    pop();
+                    fallbacksPlace(mark, at, 0, ops.size());
+                    break;
+                }
                 if (!lowers) {
                     if (!markBackGeneral(mark, one, at)) return false;
                     ops.back().straight = !ops.back().keep && one.code != nullptr && one.code->writesText;
@@ -518,9 +524,11 @@ private:
         expressionNeed = std::max(need, own);
         if (!lowers) return false;
         if (lowered == nullptr) { // the checks the statement's own code would make (codeLower)
-            // Its own code lowers all but a value cell's call, and a table's ROWADD only where last.
+            // Its own code lowers all but a value cell's call and an expression alone that is no
+            // element write, and a table's ROWADD only where last.
             const auto from = ops.begin() + static_cast<std::ptrdiff_t>(first);
-            if (std::none_of(from, ops.end(), [](const registerOp& op) { return op.cellOut; }) ||
+            if ((one.op != instruction::opElementSet &&
+                 std::none_of(from, ops.end(), [](const registerOp& op) { return op.cellOut; })) ||
                 std::any_of(from, ops.end(), [](const registerOp& op) {
                     return op.kind == registerOp::opElement && elementMethodChanges(op.chain->nameUpper);
                 }))

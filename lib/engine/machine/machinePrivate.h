@@ -200,7 +200,8 @@ struct heldCells {
 // progress, its arguments in the registers from op.left (or their value cells, held's, as
 // registerOp::cellArguments has it), its value into value where that is a number or a boolean:
 // false (nothing changed) where it is to be made the general way. held: the variables a loop's
-// code holds, for a name of the caller's the callee reads.
+// code holds, for a name of the caller's the callee reads (one it writes gives up). A call alone
+// (registerOp::alone) may run a callee that writes, what it wrote put back where it gives up.
 bool statementCall(localContextUTF8* context, const registerOp& op, const localEvaluator::plainValue* arguments,
                    localEvaluator::plainValue& value, const heldCells* held = nullptr);
 // statementCall with its value, of any kind, into target (a value holding no object), which

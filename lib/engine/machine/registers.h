@@ -88,6 +88,9 @@ struct registerOp {
     // opCall in a loop's code: its value goes into the value cell of its target register
     // (registerLowering::cellsLowered), the register unused.
     bool cellOut = false;
+    // opCall in a loop's code: its statement is the call alone, its value unread, so a callee
+    // writing elements or names of its caller's may run (nothing of the statement runs after it).
+    bool alone = false;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
     localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
     std::uint16_t target = 0; // the register written
