@@ -2281,6 +2281,21 @@ namespace {
 // made anew between runs, operators refusing their values in some round (the variables listed
 // afterwards), BREAK, calls, the result of the last statement.
 const differentialCase roundCases[] = {
+    {"elements read alone into variables holding texts, on rounds of registers: texts sorted by swapping,"
+     " numbers and texts by turns (more often than the rounds hand back), a table's rows added (into a text and"
+     " into a list) and its cells read, an element holding a list, an index past the end",
+     "l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 12 DO l.VALUEADD('k' + STRING((i * 7) % 12)); ENDDO; n = l.SIZE();"
+     " a = ''; b = ''; FOR i = 1 TO n - 1 DO FOR j = 1 TO n - i DO a = l.VALUEGET(j); b = l.VALUEGET(j + 1);"
+     " IF a > b THEN l.VALUESET(j, b); l.VALUESET(j + 1, a); ENDIF; ENDDO; ENDDO;"
+     " ? l.VALUEGET(1) + l.VALUEGET(2) + l.VALUEGET(n); ? a + b; m = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 60 DO"
+     " m.VALUEADD(i); m.VALUEADD('w' + STRING(i)); ENDDO; v = ''; c = 0; w = 0; FOR i = 1 TO m.SIZE() DO"
+     " v = m.VALUEGET(i); IF (i % 2) = 1 THEN c = c + v; ELSE w = w + STRINGLEN(v); ENDIF; ENDDO; ? c; ? w; ? v;"
+     " t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = 'x'; FOR i = 1 TO 3 DO r = t.ROWADD();"
+     " t.VALUESET(r, 1, 'c' + STRING(i)); ENDDO; ? t.ROWSCOUNT(); ? r; q = ''; FOR i = 1 TO 3 DO q = t.VALUEGET(i, 1);"
+     " ENDDO; ? q; rl = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 2 DO rl = t.ROWADD(); ENDDO; ? t.ROWSCOUNT();"
+     " ll = CREATEOBJECT('VALUELIST'); ll.VALUEADD('s'); ll.VALUEADD(l); o = 'x'; FOR i = 1 TO 2 DO"
+     " o = ll.VALUEGET(i); ENDDO; ? o.SIZE();|e = 'x'; FOR i = 1 TO 3 DO e = ll.VALUEGET(i); ENDDO;|? e.SIZE();",
+     "k0k1k9\nk1k0\n1830\n171\nw60\n3\n3\nc3\n5\n12\n"},
     {"a variable turned into a text between two runs of a loop, read by its condition",
      "s = 0; j = 0; WHILE j < 3 DO j = j + 1; i = 0; WHILE i < 2 AND s < 99 DO i = i + 1; s = s + i; ENDDO;"
      " ? s; IF j = 2 THEN s = 'x'; ENDIF; ENDDO;|? j; ? s; ? i;",
@@ -3293,8 +3308,8 @@ TEST(FastPaths, RefusedRegisterCodeRestsAndComesBack)
 }
 
 // A loop whose names hold texts runs on registers in a variant that keeps those names in their cells,
-// their statements run the general way in place (an element read alone by the statement's own
-// code). Where such a name comes to hold a number, the variant stops after the statement and the
+// their statements run the general way in place (an element read alone into one by the variant's
+// own op). Where such a name comes to hold a number, the variant stops after the statement and the
 // loop's own code takes the rounds on, unless another name still holds a text (the variant then
 // runs on without stopping again).
 TEST(FastPaths, LoopVariantKeepsTextNamesInCellsAndHandsBack)
@@ -3302,15 +3317,14 @@ TEST(FastPaths, LoopVariantKeepsTextNamesInCellsAndHandsBack)
     fastPathsScope fast(true);
     const std::string list = "l = CREATEOBJECT('VALUELIST'); l.VALUEADD('x'); l.VALUEADD(5); k = 1; a = ''; s = 0;";
     const std::string rounds = " i = 0; WHILE i < 1000 DO i = i + 1; IF i = 100 THEN k = 2; ENDIF; a = l.VALUEGET(k);"
-                               " IF i > 100 THEN s = s + a; ENDIF;";
+                               " IF i > 100 THEN s = s + a + l.SIZE() * 0; ENDIF;";
     const countedOutcome back = countedRun(list + rounds + " ENDDO; ? s; ? a;");
     EXPECT_EQ(back.output, "4500\n5\n");
-    EXPECT_GE(back.counts.computed, 99u);
-    EXPECT_LE(back.counts.computed, 110u); // the rounds from the 100th on the loop's own code
+    EXPECT_LT(back.counts.computed, 10u); // the element read by the variant's op, no statement's code
     const countedOutcome kept = countedRun("t = 'z'; " + list + rounds + " IF i < 0 THEN u = t; ENDIF; ENDDO; ? s;");
     EXPECT_EQ(kept.output, "4500\n");
-    EXPECT_GE(kept.counts.computed, 999u);
-    EXPECT_LE(kept.counts.computed, 1010u); // one stop, then the variant's rounds (t holds a text)
+    EXPECT_GE(kept.counts.computed, 899u); // one stop, then the variant's rounds (t holds a text), whose
+    EXPECT_LE(kept.counts.computed, 910u); // sum reads a: by its statement's code from the 101st
     EXPECT_EQ(kept.counts.refused, 0u);
     // Such a name assigned a built-in's call alone, then read by one: no statement by statement.
     const countedOutcome call =

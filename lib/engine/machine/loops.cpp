@@ -141,9 +141,12 @@ struct loopCode {
     mutable bool variantTried = false; // a variant is one: it makes none of its own
     // A variant's run stopped where a name it holds in no register came to hold a number or a
     // boolean (registerOp::into), for the loop's own code to take the rounds on: stopsOff once
-    // that code still found a variable it cannot take after such a stop.
+    // that code still found a variable it cannot take after such a stop, or past stopsMost stops.
     mutable bool stopped = false;
     mutable bool stopsOff = false;
+    // The stops so far: past stopsMost (a name holding a number and a text by turns), stops are off.
+    static constexpr unsigned int stopsMost = 16;
+    mutable unsigned int stops = 0;
     mutable std::unique_ptr<const loopCode, loopCodeDelete> variant;
 };
 
@@ -257,7 +260,17 @@ public:
                 // A variable the variant holds in no register: assigned only a script function's
                 // call alone by its op, else the general way.
                 const bool kept = holdsNoPlain(one.node->name, one.node->name);
-                const bool lowers = (!kept || callAlone(one)) && value(one, at, true, held ? -1 : one.level + 1);
+                const bool elementRead = one.code != nullptr && one.code->elementAlone;
+                const bool lowers =
+                    (!kept || callAlone(one) || elementRead) && value(one, at, true, held ? -1 : one.level + 1);
+                // An element read alone, its variable in no register: its value, a text too, into the variable.
+                if (lowers && kept && elementRead && !held && ops.back().kind == registerOp::opElement) {
+                    prefix = false;
+                    ops.back().into = true;
+                    pop();
+                    fallbacksPlace(mark, at, 0, ops.size());
+                    break;
+                }
                 // A script function's call alone: in the variant, its value goes into the variable's cell.
                 const bool script = lowers && callAlone(one) && !ops.back().builtin;
                 if (script && callsByValues && !held) {
@@ -968,15 +981,36 @@ struct codeRun {
         return true;
     }
 
-    // call for an opCall marked into: where its variable is there, holds no object and is none
-    // the code holds in a register.
-    bool callInto(const registerOp& op, plainValue* registers)
+    // The variable of the assignment an op marked into makes (its instruction jump), where it is
+    // there, holds no object and is none the code holds in a register; else null.
+    localValueDescription* intoTarget(const registerOp& op)
     {
         const instruction& in = lowered.code[op.jump];
         localValueDescription* target = context->varValueGetCached(in.node->name, in.node->name, in.variable);
-        if (target == nullptr || target->type == localValueDescription::typeObject ||
-            std::find(loop.cells.begin(), loop.cells.end(), target) != loop.cells.end())
-            return false;
+        return target == nullptr || target->type == localValueDescription::typeObject ||
+                       std::find(loop.cells.begin(), loop.cells.end(), target) != loop.cells.end()
+                   ? nullptr
+                   : target;
+    }
+
+    // An opElement marked into (a variant's): the element's value, a text or a plain one, assigned
+    // to intoTarget; a plain one stops the code after it, as generalThenPlain does.
+    LOCAL_OUT_OF_LINE bool elementInto(const registerOp& op, plainValue* registers)
+    {
+        if (intoTarget(op) == nullptr) return false; // before the read: a ROWADD must not run twice
+        elementText text;
+        if (!elementRun(context, op, registers, true, &text)) return false;
+        const instruction& in = lowered.code[op.jump];
+        if (text.found()) return elementTextAssign(context, in.node->name, in.variable, text);
+        return localEvaluator::plainAssign(context, in.node->name, in.variable, registers[op.target]) &&
+               goesOnPlain(op);
+    }
+
+    // call for an opCall marked into.
+    bool callInto(const registerOp& op, plainValue* registers)
+    {
+        localValueDescription* target = intoTarget(op);
+        if (target == nullptr) return false;
         unsigned int& execute = localExecutor::executeDepthOf();
         const unsigned int outside = execute;
         execute = base + op.execute;
@@ -1086,7 +1120,14 @@ struct codeRun {
         if (loop.stopsOff) return true;
         const instruction& in = lowered.code[op.jump];
         const localValueDescription* now = context->varValueGetCached(in.node->name, in.node->name, in.variable);
-        if (now == nullptr || !plainKind(now->type)) return true;
+        return now == nullptr || !plainKind(now->type) || goesOnPlain(op);
+    }
+    // A variant's op marked into assigned its name a number or a boolean: the code stops after it
+    // (false), unless stops are off (past stopsMost stops they go off: true).
+    bool goesOnPlain(const registerOp& op)
+    {
+        if (!loop.stopsOff && ++loop.stops > loopCode::stopsMost) loop.stopsOff = true;
+        if (loop.stopsOff) return true;
         resumed = op.jump + 1; // stopped after it
         loop.stopped = true;
         return false;
@@ -1217,12 +1258,14 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     auto opRun = [&](const registerOp& other) {
         if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) { // in place only
             loopCode::bound_t& bound = loop.bound[other.slot];
-            if (bound.checked != loop.checked) {
-                if (bound.found != loop.found || !bound.element.holds()) elementBind(context, other, bound.element);
+            if (bound.checked != loop.checked) { // an op marked into is never bound: it reads apart
+                if ((bound.found != loop.found || !bound.element.holds()) && !other.into)
+                    elementBind(context, other, bound.element);
                 bound.found = loop.found;
                 bound.checked = loop.checked;
             }
             return bound.element.object != nullptr ? elementBoundRun(bound.element, other, registers)
+                   : other.into                    ? run.elementInto(other, registers)
                                                    : elementRun(context, other, registers, true);
         }
         if (other.kind == registerOp::opCall)
@@ -1241,7 +1284,9 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     bool ended = false;
     for (;; ++op) {
         ended = registersRunFrom(ops, op, registers, value, opRun);
-        if (ended || out.general || op->kind != registerOp::opElement || made.count != 0 || !fallBack(op->third)) break;
+        if (ended || out.general || op->kind != registerOp::opElement || made.count != 0 || run.resumed != UINT32_MAX ||
+            !fallBack(op->third))
+            break;
     }
     loop.refusals.outcome(ended || out.general);
     out.at = ended                       ? loop.exit

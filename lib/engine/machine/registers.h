@@ -125,8 +125,8 @@ struct registerOp {
     // (elementText::written).
     bool keep = false;
     // opCall in a loop's code: the assignment of the call alone (instruction jump) takes its value,
-    // of any kind, into its variable's cell. opGeneral in a loop's variant: an assignment to a name
-    // the variant holds in no register, the code stopping after it where the name then holds a
+    // of any kind, into its variable's cell; opElement so too, a text or a plain value. opGeneral in a loop's variant:
+    // an assignment to a name the variant holds in no register, the code stopping after it where the name then holds a
     // number or a boolean (the loop's own code takes it from the next round).
     bool into = false;
     // opGeneral: a condition, or an assignment to a variable the code holds in no register, whose
