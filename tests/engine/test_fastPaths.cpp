@@ -2283,7 +2283,8 @@ namespace {
 const differentialCase roundCases[] = {
     {"elements read alone into variables holding texts, on rounds of registers: texts sorted by swapping,"
      " numbers and texts by turns (more often than the rounds hand back), a table's rows added (into a text and"
-     " into a list) and its cells read, an element holding a list, an index past the end",
+     " into a list) and its cells read, an element holding a list, an index past the end; texts written from"
+     " variables holding them into lists and tables, over an element holding a list, a number by turns",
      "l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 12 DO l.VALUEADD('k' + STRING((i * 7) % 12)); ENDDO; n = l.SIZE();"
      " a = ''; b = ''; FOR i = 1 TO n - 1 DO FOR j = 1 TO n - i DO a = l.VALUEGET(j); b = l.VALUEGET(j + 1);"
      " IF a > b THEN l.VALUESET(j, b); l.VALUESET(j + 1, a); ENDIF; ENDDO; ENDDO;"
@@ -2294,8 +2295,12 @@ const differentialCase roundCases[] = {
      " t.VALUESET(r, 1, 'c' + STRING(i)); ENDDO; ? t.ROWSCOUNT(); ? r; q = ''; FOR i = 1 TO 3 DO q = t.VALUEGET(i, 1);"
      " ENDDO; ? q; rl = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 2 DO rl = t.ROWADD(); ENDDO; ? t.ROWSCOUNT();"
      " ll = CREATEOBJECT('VALUELIST'); ll.VALUEADD('s'); ll.VALUEADD(l); o = 'x'; FOR i = 1 TO 2 DO"
-     " o = ll.VALUEGET(i); ENDDO; ? o.SIZE();|e = 'x'; FOR i = 1 TO 3 DO e = ll.VALUEGET(i); ENDDO;|? e.SIZE();",
-     "k0k1k9\nk1k0\n1830\n171\nw60\n3\n3\nc3\n5\n12\n"},
+     " o = ll.VALUEGET(i); ENDDO; ? o.SIZE(); m = CREATEOBJECT('VALUELIST'); s = 'p'; FOR i = 1 TO 3 DO"
+     " s = s + 'q'; m.VALUEADD(s); t.VALUESET(i, 1, s); ENDDO; ? m.VALUEGET(m.SIZE()) + STRING(m.SIZE());"
+     " ? t.VALUEGET(2, 1); FOR i = 1 TO 2 DO ll.VALUESET(i, s); ENDDO; ? ll.VALUEGET(2) + ll.VALUEGET(1); n = 'x';"
+     " FOR i = 1 TO 4 DO IF i = 3 THEN n = 7; ENDIF; m.VALUESET(1, n); ENDDO; ? m.VALUEGET(1) + 1;"
+     "|e = 'x'; FOR i = 1 TO 3 DO e = ll.VALUEGET(i); ENDDO;|? e;",
+     "k0k1k9\nk1k0\n1830\n171\nw60\n3\n3\nc3\n5\n12\npqqq3\npqq\npqqqpqqq\n8\n"},
     {"a variable turned into a text between two runs of a loop, read by its condition",
      "s = 0; j = 0; WHILE j < 3 DO j = j + 1; i = 0; WHILE i < 2 AND s < 99 DO i = i + 1; s = s + i; ENDDO;"
      " ? s; IF j = 2 THEN s = 'x'; ENDIF; ENDDO;|? j; ? s; ? i;",

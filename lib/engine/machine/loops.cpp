@@ -993,12 +993,19 @@ struct codeRun {
                    : target;
     }
 
-    // An opElement marked into (a variant's): the element's value, a text or a plain one, assigned
-    // to intoTarget; a plain one stops the code after it, as generalThenPlain does.
+    // An element op marked into (a variant's): an opElement's value, a text or a plain one, assigned
+    // to intoTarget, a plain one stopping the code after it as generalThenPlain does; an
+    // opElementSet's value written from its value cell.
     LOCAL_OUT_OF_LINE bool elementInto(const registerOp& op, plainValue* registers)
     {
-        if (intoTarget(op) == nullptr) return false; // before the read: a ROWADD must not run twice
         elementText text;
+        if (op.kind == registerOp::opElementSet) { // its value from its last argument's value cell
+            const std::size_t count = op.chain->arguments.size();
+            text.writing = true;
+            text.written = &loop.valueCells[count == 1 ? op.left : count == 2 ? op.right : op.third];
+            return elementRun(context, op, registers, true, &text);
+        }
+        if (intoTarget(op) == nullptr) return false; // before the read: a ROWADD must not run twice
         if (!elementRun(context, op, registers, true, &text)) return false;
         const instruction& in = lowered.code[op.jump];
         if (text.found()) return elementTextAssign(context, in.node->name, in.variable, text);

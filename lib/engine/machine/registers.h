@@ -125,7 +125,8 @@ struct registerOp {
     // (elementText::written).
     bool keep = false;
     // opCall in a loop's code: the assignment of the call alone (instruction jump) takes its value,
-    // of any kind, into its variable's cell; opElement so too, a text or a plain value. opGeneral in a loop's variant:
+    // of any kind, into its variable's cell; opElement so too, a text or a plain value. opElementSet:
+    // the value written is its last argument's register's value cell. opGeneral in a loop's variant:
     // an assignment to a name the variant holds in no register, the code stopping after it where the name then holds a
     // number or a boolean (the loop's own code takes it from the next round).
     bool into = false;
@@ -289,7 +290,8 @@ protected:
     }
 
     // name.method(arguments) as kind, each argument computed into a register one level deeper;
-    // opElement pushes the element read.
+    // opElement pushes the element read. opElementSet's value, a name alone whose value goes in a
+    // value cell (nameInCell), is read into its register's (registerOp::into).
     bool elementLower(const localNameChainParsed& chain, registerOp::kind_t kind, unsigned int depth,
                       unsigned int execute)
     {
@@ -297,8 +299,18 @@ protected:
         if ((count == 0 && kind != registerOp::opElement) || count > 3 ||
             chain.firstConstant != localNameChainParsed::constantNone)
             return false;
-        for (const localExpressionParsed& argument : chain.arguments)
-            if (!expression(argument, depth + 1, execute)) return false;
+        const localNameChainParsed* const written =
+            kind == registerOp::opElementSet ? nameAlone(chain.arguments.back()) : nullptr;
+        const bool fromCell = written != nullptr && nameInCell(*written);
+        for (const localExpressionParsed& argument : chain.arguments) {
+            if (fromCell && &argument == &chain.arguments.back()) {
+                namesRead.push_back(written);
+                operandRead(depth + 1);
+                nameOp(registerOp::opNameCell, *written);
+            } else if (!expression(argument, depth + 1, execute)) {
+                return false;
+            }
+        }
         std::uint16_t arguments[3] = {};
         for (std::size_t i = count; i-- > 0;) arguments[i] = pop();
         registerOp op;
@@ -308,6 +320,7 @@ protected:
         op.left = arguments[0];
         op.right = arguments[1];
         op.third = arguments[2];
+        op.into = fromCell;
         if (kind == registerOp::opElement) op.target = push();
         ops.push_back(op);
         return true;
