@@ -126,9 +126,10 @@ struct registerOp {
     bool keep = false;
     // opCall in a loop's code: the assignment of the call alone (instruction jump) takes its value,
     // of any kind, into its variable's cell; opElement so too, a text or a plain value. opElementSet:
-    // the value written is its last argument's register's value cell. opGeneral in a loop's variant:
-    // an assignment to a name the variant holds in no register, the code stopping after it where the name then holds a
-    // number or a boolean (the loop's own code takes it from the next round).
+    // the value written is its last argument's register's value cell. opGeneral in a loop's
+    // variant: an assignment to a name the variant holds in no register, the code stopping after it
+    // where the name then holds a number or a boolean (the loop's own code takes it from the next
+    // round).
     bool into = false;
     // opGeneral: a condition, or an assignment to a variable the code holds in no register, whose
     // value code calls pure built-ins and script functions at most (loops.cpp): run by its value
