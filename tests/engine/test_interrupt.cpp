@@ -116,6 +116,12 @@ std::vector<interruptCase> interruptCases()
          "FUNCTION h(n) VAR a = 0; WHILE a >= 0 DO a = a + n; IF a > 50 THEN a = a / 0; ENDIF; ENDDO; RETURN a;"
          " ENDFUNCTION; before = 7; x = h(1);",
          true, "x"},
+        {"a procedure writing its caller's name, called alone from a loop, run in frames", "",
+         "PROCEDURE w() WHILE TRUE DO cnt = cnt + 1; ENDDO; ENDPROCEDURE; cnt = 0; before = 7;"
+         " FOR i = 1 TO 3 DO w(); ENDDO; x = cnt;",
+         "PROCEDURE w() WHILE TRUE DO cnt = cnt + 1; IF cnt > 50 THEN cnt = cnt / 0; ENDIF; ENDDO; ENDPROCEDURE;"
+         " cnt = 0; before = 7; FOR i = 1 TO 3 DO w(); ENDDO; x = cnt;",
+         true, "x"},
         {"a loop in a body holding texts run in frames", "",
          "FUNCTION h(n) VAR s = ''; WHILE n >= 0 DO s = STRING(n); ENDDO; RETURN s; ENDFUNCTION; before = 7;"
          " x = h(1);",
