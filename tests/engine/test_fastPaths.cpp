@@ -2284,7 +2284,8 @@ const differentialCase roundCases[] = {
     {"elements read alone into variables holding texts, on rounds of registers: texts sorted by swapping,"
      " numbers and texts by turns (more often than the rounds hand back), a table's rows added (into a text and"
      " into a list) and its cells read, an element holding a list, an index past the end; texts written from"
-     " variables holding them into lists and tables, over an element holding a list, a number by turns",
+     " variables holding them into lists and tables, over an element holding a list, a number by turns; the"
+     " list read and written changed to another by the loop",
      "l = CREATEOBJECT('VALUELIST'); FOR i = 1 TO 12 DO l.VALUEADD('k' + STRING((i * 7) % 12)); ENDDO; n = l.SIZE();"
      " a = ''; b = ''; FOR i = 1 TO n - 1 DO FOR j = 1 TO n - i DO a = l.VALUEGET(j); b = l.VALUEGET(j + 1);"
      " IF a > b THEN l.VALUESET(j, b); l.VALUESET(j + 1, a); ENDIF; ENDDO; ENDDO;"
@@ -2299,8 +2300,11 @@ const differentialCase roundCases[] = {
      " s = s + 'q'; m.VALUEADD(s); t.VALUESET(i, 1, s); ENDDO; ? m.VALUEGET(m.SIZE()) + STRING(m.SIZE());"
      " ? t.VALUEGET(2, 1); FOR i = 1 TO 2 DO ll.VALUESET(i, s); ENDDO; ? ll.VALUEGET(2) + ll.VALUEGET(1); n = 'x';"
      " FOR i = 1 TO 4 DO IF i = 3 THEN n = 7; ENDIF; m.VALUESET(1, n); ENDDO; ? m.VALUEGET(1) + 1;"
+     " l2 = CREATEOBJECT('VALUELIST'); l2.VALUEADD('z1'); l2.VALUEADD('z2'); cur = ll; g = ''; h = '';"
+     " FOR i = 1 TO 2 DO g = cur.VALUEGET(i); h = h + g; IF i = 1 THEN cur = l2; ENDIF; cur.VALUESET(1, g);"
+     " ENDDO; ? h; ? ll.VALUEGET(1) + l2.VALUEGET(1);"
      "|e = 'x'; FOR i = 1 TO 3 DO e = ll.VALUEGET(i); ENDDO;|? e;",
-     "k0k1k9\nk1k0\n1830\n171\nw60\n3\n3\nc3\n5\n12\npqqq3\npqq\npqqqpqqq\n8\n"},
+     "k0k1k9\nk1k0\n1830\n171\nw60\n3\n3\nc3\n5\n12\npqqq3\npqq\npqqqpqqq\n8\npqqqz2\npqqqz2\n"},
     {"a variable turned into a text between two runs of a loop, read by its condition",
      "s = 0; j = 0; WHILE j < 3 DO j = j + 1; i = 0; WHILE i < 2 AND s < 99 DO i = i + 1; s = s + i; ENDDO;"
      " ? s; IF j = 2 THEN s = 'x'; ENDIF; ENDDO;|? j; ? s; ? i;",

@@ -431,6 +431,11 @@ bool elementBoundRun(const elementBound& bound, const registerOp& op, plainValue
     return elementApply(bound.method, bound.object, op, registers, nullptr) == applied::done;
 }
 
+bool elementBoundRun(const elementBound& bound, const registerOp& op, plainValue* registers, elementText* text)
+{
+    return elementApply(bound.method, bound.object, op, registers, text) == applied::done;
+}
+
 void elementWriteResult(localContextUTF8* context, const localNameChainParsed& chain, localValueDescription& result)
 {
     localContextUTF8::localVariableCache cache{};

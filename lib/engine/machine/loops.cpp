@@ -116,6 +116,13 @@ struct loopCode {
         std::uint64_t checked = 0;
     };
     mutable std::vector<bound_t> bound;
+    // An element op's marked into, by its slot: its object as its own run found it (found: the
+    // loop's found then); its bound_t's element stays unbound, for the run's dispatch.
+    struct apart_t {
+        elementBound element;
+        std::uint64_t found = 0;
+    };
+    mutable std::vector<apart_t> apart;
     // Per call (its slot): where its frame call gives up, its statement or condition run the
     // general way in its place (general), the code going on from the operation next.
     struct fallback_t {
@@ -368,6 +375,7 @@ public:
                 op.slot = static_cast<std::uint16_t>(code.bound.size());
                 code.bound.emplace_back();
             }
+        code.apart.resize(code.bound.size());
         if (code.heldSteps) { // the mark after the constants
             code.heldMark = static_cast<std::uint16_t>(code.registers.size());
             code.registers.push_back(plainValue{0, false});
@@ -998,15 +1006,24 @@ struct codeRun {
     // opElementSet's value written from its value cell.
     LOCAL_OUT_OF_LINE bool elementInto(const registerOp& op, plainValue* registers)
     {
+        loopCode::apart_t& apart = loop.apart[op.slot];
+        if (apart.found != loop.found || !apart.element.holds()) {
+            elementBind(context, op, apart.element);
+            apart.found = loop.found;
+        }
         elementText text;
+        const auto run = [&] {
+            return apart.element.object != nullptr ? elementBoundRun(apart.element, op, registers, &text)
+                                                   : elementRun(context, op, registers, true, &text);
+        };
         if (op.kind == registerOp::opElementSet) { // its value from its last argument's value cell
             const std::size_t count = op.chain->arguments.size();
             text.writing = true;
             text.written = &loop.valueCells[count == 1 ? op.left : count == 2 ? op.right : op.third];
-            return elementRun(context, op, registers, true, &text);
+            return run();
         }
         if (intoTarget(op) == nullptr) return false; // before the read: a ROWADD must not run twice
-        if (!elementRun(context, op, registers, true, &text)) return false;
+        if (!run()) return false;
         const instruction& in = lowered.code[op.jump];
         if (text.found()) return elementTextAssign(context, in.node->name, in.variable, text);
         return localEvaluator::plainAssign(context, in.node->name, in.variable, registers[op.target]) &&
@@ -1265,7 +1282,7 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     auto opRun = [&](const registerOp& other) {
         if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) { // in place only
             loopCode::bound_t& bound = loop.bound[other.slot];
-            if (bound.checked != loop.checked) { // an op marked into is never bound: it reads apart
+            if (bound.checked != loop.checked) {
                 if ((bound.found != loop.found || !bound.element.holds()) && !other.into)
                     elementBind(context, other, bound.element);
                 bound.found = loop.found;

@@ -121,8 +121,10 @@ struct elementBound {
     }
 };
 bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& bound);
-// elementRun in place, on the object and method bound.
+// elementRun in place, on the object and method bound (text as elementRun has it).
 bool elementBoundRun(const elementBound& bound, const registerOp& op, localEvaluator::plainValue* registers);
+bool elementBoundRun(const elementBound& bound, const registerOp& op, localEvaluator::plainValue* registers,
+                     elementText* text);
 // name = the text noted, as plainAssign assigns a plain value: false (nothing done) where the
 // variable holds an object.
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
