@@ -1663,7 +1663,7 @@ const differentialCase frameCases[] = {
     {"procedures called alone in loops, writing names of their caller's and elements: a name the loop does not"
      " hold, one it holds (read and assigned by the loop too), one read as the loop's counter, a write put back"
      " where the callee gives up after it (an element holding a text), elements, a writer calling a writer, a"
-     " function giving a text called alone, and an error after a write",
+     " function giving a text called alone, one assigned to a variable holding a text, and an error after a write",
      "PROCEDURE addto(x) total = total + x * 2; ENDPROCEDURE; total = 0; FOR i = 1 TO 50 DO addto(i % 7); ENDDO;"
      " ? total; FOR i = 1 TO 20 DO addto(i); IF total > 100 THEN total = total - 100; ENDIF; ENDDO; ? total;"
      " FOR i = 1 TO 10 DO total = total + 1; addto(1); ENDDO; ? total; PROCEDURE tick() seen = seen + i;"
@@ -1680,7 +1680,7 @@ const differentialCase frameCases[] = {
      " RETURN lst.VALUEGET(2); ENDIF; RETURN n; ENDFUNCTION; total = 0; x = 'a'; FOR i = 1 TO 4 DO x = wz(i);"
      " ENDDO; ? total; ? x;|PROCEDURE bad(n) total = total + 1; q = 10 / n;"
      " ENDPROCEDURE; q = 0; total = 0; FOR i = 1 TO 3 DO bad(2 - i); ENDDO;|? total; ? q;",
-     "296\n16\n46\n55\n2\n3\n4\n3\n4\n5\n23\n30\n45\n"},
+     "296\n16\n46\n55\n2\n3\n4\n3\n4\n5\n23\n30\n45\n4\n4\n"},
     {"a tree recursion writing one element, a table's cell and its caller's names at every call, and other elements"
      " once each, kept, then given up at its last call (a text met) and run again the general way",
      "FUNCTION t(n) c.VALUESET(1, c.VALUEGET(1) + 1); tb.VALUESET(1, 1, tb.VALUEGET(1, 1) + n); hits = hits + 1;"

@@ -454,11 +454,16 @@ bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
 {
     localValueDescription* target = localEvaluator::plainTargetOf(context, name, cache);
     if (target == nullptr) return false;
-    if (text.element != nullptr)
-        text.element->valueCopyTo(*target); // as the class's VALUEGET copies it into its value
-    else
-        target->setVal(text.cell);
+    elementTextInto(*target, text);
     return true;
+}
+
+void elementTextInto(localValueDescription& target, const elementText& text)
+{
+    if (text.element != nullptr)
+        text.element->valueCopyTo(target); // as the class's VALUEGET copies it into its value
+    else
+        target.setVal(text.cell);
 }
 
 } // namespace localMachine

@@ -1665,8 +1665,8 @@ LOCAL_INLINE_ALWAYS bool callInto(frameRun& run, localContextUTF8* context, cons
 
 // A loop's statement that is a call alone (registerOp::alone): a callee writing may run, what it
 // wrote put back where it gives up.
-LOCAL_OUT_OF_LINE bool callAlone(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
-                                 plainValue& value, const heldCells* held)
+LOCAL_OUT_OF_LINE bool statementAloneCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments,
+                                          plainValue& value, const heldCells* held)
 {
     frameRun run;
     run.held = held;
@@ -1690,7 +1690,7 @@ bool statementCallInto(localContextUTF8* context, const registerOp& op, const pl
 bool statementCall(localContextUTF8* context, const registerOp& op, const plainValue* arguments, plainValue& value,
                    const heldCells* held)
 {
-    if (__builtin_expect(op.alone, 0)) return callAlone(context, op, arguments, value, held);
+    if (__builtin_expect(op.alone, 0)) return statementAloneCall(context, op, arguments, value, held);
     if (op.cellArguments != 0) return statementCallInto(context, op, arguments, &value, nullptr, held);
     frameRun run;
     run.held = held;

@@ -237,7 +237,7 @@ public:
                 callsLowered = false;
                 builtinsLowered = true;
                 if (!lowers && !held && callAlone(one) && value(one, at, true, one.level + 1)) {
-                    ops.back().alone = ops.back().kind == registerOp::opCall; // the callee may write
+                    ops.back().alone = ops.back().kind == registerOp::opCall && !ops.back().builtin; // may write
                     pop();
                     fallbacksPlace(mark, at, 0, ops.size());
                     break;
@@ -375,7 +375,8 @@ public:
                 op.slot = static_cast<std::uint16_t>(code.bound.size());
                 code.bound.emplace_back();
             }
-        code.apart.resize(code.bound.size());
+        if (context != nullptr) // a variant: its element ops marked into
+            code.apart.resize(code.bound.size());
         if (code.heldSteps) { // the mark after the constants
             code.heldMark = static_cast<std::uint16_t>(code.registers.size());
             code.registers.push_back(plainValue{0, false});
@@ -1022,12 +1023,14 @@ struct codeRun {
             text.written = &loop.valueCells[count == 1 ? op.left : count == 2 ? op.right : op.third];
             return run();
         }
-        if (intoTarget(op) == nullptr) return false; // before the read: a ROWADD must not run twice
-        if (!run()) return false;
-        const instruction& in = lowered.code[op.jump];
-        if (text.found()) return elementTextAssign(context, in.node->name, in.variable, text);
-        return localEvaluator::plainAssign(context, in.node->name, in.variable, registers[op.target]) &&
-               goesOnPlain(op);
+        localValueDescription* target = intoTarget(op); // before the read: a ROWADD must not run twice
+        if (target == nullptr || !run()) return false;
+        if (text.found()) {
+            elementTextInto(*target, text);
+            return true;
+        }
+        localEvaluator::plainValueStore(*target, registers[op.target]);
+        return goesOnPlain(op);
     }
 
     // call for an opCall marked into.

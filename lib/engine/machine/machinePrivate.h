@@ -129,6 +129,8 @@ bool elementBoundRun(const elementBound& bound, const registerOp& op, localEvalu
 // variable holds an object.
 bool elementTextAssign(localContextUTF8* context, const std::u16string& name,
                        localContextUTF8::localVariableCache& cache, const elementText& text);
+// target (holding no object) = the text noted.
+void elementTextInto(localValueDescription& target, const elementText& text);
 // Whether the name (upper case) is the list's or the table's VALUESET or the list's VALUEADD
 // (set), else VALUEGET, a count (SIZE, ROWSCOUNT, COLUMNSCOUNT) or the table's ROWADD.
 bool elementMethodNamed(const std::u16string& nameUpper, bool set);
