@@ -201,7 +201,7 @@ public:
     static localText lent(const localText& lender) noexcept
     {
         localText made;
-        if (!lender.empty()) made.held = lender.held;
+        made.held = lender.held;
         return made;
     }
     static localText adopted(void* word) noexcept

@@ -1712,6 +1712,30 @@ const differentialCase frameCases[] = {
      " IF n > 0 THEN RETURN wr(a, n - 1); ENDIF; RETURN STRINGLEN(a.VALUEGET(2)); ENDFUNCTION; g ="
      " CREATEOBJECT('VALUELIST'); g.VALUEADD(1); g.VALUEADD('ab'); ? wr(g, 2); ? g.VALUEGET(1);",
      "1275\n"},
+    {"values no register takes passed on by frames on registers: texts through a tree recursion, a text and a number"
+     " by turns in one parameter, a parameter never read, a list and a boolean passed on, a text passed to one"
+     " reading it as a text and to one reading a number (the error), a list passed to one reading its element and to"
+     " one reading a number, texts given by a body on value cells, a division by zero and the call depth met below, a"
+     " parameter read as a number passed on beside a text",
+     "FUNCTION hn(n, a, b, c) IF n = 0 THEN RETURN 0; ENDIF; RETURN hn(n - 1, a, c, b) + 1 + hn(n - 1, c, b, a);"
+     " ENDFUNCTION; ? hn(10, 'A', 'B', 'C'); FUNCTION leaf(s) RETURN STRINGLEN(s); ENDFUNCTION; FUNCTION mid(n, s, t)"
+     " IF n = 0 THEN RETURN leaf(s); ENDIF; RETURN mid(n - 1, t, s); ENDFUNCTION; ? mid(3, 'ab', 'xyz');"
+     " ? mid(4, 'ab', 'xyz'); ? mid(4, 'ab', 'xyz'); FUNCTION sel(k, v) IF k = 0 THEN RETURN 0; ENDIF;"
+     " RETURN sel(k - 1, v) + 1; ENDFUNCTION; x = 0; FOR i = 1 TO 6 DO IF (i % 2) = 0 THEN v = 't'; ELSE v = i;"
+     " ENDIF; x = x + sel(3, v); ENDDO; ? x; FUNCTION un(n, s) IF n < 1 THEN RETURN 0; ENDIF;"
+     " RETURN 1 + un(n - 1, n); ENDFUNCTION; ? un(5, 'z'); FUNCTION lp(n, l) IF n = 0 THEN RETURN 1; ENDIF;"
+     " RETURN lp(n - 1, l) * 2; ENDFUNCTION; lst = CREATEOBJECT('VALUELIST'); ? lp(5, lst); ? lp(3, TRUE);"
+     " FUNCTION first(l) RETURN l.VALUEGET(1); ENDFUNCTION; FUNCTION via(n, l) IF n = 0 THEN RETURN first(l);"
+     " ENDIF; RETURN via(n - 1, l); ENDFUNCTION; lst.VALUEADD(42); ? via(3, lst); FUNCTION ap(s) RETURN s + '!';"
+     " ENDFUNCTION; FUNCTION pa(n, s) IF n = 0 THEN RETURN STRINGLEN(ap(s)); ENDIF; RETURN pa(n - 1, s);"
+     " ENDFUNCTION; ? pa(4, 'abc'); FUNCTION wrap(s) VAR t = s + 'x'; RETURN hn(3, t, s, 'c') + STRINGLEN(t);"
+     " ENDFUNCTION; ? wrap('p'); FUNCTION dbl(x) RETURN x * 2; ENDFUNCTION; FUNCTION pd(n, x) IF n = 0 THEN"
+     " RETURN dbl(x); ENDIF; RETURN pd(n - 1, x); ENDFUNCTION; ? pd(2, 5);|? pd(2, 'k');|? pd(2, lst);|"
+     "FUNCTION dz(n, s) IF n = 0 THEN RETURN 1 / n; ENDIF; RETURN dz(n - 1, s); ENDFUNCTION; ? dz(3, 'w');|"
+     "FUNCTION deep(n, s) IF n = 0 THEN RETURN 0; ENDIF; RETURN deep(n - 1, s) + 1; ENDFUNCTION; ? deep(20, 'x');"
+     " ? deep(100000, 'x');|FUNCTION g(n, s) IF n = 0 THEN RETURN 0; ENDIF; RETURN g(n - 1, s) + 1; ENDFUNCTION;"
+     " FUNCTION f(n, s) IF n = 0 THEN RETURN 0; ENDIF; RETURN g(n, s) + f(n - 1, s); ENDFUNCTION; ? f(30, 'x');",
+     "1023\n3\n2\n2\n18\n5\n32\n8\n42\n4\n9\n10\n"},
     {"loops in bodies on numbers: FOR and WHILE nested, BREAK from an inner loop and from an IF, TRUE as a"
      " condition, a caller's name as the counter, a parameter halved, given a boolean and a text",
      "FUNCTION sq(x) RETURN x * x; ENDFUNCTION; FUNCTION tri(n) VAR s = 0; VAR i = 0; VAR j = 0;"
@@ -3777,7 +3801,7 @@ constexpr bool sanitized = localStackBudget::frameScale > 1;
 } // namespace
 
 // Calls under the call-depth limit to two past it (a body that only computes, one with a
-// local and a loop, one that the general way alone runs), from the program and from a body,
+// local and a loop, one that the general way alone runs, one passing a text on), from the program and from a body,
 // at a limit the tests set; then the engine's own limit, just under and just over it (the
 // general way too, but in the sanitizer build, where one run that deep takes a minute).
 TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
@@ -3791,6 +3815,8 @@ TEST(FastPaths, RunLimitsMetAtTheirEdgeEitherWay)
          " ENDIF; RETURN r(n - 1) + s - 1; ENDFUNCTION;"),
         "FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN r(n - 1) + STRINGLEN('x'); ENDFUNCTION;",
         "FUNCTION r(n) VAR a = 0; IF n < 2 THEN RETURN 1; ENDIF; a = r(n - 1); RETURN a + 1; ENDFUNCTION;",
+        ("FUNCTION r(n) IF n < 2 THEN RETURN 1; ENDIF; RETURN q(n - 1, 'x') + 1; ENDFUNCTION; FUNCTION q(n, s)"
+         " IF n < 2 THEN RETURN 1; ENDIF; RETURN q(n - 1, s) + 1; ENDFUNCTION;"),
     };
     const unsigned int limit = before.calls;
     for (const char* body : bodies)

@@ -89,6 +89,9 @@ struct frameForm {
     // else but as a call's argument alone: a call from a statement's code, which gives plain
     // values, does not reach the form; a frame's call passes on its own parameters' objects.
     std::uint32_t objectParameters = 0;
+    // The parameters (bits) read as nothing but a script call's argument alone, or not at all: given
+    // a value no register takes (a text, an object), the frame passes its cell on in its place.
+    std::uint32_t passedParameters = 0;
     // Of each call whose arguments include a parameter's name alone (the call's slot numbering
     // them from 1): the parameter each argument is, or -1.
     std::vector<std::vector<std::int8_t>> passes;
@@ -110,7 +113,7 @@ struct frameForm {
     // ownNames are made before it (madeAll in a loop, whose rounds come back to it).
     static constexpr std::uint16_t madeAll = 0xffff;
     std::vector<std::uint16_t> callsMade;
-    bool sideOps = false;                  // it has element ops or opNameSet
+    bool sideOps = false; // it has element ops or opNameSet, or passes parameters on (passedParameters)
     std::vector<std::u16string> cellNames; // of its parameters and locals
     unsigned int executeNeed = 0;
     unsigned int expressionNeed = 0;
@@ -140,6 +143,11 @@ namespace {
 // A form on value cells reading names of its caller's, through the context: only a call of the
 // general way runs it (a statement's or a frame's registers may hold them).
 inline bool cellsReadCallers(const frameForm& form) { return form.onCells && form.readsCallers; }
+// Whether the parameter numbered i is among the parameters (bits).
+LOCAL_INLINE_ALWAYS bool parameterIn(std::uint32_t parameters, std::size_t i)
+{
+    return i < 32 && ((parameters >> i) & 1u);
+}
 
 // ---- lowering ----
 
@@ -711,6 +719,11 @@ private:
         form.readsCallers = !form.callerNames.empty() || !form.callerHolders.empty();
         form.readsCallerValues = !form.callerNames.empty();
         if (form.objectParameters & valueParameters) return false;
+        if (!form.onCells) {
+            form.passedParameters =
+                (form.parameters >= 32 ? ~0u : (1u << form.parameters) - 1) & ~valueParameters & ~form.objectParameters;
+            form.sideOps = form.sideOps || form.passedParameters != 0;
+        }
         if (form.onCells) {
             form.slots = form.parameters + locals;
             return form.slots <= frameForm::cellsMost && form.computedCells <= frameForm::computedMost;
@@ -793,11 +806,9 @@ std::unique_ptr<const frameForm> formLower(const localOperatorCompiled& body, bo
     return fit ? std::move(form) : nullptr;
 }
 
-kept* keptOf(const localOperatorCompiled* body)
+LOCAL_OUT_OF_LINE kept* keptFind(const localOperatorCompiled* body)
 {
     frameTable& table = tableOf();
-    if (body == table.lastBody && table.lastEpoch == table.epoch && table.lastEntry->serial == body->serial)
-        return table.lastEntry;
     auto found = table.forms.find(body);
     if (found != table.forms.end() && found->second.serial == body->serial) {
         table.lastBody = body;
@@ -824,14 +835,22 @@ kept* keptOf(const localOperatorCompiled* body)
     return &entry;
 }
 
+LOCAL_INLINE_ALWAYS kept* keptOf(const localOperatorCompiled* body)
+{
+    const frameTable& table = tableOf();
+    if (body == table.lastBody && table.lastEpoch == table.epoch && table.lastEntry->serial == body->serial)
+        return table.lastEntry;
+    return keptFind(body);
+}
+
 // Whether each of a form's parameters is given a value its registers take: a number, a boolean,
-// or an object (for a parameter holding one).
+// or an object (for a parameter holding one); anything, for a parameter passed on.
 LOCAL_INLINE_ALWAYS bool registersTake(const frameForm& form, localValueDescription* const* arguments)
 {
     for (unsigned int i = 0; i < form.parameters; ++i) {
         const std::int32_t type = arguments[i]->type;
         if (type != localValueDescription::typeNumber && type != localValueDescription::typeBoolean &&
-            type != localValueDescription::typeObject)
+            type != localValueDescription::typeObject && !parameterIn(form.passedParameters, i))
             return false;
     }
     return true;
@@ -933,8 +952,9 @@ struct frameRun {
     // names of their caller's may run (nothing a statement's code computes after the call runs
     // again), a name the loop holds in a register excepted.
     bool writable = false;
-    // The objects of the parameters holding them (frameForm::objectParameters) of the frame called
-    // next, by number: the arguments' cells of its outermost call, then as each frame passes them on.
+    // The cells of the values no register takes given to the frame called next (its parameters
+    // holding objects or passed on), by number: the arguments' cells of its outermost call, then as
+    // each frame passes them on; null where it is given none. Taken as the frame begins.
     mutable localValueDescription* const* objects = nullptr;
 };
 
@@ -989,15 +1009,15 @@ LOCAL_OUT_OF_LINE bool callerNamesWithin(const frameForm& callee, const frameFor
 }
 
 // Whether the callee's parameters holding objects are given a frame's own such parameters, and
-// no other parameter is (a statement's code gives plain values only).
+// no other parameter is but one it passes on (a statement's code gives plain values only).
 LOCAL_OUT_OF_LINE bool objectsPassed(const frameForm& callee, const registerOp& op, const frameForm* framed)
 {
     if (framed == nullptr || op.slot == 0) return callee.objectParameters == 0;
     const std::vector<std::int8_t>& sources = framed->passes[op.slot - 1];
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        const bool given = sources[i] >= 0 && ((framed->objectParameters >> sources[i]) & 1u);
-        const bool taken = i < 32 && i < callee.parameters && ((callee.objectParameters >> i) & 1u);
-        if (given != taken) return false;
+        const bool given = sources[i] >= 0 && parameterIn(framed->objectParameters, sources[i]);
+        const bool taken = i < callee.parameters && parameterIn(callee.objectParameters, i);
+        if (taken ? !given : given && !(i < callee.parameters && parameterIn(callee.passedParameters, i))) return false;
     }
     return true;
 }
@@ -1162,13 +1182,31 @@ LOCAL_OUT_OF_LINE bool roundGoesOn(const frameRun& run, const frameForm& form, p
     return !interruptTaken(run) && (!form.readsCallerValues || callerNamesRead(run, form, callerValues));
 }
 
-// The objects a call passes on to the callee's parameters holding them (objectsPassed).
-LOCAL_OUT_OF_LINE void objectsGive(const frameForm& form, const registerOp& op, const frameForm& callee,
-                                   localValueDescription* const* objects, localValueDescription** given)
+// The cells a call passes on (objectsPassed) into given, for the callee's run: a value no register
+// takes of the frame's parameter given to one the callee holds an object in or passes on; false
+// where such a value is given to any other parameter.
+LOCAL_OUT_OF_LINE bool objectsGive(const frameRun& run, const frameForm& form, const registerOp& op,
+                                   const frameForm& callee, localValueDescription* const* objects,
+                                   localValueDescription** given)
 {
     const std::vector<std::int8_t>& sources = form.passes[op.slot - 1];
-    for (unsigned int i = 0; i < callee.parameters && i < 32; ++i)
-        given[i] = (callee.objectParameters >> i) & 1u ? objects[sources[i]] : nullptr;
+    const std::uint32_t held = form.objectParameters | form.passedParameters; // the frame's cells given
+    bool any = false;
+    for (unsigned int i = 0; i < callee.parameters && i < sources.size(); ++i) {
+        localValueDescription* const value =
+            sources[i] >= 0 && parameterIn(held, sources[i]) ? objects[sources[i]] : nullptr;
+        const bool taken = parameterIn(callee.objectParameters | callee.passedParameters, i);
+        if (taken) given[i] = nullptr;
+        if (value == nullptr || plainKind(value->type)) { // in its register
+            if (parameterIn(callee.objectParameters, i)) return false;
+            continue;
+        }
+        if (!taken) return false;
+        given[i] = value;
+        any = true;
+    }
+    run.objects = any ? given : nullptr;
+    return true;
 }
 
 // frameRunCall of a form with side ops (frameForm::sideOps) or of one without: the calls' dispatch
@@ -1177,7 +1215,9 @@ template <bool sides>
 bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* arguments, unsigned int execute,
                 unsigned int call, plainValue& value)
 {
-    localValueDescription* const* const objects = sides ? run.objects : nullptr; // this frame's
+    // The cells given (frameRun::objects) are the frame's, taken as it begins: only a form with side
+    // ops is given any.
+    localValueDescription* const* const objects = sides ? std::exchange(run.objects, nullptr) : nullptr;
     if (!callMayRun(run, form, execute, call)) return false;
     plainValue registers[frameForm::registersMost];
     for (unsigned int i = 0; i < form.parameters; ++i) valueCopy(registers[i], arguments[i]); // no memcpy call
@@ -1192,12 +1232,10 @@ bool frameRunOf(const frameRun& run, const frameForm& form, const plainValue* ar
             if (callee == nullptr)
                 return op.builtin && builtinRun(run.context, op, registers, nullptr, registers[op.target]);
             // A callee given objects or assigning names of its caller's is called by a form with side
-            // ops only (objectsPassed, callerNamesWithin).
+            // ops or cells given only (objectsPassed, callerNamesWithin).
             localValueDescription* given[32];
-            if (sides && callee->objectParameters != 0) {
-                objectsGive(form, op, *callee, objects, given);
-                run.objects = given;
-            }
+            if (sides && objects != nullptr && op.slot != 0 && !objectsGive(run, form, op, *callee, objects, given))
+                return false;
             return localStackSegment::onRoom([&] {
                        return frameRunCall(run, *callee, registers + op.left, execute + op.execute, call + 1,
                                            registers[op.target]);
@@ -1433,18 +1471,25 @@ LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, c
 
 // A call of a form on registers by call(given, value) with the arguments' plain values, its value
 // stored into target: false (nothing changed) where an argument is no number or boolean (an
-// object, for a parameter holding one) or the call gives up.
+// object, for a parameter holding one; anything, for one passed on: the run is given the
+// arguments' cells then) or the call gives up.
 template <class Call>
-LOCAL_INLINE_ALWAYS bool plainArgumentsCall(const frameForm& form, localValueDescription* const* arguments,
-                                            localValueDescription& target, Call call)
+LOCAL_INLINE_ALWAYS bool plainArgumentsCall(const frameRun& run, const frameForm& form,
+                                            localValueDescription* const* arguments, localValueDescription& target,
+                                            Call call)
 {
     plainValue given[frameForm::registersMost];
+    bool cells = form.objectParameters != 0;
     for (unsigned int i = 0; i < form.parameters; ++i) {
         given[i] = plainValue{0, false};
-        if ((form.objectParameters >> i) & 1u ? arguments[i]->type != localValueDescription::typeObject
-                                              : !localEvaluator::plainOf(*arguments[i], given[i]))
-            return false;
+        if (parameterIn(form.objectParameters, i)) {
+            if (arguments[i]->type != localValueDescription::typeObject) return false;
+        } else if (!localEvaluator::plainOf(*arguments[i], given[i])) {
+            if (!parameterIn(form.passedParameters, i)) return false;
+            cells = true;
+        }
     }
+    run.objects = cells ? arguments : nullptr;
     plainValue value{0, false};
     if (!call(given, value)) return false;
     localEvaluator::plainValueStore(target, value);
@@ -1455,7 +1500,7 @@ LOCAL_INLINE_ALWAYS bool plainArgumentsCall(const frameForm& form, localValueDes
 bool plainCall(const frameRun& run, const frameForm& form, const std::vector<localValueDescription*>& arguments,
                unsigned int depth, localValueDescription& target)
 {
-    return plainArgumentsCall(form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
+    return plainArgumentsCall(run, form, arguments.data(), target, [&](const plainValue* given, plainValue& value) {
         return plainMake(run, form, given, depth, value);
     });
 }
@@ -1496,7 +1541,6 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
 {
     frameRun run;
     run.writable = true;
-    run.objects = arguments.data();
     unsigned int depth = 0;
     if (target.type == localValueDescription::typeObject || body->executeFunction != &localOperatorCompiled::execute ||
         arguments.size() < body->arguments.size())
@@ -1518,13 +1562,10 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
         return ok;
     };
     bool ok = attempt(form);
-    // Its elements read on registers: one may have met a text, which cells take.
-    if (!ok && &form == entry->form.get() && form.objectParameters != 0 && !run.stopped && !run.tooDeep &&
-        !run.calleeUnfit)
-        if (const frameForm* cells = cellsOf(*entry, *body)) {
-            run.objects = arguments.data();
-            ok = entry->cellsFirst = attempt(*cells);
-        }
+    // Its elements read on registers, or a value passed on: one may have met a text, which cells take.
+    if (!ok && &form == entry->form.get() && (form.objectParameters | form.passedParameters) != 0 && !run.stopped &&
+        !run.tooDeep && !run.calleeUnfit)
+        if (const frameForm* cells = cellsOf(*entry, *body)) ok = entry->cellsFirst = attempt(*cells);
     entry->refusals.outcome(ok);
     return ok;
 }
@@ -1725,7 +1766,7 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     }
     const bool ok = localStackSegment::onRoom([&] {
         if (form->onCells) return textsRunCall(*at.run, *form, arguments, at.execute, at.call, target);
-        return plainArgumentsCall(*form, arguments, target, [&](const plainValue* given, plainValue& value) {
+        return plainArgumentsCall(*at.run, *form, arguments, target, [&](const plainValue* given, plainValue& value) {
             return frameRunCall(*at.run, *form, given, at.execute, at.call, value);
         });
     });

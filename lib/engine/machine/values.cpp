@@ -1031,6 +1031,16 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
         }
         default: {
             localValueDescription& left = cell(op.left);
+            if (step.kind != step_t::kindUnary && left.type == localValueDescription::typeNumber &&
+                cell(op.right).type == localValueDescription::typeNumber) { // in place, whichever cell is the target
+                double out = 0;
+                bool boolean = false;
+                if (!numbersOperate(run.state, step.binary, left.num, cell(op.right).num, out, boolean)) return nullptr;
+                if (&left != &target) cellFresh(target);
+                if (boolean) target.type = localValueDescription::typeBoolean;
+                target.num = out;
+                break;
+            }
             if (step.kind != step_t::kindUnary && (step.binary == localPossibleBinaryOperationEQUAL ||
                                                    step.binary == localPossibleBinaryOperationNOTEQUAL)) {
                 const localValueDescription& right = cell(op.right); // two texts compared where they stand
