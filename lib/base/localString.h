@@ -34,7 +34,22 @@ public:
             if (p[i] != q[i]) return false;
         return true;
     }
+    // A unit in upper case as wstringToUpper has it (Latin and Cyrillic letters).
+    static char16_t charToUpper(char16_t c)
+    {
+        if ((c >= u'a' && c <= u'z') || (c >= u'а' && c <= u'я')) return static_cast<char16_t>(c - 0x20);
+        return c == u'ё' ? u'Ё' : c;
+    }
     static std::u16string wstringToUpper(std::u16string s);
+    // Whether upper (in upper case) is text in upper case, unit by unit.
+    static bool equalUpper(const std::u16string& upper, const std::u16string& text)
+    {
+        const std::size_t n = upper.size();
+        if (n != text.size()) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (upper[i] != charToUpper(text[i])) return false;
+        return true;
+    }
     static std::u16string trimL(const std::u16string& s);
     static std::u16string trimR(const std::u16string& s);
     static std::u16string doubleToStdWString(const double& d);

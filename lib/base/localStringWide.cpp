@@ -30,12 +30,7 @@ unsigned hexValue(char16_t c)
 // Raises a-z and а-я by 0x20 and ё to Ё; every other unit stays.
 std::u16string localString::wstringToUpper(std::u16string s)
 {
-    for (char16_t& c : s) {
-        if ((c >= u'a' && c <= u'z') || (c >= u'а' && c <= u'я'))
-            c = static_cast<char16_t>(c - 0x20);
-        else if (c == u'ё')
-            c = u'Ё';
-    }
+    for (char16_t& c : s) c = charToUpper(c);
     return s;
 }
 

@@ -478,19 +478,20 @@ LOCAL_INLINE_ALWAYS bool numberIn(const plainValue& value, std::size_t count, st
     return static_cast<double>(number) == d;
 }
 
-// What VALUEGET or a count of object gives for its count arguments (first, second), found where
-// the class's method finds it: a list's element, a table's cell, else the count. False where the
+// What VALUEGET or a count of object gives for its count arguments (first, second; a table's
+// column by its name where second is no column's number and named is given), found where the
+// class's method finds it: a list's element, a table's cell, else the count. False where the
 // method itself must run: another method or number of arguments, a boolean, a number not whole
-// or out of range.
+// or out of range, a name no column has.
 struct elementFound {
     const localValueList::listElemtnt_t* element = nullptr;
     const localValueDescription* cell = nullptr;
     double count = 0;
 };
 LOCAL_INLINE_ALWAYS bool elementFind(elementMethod method, void* object, std::size_t count, const plainValue& first,
-                                     const plainValue& second, elementFound& found)
+                                     const plainValue& second, elementFound& found, const localText* named = nullptr)
 {
-    std::size_t row = 0, column = 0;
+    std::size_t row = 0, cell = 0;
     switch (method) {
     case elementMethod::listGet: {
         const localValueList& list = *static_cast<const localValueList*>(object);
@@ -500,9 +501,11 @@ LOCAL_INLINE_ALWAYS bool elementFind(elementMethod method, void* object, std::si
     }
     case elementMethod::tableGet: {
         localValueTable& table = *static_cast<localValueTable*>(object);
-        if (count != 2 || !numberIn(first, table.rowsCount(), row) || !numberIn(second, table.columnsCount(), column))
+        if (count != 2 || !numberIn(first, table.rowsCount(), row)) return false;
+        if (!numberIn(second, table.columnsCount(), cell) &&
+            (named == nullptr || (cell = table.getColumnParameters(named->str())) == 0))
             return false;
-        found.cell = table.valueGetAsPointer(row - 1, column - 1);
+        found.cell = table.valueGetAsPointer(row - 1, cell - 1);
         return true;
     }
     case elementMethod::listSize:

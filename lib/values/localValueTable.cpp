@@ -32,7 +32,9 @@ unsigned localValueTable::columnNumberByNameInUpperCase(const std::u16string& na
 
 unsigned localValueTable::getColumnParameters(const std::u16string& name)
 {
-    return columnNumberByNameInUpperCase(localString::wstringToUpper(name));
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (localString::equalUpper(columns[i].name, name)) return static_cast<unsigned>(i + 1);
+    return 0;
 }
 
 std::u16string localValueTable::getColumnParameters(const unsigned& number)
@@ -174,4 +176,3 @@ std::u16string localValueTable::toString()
            localString::doubleToStdWString(static_cast<double>(rows.size())) + u"] adr [" +
            localString::pointerToStdWString(this) + u"] ";
 }
-

@@ -2305,6 +2305,23 @@ namespace {
 // made anew between runs, operators refusing their values in some round (the variables listed
 // afterwards), BREAK, calls, the result of the last statement.
 const differentialCase roundCases[] = {
+    {"a table's columns named by literal texts in rounds and frames: read and written, named in upper, lower and mixed"
+     " case, in Cyrillic with ё, a name two columns share, a column added meanwhile, a name no column has, over a"
+     " cell holding a list, a list read with a name, a text compared and a number summed",
+     "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('Qty'); t.COLUMNADD('name'); t.COLUMNADD('цЕна'); t.COLUMNADD('qty');"
+     " t.COLUMNADD('Ёлка'); FOR i = 1 TO 30 DO r = t.ROWADD(); t.VALUESET(r, 'NAME', 'item' + STRING(i % 4));"
+     " t.VALUESET(r, 'qty', i % 7); t.VALUESET(r, 'ЦЕНА', i * 1.5); t.VALUESET(r, 'ёлка', i); ENDDO; c = 0; s = 0;"
+     " FOR r = 1 TO t.ROWSCOUNT() DO IF t.VALUEGET(r, 'Name') = 'item1' THEN c = c + 1; ENDIF;"
+     " s = s + t.VALUEGET(r, 'QTY') * t.VALUEGET(r, 'цена') + t.VALUEGET(r, 'ЁЛКА') + t.VALUEGET(r, 4); ENDDO;"
+     " ? c; ? s; FUNCTION tot(tb, k) VAR x = 0; VAR r = 1; WHILE r <= tb.ROWSCOUNT() DO"
+     " x = x + tb.VALUEGET(r, 'qty') * k; r = r + 1; ENDDO; RETURN x; ENDFUNCTION; ? tot(t, 2);"
+     " FOR r = 1 TO 3 DO t.VALUESET(r, 'qty', 100); IF r = 2 THEN t.COLUMNADD('late'); ENDIF; IF r > 1 THEN"
+     " t.VALUESET(r, 'late', r); ENDIF; ENDDO; ? t.VALUEGET(1, 'QTY'); ? t.VALUEGET(3, 'Late'); ? t.COLUMNSCOUNT();"
+     " l = CREATEOBJECT('VALUELIST'); t.VALUESET(5, 'qty', l); FOR r = 5 TO 6 DO t.VALUESET(r, 'qty', r); ENDDO;"
+     " ? t.VALUEGET(5, 'qty');|l.VALUEADD(1); FOR r = 1 TO 2 DO q = l.VALUEGET(r, 'qty'); ENDDO;|? q;|"
+     "FOR r = 1 TO 3 DO q = t.VALUEGET(r, 'nothing'); ENDDO;|? q;|FOR r = 1 TO 3 DO t.VALUESET(r, 'nothing', 1); ENDDO;|"
+     "? tot(t, 1);",
+     "8\n2467.5\n174\n100\n3\n6\n5\n"},
     {"elements read alone into variables holding texts, on rounds of registers: texts sorted by swapping,"
      " numbers and texts by turns (more often than the rounds hand back), a table's rows added (into a text and"
      " into a list) and its cells read, an element holding a list, an index past the end; texts written from"

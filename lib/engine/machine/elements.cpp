@@ -45,7 +45,10 @@ bool elementSet(localContextUTF8* context, const registerOp& op, const plainValu
     const std::uint16_t at[] = {op.left, op.right, op.third};
     for (std::size_t i = 0; i < op.chain->arguments.size(); ++i) {
         localValueTemporary& cell = frame.values.push();
-        plainValueStore(cell, registers[at[i]]);
+        if (i == 1 && op.text != nullptr)
+            cell.setValString(*op.text);
+        else
+            plainValueStore(cell, registers[at[i]]);
         lease.list.push_back(&cell);
     }
     localReturnStateType state = localReturnStateOk;
@@ -228,7 +231,8 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
         if (method == elementMethod::tableSet && count == 3) {
             localValueTable& table = *static_cast<localValueTable*>(object);
             if (!numberIn(registers[op.left], table.rowsCount(), row) ||
-                !numberIn(registers[op.right], table.columnsCount(), column))
+                (!numberIn(registers[op.right], table.columnsCount(), column) &&
+                 (op.text == nullptr || (column = table.getColumnParameters(op.text->str())) == 0)))
                 return applied::declined;
             localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
             if (cell.type == localValueDescription::typeObject) return applied::holdsObject;
@@ -262,7 +266,7 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
         return applied::done;
     }
     localEvaluator::elementFound found;
-    if (!localEvaluator::elementFind(method, object, count, registers[op.left], registers[op.right], found))
+    if (!localEvaluator::elementFind(method, object, count, registers[op.left], registers[op.right], found, op.text))
         return applied::declined;
     bool taken = true;
     if (found.element != nullptr) {

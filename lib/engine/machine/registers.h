@@ -113,7 +113,7 @@ struct registerOp {
     mutable std::uint64_t epoch = 0;
     union {
         mutable const frameForm* callee = nullptr; // opCall
-        const localText* text;                     // opTextEqual: the literal
+        const localText* text;                     // opTextEqual: the literal; an element op: its column's name
     };
     mutable std::uint64_t stamp = 0;                     // the frame run that last found the callee
     mutable const localOperatorCompiled* body = nullptr; // opCall: the script function body found with it
@@ -303,11 +303,18 @@ protected:
         const localNameChainParsed* const written =
             kind == registerOp::opElementSet ? nameAlone(chain.arguments.back()) : nullptr;
         const bool fromCell = written != nullptr && nameInCell(*written);
+        const localText* column = nullptr; // a table's column by its name, a literal text
         for (const localExpressionParsed& argument : chain.arguments) {
             if (fromCell && &argument == &chain.arguments.back()) {
                 namesRead.push_back(written);
                 operandRead(depth + 1);
                 nameOp(registerOp::opNameCell, *written);
+            } else if (&argument == &chain.arguments[1] && count == (kind == registerOp::opElement ? 2u : 3u) &&
+                       argument.prefix == localPossibleUnaryOperationNONE && argument.tails.empty() &&
+                       argument.first.kind == localOperandParsed::kindString) {
+                operandRead(depth + 1);
+                column = &argument.first.text;
+                pushRegister(constant(localEvaluator::plainValue{0, false})); // no column's number
             } else if (!expression(argument, depth + 1, execute)) {
                 return false;
             }
@@ -321,6 +328,7 @@ protected:
         op.left = arguments[0];
         op.right = arguments[1];
         op.third = arguments[2];
+        op.text = column;
         op.into = fromCell;
         if (kind == registerOp::opElement) op.target = push();
         ops.push_back(op);
