@@ -207,6 +207,7 @@ public:
                     if (!markBackGeneral(mark, one, at)) return false;
                     if (at == code.conditionAt) conditionGeneral = true;
                     ops.back().straight = straightMay(one);
+                    ops.back().textsCompare = one.code != nullptr && one.code->nameOperation;
                     prefix = false;
                 } else if (at != code.conditionAt || !prefixGoesOn(mark)) {
                     prefix = false;
@@ -1075,11 +1076,11 @@ struct codeRun {
                 return straightEnd::ranScript;
             }
         }
+        const bool condition = in.op != instruction::opAssign;
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();
         if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsKnown(*code, context)))
             return straightEnd::notTaken;
-        const bool condition = in.op != instruction::opAssign;
         localValueDescription* target =
             condition ? nullptr : context->varValueGetCached(in.node->name, in.node->name, in.variable);
         if (!condition && (target == nullptr || target->type == localValueDescription::typeObject))
@@ -1127,6 +1128,7 @@ struct codeRun {
     LOCAL_INLINE_ALWAYS bool generalOf(const registerOp& op, plainValue* registers)
     {
         if (op.straight) {
+            if (__builtin_expect(op.textsCompare, 0) && namesCompared(op, registers)) return true;
             switch (straight(op, registers)) {
             case straightEnd::done: return true;
             case straightEnd::failed:
@@ -1138,6 +1140,17 @@ struct codeRun {
             }
         }
         return generalRun(op, registers);
+    }
+    // A condition comparing two names holding texts (registerOp::textsCompare), read where they stand,
+    // the registers left as they are (the cell of a variable a register holds keeps a number or a
+    // boolean meanwhile: no text is read there); false (nothing done) where textsCompared declines.
+    LOCAL_OUT_OF_LINE bool namesCompared(const registerOp& op, plainValue* registers)
+    {
+        const statementCode* own = lowered.code[op.jump].codeGet();
+        bool compared = false;
+        if (own == nullptr || !textsCompared(*own, context, compared)) return false;
+        registers[op.target] = plainValue{compared ? 1.0 : 0.0, true};
+        return true;
     }
     // general of a variant's op marked into: stopped after it where its name now holds a number or
     // a boolean (unless stops are off).

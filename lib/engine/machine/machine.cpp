@@ -156,21 +156,6 @@ bool nodeStraight(const instruction& in, localReturnStateType& state, localConte
     return true;
 }
 
-// A condition comparing two names (code of two names read and compared) whose variables both hold
-// texts: holds as the general way compares the texts, read where they stand; false (nothing
-// done) where the code is of another shape or a name holds anything else.
-bool textsCompared(const statementCode& code, localContextUTF8* context, bool& holds)
-{
-    if (code.ops.size() != 4 || !localEvaluator::fastPaths || context == nullptr ||
-        !localRunLimits::poolRoomForRead() || !codeMayRun(code))
-        return false;
-    const registerOp& compared = code.ops[2];
-    if (compared.left != code.ops[0].target || compared.right != code.ops[1].target) return false;
-    const localValueDescription* left = nameTextOf(context, code.ops[0]);
-    const localValueDescription* right = left != nullptr ? nameTextOf(context, code.ops[1]) : nullptr;
-    return right != nullptr && localEvaluator::compare(compared.binary, left->wStr.compare(right->wStr.str()), holds);
-}
-
 } // namespace
 
 bool conditionStep(const instruction& in, localReturnStateType& state, localContextUTF8* context, unsigned int base,

@@ -545,6 +545,20 @@ bool elementStatementRun(const statementCode& code, localContextUTF8* context, c
 stepEnd statementStep(const instruction& in, localReturnStateType& state, localContextUTF8* context,
                       std::vector<localValueDescription*>* arguments, localValueDescription*& result, unsigned int base,
                       bool rootUnused, const instruction*& held);
+// A condition comparing two names (code of two names read and compared) whose variables both hold
+// texts: holds as the general way compares the texts, read where they stand; false (nothing
+// done) where the code is of another shape or a name holds anything else.
+LOCAL_INLINE_ALWAYS bool textsCompared(const statementCode& code, localContextUTF8* context, bool& holds)
+{
+    if (code.ops.size() != 4 || !localEvaluator::fastPaths || context == nullptr ||
+        !localRunLimits::poolRoomForRead() || !codeMayRun(code))
+        return false;
+    const registerOp& compared = code.ops[2];
+    if (compared.left != code.ops[0].target || compared.right != code.ops[1].target) return false;
+    const localValueDescription* left = nameTextOf(context, code.ops[0]);
+    const localValueDescription* right = left != nullptr ? nameTextOf(context, code.ops[1]) : nullptr;
+    return right != nullptr && localEvaluator::compare(compared.binary, left->wStr.compare(right->wStr.str()), holds);
+}
 // A condition instruction (opCondition, opLoopCondition) at its level: holds, or false where it
 // failed. A held result (held) is made first where the general way computes it.
 bool conditionStep(const instruction& in, localReturnStateType& state, localContextUTF8* context, unsigned int base,

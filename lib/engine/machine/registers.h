@@ -91,6 +91,8 @@ struct registerOp {
     // opCall in a loop's code: its statement is the call alone, its value unread, so a callee
     // writing elements or names of its caller's may run (nothing of the statement runs after it).
     bool alone = false;
+    // opGeneral in a loop's code: a condition comparing two names (textsCompared), tried first.
+    bool textsCompare = false;
     localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
     localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
     std::uint16_t target = 0; // the register written
