@@ -16,7 +16,7 @@ SELKOR = os.path.abspath(sys.argv[1])
 ROUNDS = int(sys.argv[2])
 PROGRAMS = ["loop", "fib", "strings", "table", "list", "listjson",
             "locals", "forloop", "nested", "listindex", "sieve", "concat", "tablefilter", "jsonmixed",
-            "textcalls", "textbranch"]
+            "textcalls", "textbranch", "textrecursion", "tablecolumns"]
 MEMORY_PROGRAMS = ["list", "listjson"]
 LANGUAGES = [("lumra", ".prg"), ("python3", ".py"), ("lua5.4", ".lua"), ("tcl8.6", ".tcl")]
 
@@ -144,7 +144,7 @@ def big_json_read(rounds):
 
 def main():
     print("rounds per program and language: %d (best wall-clock seconds)" % ROUNDS)
-    print("%-11s %10s %10s %10s %10s %12s %12s" %
+    print("%-13s %10s %10s %10s %10s %12s %12s" %
           ("program", "lumra", "python3", "lua5.4", "tcl8.6", "lumra/py", "lumra/lua"))
     mismatches = 0
     ratios = {"python3": [], "lua5.4": []}
@@ -165,18 +165,18 @@ def main():
         for peer in ratios:
             if best[peer]:
                 ratios[peer].append(best["lumra"] / best[peer])
-        print("%-11s %s %s %s %s %s %s" % (
+        print("%-13s %s %s %s %s %s %s" % (
             program, seconds(best["lumra"]), seconds(best["python3"]), seconds(best["lua5.4"]),
             seconds(best["tcl8.6"]), ratio(best["lumra"], best["python3"]),
             ratio(best["lumra"], best["lua5.4"])))
     print("geometric mean of the ratios: lumra/py %.2f over %d programs, lumra/lua %.2f over %d" % (
         geometric(ratios["python3"]), len(ratios["python3"]), geometric(ratios["lua5.4"]), len(ratios["lua5.4"])))
 
-    print("%-11s %10s %10s %12s" % ("memory", "lumra MB", "python3 MB", "lumra/py"))
+    print("%-13s %10s %10s %12s" % ("memory", "lumra MB", "python3 MB", "lumra/py"))
     for program in MEMORY_PROGRAMS:
         peaks = {lang: max(peak_kb(*command(lang, program)) for _ in range(3)) / 1024.0
                  for lang in ("lumra", "python3")}
-        print("%-11s %10.1f %10.1f %s" % (program, peaks["lumra"], peaks["python3"],
+        print("%-13s %10.1f %10.1f %s" % (program, peaks["lumra"], peaks["python3"],
                                          ratio(peaks["lumra"], peaks["python3"])))
 
     STARTS = max(ROUNDS, 30)  # start-up is short: more rounds for a steady best
