@@ -169,6 +169,13 @@ void localValueDescription::setValString(const localText& text)
     wStr = std::move(kept);
 }
 
+void localValueDescription::setValStringPart(const std::u16string& text, std::size_t from, std::size_t count)
+{
+    if (type == typeObject) return setValString(text.substr(from, count)); // text may live inside the object
+    type = typeString;
+    wStr.assign(text, from, count);
+}
+
 void localValueDescription::setValString(const std::u16string& text)
 {
     std::u16string kept = text; // text may live inside the object released below

@@ -107,6 +107,9 @@ public:
     void setValString(const std::u16string& text);
     void setValString(std::u16string&& text); // the text's storage taken
     void setValString(const localText& text); // shared, not copied
+    // count units of text from from on, copied into this value's own room where it has one (no
+    // buffer made for each copy); text may be this value's own.
+    void setValStringPart(const std::u16string& text, std::size_t from, std::size_t count);
     void setValBool(bool b)
     {
         if (type == typeObject) linkToObjClearAndSetToNum();

@@ -56,7 +56,7 @@ bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, const st
         return true;
     }
     const size_t count = static_cast<size_t>(n);
-    result->setValString(left ? s.substr(0, count) : s.substr(s.size() - count));
+    result->setValStringPart(s.str(), left ? 0 : s.size() - count, count);
     return true;
 }
 
