@@ -93,7 +93,7 @@ struct frameForm {
     // a value no register takes (a text, an object), the frame passes its cell on in its place.
     std::uint32_t passedParameters = 0;
     // Of each call whose arguments include a parameter's name alone (the call's slot numbering
-    // them from 1): the parameter each argument is, or -1.
+    // them from 1): the parameter each argument is, where it holds an object or is passed on, or -1.
     std::vector<std::vector<std::int8_t>> passes;
     // It writes elements (name.VALUESET(...), VALUEADD(...) alone) or names of its caller's, each
     // put back where the run gives up: only a run from a call of the general way, or of a loop's
@@ -723,6 +723,9 @@ private:
             form.passedParameters =
                 (form.parameters >= 32 ? ~0u : (1u << form.parameters) - 1) & ~valueParameters & ~form.objectParameters;
             form.sideOps = form.sideOps || form.passedParameters != 0;
+            for (std::vector<std::int8_t>& sources : form.passes) // a parameter read as a value gives no cell
+                for (std::int8_t& source : sources)
+                    if (source >= 0 && !parameterIn(form.objectParameters | form.passedParameters, source)) source = -1;
         }
         if (form.onCells) {
             form.slots = form.parameters + locals;
@@ -1190,20 +1193,27 @@ LOCAL_OUT_OF_LINE bool objectsGive(const frameRun& run, const frameForm& form, c
                                    localValueDescription** given)
 {
     const std::vector<std::int8_t>& sources = form.passes[op.slot - 1];
-    const std::uint32_t held = form.objectParameters | form.passedParameters; // the frame's cells given
+    if ((form.passedParameters | callee.passedParameters) == 0) { // objects alone, each given an object
+        for (unsigned int i = 0; i < callee.parameters && i < 32; ++i)
+            given[i] = parameterIn(callee.objectParameters, i) ? objects[sources[i]] : nullptr;
+        run.objects = given;
+        return true;
+    }
+    const std::uint32_t objectsTaken = callee.objectParameters;
+    const std::uint32_t taken = objectsTaken | callee.passedParameters;
+    const std::size_t count = std::min<std::size_t>(callee.parameters, sources.size());
     bool any = false;
-    for (unsigned int i = 0; i < callee.parameters && i < sources.size(); ++i) {
-        localValueDescription* const value =
-            sources[i] >= 0 && parameterIn(held, sources[i]) ? objects[sources[i]] : nullptr;
-        const bool taken = parameterIn(callee.objectParameters | callee.passedParameters, i);
-        if (taken) given[i] = nullptr;
-        if (value == nullptr || plainKind(value->type)) { // in its register
-            if (parameterIn(callee.objectParameters, i)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int from = sources[i]; // a parameter of the frame's given a cell, or -1
+        localValueDescription* const value = from >= 0 ? objects[from] : nullptr;
+        const bool cell = value != nullptr && !plainKind(value->type); // else the value is in its register
+        if (!parameterIn(taken, i)) {
+            if (cell) return false;
             continue;
         }
-        if (!taken) return false;
-        given[i] = value;
-        any = true;
+        if (!cell && parameterIn(objectsTaken, i)) return false;
+        given[i] = cell ? value : nullptr;
+        any = any || cell;
     }
     run.objects = any ? given : nullptr;
     return true;
