@@ -478,6 +478,15 @@ LOCAL_INLINE_ALWAYS bool numberIn(const plainValue& value, std::size_t count, st
     return static_cast<double>(number) == d;
 }
 
+// The column value names in table: its number, else, where named is given, the column of that name
+// (value then is no column's number); false where neither names one.
+LOCAL_INLINE_ALWAYS bool columnIn(localValueTable& table, const plainValue& value, const localText* named,
+                                  std::size_t& column)
+{
+    return numberIn(value, table.columnsCount(), column) ||
+           (named != nullptr && (column = table.getColumnParameters(named->str())) != 0);
+}
+
 // What VALUEGET or a count of object gives for its count arguments (first, second; a table's
 // column by its name where second is no column's number and named is given), found where the
 // class's method finds it: a list's element, a table's cell, else the count. False where the
@@ -491,7 +500,7 @@ struct elementFound {
 LOCAL_INLINE_ALWAYS bool elementFind(elementMethod method, void* object, std::size_t count, const plainValue& first,
                                      const plainValue& second, elementFound& found, const localText* named = nullptr)
 {
-    std::size_t row = 0, cell = 0;
+    std::size_t row = 0, column = 0;
     switch (method) {
     case elementMethod::listGet: {
         const localValueList& list = *static_cast<const localValueList*>(object);
@@ -501,11 +510,9 @@ LOCAL_INLINE_ALWAYS bool elementFind(elementMethod method, void* object, std::si
     }
     case elementMethod::tableGet: {
         localValueTable& table = *static_cast<localValueTable*>(object);
-        if (count != 2 || !numberIn(first, table.rowsCount(), row)) return false;
-        if (!numberIn(second, table.columnsCount(), cell) &&
-            (named == nullptr || (cell = table.getColumnParameters(named->str())) == 0))
+        if (count != 2 || !numberIn(first, table.rowsCount(), row) || !columnIn(table, second, named, column))
             return false;
-        found.cell = table.valueGetAsPointer(row - 1, cell - 1);
+        found.cell = table.valueGetAsPointer(row - 1, column - 1);
         return true;
     }
     case elementMethod::listSize:

@@ -231,8 +231,7 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
         if (method == elementMethod::tableSet && count == 3) {
             localValueTable& table = *static_cast<localValueTable*>(object);
             if (!numberIn(registers[op.left], table.rowsCount(), row) ||
-                (!numberIn(registers[op.right], table.columnsCount(), column) &&
-                 (op.text == nullptr || (column = table.getColumnParameters(op.text->str())) == 0)))
+                !localEvaluator::columnIn(table, registers[op.right], op.text, column))
                 return applied::declined;
             localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
             if (cell.type == localValueDescription::typeObject) return applied::holdsObject;

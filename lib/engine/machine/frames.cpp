@@ -1020,7 +1020,8 @@ LOCAL_OUT_OF_LINE bool objectsPassed(const frameForm& callee, const registerOp& 
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const bool given = sources[i] >= 0 && parameterIn(framed->objectParameters, sources[i]);
         const bool taken = i < callee.parameters && parameterIn(callee.objectParameters, i);
-        if (taken ? !given : given && !(i < callee.parameters && parameterIn(callee.passedParameters, i))) return false;
+        const bool passed = i < callee.parameters && parameterIn(callee.passedParameters, i);
+        if (taken ? !given : given && !passed) return false;
     }
     return true;
 }

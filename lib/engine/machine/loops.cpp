@@ -1076,11 +1076,11 @@ struct codeRun {
                 return straightEnd::ranScript;
             }
         }
-        const bool condition = in.op != instruction::opAssign;
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();
         if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsKnown(*code, context)))
             return straightEnd::notTaken;
+        const bool condition = in.op != instruction::opAssign;
         localValueDescription* target =
             condition ? nullptr : context->varValueGetCached(in.node->name, in.node->name, in.variable);
         if (!condition && (target == nullptr || target->type == localValueDescription::typeObject))
