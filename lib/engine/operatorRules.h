@@ -197,8 +197,8 @@ LOCAL_INLINE_ALWAYS bool textsSame(const std::u16string& left, const std::u16str
     return bytes == 0 || wordsSame(std::uint16_t{}, 0);
 }
 
-// The general operator's cases of a string left and a text right: append in place, equality as
-// compare() == 0; false (nothing done) for any other operator.
+// The general operator's cases of a string left and a text right: append in place, a comparison as
+// compare() orders the two; false (nothing done) for any other operator.
 LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u16string& right,
                                       localPossibleBinaryOperation operation)
 {
@@ -211,7 +211,13 @@ LOCAL_INLINE_ALWAYS bool textsOperate(localValueDescription& left, const std::u1
         left.num = same == (operation == localPossibleBinaryOperationEQUAL) ? 1 : 0;
         return true;
     }
-    default: return false;
+    default: {
+        bool outcome = false;
+        if (!compare(operation, left.wStr.compare(right), outcome)) return false;
+        left.type = localValueDescription::typeBoolean;
+        left.num = outcome ? 1 : 0;
+        return true;
+    }
     }
 }
 
