@@ -1736,6 +1736,32 @@ const differentialCase frameCases[] = {
      " ? deep(100000, 'x');|FUNCTION g(n, s) IF n = 0 THEN RETURN 0; ENDIF; RETURN g(n - 1, s) + 1; ENDFUNCTION;"
      " FUNCTION f(n, s) IF n = 0 THEN RETURN 0; ENDIF; RETURN g(n, s) + f(n - 1, s); ENDFUNCTION; ? f(30, 'x');",
      "1023\n3\n2\n2\n18\n5\n32\n8\n42\n4\n9\n10\n"},
+    {"element writes of bodies on value cells: an insertion sort of texts, a table's cells by column names, texts"
+     " added, put back where the body fails after writing (a division by zero, the call depth met), a write over an"
+     " element holding a list, a list written, an index past the end, a column no table has, a boolean index",
+     "PROCEDURE isort(l) VAR i = 2; VAR j = 0; VAR v = ''; WHILE i <= l.SIZE() DO v = l.VALUEGET(i); j = i - 1;"
+     " WHILE j >= 1 DO IF l.VALUEGET(j) <= v THEN BREAK; ENDIF; l.VALUESET(j + 1, l.VALUEGET(j)); j = j - 1;"
+     " ENDDO; l.VALUESET(j + 1, v); i = i + 1; ENDDO; RETURN 0; ENDPROCEDURE; l = CREATEOBJECT('VALUELIST');"
+     " FOR i = 1 TO 12 DO l.VALUEADD('k' + STRING((i * 7) % 12)); ENDDO; isort(l); s = '';"
+     " FOR i = 1 TO 12 DO s = s + l.VALUEGET(i) + ','; ENDDO; ? s; FUNCTION tag(t, n) VAR r = 0;"
+     " FOR r = 1 TO n DO t.VALUESET(r, 'Name', t.VALUEGET(r, 'name') + '!'); t.VALUESET(r, 2, r * 10); ENDDO;"
+     " RETURN t.ROWSCOUNT(); ENDFUNCTION; t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('name'); t.COLUMNADD('qty');"
+     " FOR i = 1 TO 3 DO r = t.ROWADD(); t.VALUESET(r, 1, 'n' + STRING(i)); t.VALUESET(r, 2, TRUE); ENDDO;"
+     " ? tag(t, 3); ? t.VALUEGET(2, 1) + STRING(t.VALUEGET(3, 2)); FUNCTION adds(l, n) VAR k = 0;"
+     " FOR k = 1 TO n DO l.VALUEADD('a' + STRING(k)); ENDDO; RETURN l.SIZE(); ENDFUNCTION;"
+     " m = CREATEOBJECT('VALUELIST'); ? adds(m, 4); ? m.VALUEGET(4); FUNCTION pres(l) l.VALUEADD(5, 'p');"
+     " RETURN STRING(l.VALUEGET(l.SIZE())); ENDFUNCTION; ? pres(m); FUNCTION bad(l, n)"
+     " l.VALUESET(1, l.VALUEGET(1) + 'x'); l.VALUEADD('y'); l.VALUESET(2, 7); RETURN 1 / n; ENDFUNCTION;"
+     " b = CREATEOBJECT('VALUELIST'); b.VALUEADD('a'); b.VALUEADD(TRUE); ? bad(b, 2);|? bad(b, 0);|"
+     "? b.VALUEGET(1); ? b.SIZE(); ? b.VALUEGET(2); FUNCTION deep(l, n) l.VALUESET(1, l.VALUEGET(1) + 'd');"
+     " IF n = 0 THEN RETURN 0; ENDIF; RETURN deep(l, n - 1) + 1; ENDFUNCTION; e = CREATEOBJECT('VALUELIST');"
+     " e.VALUEADD('s'); ? deep(e, 5); ? e.VALUEGET(1);|? deep(e, 100000);|? STRINGLEN(e.VALUEGET(1));"
+     " FUNCTION ow(l) l.VALUESET(1, 'z'); RETURN 1; ENDFUNCTION; o = CREATEOBJECT('VALUELIST');"
+     " o.VALUEADD(CREATEOBJECT('VALUELIST')); ? ow(o); ? o.VALUEGET(1); FUNCTION wl(l, x) l.VALUESET(1, x);"
+     " RETURN 2; ENDFUNCTION; ? wl(b, m); x = b.VALUEGET(1); ? x.SIZE(); PROCEDURE past(l) l.VALUESET(9, 'q');"
+     " RETURN 0; ENDPROCEDURE; past(b); ? b.SIZE();|FUNCTION nc(t) t.VALUESET(1, 'none', 'q'); RETURN 1;"
+     " ENDFUNCTION; ? nc(t);|FUNCTION bi(l) l.VALUESET(TRUE, 'q'); RETURN 1; ENDFUNCTION; ? bi(m);",
+     "k0,k1,k10,k11,k2,k3,k4,k5,k6,k7,k8,k9,\n3\nn2!30\n4\na4\n5\n0.5\n"},
     {"loops in bodies on numbers: FOR and WHILE nested, BREAK from an inner loop and from an IF, TRUE as a"
      " condition, a caller's name as the counter, a parameter halved, given a boolean and a text",
      "FUNCTION sq(x) RETURN x * x; ENDFUNCTION; FUNCTION tri(n) VAR s = 0; VAR i = 0; VAR j = 0;"

@@ -113,9 +113,11 @@ enum class applied { done, declined, holdsObject };
 // An element or a variable (cell) written in a frame, with what it held (or a value added to a
 // list), to be put back where the run gives up.
 struct elementUndo {
+    // written: old holds the old plain value; text: old.num numbers the old text in undoTexts.
+    enum what_t : std::uint8_t { written, added, text };
     void* object;
     bool table;
-    bool added;
+    what_t what;
     std::size_t row, column;
     plainValue old;
     localValueDescription* cell = nullptr;
@@ -124,6 +126,20 @@ std::vector<elementUndo>& undoLog()
 {
     static thread_local std::vector<elementUndo> log;
     return log;
+}
+// The old texts of the log's entries, in the log's order.
+std::vector<localText>& undoTexts()
+{
+    static thread_local std::vector<localText> texts;
+    return texts;
+}
+// The entry's old value, a text or a plain one, into a fresh cell.
+void undoOldInto(const elementUndo& undo, localValueDescription& value)
+{
+    if (undo.what == elementUndo::text)
+        value.setValString(undoTexts()[static_cast<std::size_t>(undo.old.num)]);
+    else
+        localEvaluator::plainValueStore(value, undo.old);
 }
 
 // Past its first entries, only an element's or a variable's first write in a run is noted
@@ -160,30 +176,35 @@ undoRun& undoRunOf()
 }
 constexpr std::size_t undoPlainMost = 1024; // entries of a run noted without looking for the target
 
-// Whether the run has noted the target's first write (looked for past its first entries only).
-bool undoNoted(const std::vector<elementUndo>& log, const undoTarget& target)
+LOCAL_OUT_OF_LINE bool undoLookedFor(const std::vector<elementUndo>& log, const undoTarget& target)
 {
     undoRun& run = undoRunOf();
-    if (log.size() - run.from < undoPlainMost) return false;
-    if (!log.back().added && undoTarget::of(log.back()) == target) return true; // written again at once
+    if (log.back().what != elementUndo::added && undoTarget::of(log.back()) == target) return true; // again at once
     if (!run.indexed) {
         run.places.clear();
         for (std::size_t i = run.from; i < log.size(); ++i)
-            if (!log[i].added) run.places.emplace(undoTarget::of(log[i]), i); // the first write's
+            if (log[i].what != elementUndo::added) run.places.emplace(undoTarget::of(log[i]), i); // the first write's
         run.indexed = true;
     }
     return run.places.count(target) != 0;
 }
-
-// The target's old value noted, unless the run noted its first write.
-void undoPush(std::vector<elementUndo>& log, const elementUndo& undo)
+// Whether the run has noted the target's first write (looked for past its first entries only).
+LOCAL_INLINE_ALWAYS bool undoNoted(const std::vector<elementUndo>& log, const undoTarget& target)
 {
-    const undoTarget target = undoTarget::of(undo);
-    if (undoNoted(log, target)) return;
+    return log.size() - undoRunOf().from >= undoPlainMost && undoLookedFor(log, target);
+}
+
+// The target's old value noted, where the run has not noted its first write (undoNoted).
+LOCAL_INLINE_ALWAYS void undoAdd(std::vector<elementUndo>& log, const elementUndo& undo)
+{
     if (log.size() == log.capacity()) log.reserve(log.size() * 2 + 16);
     undoRun& run = undoRunOf();
-    if (run.indexed) run.places.emplace(target, log.size());
+    if (run.indexed) run.places.emplace(undoTarget::of(undo), log.size());
     log.push_back(undo);
+}
+LOCAL_INLINE_ALWAYS void undoPush(std::vector<elementUndo>& log, const elementUndo& undo)
+{
+    if (!undoNoted(log, undoTarget::of(undo))) undoAdd(log, undo);
 }
 
 // The element's old value noted in undo (where given): declined where it is no number or boolean.
@@ -193,7 +214,7 @@ LOCAL_INLINE_ALWAYS bool undoNote(std::vector<elementUndo>* undo, void* object, 
     if (undo == nullptr) return true;
     plainValue old{0, false};
     if (!plainTake(type, num, old)) return false;
-    undoPush(*undo, {object, table, false, row, column, old, nullptr});
+    undoPush(*undo, {object, table, elementUndo::written, row, column, old, nullptr});
     return true;
 }
 
@@ -253,7 +274,8 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
             if (undo != nullptr && undo->size() == undo->capacity()) // noted below without a throw
                 undo->reserve(undo->size() * 2 + 16);
             static_cast<localValueList*>(object)->valueAdd(&value, localText());
-            if (undo != nullptr) undo->push_back({object, false, true, 0, 0, plainValue{0, false}, nullptr});
+            if (undo != nullptr)
+                undo->push_back({object, false, elementUndo::added, 0, 0, plainValue{0, false}, nullptr});
             return applied::done;
         }
         return applied::declined;
@@ -359,6 +381,72 @@ bool elementCellRead(const localValueDescription& holder, const localNameChainPa
     return true;
 }
 
+bool elementCellWrite(const localValueDescription& holder, const localNameChainParsed& chain,
+                      localEvaluator::chainCaches& caches, unsigned int count, const plainValue* index,
+                      const std::u16string* column, const localValueDescription& value, plainValue& result)
+{
+    if (holder.type != localValueDescription::typeObject || holder.object == nullptr || holder.objectClass == nullptr ||
+        value.type == localValueDescription::typeObject)
+        return false;
+    const localEvaluator::methodCache& method =
+        localEvaluator::methodCacheOf(caches.method, chain.nameUpper, holder.objectClass);
+    if (method.direct == nullptr) return false;
+    std::vector<elementUndo>& undo = undoLog();
+    std::size_t row = 0, at = 0; // at: a table's column
+    // The old value noted, where the run has not noted the element's first write.
+    const auto note = [&](bool table, const auto& old) {
+        if (undoNoted(undo, undoTarget{holder.object, row, at})) return;
+        localValueTemporary scratch;
+        const localValueDescription& was = old(scratch);
+        elementUndo noted{holder.object, table, elementUndo::written, row, at, {was.num, false}, nullptr};
+        noted.old.boolean = was.type == localValueDescription::typeBoolean;
+        if (was.type == localValueDescription::typeString) {
+            std::vector<localText>& texts = undoTexts();
+            noted.what = elementUndo::text;
+            noted.old = plainValue{static_cast<double>(texts.size()), false};
+            texts.push_back(was.wStr);
+        }
+        undoAdd(undo, noted);
+    };
+    switch (method.element) {
+    case elementMethod::listSet: {
+        localValueList& list = *static_cast<localValueList*>(holder.object);
+        if (count != 1 || !localEvaluator::numberIn(index[0], list.size(), row)) return false;
+        localValueList::listElemtnt_t& element = list.elements[row - 1];
+        if (element.valueType() == localValueDescription::typeObject) return false;
+        note(false, [&](localValueDescription& scratch) -> const localValueDescription& {
+            return element.valueRead(scratch);
+        });
+        element.valueSet(&value);
+        result = plainValue{1, true};
+        return true;
+    }
+    case elementMethod::tableSet: {
+        localValueTable& table = *static_cast<localValueTable*>(holder.object);
+        if (count != 2 || !localEvaluator::numberIn(index[0], table.rowsCount(), row) ||
+            !(localEvaluator::numberIn(index[1], table.columnsCount(), at) ||
+              (column != nullptr && (at = table.getColumnParameters(*column)) != 0)))
+            return false;
+        localValueDescription& cell = *table.valueGetAsPointer(row - 1, at - 1);
+        if (cell.type == localValueDescription::typeObject) return false;
+        note(true, [&](localValueDescription&) -> const localValueDescription& { return cell; });
+        cell.setVal(&value);
+        result = plainValue{1, true};
+        return true;
+    }
+    case elementMethod::listAdd: {
+        if (count != 0) return false;
+        localValueList& list = *static_cast<localValueList*>(holder.object);
+        if (undo.size() == undo.capacity()) undo.reserve(undo.size() * 2 + 16); // noted below without a throw
+        list.elements.emplace_back(&value, localText());                        // as the class's VALUEADD adds it
+        undo.push_back({holder.object, false, elementUndo::added, 0, 0, plainValue{0, false}, nullptr});
+        result = plainValue{static_cast<double>(list.size()), false};
+        return true;
+    }
+    default: return false;
+    }
+}
+
 bool elementFrameRun(localContextUTF8* context, const localValueDescription* holder, const registerOp& op,
                      plainValue* registers)
 {
@@ -374,11 +462,38 @@ bool variableFrameSet(localValueDescription& cell, const plainValue& value)
 {
     plainValue old{0, false};
     if (!plainTake(cell.type, cell.num, old)) return false;
-    undoPush(undoLog(), {nullptr, false, false, 0, 0, old, &cell});
+    undoPush(undoLog(), {nullptr, false, elementUndo::written, 0, 0, old, &cell});
     localEvaluator::plainValueStore(cell, value);
     ++variablesFrameWritten();
     return true;
 }
+
+namespace {
+
+// The entry's target put back as it was.
+LOCAL_INLINE_ALWAYS void undoOne(const elementUndo& undo)
+{
+    if (undo.cell != nullptr) {
+        localEvaluator::plainValueStore(*undo.cell, undo.old);
+    } else if (undo.what == elementUndo::added) {
+        auto& list = *static_cast<localValueList*>(undo.object);
+        list.valueRemove(static_cast<unsigned>(list.size()));
+    } else if (undo.table) {
+        localValueDescription& cell =
+            *static_cast<localValueTable*>(undo.object)->valueGetAsPointer(undo.row - 1, undo.column - 1);
+        cellFresh(cell); // a text or a plain value: no object
+        undoOldInto(undo, cell);
+    } else {
+        localValueList::listElemtnt_t& element = static_cast<localValueList*>(undo.object)->elements[undo.row - 1];
+        if (undo.what == elementUndo::text || !element.plainSet(undo.old.num, undo.old.boolean)) {
+            localValueTemporary value;
+            undoOldInto(undo, value);
+            element.valueSet(&value);
+        }
+    }
+}
+
+} // namespace
 
 std::size_t elementUndoMark()
 {
@@ -391,26 +506,16 @@ std::size_t elementUndoMark()
 void elementUndoEnd(std::size_t mark, bool keep)
 {
     std::vector<elementUndo>& log = undoLog();
-    for (; !keep && log.size() > mark; log.pop_back()) {
-        const elementUndo& undo = log.back();
-        if (undo.cell != nullptr) {
-            localEvaluator::plainValueStore(*undo.cell, undo.old);
-        } else if (undo.added) {
-            auto& list = *static_cast<localValueList*>(undo.object);
-            list.valueRemove(static_cast<unsigned>(list.size()));
-        } else if (undo.table) {
-            localEvaluator::plainValueStore(
-                *static_cast<localValueTable*>(undo.object)->valueGetAsPointer(undo.row - 1, undo.column - 1),
-                undo.old);
-        } else {
-            localValueList::listElemtnt_t& element = static_cast<localValueList*>(undo.object)->elements[undo.row - 1];
-            if (!element.plainSet(undo.old.num, undo.old.boolean)) {
-                localValueTemporary value;
-                localEvaluator::plainValueStore(value, undo.old);
-                element.valueSet(&value);
+    std::vector<localText>& texts = undoTexts();
+    if (!texts.empty()) // the entries' own from mark on go with them
+        for (std::size_t i = mark; i < log.size(); ++i)
+            if (log[i].what == elementUndo::text) {
+                const std::size_t from = static_cast<std::size_t>(log[i].old.num);
+                for (; !keep && log.size() > i; log.pop_back()) undoOne(log.back());
+                texts.resize(from);
+                break;
             }
-        }
-    }
+    for (; !keep && log.size() > mark; log.pop_back()) undoOne(log.back());
     log.resize(mark);
     undoRun& run = undoRunOf();
     if (run.indexed) run.places.clear();

@@ -55,8 +55,9 @@ struct frameNode {
 // A statement of a form on value cells: its value code computed into a cell, a condition's
 // truth tested (on to jump where it does not hold), a jump, RETURN's value.
 struct textStep {
-    // kindCallerSet: the name of its caller's callerSets numbers slot assigned a number or a boolean.
-    enum kind_t : unsigned char { kindSet, kindUnless, kindJump, kindReturn, kindCallerSet };
+    // kindCallerSet: the name of its caller's callerSets numbers slot assigned a number or a boolean;
+    // kindWrite: an element write alone, its value unread (its jump goes to the next step).
+    enum kind_t : unsigned char { kindSet, kindUnless, kindJump, kindReturn, kindCallerSet, kindWrite };
     kind_t kind = kindSet;
     std::uint16_t slot = 0;
     std::uint32_t jump = 0;
@@ -528,7 +529,9 @@ private:
         const localExpressionParsed* parsed = parsedOf(node);
         std::unique_ptr<const valueCode> code;
         const int into = kind == textStep::kindSet ? slot : -1;
-        if (parsed == nullptr || !(code = valuesSlotsLower(*parsed, names, base, stackShort, into))) return false;
+        if (parsed == nullptr ||
+            !(code = valuesSlotsLower(*parsed, names, base, stackShort, into, kind == textStep::kindWrite)))
+            return false;
         const auto parameterBit = [&](unsigned int cell) { return cell < 32 ? 1u << cell : 0u; };
         for (const valueCode::step_t& step : code->steps) {
             if (step.kind == valueCode::step_t::kindSlot || step.kind == valueCode::step_t::kindName)
@@ -536,8 +539,10 @@ private:
             if (step.kind == valueCode::step_t::kindName && step.chain->constant == localNameChainParsed::constantNone)
                 callerRead(*step.chain);
             if (step.kind == valueCode::step_t::kindSlot) form.cellValues |= parameterBit(step.count);
-            if (step.kind == valueCode::step_t::kindElement) form.cellHolders |= parameterBit(step.holder);
+            if (step.kind == valueCode::step_t::kindElement || step.kind == valueCode::step_t::kindElementSet)
+                form.cellHolders |= parameterBit(step.holder);
         }
+        if (kind == textStep::kindWrite) form.writes = true;
         if (kind == textStep::kindSet) {
             form.cellValues |= parameterBit(slot);
             form.cellsAssigned |= parameterBit(slot);
@@ -546,6 +551,7 @@ private:
         form.computedCells = std::max(form.computedCells, code->cellsComputed);
         textStep step;
         step.kind = kind;
+        step.jump = static_cast<std::uint32_t>(form.steps.size() + 1); // kindWrite's; set by the jump's for others
         step.slot = slot;
         step.execute = execute;
         step.code = code.get();
@@ -631,11 +637,12 @@ private:
                elementHeld(chain, registerOp::opElement, depth, execute);
     }
 
-    // A statement name.VALUESET(...) or name.VALUEADD(...) alone, on such a list or table (none
-    // on value cells, whose steps hold no element op).
+    // A statement name.VALUESET(...) or name.VALUEADD(...) alone, on such a list or table (on value
+    // cells, on one a cell holds).
     bool elementWrite(const localOperatorCompiled& node, unsigned int execute)
     {
-        const localExpressionParsed* parsed = form.onCells ? nullptr : parsedOf(node);
+        if (form.onCells) return textAdd(textStep::kindWrite, node, execute);
+        const localExpressionParsed* parsed = parsedOf(node);
         if (parsed == nullptr || parsed->prefix != localPossibleUnaryOperationNONE || !parsed->tails.empty() ||
             parsed->first.kind != localOperandParsed::kindChain)
             return false;

@@ -143,6 +143,15 @@ bool elementMethodChanges(const std::u16string& nameUpper);
 bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
                      localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
                      const std::u16string* column, localValueDescription& target);
+// chain's VALUESET or VALUEADD of value on the value list or table holder holds, as the class's
+// method writes it, given count indexes before the value (a table's column by its name where
+// column is given), its result into result: false (nothing changed) where holder holds no such
+// object, the class's member is not its own, an index is not what the write takes, or the value
+// or the element written is an object. The element's old value is noted for elementUndoEnd.
+bool elementCellWrite(const localValueDescription& holder, const localNameChainParsed& chain,
+                      localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
+                      const std::u16string* column, const localValueDescription& value,
+                      localEvaluator::plainValue& result);
 // holder's VALUEGET(index) of a list as chain reads it, where elementCellRead reads it: the
 // element's value (itself, or its copy in scratch), or null.
 const localValueDescription* elementLent(const localValueDescription& holder, const localNameChainParsed& chain,
@@ -330,6 +339,7 @@ struct valueCode {
             kindSlot,       // the value of the frame's cell numbered `count` (read in place: valueCode::cellOps)
             kindElement,    // cell.VALUEGET(...) or a count of the list or table the frame's cell numbered
                             // `holder` holds, the `count` cells on top its arguments (valueCode::cellOps)
+            kindElementSet, // cell.VALUESET(...) or VALUEADD(...) so, its statement alone (valuesSlotsLower)
         };
         kind_t kind = kindNumber;
         bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
@@ -337,7 +347,7 @@ struct valueCode {
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
         unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
-        unsigned int holder = 0;   // kindElement
+        unsigned int holder = 0;   // kindElement, kindElementSet
         unsigned int position = 0; // where a failure leaves the position, or the operand's start
         double number = 0;
         const localText* text = nullptr;
@@ -396,9 +406,9 @@ struct valueCode {
     static constexpr std::uint16_t cellConstant = 0x8000;
     static constexpr unsigned int callArgumentsMost = 16; // a call's on cells
     struct cellOp {
-        const step_t* step;       // kindName, kindCall, kindElement, kindUnary, kindBinary or kindTextBinary
+        const step_t* step;       // kindName, kindCall, kindElement(Set), kindUnary, kindBinary or kindTextBinary
         std::uint16_t target = 0; // where its value goes
-        std::uint16_t left = 0;   // the operand, the left one; kindCall, kindElement: its first in cellArguments
+        std::uint16_t left = 0;   // the operand, the left one; kindCall, kindElement(Set): its first in cellArguments
         std::uint16_t right = 0;
         bool onRight = false; // a binary operation whose target is its right operand's cell
     };
@@ -417,10 +427,11 @@ struct valueCode {
 // The value code of a frame's expression, its names read from the cells named (kindSlot), any
 // other through the context (kindName), and its values computed in the cells from computed on
 // (valueCode::cellOps), or null where it does more than compute and call (pureShape). into: the
-// slot its value is assigned to, or -1.
+// slot its value is assigned to, or -1; write: the expression is one element write alone
+// (kindElementSet), else it has none.
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
                                                   const std::vector<std::u16string>& names, unsigned int computed,
-                                                  bool& stackShort, int into);
+                                                  bool& stackShort, int into, bool write = false);
 // Runs such code on the frame's cells into target, or to its value's cell: false or null where
 // it fails, nothing written, or where its nesting would need checks on the way (the frame gives
 // up and the general way meets what the steps would).

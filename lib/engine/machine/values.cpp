@@ -162,16 +162,18 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
             const auto found = std::find(names.begin(), names.end(), chain.nameUpper);
             step.kind = found == names.end() ? step_t::kindName : step_t::kindSlot; // kindName: the caller's
             step.count = static_cast<unsigned int>(found - names.begin());
-        } else if (code.slotNames != nullptr && called && method) { // an element read of a cell's list or table
+        } else if (code.slotNames != nullptr && called && method) { // an element of a cell's list or table
             const auto& names = *code.slotNames;
             const auto found = std::find(names.begin(), names.end(), chain.firstUpper);
+            const bool reads = elementMethodNamed(chain.nameUpper, false) && !elementMethodChanges(chain.nameUpper);
+            const bool writes = elementMethodNamed(chain.nameUpper, true); // valuesSlotsLower checks where
             if (found == names.end() || chain.firstConstant != localNameChainParsed::constantNone ||
-                !elementMethodNamed(chain.nameUpper, false) || elementMethodChanges(chain.nameUpper) ||
-                chain.arguments.size() > 2)
+                !(reads || writes) || chain.arguments.size() > (writes ? 3u : 2u) ||
+                (writes && chain.arguments.empty()))
                 return false;
             for (const localExpressionParsed& argument : chain.arguments)
                 if (!subexpressionAdd(argument, level + 1, code)) return false;
-            step.kind = step_t::kindElement;
+            step.kind = writes ? step_t::kindElementSet : step_t::kindElement;
             step.holder = static_cast<unsigned int>(found - names.begin());
             step.count = static_cast<unsigned int>(chain.arguments.size());
         } else if (code.slotNames != nullptr && !isPlainName(chain) && !(called && chain.names.size() == 1)) {
@@ -729,7 +731,8 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
                 return false;
             break;
         case step_t::kindSlot:
-        case step_t::kindElement: return false; // run by the code on a frame's cells
+        case step_t::kindElement:
+        case step_t::kindElementSet: return false; // run by the code on a frame's cells
         case step_t::kindPlainTry: {
             expressionDepthOf() = base + step.level - 1; // as expressionCompute of the part starts
             const bool done = plainPartInto(run, *step.plain, cells.push());
@@ -922,7 +925,8 @@ bool cellsLower(valueCode& code, int into)
             stack.resize(first);
             break;
         }
-        case step_t::kindElement: { // its value where its first argument was: the arguments are read first
+        case step_t::kindElement: // its value where its first argument was: the arguments are read first
+        case step_t::kindElementSet: {
             const std::size_t first = height - step.count;
             op.target = computed(first);
             op.left = static_cast<std::uint16_t>(code.cellArguments.size());
@@ -1014,15 +1018,27 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
             if (!ok) return nullptr;
             break;
         }
-        case step_t::kindElement: {
+        case step_t::kindElement:
+        case step_t::kindElementSet: {
+            const bool write = step.kind == step_t::kindElementSet;
+            const unsigned int count = step.count - (write ? 1 : 0); // the value written last
             plainValue index[2] = {{0, false}, {0, false}};
             const std::u16string* column = nullptr; // a table's column by its name
-            for (unsigned int i = 0; i < step.count; ++i) {
+            for (unsigned int i = 0; i < count; ++i) {
                 const localValueDescription& argument = cell(code.cellArguments[op.left + i]);
                 if (i == 1 && argument.type == localValueDescription::typeString)
                     column = &argument.wStr.str();
                 else if (!plainOf(argument, index[i]))
                     return nullptr;
+            }
+            if (write) {
+                plainValue result{0, false};
+                if (!elementCellWrite(cells[step.holder], *step.chain, *step.caches, count, index, column,
+                                      cell(code.cellArguments[op.left + count]), result))
+                    return nullptr;
+                cellFresh(target); // the value is written
+                plainValueStore(target, result);
+                break;
             }
             cellFresh(target); // as a cell pushed is: the arguments are read (a column's name is in another cell)
             if (!elementCellRead(cells[step.holder], *step.chain, *step.caches, step.count, index, column, target))
@@ -1120,14 +1136,18 @@ std::unique_ptr<const valueCode> valuesLower(const localExpressionParsed& parsed
 
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
                                                   const std::vector<std::u16string>& names, unsigned int computed,
-                                                  bool& stackShort, int into)
+                                                  bool& stackShort, int into, bool write)
 {
     auto code = std::make_unique<valueCode>();
     code->slotNames = &names;
     code->cellsFrom = static_cast<std::uint16_t>(computed);
     const bool added = stepsAdd(parsed, 1, *code);
     if (code->stackShort) stackShort = true;
-    if (!added) return nullptr;
+    const auto writes = [](const step_t& step) { return step.kind == step_t::kindElementSet; };
+    if (!added || std::count_if(code->steps.begin(), code->steps.end(), writes) != (write ? 1 : 0) ||
+        (write && (!writes(code->steps.back()) || code->steps.back().level != 1 || !parsed.tails.empty() ||
+                   parsed.prefix != localPossibleUnaryOperationNONE)))
+        return nullptr;
     codeFinish(*code);
     code->slotNames = nullptr;
     if (!code->pureShape || !cellsLower(*code, into)) return nullptr;
