@@ -1738,7 +1738,8 @@ const differentialCase frameCases[] = {
      "1023\n3\n2\n2\n18\n5\n32\n8\n42\n4\n9\n10\n"},
     {"element writes of bodies on value cells: an insertion sort of texts, a table's cells by column names, texts"
      " added, put back where the body fails after writing (a division by zero, the call depth met), a write over an"
-     " element holding a list, a list written, an index past the end, a column no table has, a boolean index",
+     " element holding a list, a list written, an index past the end, a column no table has, a boolean index, rows"
+     " added to a table and taken away where the body fails after",
      "PROCEDURE isort(l) VAR i = 2; VAR j = 0; VAR v = ''; WHILE i <= l.SIZE() DO v = l.VALUEGET(i); j = i - 1;"
      " WHILE j >= 1 DO IF l.VALUEGET(j) <= v THEN BREAK; ENDIF; l.VALUESET(j + 1, l.VALUEGET(j)); j = j - 1;"
      " ENDDO; l.VALUESET(j + 1, v); i = i + 1; ENDDO; RETURN 0; ENDPROCEDURE; l = CREATEOBJECT('VALUELIST');"
@@ -1760,7 +1761,15 @@ const differentialCase frameCases[] = {
      " o.VALUEADD(CREATEOBJECT('VALUELIST')); ? ow(o); ? o.VALUEGET(1); FUNCTION wl(l, x) l.VALUESET(1, x);"
      " RETURN 2; ENDFUNCTION; ? wl(b, m); x = b.VALUEGET(1); ? x.SIZE(); PROCEDURE past(l) l.VALUESET(9, 'q');"
      " RETURN 0; ENDPROCEDURE; past(b); ? b.SIZE();|FUNCTION nc(t) t.VALUESET(1, 'none', 'q'); RETURN 1;"
-     " ENDFUNCTION; ? nc(t);|FUNCTION bi(l) l.VALUESET(TRUE, 'q'); RETURN 1; ENDFUNCTION; ? bi(m);",
+     " ENDFUNCTION; ? nc(t);|FUNCTION bi(l) l.VALUESET(TRUE, 'q'); RETURN 1; ENDFUNCTION; ? bi(m);|"
+     "FUNCTION bump(t, w) VAR r = 0; FOR r = 1 TO t.ROWSCOUNT() DO IF t.VALUEGET(r, 1) = w THEN"
+     " t.VALUESET(r, 2, t.VALUEGET(r, 2) + 1); RETURN r; ENDIF; ENDDO; r = t.ROWADD(); t.VALUESET(r, 1, w);"
+     " t.VALUESET(r, 'n', 1); RETURN r; ENDFUNCTION; u = CREATEOBJECT('VALUETABLE'); u.COLUMNADD('word');"
+     " u.COLUMNADD('n'); FOR i = 1 TO 40 DO bump(u, 'w' + STRING(i % 7)); ENDDO; ? u.ROWSCOUNT();"
+     " ? u.VALUEGET(3, 'n'); FUNCTION grow(t, n) VAR r = t.ROWADD(); t.VALUESET(r, 1, 'g'); RETURN r / n;"
+     " ENDFUNCTION; ? grow(u, 2);|? grow(u, 0);|? u.ROWSCOUNT(); ? u.VALUEGET(u.ROWSCOUNT(), 1);"
+     " FUNCTION ra(t) RETURN t.ROWADD(); ENDFUNCTION; ? ra(u); PROCEDURE rw(t) t.ROWADD(); RETURN 0; ENDPROCEDURE;"
+     " rw(u); ? u.ROWSCOUNT(); FUNCTION mix(t) VAR x = t.ROWADD() + 1; RETURN x; ENDFUNCTION; ? mix(u);",
      "k0,k1,k10,k11,k2,k3,k4,k5,k6,k7,k8,k9,\n3\nn2!30\n4\na4\n5\n0.5\n"},
     {"loops in bodies on numbers: FOR and WHILE nested, BREAK from an inner loop and from an IF, TRUE as a"
      " condition, a caller's name as the counter, a parameter halved, given a boolean and a text",

@@ -383,16 +383,17 @@ bool elementCellRead(const localValueDescription& holder, const localNameChainPa
 
 bool elementCellWrite(const localValueDescription& holder, const localNameChainParsed& chain,
                       localEvaluator::chainCaches& caches, unsigned int count, const plainValue* index,
-                      const std::u16string* column, const localValueDescription& value, plainValue& result)
+                      const std::u16string* column, const localValueDescription* value, plainValue& result)
 {
     if (holder.type != localValueDescription::typeObject || holder.object == nullptr || holder.objectClass == nullptr ||
-        value.type == localValueDescription::typeObject)
+        (value != nullptr && value->type == localValueDescription::typeObject))
         return false;
     const localEvaluator::methodCache& method =
         localEvaluator::methodCacheOf(caches.method, chain.nameUpper, holder.objectClass);
-    if (method.direct == nullptr) return false;
+    if (method.direct == nullptr || (value == nullptr) != (method.element == elementMethod::tableRowAdd)) return false;
     std::vector<elementUndo>& undo = undoLog();
-    std::size_t row = 0, at = 0; // at: a table's column
+    if (undo.size() == undo.capacity()) undo.reserve(undo.size() * 2 + 16); // an addition noted without a throw
+    std::size_t row = 0, at = 0;                                            // at: a table's column
     // The old value noted, where the run has not noted the element's first write.
     const auto note = [&](bool table, const auto& old) {
         if (undoNoted(undo, undoTarget{holder.object, row, at})) return;
@@ -417,7 +418,7 @@ bool elementCellWrite(const localValueDescription& holder, const localNameChainP
         note(false, [&](localValueDescription& scratch) -> const localValueDescription& {
             return element.valueRead(scratch);
         });
-        element.valueSet(&value);
+        element.valueSet(value);
         result = plainValue{1, true};
         return true;
     }
@@ -430,17 +431,24 @@ bool elementCellWrite(const localValueDescription& holder, const localNameChainP
         localValueDescription& cell = *table.valueGetAsPointer(row - 1, at - 1);
         if (cell.type == localValueDescription::typeObject) return false;
         note(true, [&](localValueDescription&) -> const localValueDescription& { return cell; });
-        cell.setVal(&value);
+        cell.setVal(value);
         result = plainValue{1, true};
         return true;
     }
     case elementMethod::listAdd: {
         if (count != 0) return false;
         localValueList& list = *static_cast<localValueList*>(holder.object);
-        if (undo.size() == undo.capacity()) undo.reserve(undo.size() * 2 + 16); // noted below without a throw
-        list.elements.emplace_back(&value, localText());                        // as the class's VALUEADD adds it
+        list.elements.emplace_back(value, localText()); // as the class's VALUEADD adds it
         undo.push_back({holder.object, false, elementUndo::added, 0, 0, plainValue{0, false}, nullptr});
         result = plainValue{static_cast<double>(list.size()), false};
+        return true;
+    }
+    case elementMethod::tableRowAdd: {
+        if (count != 0) return false;
+        localValueTable& table = *static_cast<localValueTable*>(holder.object);
+        table.rowNew(0);
+        undo.push_back({holder.object, true, elementUndo::added, 0, 0, plainValue{0, false}, nullptr});
+        result = plainValue{static_cast<double>(table.rowsCount()), false};
         return true;
     }
     default: return false;
@@ -475,6 +483,8 @@ LOCAL_INLINE_ALWAYS void undoOne(const elementUndo& undo)
 {
     if (undo.cell != nullptr) {
         localEvaluator::plainValueStore(*undo.cell, undo.old);
+    } else if (undo.what == elementUndo::added && undo.table) {
+        static_cast<localValueTable*>(undo.object)->rows.pop_back();
     } else if (undo.what == elementUndo::added) {
         auto& list = *static_cast<localValueList*>(undo.object);
         list.valueRemove(static_cast<unsigned>(list.size()));

@@ -541,8 +541,8 @@ private:
             if (step.kind == valueCode::step_t::kindSlot) form.cellValues |= parameterBit(step.count);
             if (step.kind == valueCode::step_t::kindElement || step.kind == valueCode::step_t::kindElementSet)
                 form.cellHolders |= parameterBit(step.holder);
+            if (step.kind == valueCode::step_t::kindElementSet) form.writes = true;
         }
-        if (kind == textStep::kindWrite) form.writes = true;
         if (kind == textStep::kindSet) {
             form.cellValues |= parameterBit(slot);
             form.cellsAssigned |= parameterBit(slot);

@@ -143,14 +143,15 @@ bool elementMethodChanges(const std::u16string& nameUpper);
 bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
                      localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
                      const std::u16string* column, localValueDescription& target);
-// chain's VALUESET or VALUEADD of value on the value list or table holder holds, as the class's
-// method writes it, given count indexes before the value (a table's column by its name where
-// column is given), its result into result: false (nothing changed) where holder holds no such
-// object, the class's member is not its own, an index is not what the write takes, or the value
-// or the element written is an object. The element's old value is noted for elementUndoEnd.
+// chain's VALUESET or VALUEADD of value, or a table's ROWADD() (value null), on the value list or
+// table holder holds, as the class's method writes it, given count indexes before the value (a
+// table's column by its name where column is given), its result into result: false (nothing
+// changed) where holder holds no such object, the class's member is not its own, an index is not
+// what the write takes, or the value or the element written is an object. The element's old
+// value, or the row or element added, is noted for elementUndoEnd.
 bool elementCellWrite(const localValueDescription& holder, const localNameChainParsed& chain,
                       localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
-                      const std::u16string* column, const localValueDescription& value,
+                      const std::u16string* column, const localValueDescription* value,
                       localEvaluator::plainValue& result);
 // holder's VALUEGET(index) of a list as chain reads it, where elementCellRead reads it: the
 // element's value (itself, or its copy in scratch), or null.
@@ -339,7 +340,7 @@ struct valueCode {
             kindSlot,       // the value of the frame's cell numbered `count` (read in place: valueCode::cellOps)
             kindElement,    // cell.VALUEGET(...) or a count of the list or table the frame's cell numbered
                             // `holder` holds, the `count` cells on top its arguments (valueCode::cellOps)
-            kindElementSet, // cell.VALUESET(...) or VALUEADD(...) so, its statement alone (valuesSlotsLower)
+            kindElementSet, // cell.VALUESET(...), VALUEADD(...) or ROWADD() so, the whole expression (valuesSlotsLower)
         };
         kind_t kind = kindNumber;
         bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
@@ -427,8 +428,8 @@ struct valueCode {
 // The value code of a frame's expression, its names read from the cells named (kindSlot), any
 // other through the context (kindName), and its values computed in the cells from computed on
 // (valueCode::cellOps), or null where it does more than compute and call (pureShape). into: the
-// slot its value is assigned to, or -1; write: the expression is one element write alone
-// (kindElementSet), else it has none.
+// slot its value is assigned to, or -1. An element write (kindElementSet) is the whole
+// expression, where it has one; write: it has one.
 std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& parsed,
                                                   const std::vector<std::u16string>& names, unsigned int computed,
                                                   bool& stackShort, int into, bool write = false);

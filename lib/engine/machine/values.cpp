@@ -165,11 +165,10 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
         } else if (code.slotNames != nullptr && called && method) { // an element of a cell's list or table
             const auto& names = *code.slotNames;
             const auto found = std::find(names.begin(), names.end(), chain.firstUpper);
-            const bool reads = elementMethodNamed(chain.nameUpper, false) && !elementMethodChanges(chain.nameUpper);
-            const bool writes = elementMethodNamed(chain.nameUpper, true); // valuesSlotsLower checks where
+            // A write (ROWADD too) where valuesSlotsLower takes it.
+            const bool writes = elementMethodNamed(chain.nameUpper, true) || elementMethodChanges(chain.nameUpper);
             if (found == names.end() || chain.firstConstant != localNameChainParsed::constantNone ||
-                !(reads || writes) || chain.arguments.size() > (writes ? 3u : 2u) ||
-                (writes && chain.arguments.empty()))
+                !(writes || elementMethodNamed(chain.nameUpper, false)) || chain.arguments.size() > (writes ? 3u : 2u))
                 return false;
             for (const localExpressionParsed& argument : chain.arguments)
                 if (!subexpressionAdd(argument, level + 1, code)) return false;
@@ -1021,7 +1020,7 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
         case step_t::kindElement:
         case step_t::kindElementSet: {
             const bool write = step.kind == step_t::kindElementSet;
-            const unsigned int count = step.count - (write ? 1 : 0); // the value written last
+            const unsigned int count = write && step.count != 0 ? step.count - 1 : step.count; // the value written last
             plainValue index[2] = {{0, false}, {0, false}};
             const std::u16string* column = nullptr; // a table's column by its name
             for (unsigned int i = 0; i < count; ++i) {
@@ -1034,7 +1033,8 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
             if (write) {
                 plainValue result{0, false};
                 if (!elementCellWrite(cells[step.holder], *step.chain, *step.caches, count, index, column,
-                                      cell(code.cellArguments[op.left + count]), result))
+                                      count != step.count ? &cell(code.cellArguments[op.left + count]) : nullptr,
+                                      result))
                     return nullptr;
                 cellFresh(target); // the value is written
                 plainValueStore(target, result);
@@ -1144,9 +1144,10 @@ std::unique_ptr<const valueCode> valuesSlotsLower(const localExpressionParsed& p
     const bool added = stepsAdd(parsed, 1, *code);
     if (code->stackShort) stackShort = true;
     const auto writes = [](const step_t& step) { return step.kind == step_t::kindElementSet; };
-    if (!added || std::count_if(code->steps.begin(), code->steps.end(), writes) != (write ? 1 : 0) ||
-        (write && (!writes(code->steps.back()) || code->steps.back().level != 1 || !parsed.tails.empty() ||
-                   parsed.prefix != localPossibleUnaryOperationNONE)))
+    const std::ptrdiff_t written = std::count_if(code->steps.begin(), code->steps.end(), writes);
+    if (!added || written > 1 || (write && written == 0) ||
+        (written != 0 && (!writes(code->steps.back()) || code->steps.back().level != 1 || !parsed.tails.empty() ||
+                          parsed.prefix != localPossibleUnaryOperationNONE)))
         return nullptr;
     codeFinish(*code);
     code->slotNames = nullptr;
