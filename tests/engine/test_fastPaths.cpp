@@ -1771,6 +1771,15 @@ const differentialCase frameCases[] = {
      " FUNCTION ra(t) RETURN t.ROWADD(); ENDFUNCTION; ? ra(u); PROCEDURE rw(t) t.ROWADD(); RETURN 0; ENDPROCEDURE;"
      " rw(u); ? u.ROWSCOUNT(); FUNCTION mix(t) VAR x = t.ROWADD() + 1; RETURN x; ENDFUNCTION; ? mix(u);",
      "k0,k1,k10,k11,k2,k3,k4,k5,k6,k7,k8,k9,\n3\nn2!30\n4\na4\n5\n0.5\n"},
+    {"a body writing more elements than a run notes without looking, each twice, then failing: every element put"
+     " back before the general way runs it, numbers on registers and texts on value cells",
+     "FUNCTION inc(l, n) VAR i = 0; FOR i = 1 TO l.SIZE() DO l.VALUESET(i, l.VALUEGET(i) + 1);"
+     " l.VALUESET(i, l.VALUEGET(i) + 1); ENDDO; RETURN 1 / n; ENDFUNCTION; FUNCTION app(l, n) VAR i = 0;"
+     " FOR i = 1 TO l.SIZE() DO l.VALUESET(i, l.VALUEGET(i) + 'x'); l.VALUESET(i, l.VALUEGET(i) + 'y'); ENDDO;"
+     " RETURN 1 / n; ENDFUNCTION; a = CREATEOBJECT('VALUELIST'); b = CREATEOBJECT('VALUELIST');"
+     " FOR i = 1 TO 1500 DO a.VALUEADD(0); b.VALUEADD('s'); ENDDO; ? inc(a, 1); ? app(b, 2);|? inc(a, 0);|"
+     "? app(b, 0);|? a.VALUEGET(1) + a.VALUEGET(1500); ? b.VALUEGET(1) + b.VALUEGET(1500);",
+     "1\n0.5\n"},
     {"loops in bodies on numbers: FOR and WHILE nested, BREAK from an inner loop and from an IF, TRUE as a"
      " condition, a caller's name as the counter, a parameter halved, given a boolean and a text",
      "FUNCTION sq(x) RETURN x * x; ENDFUNCTION; FUNCTION tri(n) VAR s = 0; VAR i = 0; VAR j = 0;"

@@ -4,8 +4,7 @@
 // call site checks it. Anything the instruction does not take gives up before it changes
 // anything, and the statement is run the general way.
 #include <algorithm>
-#include <functional>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "base/localInline.h"
@@ -158,16 +157,58 @@ struct undoTarget {
         return undo.cell != nullptr ? undoTarget{undo.cell, 0, 0} : undoTarget{undo.object, undo.row, undo.column};
     }
 };
-struct undoTargetHash {
-    std::size_t operator()(const undoTarget& target) const
+// The targets a run noted, each in the first free place from its hash on (at null: free).
+class undoTargets {
+public:
+    bool contains(const undoTarget& target) const
     {
-        return std::hash<const void*>()(target.at) ^ (target.row * 0x9e3779b97f4a7c15u) ^ (target.column << 20);
+        if (used == 0) return false;
+        for (std::size_t at = placeOf(target);; at = (at + 1) & mask())
+            if (places[at].at == nullptr || places[at] == target) return places[at].at != nullptr;
+    }
+    void insert(const undoTarget& target)
+    {
+        if ((used + 1) * 2 > places.size()) grow();
+        std::size_t at = placeOf(target);
+        while (places[at].at != nullptr && !(places[at] == target)) at = (at + 1) & mask();
+        if (places[at].at == nullptr) ++used;
+        places[at] = target;
+    }
+    void clear()
+    {
+        if (places.size() > 4096) { // a large run's room let go of
+            places = std::vector<undoTarget>();
+            shift = 58;
+        } else
+            std::fill(places.begin(), places.end(), undoTarget{nullptr, 0, 0});
+        used = 0;
+    }
+
+private:
+    std::vector<undoTarget> places;
+    std::size_t used = 0;
+    unsigned int shift = 58; // 64 less the bits of the places' count
+
+    std::size_t mask() const { return places.size() - 1; }
+    std::size_t placeOf(const undoTarget& target) const // Fibonacci hashing: the product's top bits
+    {
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(target.at) ^ (target.row << 24) ^ target.column;
+        return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15u) >> shift);
+    }
+    void grow()
+    {
+        std::vector<undoTarget> old(places.empty() ? 64 : places.size() * 2, undoTarget{nullptr, 0, 0});
+        old.swap(places);
+        shift = 64 - static_cast<unsigned int>(__builtin_ctzll(places.size()));
+        used = 0;
+        for (const undoTarget& target : old)
+            if (target.at != nullptr) insert(target);
     }
 };
 struct undoRun {
     std::size_t from = 0; // the run's first entry
     bool indexed = false; // its entries are in places
-    std::unordered_map<undoTarget, std::size_t, undoTargetHash> places;
+    undoTargets places;
 };
 undoRun& undoRunOf()
 {
@@ -183,10 +224,10 @@ LOCAL_OUT_OF_LINE bool undoLookedFor(const std::vector<elementUndo>& log, const 
     if (!run.indexed) {
         run.places.clear();
         for (std::size_t i = run.from; i < log.size(); ++i)
-            if (log[i].what != elementUndo::added) run.places.emplace(undoTarget::of(log[i]), i); // the first write's
+            if (log[i].what != elementUndo::added) run.places.insert(undoTarget::of(log[i]));
         run.indexed = true;
     }
-    return run.places.count(target) != 0;
+    return run.places.contains(target);
 }
 // Whether the run has noted the target's first write (looked for past its first entries only).
 LOCAL_INLINE_ALWAYS bool undoNoted(const std::vector<elementUndo>& log, const undoTarget& target)
@@ -199,7 +240,7 @@ LOCAL_INLINE_ALWAYS void undoAdd(std::vector<elementUndo>& log, const elementUnd
 {
     if (log.size() == log.capacity()) log.reserve(log.size() * 2 + 16);
     undoRun& run = undoRunOf();
-    if (run.indexed) run.places.emplace(undoTarget::of(undo), log.size());
+    if (run.indexed) run.places.insert(undoTarget::of(undo));
     log.push_back(undo);
 }
 LOCAL_INLINE_ALWAYS void undoPush(std::vector<elementUndo>& log, const elementUndo& undo)
