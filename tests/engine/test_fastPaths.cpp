@@ -1892,6 +1892,12 @@ namespace {
 // Bodies holding texts: parameters, locals, IFs and RETURN computed on value cells, calling pure
 // built-ins; whatever they meet that the cells do not take, the call is made the general way.
 const differentialCase textBodyCases[] = {
+    {"an object a caller's name holds, met by an operator in a body holding texts: the general way's refusal"
+     " written once",
+     "FUNCTION addt(x) VAR s = 'a'; RETURN n + s; ENDFUNCTION; FUNCTION addc(x) RETURN n + 'k'; ENDFUNCTION;"
+     " FUNCTION adds(x) VAR s = 'a'; RETURN s + n; ENDFUNCTION; n = CREATEOBJECT('VALUELIST'); ? adds(1);|? addt(1);|"
+     "? addc(1);|n = 'z'; ? addc(1);",
+     "zk\n"},
     {"built-ins of one number or one text computed by their plain forms, in bodies and loops, and refusing",
      "FUNCTION ln(s) VAR t = s + 'ы'; RETURN STRINGLEN(t) * 10 + ABS(-2) + INT(2.5) + SQRT(16); ENDFUNCTION;"
      " ? ln('abc'); ? ln(''); c = 0; FOR i = 1 TO 3 DO t = 'ab' + STRING(i * 100); c = c + STRINGLEN(t) + ABS(0 - i);"

@@ -1069,6 +1069,8 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
                     break;
                 }
             }
+            // An object on the left: the general operator writes its refusal, which only the general way may.
+            if (step.kind != step_t::kindUnary && left.type == localValueDescription::typeObject) return nullptr;
             if (op.onRight) {
                 if (!rightReduce(run, left, target, step.binary)) return nullptr;
                 break;
