@@ -478,13 +478,14 @@ LOCAL_INLINE_ALWAYS bool numberIn(const plainValue& value, std::size_t count, st
     return static_cast<double>(number) == d;
 }
 
-// The column value names in table: its number, else, where named is given, the column of that name
-// (value then is no column's number); false where neither names one.
-LOCAL_INLINE_ALWAYS bool columnIn(localValueTable& table, const plainValue& value, const localText* named,
+// The column value names in table: its number, else, where named (a text) is given, the column of
+// that name (value then is no column's number); false where neither names one.
+template <typename name_t>
+LOCAL_INLINE_ALWAYS bool columnIn(localValueTable& table, const plainValue& value, const name_t* named,
                                   std::size_t& column)
 {
     return numberIn(value, table.columnsCount(), column) ||
-           (named != nullptr && (column = table.getColumnParameters(named->str())) != 0);
+           (named != nullptr && (column = table.getColumnParameters(*named)) != 0);
 }
 
 // What VALUEGET or a count of object gives for its count arguments (first, second; a table's

@@ -466,8 +466,7 @@ bool elementCellWrite(const localValueDescription& holder, const localNameChainP
     case elementMethod::tableSet: {
         localValueTable& table = *static_cast<localValueTable*>(holder.object);
         if (count != 2 || !localEvaluator::numberIn(index[0], table.rowsCount(), row) ||
-            !(localEvaluator::numberIn(index[1], table.columnsCount(), at) ||
-              (column != nullptr && (at = table.getColumnParameters(*column)) != 0)))
+            !localEvaluator::columnIn(table, index[1], column, at))
             return false;
         localValueDescription& cell = *table.valueGetAsPointer(row - 1, at - 1);
         if (cell.type == localValueDescription::typeObject) return false;
