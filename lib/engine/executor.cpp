@@ -263,7 +263,7 @@ bool localExecutor::assignmentComputedRun(localReturnStateType& state, localCont
         localEvaluator::valuesFrame frame;
         unsigned int position = 0;
         localEvaluator::computeRun run{state, kept.text, position, context};
-        ok = localMachine::valuesRun(run, *code, frame.values, node->name.empty());
+        ok = localMachine::valuesRun(run, *code, frame.values);
         if (ok && !node->name.empty()) unreadTargetOf(context, node, variable)->moveSwapping(frame.values.back());
     }
     if (!ok && state != localReturnStateQuit) evaluationErrorWrite(state, node);

@@ -42,9 +42,8 @@ struct valueCode;
 // the first computation of that form; null where none is lent for it.
 const valueCode* valuesTake(const localExpressionParsed& parsed);
 // Runs the code, its value left on top of cells (true), or fails as the general computation
-// fails. unread: the value is not read (a method call alone then runs as its step alone).
-bool valuesRun(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells,
-               bool unread = false);
+// fails.
+bool valuesRun(localEvaluator::computeRun& run, const valueCode& code, localEvaluator::valueStack& cells);
 // The code's value into result (holding no object): by the register code it keeps for the
 // whole expression where it has some that takes the values, else by its steps (valuesRun);
 // false as the general computation fails, result unchanged.

@@ -385,7 +385,6 @@ struct valueCode {
     std::vector<std::unique_ptr<methodArguments>> methods; // the steps' own
     std::vector<step_t> steps;
     unsigned int levelMax = 0; // the deepest nesting a step is at
-    bool methodAlone = false;  // one kindMethodName step alone, run without the steps' loop
     // No method step and no operand computed the general way: with known calls (valuesCallsKnown),
     // the code changes no variable unseen.
     bool pureShape = true;

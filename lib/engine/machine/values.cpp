@@ -813,33 +813,11 @@ struct depthRestore {
     ~depthRestore() { expressionDepthOf() = outside; }
 };
 
-// A method step among others, with its nesting check, as stepsRun runs it.
-LOCAL_INLINE_ALWAYS bool methodStepAmongRun(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
-                                            bool checks)
-{
-    if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
-    return methodStepRun(run, step, cells, base, checks);
-}
-
-// The step of a method step alone as stepsRun runs it.
-LOCAL_OUT_OF_LINE bool methodAloneRun(computeRun& run, const valueCode& code, valueStack& cells)
-{
-    const unsigned int base = expressionDepthOf();
-    return methodStepAmongRun(run, code.steps[0], cells, base, codeChecksNeeded(code, base));
-}
-
-// The steps (expressionDepthOf() restored by the caller).
-LOCAL_INLINE_ALWAYS bool codeRun(computeRun& run, const valueCode& code, valueStack& cells)
-{
-    return code.methodAlone ? methodAloneRun(run, code, cells) : stepsRun(run, code, cells);
-}
-
 // What the steps' run reads of them once they are all added.
 void codeFinish(valueCode& code)
 {
     for (std::size_t i = 0; i + 1 < code.steps.size(); ++i)
         code.steps[i].callNext = code.steps[i].kind == step_t::kindName && code.steps[i + 1].kind == step_t::kindCall;
-    code.methodAlone = code.steps.size() == 1 && code.steps[0].kind == step_t::kindMethodName;
     for (const step_t& step : code.steps)
         if (step.kind == step_t::kindCall)
             code.calls.push_back(&step);
@@ -1239,31 +1217,10 @@ bool valuesOperandPush(computeRun& run, const valueCode& operand, valueStack& ce
     return valuesRun(run, operand, cells);
 }
 
-namespace {
-
-// valuesRun of any code, and of a method step alone whose value is not read (methodStepAmongRun
-// with the step inline): each a frame of its own, as a recursion through them takes one each.
-LOCAL_OUT_OF_LINE bool stepsCodeRun(computeRun& run, const valueCode& code, valueStack& cells)
+bool valuesRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     depthRestore restore;
-    return codeRun(run, code, cells);
-}
-
-LOCAL_OUT_OF_LINE bool methodUnreadRun(computeRun& run, const valueCode& code, valueStack& cells)
-{
-    depthRestore restore;
-    const unsigned int base = restore.outside;
-    const step_t& step = code.steps[0];
-    const bool checks = codeChecksNeeded(code, base);
-    if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
-    return methodStepCompute(run, step, cells, base, checks);
-}
-
-} // namespace
-
-bool valuesRun(computeRun& run, const valueCode& code, valueStack& cells, bool unread)
-{
-    return unread && code.methodAlone ? methodUnreadRun(run, code, cells) : stepsCodeRun(run, code, cells);
+    return stepsRun(run, code, cells);
 }
 
 } // namespace localMachine
