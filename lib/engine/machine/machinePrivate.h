@@ -327,8 +327,9 @@ struct valueCode {
             kindCall,       // call with the `count` cells above its own as arguments
             kindMethodOpen, // push the cell of name.method(...)'s value, then the value of name
             kindMethod,     // call the method on the cell below the `count` argument cells
-            kindMethodName, // name.method(...) whose arguments are each a number, a text or a plain name:
-                            // kindMethodOpen, the arguments' steps and kindMethod in one
+            kindMethodName, // name.method(...) whose arguments are each a number, a text, a plain name or
+                            // plain, run in place where it may, skipping its kindMethodOpen, the
+                            // arguments' steps and kindMethod after it
             kindOperand,    // push an operand computed the general way
             kindCheck,      // the nesting check of a parenthesis
             kindPlainTry,   // a plain argument or parenthesis by its register code, skipping its steps
@@ -347,7 +348,8 @@ struct valueCode {
         localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top
-        unsigned int count = 0;    // kindCall, kindMethodName: arguments; kindPlainTry: the steps it stands for
+        unsigned int count = 0;    // kindCall, kindMethod: arguments; kindPlainTry, kindMethodName: the steps it
+                                   // stands for
         unsigned int holder = 0;   // kindElement, kindElementSet
         unsigned int position = 0; // where a failure leaves the position, or the operand's start
         double number = 0;
@@ -362,16 +364,12 @@ struct valueCode {
     // reads (the object's and the arguments') is plain.
     struct methodArguments {
         struct argument_t {
-            enum kind_t : unsigned char { kindNumber, kindText, kindName, kindComputed };
-            kind_t kind = kindNumber;
-            unsigned int position = 0; // the operand's start
-            double number = 0;
-            const localText* text = nullptr;
+            enum kind_t : unsigned char { kindLiteral, kindName, kindComputed };
+            kind_t kind = kindLiteral;
             const localNameChainParsed* chain = nullptr;
-            localEvaluator::chainCaches* caches = nullptr; // kindName: the chain's
-            const localExpressionParsed* parsed = nullptr; // kindComputed, with its register code:
-            const statementCode* plain = nullptr;
-            const localValueDescription* literal = nullptr; // kindNumber, kindText, TRUE, FALSE: read in place
+            localEvaluator::chainCaches* caches = nullptr;  // kindName: the chain's
+            const statementCode* plain = nullptr;           // kindComputed: its register code
+            const localValueDescription* literal = nullptr; // kindLiteral, TRUE, FALSE: read in place
         };
         std::vector<argument_t> arguments;
         std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values

@@ -88,8 +88,7 @@ const localValueDescription* literalKeep(valueCode::methodArguments& method, con
 }
 
 // The arguments of a kindMethodName step, where each is an operand alone (a number, a text or a
-// plain name) or plain (computed by its register code, else its general computation): false,
-// nothing kept, where one is neither.
+// plain name) or plain (computed by its register code): false, nothing kept, where one is neither.
 bool argumentsList(const localNameChainParsed& chain, step_t& step, valueCode& code)
 {
     using argument_t = valueCode::methodArguments::argument_t;
@@ -98,22 +97,15 @@ bool argumentsList(const localNameChainParsed& chain, step_t& step, valueCode& c
     for (const localExpressionParsed& parsed : chain.arguments) {
         const localOperandParsed& operand = parsed.first;
         argument_t argument;
-        argument.position = operand.positionStart;
         if (!argumentOperandOnly(parsed)) {
             argument.kind = argument_t::kindComputed;
-            argument.parsed = &parsed;
             argument.plain = plainPartLower(parsed, code);
             if (argument.plain == nullptr) { // nothing of the arguments kept
                 code.plains.resize(plains);
                 code.caches.resize(caches);
                 return false;
             }
-        } else if (operand.kind == localOperandParsed::kindNumber) {
-            argument.number = operand.number;
-            argument.literal = literalKeep(*method, operand);
-        } else if (operand.kind == localOperandParsed::kindString) {
-            argument.kind = argument_t::kindText;
-            argument.text = &operand.text;
+        } else if (operand.kind != localOperandParsed::kindChain) { // a number or a text
             argument.literal = literalKeep(*method, operand);
         } else {
             argument.kind = argument_t::kindName;
@@ -179,12 +171,14 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
             return false;
         } else if (isPlainName(chain)) {
             step.kind = step_t::kindName;
-        } else if (called && method && argumentsList(chain, step, code)) {
-            step.kind = step_t::kindMethodName;
-            step.count = static_cast<unsigned int>(chain.arguments.size());
-            step.position = chain.positionClose; // where the call fails; the operand's start is step.operand's
-            if (!chain.arguments.empty() && level + 1 > code.levelMax) code.levelMax = level + 1;
         } else if (called && (method || chain.names.size() == 1)) { // its cell, its arguments, the call
+            const std::size_t at = code.steps.size();
+            if (method && argumentsList(chain, step, code)) { // tried first, skipping the steps after it
+                step.kind = step_t::kindMethodName;
+                step.position = chain.positionClose; // where the call fails; the operand's start is step.operand's
+                code.steps.push_back(step);
+                step.method = nullptr;
+            }
             step.kind = method ? step_t::kindMethodOpen : step_t::kindCallOpen;
             code.steps.push_back(step);
             for (const localExpressionParsed& argument : chain.arguments)
@@ -192,6 +186,8 @@ bool operandAdd(const localOperandParsed& operand, unsigned int level, valueCode
             step.kind = method ? step_t::kindMethod : step_t::kindCall;
             step.count = static_cast<unsigned int>(chain.arguments.size());
             step.position = chain.positionClose;
+            if (code.steps[at].kind == step_t::kindMethodName) // the steps after it, the call pushed below
+                code.steps[at].count = static_cast<unsigned int>(code.steps.size() - at);
         }
         break;
     }
@@ -485,61 +481,9 @@ LOCAL_INLINE_ALWAYS bool plainPartInto(computeRun& run, const statementCode& cod
     return true;
 }
 
-// The simple arguments of a kindMethodName step, each into a new cell as its own step would
-// compute it, one nesting level deeper; plain: stepNamesPlain held before the first.
-LOCAL_INLINE_ALWAYS bool argumentsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
-                                       bool checks, bool plain)
-{
-    using argument_t = valueCode::methodArguments::argument_t;
-    const unsigned int inner = base + step.level + 1;
-    for (const argument_t& argument : step.method->arguments) {
-        if (argument.kind == argument_t::kindComputed) {
-            expressionDepthOf() = base + step.level; // its register code, else its general computation
-            localValueTemporary& cell = cells.push();
-            bool ok = plainPartInto(run, *argument.plain, cell);
-            if (!ok) {
-                plain = false; // the general computation may take pool slots
-                ok = expressionCompute(run, *argument.parsed, cell, false);
-            }
-            expressionDepthOf() = base;
-            if (!ok) return false;
-            continue;
-        }
-        if (checks && !operandCheck(run, inner, argument.position)) return false;
-        switch (argument.kind) {
-        case argument_t::kindNumber: cells.push().num = argument.number; break;
-        case argument_t::kindText: {
-            localValueTemporary& cell = cells.push();
-            cell.type = localValueDescription::typeString;
-            cell.wStr = *argument.text;
-            break;
-        }
-        default:
-            if (!(plain ? namePlainCompute(run, *argument.chain, *argument.caches, cells.push())
-                        : nameCompute(run, *argument.chain, *argument.caches, cells.push(), inner)))
-                return false;
-            break;
-        }
-    }
-    return true;
-}
-
-// The object of a kindMethodName step and its arguments, each into a new cell.
-LOCAL_INLINE_ALWAYS bool methodCellsPush(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
-                                         bool checks)
-{
-    const localNameChainParsed& chain = *step.chain;
-    const bool plain = stepNamesPlain(step);
-    if (!(plain ? plainNameCopy(run, chain.names.front(), chain.firstUpper, chain.firstConstant,
-                                step.caches->firstVariable, cells.push(), chain.positionsAfterDot[0])
-                : valueOpen(run, chain, *step.caches, cells.push(), chain.positionsAfterDot[0])))
-        return false;
-    return argumentsPush(run, step, cells, base, checks, plain);
-}
-
 // The arguments of a call in place onto the list, in order: a literal's kept value and a
-// variable's own value (one holding no object) read in place, any other into a new cell as
-// argumentsPush computes it (they all call nothing). False with the failure reported, or with
+// variable's own value (one holding no object) read in place, any other into a new cell as its
+// own steps would compute it (they all call nothing). False with the failure reported, or with
 // declined set where a computed argument's register code declined (nothing observable done).
 LOCAL_INLINE_ALWAYS bool argumentsLend(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
                                        std::vector<localValueDescription*>& list, bool& declined)
@@ -615,10 +559,10 @@ LOCAL_INLINE_ALWAYS bool elementReadInto(computeRun& run, const step_t& step, un
 
 // A kindMethodName step whose method runs in place (cache.inPlace) on the object the plain name
 // holds, the call's cell on top: the object held by its count instead of a cell, the arguments
-// lent; declined: nothing observable done.
+// lent; declined: nothing observable done. Out of line, for the steps' loop.
 enum class inPlaceOutcome { declined, failed, succeeded };
-LOCAL_INLINE_ALWAYS inPlaceOutcome methodInPlaceRun(computeRun& run, const step_t& step, valueStack& cells,
-                                                    unsigned int base)
+LOCAL_OUT_OF_LINE inPlaceOutcome methodInPlaceRun(computeRun& run, const step_t& step, valueStack& cells,
+                                                  unsigned int base)
 {
     const localNameChainParsed& chain = *step.chain;
     if (chain.firstConstant != localNameChainParsed::constantNone || !stepNamesPlain(step))
@@ -655,30 +599,6 @@ LOCAL_INLINE_ALWAYS inPlaceOutcome methodInPlaceRun(computeRun& run, const step_
     if (!ok) return inPlaceOutcome::failed;
     ++run.position;
     return inPlaceOutcome::succeeded;
-}
-
-// A kindMethodName step past its nesting check: the call's cell, the object's and the
-// arguments', then the call; expressionDepthOf() is base again after a success.
-LOCAL_INLINE_ALWAYS bool methodStepCompute(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
-                                           bool checks)
-{
-    cells.push();
-    if (!checks && fastPaths) {
-        const inPlaceOutcome outcome = methodInPlaceRun(run, step, cells, base);
-        if (outcome != inPlaceOutcome::declined) return outcome == inPlaceOutcome::succeeded;
-    }
-    if (!methodCellsPush(run, step, cells, base, checks)) return false;
-    expressionDepthOf() = base + step.level;
-    const bool ok = methodCompute(run, step, cells);
-    expressionDepthOf() = base;
-    return ok;
-}
-
-// methodStepCompute out of line, for the steps' loop.
-LOCAL_OUT_OF_LINE bool methodStepRun(computeRun& run, const step_t& step, valueStack& cells, unsigned int base,
-                                     bool checks)
-{
-    return methodStepCompute(run, step, cells, base, checks);
 }
 
 // A literal text into a fresh cell: copied into the cell's own room where it is short
@@ -742,16 +662,22 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
                 cells.pop_back();
             break;
         }
+        case step_t::kindMethodName: { // in place where it may run so, else by the steps after it
+            if (checks || !fastPaths) break;
+            cells.push(); // the call's
+            const inPlaceOutcome outcome = methodInPlaceRun(run, step, cells, base);
+            if (outcome == inPlaceOutcome::failed) return false;
+            if (outcome == inPlaceOutcome::succeeded)
+                i += step.count;
+            else
+                cells.pop_back();
+            break;
+        }
         case step_t::kindMethodOpen:
-        case step_t::kindMethodName:
             if (checks && !operandCheck(run, base + step.level, step.operand->positionStart)) return false;
-            if (step.kind == step_t::kindMethodOpen) {
-                cells.push();
-                if (!valueOpen(run, *step.chain, *step.caches, cells.push(), step.chain->positionsAfterDot[0]))
-                    return false;
-                break;
-            }
-            if (!methodStepRun(run, step, cells, base, checks)) return false;
+            cells.push();
+            if (!valueOpen(run, *step.chain, *step.caches, cells.push(), step.chain->positionsAfterDot[0]))
+                return false;
             break;
         case step_t::kindMethod: {
             expressionDepthOf() = base + step.level;
