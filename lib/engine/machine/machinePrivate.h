@@ -344,7 +344,6 @@ struct valueCode {
             kindElementSet, // cell.VALUESET(...), VALUEADD(...) or ROWADD() so, the whole expression (valuesSlotsLower)
         };
         kind_t kind = kindNumber;
-        bool callNext = false; // kindName: the next step is kindCall (its last argument may be lent)
         localPossibleUnaryOperation unary = localPossibleUnaryOperationNONE;
         localPossibleBinaryOperation binary = localPossibleBinaryOperationNONE;
         unsigned int level = 1;    // nesting of the expression the step belongs to, 1 at the top

@@ -303,43 +303,12 @@ LOCAL_INLINE_ALWAYS bool nameCompute(computeRun& run, const localNameChainParsed
     return namePlainCompute(run, chain, caches, cell);
 }
 
-// A kindName step into a cell of its own, as nameCompute reads it; where the next step is a call
-// (call) of a built-in that only reads its arguments (nothing runs between the read and the call),
-// a variable's text is lent instead (lent; the cell stays empty) and not counted again.
-LOCAL_INLINE_ALWAYS bool nameStepCompute(computeRun& run, const step_t& step, const step_t* call, valueStack& cells,
-                                         unsigned int depth, const localValueDescription*& lent)
-{
-    const localNameChainParsed& chain = *step.chain;
-    localValueTemporary& cell = cells.push();
-    if (call == nullptr || chain.constant != localNameChainParsed::constantNone || !localRunLimits::poolRoomForRead() ||
-        !localContextUTF8::nameIsPlain(chain.names.back(), &step.caches->plain))
-        return nameCompute(run, chain, *step.caches, cell, depth);
-    const localValueDescription* value =
-        run.context->varValueGetCached(chain.names.back(), chain.nameUpper, step.caches->variable);
-    run.state = localReturnStateOk;
-    if (value == nullptr) { // as plainNameCopy fails
-        run.state = localReturnStateAttrUnknown;
-        run.position = chain.positionAfterName;
-        return false;
-    }
-    if (value->type == localValueDescription::typeString &&
-        (localScriptCall::builtinTraits(run.context, call->chain->nameUpper, call->caches->call) &
-         localBuiltinTable::traitLendable))
-        lent = value;
-    else
-        valueCopyIntoFresh(cell, *value);
-    return true;
-}
-
-// A plain call: the cells above its own are its arguments, given back after the call; the
-// last one stands for the value lent, when there is one.
-LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueStack& cells,
-                                     const localValueDescription* lent)
+// A plain call: the cells above its own are its arguments, given back after the call.
+LOCAL_INLINE_ALWAYS bool callCompute(computeRun& run, const step_t& step, valueStack& cells)
 {
     const std::size_t first = cells.size() - step.count;
     argumentListLease lease;
     for (std::size_t i = first; i < cells.size(); ++i) lease.list.push_back(&cells[i]);
-    if (lent != nullptr) lease.list.back() = const_cast<localValueDescription*>(lent);
     run.position = step.position;
     const localNameChainParsed& chain = *step.chain;
     const bool ok = localScriptCall::callInto(run.state, run.context, chain.nameUpper, lease.list, cells[first - 1],
@@ -627,7 +596,6 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
     const unsigned int base = expressionDepthOf();
     const bool checks = codeChecksNeeded(code, base);
     const std::size_t count = code.steps.size();
-    const localValueDescription* lent = nullptr; // for the call that is the next step
     for (std::size_t i = 0; i < count; ++i) {
         const step_t& step = code.steps[i];
         switch (step.kind) {
@@ -645,9 +613,7 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
             break;
         case step_t::kindName:
             if (checks && !operandCheck(run, base + step.level, step.position)) return false;
-            if (!nameStepCompute(run, step, step.callNext ? &code.steps[i + 1] : nullptr, cells, base + step.level,
-                                 lent))
-                return false;
+            if (!nameCompute(run, *step.chain, *step.caches, cells.push(), base + step.level)) return false;
             break;
         case step_t::kindSlot:
         case step_t::kindElement:
@@ -695,8 +661,7 @@ LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueS
             break;
         case step_t::kindCall: {
             expressionDepthOf() = base + step.level;
-            const bool ok = callCompute(run, step, cells, lent);
-            lent = nullptr;
+            const bool ok = callCompute(run, step, cells);
             expressionDepthOf() = base;
             if (!ok) return false;
             break;
@@ -742,8 +707,6 @@ struct depthRestore {
 // What the steps' run reads of them once they are all added.
 void codeFinish(valueCode& code)
 {
-    for (std::size_t i = 0; i + 1 < code.steps.size(); ++i)
-        code.steps[i].callNext = code.steps[i].kind == step_t::kindName && code.steps[i + 1].kind == step_t::kindCall;
     for (const step_t& step : code.steps)
         if (step.kind == step_t::kindCall)
             code.calls.push_back(&step);
