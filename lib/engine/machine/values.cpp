@@ -1053,17 +1053,6 @@ const valueCode* valuesTake(const localExpressionParsed& parsed)
 
 bool valuesInto(computeRun& run, const valueCode& code, localValueDescription& result)
 {
-    const step_t& first = code.steps.front();
-    if (code.steps.size() == 1 && (first.kind == step_t::kindString || first.kind == step_t::kindNumber) &&
-        result.type != localValueDescription::typeObject && !codeChecksNeeded(code, expressionDepthOf())) {
-        if (first.kind == step_t::kindNumber) { // a literal alone: as its step leaves its fresh cell
-            result.setVal(first.number);
-            result.wStr.reset();
-        } else {
-            result.setValString(*first.text);
-        }
-        return true;
-    }
     if (code.plain != nullptr && result.type != localValueDescription::typeObject &&
         plainPartInto(run, *code.plain, result))
         return true;
