@@ -271,7 +271,7 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
     std::size_t row = 0, column = 0;
     using localEvaluator::numberIn;
     if (op.kind == registerOp::opElementSet) {
-        // A text a name holds (written), copied in: the element's old value, no object, let go of.
+        // A value read where it stands (written), copied in: the element's old value, no object, let go of.
         const localValueDescription* const written = text != nullptr ? text->written : nullptr;
         if (method == elementMethod::listSet && count == 2) {
             localValueList& list = *static_cast<localValueList*>(object);
@@ -332,14 +332,14 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
         return applied::declined;
     bool taken = true;
     if (found.element != nullptr) {
-        if (text != nullptr && found.element->valueType() == localValueDescription::typeString && !text->writing) {
+        if (text != nullptr && found.element->valueType() == localValueDescription::typeString) {
             text->element = found.element;
             registers[op.target] = plainValue{0, false};
         } else {
             taken = plainTake(found.element->valueType(), found.element->valueNum(), registers[op.target]);
         }
     } else if (found.cell != nullptr) {
-        if (text != nullptr && found.cell->type == localValueDescription::typeString && !text->writing) {
+        if (text != nullptr && found.cell->type == localValueDescription::typeString) {
             text->cell = found.cell;
             registers[op.target] = plainValue{0, false};
         } else {
@@ -364,8 +364,7 @@ bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* reg
     case applied::declined: return false;
     case applied::holdsObject: break;
     }
-    return !inPlace && (text == nullptr || text->written == nullptr) &&
-           elementSet(context, op, registers, *holder, direct);
+    return !inPlace && elementSet(context, op, registers, *holder, direct);
 }
 
 namespace {

@@ -1897,18 +1897,6 @@ bool namesLookUp(const std::vector<const localNameChainParsed*>& names, localCon
     return plain;
 }
 
-// An opRead of the value an element write writes, where the variable holds a text: noted in
-// text, the register 0.
-LOCAL_OUT_OF_LINE bool textWrittenRead(localContextUTF8* context, const registerOp& op, plainValue* registers,
-                                       elementText& text)
-{
-    const localValueDescription* value = nameTextOf(context, op);
-    if (value == nullptr) return false;
-    text.written = value;
-    registers[op.target] = plainValue{0, false};
-    return true;
-}
-
 // Giving up is safe anywhere: the names and elements read and the calls made changed nothing (a
 // callee that prints or writes a variable or an element is not called here), and an element is
 // written last, so the general way that runs the statement afterwards does everything once.
@@ -1919,8 +1907,7 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
     return registersRun(code.ops.data(), registers, value, [&](const registerOp& op) {
         switch (op.kind) {
         case registerOp::opRead:
-            return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]) ||
-                   (op.keep && text != nullptr && textWrittenRead(context, op, registers, *text));
+            return localEvaluator::plainNameCompute(context, *op.chain, op.caches->variable, registers[op.target]);
         case registerOp::opCall:
             return op.builtin ? builtinRun(context, op, registers, nullptr, registers[op.target])
                               : statementCall(context, op, registers + op.left, registers[op.target]);

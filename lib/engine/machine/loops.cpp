@@ -245,7 +245,6 @@ public:
                 }
                 if (!lowers) {
                     if (!markBackGeneral(mark, one, at)) return false;
-                    ops.back().straight = !ops.back().keep && one.code != nullptr && one.code->writesText;
                     break;
                 }
                 code.resume.resize(code.resume.size() + (ops.size() - mark.ops), at);
@@ -1020,7 +1019,6 @@ struct codeRun {
         };
         if (op.kind == registerOp::opElementSet) { // its value from its last argument's value cell
             const std::size_t count = op.chain->arguments.size();
-            text.writing = true;
             text.written = &loop.valueCells[count == 1 ? op.left : count == 2 ? op.right : op.third];
             return run();
         }
@@ -1057,24 +1055,22 @@ struct codeRun {
     LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op, plainValue* registers)
     {
         const instruction& in = lowered.code[op.jump];
-        if (in.op != instruction::opCondition && in.op != instruction::opLoopCondition) {
-            const statementCode* own = in.codeGet();
-            if (own != nullptr && elementStatement(*own, in)) { // by its own code
-                variablesStore(loop);
-                synced = true;
-                const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
-                localExecutor::resultRelease(result);
-                unsigned int& depth = localExecutor::executeDepthOf();
-                depth = base + in.level;
-                const localExecutor::depthGuard entered(depth);
-                if (!elementStatementRun(*own, context, in)) return straightEnd::notTaken;
-                if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
-                    synced = false;
-                    return straightEnd::done;
-                }
-                resumed = op.jump + 1;
-                return straightEnd::ranScript;
+        const statementCode* own = in.codeGet();
+        if (own != nullptr && elementStatement(*own, in)) { // by its own code
+            variablesStore(loop);
+            synced = true;
+            const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
+            localExecutor::resultRelease(result);
+            unsigned int& depth = localExecutor::executeDepthOf();
+            depth = base + in.level;
+            const localExecutor::depthGuard entered(depth);
+            if (!elementStatementRun(*own, context, in)) return straightEnd::notTaken;
+            if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
+                synced = false;
+                return straightEnd::done;
             }
+            resumed = op.jump + 1;
+            return straightEnd::ranScript;
         }
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();

@@ -39,14 +39,9 @@ public:
             changing != SIZE_MAX)
             return false;
         elementsLowered = true;
-        const registerOp& set = ops.back();
-        const std::size_t count = chain.arguments.size();
-        const std::uint16_t written = count == 1 ? set.left : count == 2 ? set.right : set.third;
-        if (ops.size() >= 2 && ops[ops.size() - 2].kind == registerOp::opRead && ops[ops.size() - 2].target == written)
-            ops[ops.size() - 2].keep = true;
         registerOp op;
         op.kind = registerOp::opReturn;
-        op.left = set.left;
+        op.left = ops.back().left;
         ops.push_back(op);
         return true;
     }
@@ -251,7 +246,6 @@ std::unique_ptr<const statementCode> codeLower(const localExpressionParsed& pars
     const bool returnsLast = count >= 2 && code->ops[count - 1].kind == registerOp::opReturn &&
                              code->ops[count - 1].left == code->ops[count - 2].target;
     code->elementAlone = !set && returnsLast && code->ops[count - 2].kind == registerOp::opElement;
-    code->writesText = std::any_of(code->ops.begin(), code->ops.end(), [](const registerOp& op) { return op.keep; });
     code->nameOperation =
         code->plain && returnsLast && (count == 3 || count == 4) && registerNumbersKind(code->ops[count - 2].kind);
     for (std::size_t i = 0; i + 2 < count; ++i)

@@ -74,10 +74,12 @@ public:
     running& operator=(const running&) = delete;
 };
 
+} // namespace
+
 // name = name.VALUEGET(...) by its register code, a text element copied as it is, not refused.
 // A variable holding an object is left to the general way before the element is read: the read
 // may change the table (ROWADD), and must not run twice.
-LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8* context, const instruction& in)
+bool elementStatementRun(const statementCode& code, localContextUTF8* context, const instruction& in)
 {
     const std::u16string& name = in.node->name;
     const localValueDescription* target = context->varValueGetCached(name, name, in.variable);
@@ -87,23 +89,6 @@ LOCAL_OUT_OF_LINE bool elementAssign(const statementCode& code, localContextUTF8
     if (!statementTry(code, context, value, &text)) return false;
     return text.found() ? elementTextAssign(context, name, in.variable, text)
                         : localEvaluator::plainAssign(context, name, in.variable, value);
-}
-
-// name.VALUESET(..., name) or name.VALUEADD(name) by its register code, a text the name holds
-// written as it is, not refused.
-LOCAL_OUT_OF_LINE bool elementWrite(const statementCode& code, localContextUTF8* context)
-{
-    localEvaluator::plainValue value;
-    elementText text;
-    text.writing = true;
-    return statementTry(code, context, value, &text);
-}
-
-} // namespace
-
-bool elementStatementRun(const statementCode& code, localContextUTF8* context, const instruction& in)
-{
-    return in.op == instruction::opAssign ? elementAssign(code, context, in) : elementWrite(code, context);
 }
 
 namespace {

@@ -60,7 +60,6 @@ struct statementCode {
     // Whether every name read is a variable, for the members of CONTEXT counted then.
     mutable localContextUTF8::localNamePlainCache namesPlain;
     bool elementAlone = false; // its value is one element read (name.VALUEGET(...)), which may meet a text
-    bool writesText = false;   // an element write whose value, a name's, may be a text (registerOp::keep)
     // Plain code of one or two names read, one operation of LOCAL_REGISTER_NUMBER_KINDS and opReturn of
     // its value (i + 1, i < n, a * b): run without the loop over the operations.
     bool nameOperation = false;
@@ -68,13 +67,12 @@ struct statementCode {
 };
 
 // The element an element read alone met holding a text (a list's element or a table's cell),
-// left where it is until it is copied; or, writing, the text an element write writes, read where
-// it stands (written: the variable holding it), an element read on the way meeting one refused.
+// left where it is until it is copied; or the value an element write writes, read where it stands
+// (written: the value cell holding it).
 struct elementText {
     const localValueList::listElemtnt_t* element = nullptr;
     const localValueDescription* cell = nullptr;
     const localValueDescription* written = nullptr;
-    bool writing = false;
     bool found() const { return element != nullptr || cell != nullptr; }
 };
 
@@ -540,11 +538,11 @@ private:
 // general way, which did not fail (ran: its state tells where the run goes) or failed.
 enum class stepEnd : unsigned char { on, ran, failed };
 // Whether the statement's own code is an assignment of an element read alone
-// (statementCode::elementAlone) or an element write of a name's text (statementCode::writesText),
-// which elementStatementRun runs: true where it ran, false (nothing changed) where it refused.
+// (statementCode::elementAlone), which elementStatementRun runs: true where it ran, false (nothing
+// changed) where it refused.
 LOCAL_INLINE_ALWAYS bool elementStatement(const statementCode& code, const instruction& in)
 {
-    return in.op == instruction::opAssign ? code.elementAlone : in.op == instruction::opElementSet && code.writesText;
+    return in.op == instruction::opAssign && code.elementAlone;
 }
 bool elementStatementRun(const statementCode& code, localContextUTF8* context, const instruction& in);
 // A statement instruction (opNode, opAssign, opElementSet) at its level (above base), as the

@@ -122,9 +122,7 @@ struct registerOp {
     std::uint16_t third = 0; // opElementSet: the third argument's register; opElement in a loop's code: its fall-back
     // In a loop's code: an element op's object as bound, a call's or a text comparison's fall-back.
     std::uint16_t slot = 0;
-    // opGeneral: its statement's result is kept for the loop's condition. opRead in a statement's
-    // code: the value the element write after it writes, kept where it stands where it is a text
-    // (elementText::written).
+    // opGeneral: its statement's result is kept for the loop's condition.
     bool keep = false;
     // opCall in a loop's code: the assignment of the call alone (instruction jump) takes its value,
     // of any kind, into its variable's cell; opElement so too, a text or a plain value. opElementSet:
