@@ -391,18 +391,6 @@ LOCAL_INLINE_ALWAYS bool elementReadFind(const localValueDescription& holder, co
 
 } // namespace
 
-const localValueDescription* elementLent(const localValueDescription& holder, const localNameChainParsed& chain,
-                                         localEvaluator::chainCaches& caches, const plainValue& index,
-                                         localValueDescription& scratch)
-{
-    const plainValue indexes[2] = {index, {0, false}};
-    localEvaluator::elementFound found;
-    if (!elementReadFind(holder, chain, caches, 1, indexes, nullptr, found) || found.element == nullptr ||
-        found.element->valueType() == localValueDescription::typeObject)
-        return nullptr;
-    return &found.element->valueRead(scratch);
-}
-
 bool elementCellRead(const localValueDescription& holder, const localNameChainParsed& chain,
                      localEvaluator::chainCaches& caches, unsigned int count, const plainValue* index,
                      const std::u16string* column, localValueDescription& target)

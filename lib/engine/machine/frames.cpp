@@ -1815,10 +1815,8 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     const builtinCall& call = *op.builtin;
     const unsigned traits = localScriptCall::builtinTraits(context, op.chain->nameUpper, call.cache);
     if (!(traits & localBuiltinTable::traitPure) || !localRunLimits::poolRoomForRead()) return false;
-    // An argument's value: a variable's or an element's (read into frame's cell where the element
-    // is compact; none given: not read), or its register's where the code holds it (given null).
-    auto argumentOf = [&](std::size_t i, const localValueDescription*& given, plainValue& plain,
-                          localEvaluator::valuesFrame* frame) {
+    // An argument's value: a variable's, or its register's where the code holds it (given null).
+    auto argumentOf = [&](std::size_t i, const localValueDescription*& given, plainValue& plain) {
         const builtinCall::argument_t& argument = call.arguments[i];
         given = nullptr;
         plain = registers[op.left + i];
@@ -1828,15 +1826,6 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
             else if (argument.literal)
                 given = argument.literal.get();
             return true;
-        }
-        if (argument.element) {
-            const localNameChainParsed& chain = *argument.chain;
-            if (frame == nullptr || !localContextUTF8::nameIsPlain(chain.names.front(), &argument.caches->firstPlain))
-                return false;
-            const localValueDescription* holder =
-                context->varValueGetCached(chain.names.front(), chain.firstUpper, argument.caches->firstVariable);
-            return holder != nullptr && (held == nullptr || held->find(holder) == nullptr) &&
-                   (given = elementLent(*holder, chain, *argument.caches, plain, frame->values.push())) != nullptr;
         }
         const std::u16string& name = argument.chain->names.back();
         if (!localContextUTF8::nameIsPlain(name, &argument.caches->plain)) return false;
@@ -1853,7 +1842,7 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     if ((call.cache.builtinPlain != nullptr || call.cache.builtinTextPlain != nullptr) && call.arguments.size() == 1 &&
         !op.cellOut) { // ABS, INT, SQRT; STRINGLEN
         double computed = 0;
-        if (!argumentOf(0, given, plain, nullptr)) return false;
+        if (!argumentOf(0, given, plain)) return false;
         if (call.cache.builtinTextPlain != nullptr) {
             if (given == nullptr || given->type != localValueDescription::typeString ||
                 !call.cache.builtinTextPlain(given->wStr, computed))
@@ -1868,7 +1857,7 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
     localEvaluator::valuesFrame frame;
     localEvaluator::argumentListLease lease;
     for (std::size_t i = 0; i < call.arguments.size(); ++i) {
-        if (!argumentOf(i, given, plain, &frame)) return false;
+        if (!argumentOf(i, given, plain)) return false;
         if (given != nullptr && (traits & localBuiltinTable::traitLendable)) {
             lease.list.push_back(const_cast<localValueDescription*>(given));
             continue;

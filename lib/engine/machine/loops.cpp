@@ -175,7 +175,6 @@ public:
     {
         callsLowered = false; // only where a statement's call may fall back to its general run
         builtinsLowered = true;
-        builtinElements = true;
         cellsLowered = true;
     }
 
@@ -484,9 +483,7 @@ private:
                 }
                 prefixCalls.push_back(static_cast<std::uint32_t>(i));
                 for (const builtinCall::argument_t& argument : ops[i].builtin->arguments)
-                    if (argument.chain != nullptr)
-                        prefixArguments.push_back(argument.element ? &argument.chain->firstUpper
-                                                                   : &argument.chain->nameUpper);
+                    if (argument.chain != nullptr) prefixArguments.push_back(&argument.chain->nameUpper);
                 break;
             default: prefix = false;
             }

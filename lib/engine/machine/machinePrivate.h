@@ -151,11 +151,6 @@ bool elementCellWrite(const localValueDescription& holder, const localNameChainP
                       localEvaluator::chainCaches& caches, unsigned int count, const localEvaluator::plainValue* index,
                       const std::u16string* column, const localValueDescription* value,
                       localEvaluator::plainValue& result);
-// holder's VALUEGET(index) of a list as chain reads it, where elementCellRead reads it: the
-// element's value (itself, or its copy in scratch), or null.
-const localValueDescription* elementLent(const localValueDescription& holder, const localNameChainParsed& chain,
-                                         localEvaluator::chainCaches& caches, const localEvaluator::plainValue& index,
-                                         localValueDescription& scratch);
 // The result of a statement name.VALUESET(...) or name.VALUEADD(...) its register code ran on the
 // value list or table the name holds (elementRun in place): TRUE, or the list's count.
 void elementWriteResult(localContextUTF8* context, const localNameChainParsed& chain, localValueDescription& result);

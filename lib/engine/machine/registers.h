@@ -24,20 +24,14 @@ namespace localMachine {
 
 struct frameForm;
 
-bool elementMethodNamed(const std::u16string& nameUpper, bool set);
-bool elementMethodChanges(const std::u16string& nameUpper);
-
 // A call of a pure built-in giving a number or a boolean (localBuiltinTable::traitNumber, or
 // traitPlainFromPlain: a name's text may make it give a text, and the call gives up): each
-// argument a plain name, read as its variable's value, or a register's value (no chain), or for
-// a built-in that only reads (traitLendable) name.VALUEGET(index) of a value list, the element
-// read in place with the index in the argument's register (element), or a call's value in the
-// argument's value cell (cell), or a text literal (literal).
+// argument a plain name, read as its variable's value, or a register's value (no chain), or a
+// call's value in the argument's value cell (cell), or a text literal (literal).
 struct builtinCall {
     struct argument_t {
         const localNameChainParsed* chain = nullptr;
         std::shared_ptr<localEvaluator::chainCaches> caches;
-        bool element = false;
         bool cell = false; // no chain: read from the value cell of its register (registerOp::cellOut)
         std::shared_ptr<const localValueTemporary> literal = nullptr; // no chain: a text literal alone, held here
     };
@@ -181,8 +175,7 @@ public:
     std::vector<const localNameChainParsed*> namesRead; // TRUE and FALSE included
     bool callsLowered = true;                           // else an expression with a script call does not lower
     bool builtinsLowered = false;                       // a built-in's call as builtinCall, else it does not lower
-    bool builtinNames = true;     // a built-in's argument that is a name alone is read as its variable by the call
-    bool builtinElements = false; // and one that is an element read alone (builtinCall::argument_t::element)
+    bool builtinNames = true; // a built-in's argument that is a name alone is read as its variable by the call
     // A call's argument that is a call alone giving a text, its own arguments in registers, goes into
     // a value cell (registerOp::cellOut): a script function's given to a built-in that only reads its
     // arguments (traitLendable), a pure built-in's given to a script function or to such a built-in.
@@ -417,7 +410,7 @@ private:
             const localNameChainParsed* inner =
                 cellsLowered && (builtin || height - first < 32) ? nameAlone(argument, true) : nullptr;
             if (inner != nullptr && intoCellTaken(*inner, builtin ? traits : 0, builtin != nullptr)) {
-                if (builtin) builtin->arguments.push_back({nullptr, nullptr, false, true});
+                if (builtin) builtin->arguments.push_back({nullptr, nullptr, true});
                 operandRead(depth + 1);
                 cellsLowered = false; // its own arguments in registers: none is the cell it writes
                 const bool lowered = call(*inner, depth + 1, execute, true);
@@ -431,7 +424,7 @@ private:
                 argument.first.kind == localOperandParsed::kindString) { // its register stays unused
                 auto literal = std::make_shared<localValueTemporary>();
                 literal->setValString(argument.first.text);
-                builtin->arguments.push_back({nullptr, nullptr, false, false, std::move(literal)});
+                builtin->arguments.push_back({nullptr, nullptr, false, std::move(literal)});
                 operandRead(depth + 1);
                 push();
                 continue;
@@ -453,16 +446,9 @@ private:
                 push();
                 continue;
             }
-            const localNameChainParsed* element =
-                builtin && builtinElements && (traits & localBuiltinTable::traitLendable) ? elementAlone(argument)
-                                                                                          : nullptr;
-            if (element != nullptr) // its index computed as the argument
-                builtin->arguments.push_back({element, chainCachesFor(cachesMade, *element), true});
-            else if (builtin)
-                builtin->arguments.emplace_back();
+            if (builtin) builtin->arguments.emplace_back();
             argumentAlone = !builtin && alone != nullptr;
-            const bool lowered = expression(element != nullptr ? element->arguments[0] : argument,
-                                            depth + 1 + (element != nullptr), execute);
+            const bool lowered = expression(argument, depth + 1, execute);
             argumentAlone = false;
             if (!lowered) return false;
             const std::uint16_t at = temporary(height - 1);
@@ -508,20 +494,6 @@ protected:
         const localNameChainParsed& chain = *argument.first.chain;
         return chain.names.size() == 1 && chain.call == call && !chain.wordError && !chain.listError &&
                        chain.constant == localNameChainParsed::constantNone
-                   ? &chain
-                   : nullptr;
-    }
-
-    // The chain of name.VALUEGET(index) an argument is alone, or null.
-    static const localNameChainParsed* elementAlone(const localExpressionParsed& argument)
-    {
-        if (argument.prefix != localPossibleUnaryOperationNONE || !argument.tails.empty() ||
-            argument.first.kind != localOperandParsed::kindChain)
-            return nullptr;
-        const localNameChainParsed& chain = *argument.first.chain;
-        return chain.names.size() == 2 && chain.call && !chain.wordError && !chain.listError &&
-                       chain.firstConstant == localNameChainParsed::constantNone && chain.arguments.size() == 1 &&
-                       elementMethodNamed(chain.nameUpper, false) && !elementMethodChanges(chain.nameUpper)
                    ? &chain
                    : nullptr;
     }
