@@ -154,10 +154,6 @@ bool conditionStep(const instruction& in, localReturnStateType& state, localCont
         holds = localEvaluator::truthOf(value.num);
         return true;
     }
-    if (code != nullptr && code->nameOperation && textsCompared(*code, context, holds)) {
-        state = localReturnStateOk;
-        return true;
-    }
     if (held != nullptr) { // the general way may read it
         heldResultMake(context, *held, result);
         held = nullptr;
