@@ -136,15 +136,11 @@ struct loopCode {
     mutable std::uint64_t checked = 0;
     mutable std::uint64_t runs = 0; // the code's runs begun (a recursion runs it inside its own)
     mutable refusalMemory refusals; // a run stopped before the loop ended counts as refused
-    // An assignment of a lone script function's call holds its variable in a register: where the
-    // variable holds no number or boolean as the code starts (the function gives a text), the
-    // loop is lowered again with such assignments run by their value code (the variant), which
-    // every run takes from then on.
-    bool callsAssigned = false;
-    // A script function's argument that is a name alone: in the variant, where the variable holds
-    // no number or boolean as it is made, its value goes to the call in a value cell (opNameCell),
-    // and the variable is a register only where the code reads it otherwise.
-    bool callNames = false;
+    // Where a variable holds no number or boolean as the code starts (a script function's call
+    // assigned gave a text, say), the loop is lowered again from that run's variables (the variant):
+    // an assignment of a lone script function's call runs by its value code, a name holding no
+    // number or boolean takes no register (a script function's argument that is such a name alone
+    // goes to the call in a value cell, opNameCell), and every run takes it from then on.
     mutable bool variantTried = false; // a variant is one: it makes none of its own
     // A variant's run stopped where a name it holds in no register came to hold a number or a
     // boolean (registerOp::into), for the loop's own code to take the rounds on: stopsOff once
@@ -294,7 +290,6 @@ public:
                     ops.back().into = kept;
                     break;
                 }
-                if (script) code.callsAssigned = true;
                 const std::uint16_t computed = pop();
                 const std::uint16_t variable = variableOf(one.node->name);
                 code.names.push_back({nullptr, at, variable});
@@ -381,7 +376,6 @@ public:
             code.registers.push_back(plainValue{0, false});
             for (std::size_t at : markOps) ops[at].target = code.heldMark;
         }
-        code.callNames = callNames && !callsByValues; // a variant makes none of its own
         if (std::any_of(ops.begin(), ops.end(),
                         [](const registerOp& op) { return op.cellOut || op.kind == registerOp::opNameCell; }))
             code.valueCells = std::make_unique<localValueTemporary[]>(code.registers.size());

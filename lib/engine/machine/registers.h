@@ -179,8 +179,6 @@ public:
     // a value cell (registerOp::cellOut): a script function's given to a built-in that only reads its
     // arguments (traitLendable), a pure built-in's given to a script function or to such a built-in.
     bool cellsLowered = false;
-    // A script function's argument that is a name alone was met (nameInCell may take it).
-    bool callNames = false;
     // The value is read as a condition's truth alone: name = 'text' is compared in place (the
     // general way's boolean keeps the name's text, which a value stored would show).
     bool truthOnly = false;
@@ -421,7 +419,6 @@ private:
             }
             const localNameChainParsed* const alone = nameAlone(argument);
             if (!builtin && cellsLowered && height - first < 32 && alone != nullptr) {
-                callNames = true;
                 if (nameInCell(*alone)) {
                     namesRead.push_back(alone);
                     operandRead(depth + 1);
