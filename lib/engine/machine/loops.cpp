@@ -285,8 +285,7 @@ public:
                 if (!lowers || kept || (script && callsByValues)) {
                     prefix = false;
                     if (!markBackGeneral(mark, one, at)) return false;
-                    ops.back().straight =
-                        !held && (straightMay(one) || (one.code != nullptr && one.code->elementAlone));
+                    ops.back().straight = !held && straightMay(one);
                     ops.back().into = kept;
                     break;
                 }
@@ -1046,23 +1045,6 @@ struct codeRun {
     LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op, plainValue* registers)
     {
         const instruction& in = lowered.code[op.jump];
-        const statementCode* own = in.codeGet();
-        if (own != nullptr && elementStatement(*own, in)) { // by its own code
-            variablesStore(loop);
-            synced = true;
-            const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
-            localExecutor::resultRelease(result);
-            unsigned int& depth = localExecutor::executeDepthOf();
-            depth = base + in.level;
-            const localExecutor::depthGuard entered(depth);
-            if (!elementStatementRun(*own, context, in)) return straightEnd::notTaken;
-            if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
-                synced = false;
-                return straightEnd::done;
-            }
-            resumed = op.jump + 1;
-            return straightEnd::ranScript;
-        }
         const localExpressionCompiled* kept = in.keptNow();
         const valueCode* code = in.valuesGet();
         if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsKnown(*code, context)))
