@@ -109,20 +109,14 @@ struct loopCode {
     // null: each holds no object, and nothing once a run ends.
     mutable std::unique_ptr<localValueTemporary[]> valueCells;
     // Per element op (its slot): its object as found (found, the loop's found then), checked
-    // again after a statement run the general way (checked, the loop's checked then).
+    // again after a statement run the general way (checked, the loop's checked then; an op marked
+    // into, its checked left at 0, finds it again where found is new).
     struct bound_t {
         elementBound element;
         std::uint64_t found = 0;
         std::uint64_t checked = 0;
     };
     mutable std::vector<bound_t> bound;
-    // An element op's marked into, by its slot: its object as its own run found it (found: the
-    // loop's found then); its bound_t's element stays unbound, for the run's dispatch.
-    struct apart_t {
-        elementBound element;
-        std::uint64_t found = 0;
-    };
-    mutable std::vector<apart_t> apart;
     // Per call (its slot): where its frame call gives up, its statement or condition run the
     // general way in its place (general), the code going on from the operation next.
     struct fallback_t {
@@ -368,8 +362,6 @@ public:
                 op.slot = static_cast<std::uint16_t>(code.bound.size());
                 code.bound.emplace_back();
             }
-        if (context != nullptr) // a variant: its element ops marked into
-            code.apart.resize(code.bound.size());
         if (code.heldSteps) { // the mark after the constants
             code.heldMark = static_cast<std::uint16_t>(code.registers.size());
             code.registers.push_back(plainValue{0, false});
@@ -997,14 +989,14 @@ struct codeRun {
     // opElementSet's value written from its value cell.
     LOCAL_OUT_OF_LINE bool elementInto(const registerOp& op, plainValue* registers)
     {
-        loopCode::apart_t& apart = loop.apart[op.slot];
-        if (apart.found != loop.found || !apart.element.holds()) {
-            elementBind(context, op, apart.element);
-            apart.found = loop.found;
+        loopCode::bound_t& bound = loop.bound[op.slot];
+        if (bound.found != loop.found || !bound.element.holds()) {
+            elementBind(context, op, bound.element);
+            bound.found = loop.found;
         }
         elementText text;
         const auto run = [&] {
-            return apart.element.object != nullptr ? elementBoundRun(apart.element, op, registers, &text)
+            return bound.element.object != nullptr ? elementBoundRun(bound.element, op, registers, &text)
                                                    : elementRun(context, op, registers, true, &text);
         };
         if (op.kind == registerOp::opElementSet) { // its value from its last argument's value cell
@@ -1267,14 +1259,13 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     auto opRun = [&](const registerOp& other) {
         if (other.kind == registerOp::opElement || other.kind == registerOp::opElementSet) { // in place only
             loopCode::bound_t& bound = loop.bound[other.slot];
-            if (bound.checked != loop.checked) {
-                if ((bound.found != loop.found || !bound.element.holds()) && !other.into)
-                    elementBind(context, other, bound.element);
+            if (bound.checked != loop.checked) { // an op marked into is never checked
+                if (other.into) return run.elementInto(other, registers);
+                if (bound.found != loop.found || !bound.element.holds()) elementBind(context, other, bound.element);
                 bound.found = loop.found;
                 bound.checked = loop.checked;
             }
             return bound.element.object != nullptr ? elementBoundRun(bound.element, other, registers)
-                   : other.into                    ? run.elementInto(other, registers)
                                                    : elementRun(context, other, registers, true);
         }
         if (other.kind == registerOp::opCall)
