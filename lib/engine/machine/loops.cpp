@@ -1027,48 +1027,36 @@ struct codeRun {
         return called;
     }
 
-    // A straight condition or assignment (registerOp::straight) as the general way runs it, by its
-    // value code, the variables in their cells: not taken (nothing done) where a call reaches
-    // neither a pure built-in nor a script function, or the variable assigned is not there yet or
-    // holds an object. Where no context began and no variable was made or let go of on the way
-    // and no frame wrote a variable (no script code ran), it changed nothing the code holds: done;
-    // else it is to be checked as after a general run.
+    // Whether a straight statement or condition (registerOp::straight) runs by its value code, the
+    // variables in their cells: where its calls reach pure built-ins and script functions at most.
+    bool straightTaken(const instruction& in) const
+    {
+        const valueCode* code = in.valuesGet();
+        return in.keptNow() != nullptr && code != nullptr && (code->calls.empty() || valuesCallsKnown(*code, context));
+    }
+    // A straight assignment as the general way runs it, by its value code: not taken (nothing done)
+    // where straightTaken declines or the variable assigned is not there yet or holds an object.
+    // Where no context began and no variable was made or let go of on the way and no frame wrote a
+    // variable (no script code ran), it changed nothing the code holds: done; else it is to be
+    // checked as after a general run. (generalRun takes a straight condition so.)
     enum class straightEnd { notTaken, done, failed, ranScript };
-    LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op, plainValue* registers)
+    LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op)
     {
         const instruction& in = lowered.code[op.jump];
-        const localExpressionCompiled* kept = in.keptNow();
-        const valueCode* code = in.valuesGet();
-        if (kept == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsKnown(*code, context)))
-            return straightEnd::notTaken;
-        const bool condition = in.op != instruction::opAssign;
-        localValueDescription* target =
-            condition ? nullptr : context->varValueGetCached(in.node->name, in.node->name, in.variable);
-        if (!condition && (target == nullptr || target->type == localValueDescription::typeObject))
-            return straightEnd::notTaken;
+        if (in.op != instruction::opAssign || !straightTaken(in)) return straightEnd::notTaken;
+        localValueDescription* target = context->varValueGetCached(in.node->name, in.node->name, in.variable);
+        if (target == nullptr || target->type == localValueDescription::typeObject) return straightEnd::notTaken;
         variablesStore(loop);
         synced = true;
         const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
-        if (condition) {                       // entered at its depth as the instructions enter it
-            const instruction* none = nullptr; // no result is held here
-            bool holds = false;
-            if (!conditionStep(in, state, context, base, holds, none, result)) return straightEnd::failed;
-            if (holds) localExecutor::resultRelease(result); // as the body's entry lets it go
-            registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
-            if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
-                synced = false;
-                return straightEnd::done;
-            }
-            resumed = holds ? op.jump + 1 : in.target;
-            return straightEnd::ranScript;
-        }
         localExecutor::resultRelease(result);
         unsigned int& depth = localExecutor::executeDepthOf(); // entered as the general way enters it,
         depth = base + in.level;                               // its limits checked as the code began
         const localExecutor::depthGuard entered(depth);
         in.node->resultUnused = true;
-        const bool ran = localExecutor::assignmentComputedRun(state, context, in.node, *kept, code, in.variable, result,
-                                                              target->type == localValueDescription::typeString);
+        const bool ran =
+            localExecutor::assignmentComputedRun(state, context, in.node, *in.keptNow(), in.valuesGet(), in.variable,
+                                                 result, target->type == localValueDescription::typeString);
         localExecutor::resultRelease(result); // an append's value computed apart
         if (!ran) return straightEnd::failed;
         if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
@@ -1090,7 +1078,7 @@ struct codeRun {
     {
         if (op.straight) {
             if (__builtin_expect(op.textsCompare, 0) && namesCompared(op, registers)) return true;
-            switch (straight(op, registers)) {
+            switch (straight(op)) {
             case straightEnd::done: return true;
             case straightEnd::failed:
                 out.general = true;
@@ -1154,6 +1142,9 @@ struct codeRun {
                     held = nullptr;
                 }
             }
+            // A straight one changed nothing the code holds where nothing lived or died (straight).
+            const bool quiet = op.straight && straightTaken(in);
+            const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
             bool holds = false;
             const bool ran = conditionStep(in, state, context, base, holds, read, result);
             if (holds) localExecutor::resultRelease(result); // as the body's entry lets it go
@@ -1163,6 +1154,10 @@ struct codeRun {
                 return false;
             }
             registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
+            if (quiet && lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
+                synced = false;
+                return true;
+            }
             resumed = holds ? op.jump + 1 : in.target; // stopped after it: as the instructions go on
         } else {
             // Its result is read only where it is the last child held for the condition: kept then.
