@@ -1821,7 +1821,10 @@ bool builtinRun(localContextUTF8* context, const registerOp& op, const plainValu
         given = nullptr;
         plain = registers[op.left + i];
         if (argument.chain == nullptr) {
-            if (argument.cell) given = &held->valueCells[op.left + i];
+            if (argument.cell)
+                given = &held->valueCells[op.left + i];
+            else if (argument.literal)
+                given = argument.literal.get();
             return true;
         }
         const std::u16string& name = argument.chain->names.back();

@@ -27,12 +27,13 @@ struct frameForm;
 // A call of a pure built-in giving a number or a boolean (localBuiltinTable::traitNumber, or
 // traitPlainFromPlain: a name's text may make it give a text, and the call gives up): each
 // argument a plain name, read as its variable's value, or a register's value (no chain), or a
-// call's value in the argument's value cell (cell).
+// call's value in the argument's value cell (cell), or a text literal (literal).
 struct builtinCall {
     struct argument_t {
         const localNameChainParsed* chain = nullptr;
         std::shared_ptr<localEvaluator::chainCaches> caches;
         bool cell = false; // no chain: read from the value cell of its register (registerOp::cellOut)
+        std::shared_ptr<const localValueTemporary> literal = nullptr; // no chain: a text literal alone, held here
     };
     std::vector<argument_t> arguments;
     mutable localFunctionCallCache cache; // what the call finds, a built-in where the code runs it
@@ -415,6 +416,15 @@ private:
                 if (!lowered) return false;
                 ops.back().cellOut = true;
                 if (!builtin) cellArguments |= 1u << (height - 1 - first);
+                continue;
+            }
+            if (builtin && argument.prefix == localPossibleUnaryOperationNONE && argument.tails.empty() &&
+                argument.first.kind == localOperandParsed::kindString) { // its register stays unused
+                auto literal = std::make_shared<localValueTemporary>();
+                literal->setValString(argument.first.text);
+                builtin->arguments.push_back({nullptr, nullptr, false, std::move(literal)});
+                operandRead(depth + 1);
+                push();
                 continue;
             }
             const localNameChainParsed* const alone = nameAlone(argument);
