@@ -28,36 +28,6 @@ bool plainTake(std::int32_t type, double num, plainValue& target)
     return true;
 }
 
-// name.VALUESET(...) through the class's direct method, as a call site runs it: the object
-// held by a cell meanwhile (the old element may be its last holder elsewhere), the arguments in
-// cells of their own.
-bool elementSet(localContextUTF8* context, const registerOp& op, const plainValue* registers,
-                const localValueDescription& holder, const void* direct)
-{
-    using namespace localEvaluator;
-    valuesFrame frame;
-    localClassDeclaration* objectClass = holder.objectClass;
-    void* object = holder.object;
-    valueCopyIntoFresh(frame.values.push(), holder);
-    localValueTemporary& result = frame.values.push();
-    argumentListLease lease;
-    const std::uint16_t at[] = {op.left, op.right, op.third};
-    for (std::size_t i = 0; i < op.chain->arguments.size(); ++i) {
-        localValueTemporary& cell = frame.values.push();
-        if (i == 1 && op.text != nullptr)
-            cell.setValString(*op.text);
-        else
-            plainValueStore(cell, registers[at[i]]);
-        lease.list.push_back(&cell);
-    }
-    localReturnStateType state = localReturnStateOk;
-    const unsigned int outside = expressionDepthOf();
-    ++expressionDepthOf(); // as the statement's method step runs it
-    const bool ok = objectClass->methodDirectRun(direct, state, context, object, lease.list, &result);
-    expressionDepthOf() = outside;
-    return ok;
-}
-
 } // namespace
 
 bool elementMethodNamed(const std::u16string& nameUpper, bool set)
@@ -82,15 +52,13 @@ namespace {
 
 // The holder's class's direct member of the op's method: false where it holds no object or its
 // member is not the class's own.
-LOCAL_INLINE_ALWAYS bool holderMethod(const localValueDescription& holder, const registerOp& op, const void*& direct,
-                                      elementMethod& method)
+LOCAL_INLINE_ALWAYS bool holderMethod(const localValueDescription& holder, const registerOp& op, elementMethod& method)
 {
     if (holder.type != localValueDescription::typeObject || holder.object == nullptr || holder.objectClass == nullptr)
         return false;
     const localEvaluator::methodCache& cache =
         localEvaluator::methodCacheOf(op.caches->method, op.chain->nameUpper, holder.objectClass);
     if (cache.direct == nullptr) return false; // the class's own member, run directly
-    direct = cache.direct;
     method = cache.element;
     return true;
 }
@@ -98,16 +66,14 @@ LOCAL_INLINE_ALWAYS bool holderMethod(const localValueDescription& holder, const
 // The object of the op's name, with its class's direct member: false where the name holds no
 // object or its member is not the class's own.
 LOCAL_INLINE_ALWAYS bool holderFind(localContextUTF8* context, const registerOp& op,
-                                    const localValueDescription*& holder, const void*& direct, elementMethod& method)
+                                    const localValueDescription*& holder, elementMethod& method)
 {
     const localNameChainParsed& chain = *op.chain;
     localEvaluator::chainCaches& caches = *op.caches;
     if (!localContextUTF8::nameIsPlain(chain.names.front(), &caches.firstPlain)) return false;
     holder = context->varValueGetCached(chain.names.front(), chain.firstUpper, caches.firstVariable);
-    return holder != nullptr && holderMethod(*holder, op, direct, method);
+    return holder != nullptr && holderMethod(*holder, op, method);
 }
-
-enum class applied { done, declined, holdsObject };
 
 // An element or a variable (cell) written in a frame, with what it held (or a value added to a
 // list), to be put back where the run gives up.
@@ -259,13 +225,12 @@ LOCAL_INLINE_ALWAYS bool undoNote(std::vector<elementUndo>* undo, void* object, 
     return true;
 }
 
-// The op by method on object, in place: declined (nothing changed) where the method, the count
-// or an argument is not what the op takes; holdsObject where the element it writes holds one.
+// The op by method on object, in place: false (nothing changed) where the method, the count, an
+// argument or the element it writes (one holding an object) is not what the op takes.
 // undo: where given, an element is written only where it holds a number or a boolean, its old
 // value noted there.
-LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, const registerOp& op,
-                                         plainValue* registers, elementText* text,
-                                         std::vector<elementUndo>* undo = nullptr)
+LOCAL_INLINE_ALWAYS bool elementApply(elementMethod method, void* object, const registerOp& op, plainValue* registers,
+                                      elementText* text, std::vector<elementUndo>* undo = nullptr)
 {
     const std::size_t count = op.chain->arguments.size();
     std::size_t row = 0, column = 0;
@@ -275,39 +240,38 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
         const localValueDescription* const written = text != nullptr ? text->written : nullptr;
         if (method == elementMethod::listSet && count == 2) {
             localValueList& list = *static_cast<localValueList*>(object);
-            if (!numberIn(registers[op.left], list.size(), row)) return applied::declined;
+            if (!numberIn(registers[op.left], list.size(), row)) return false;
             localValueList::listElemtnt_t& element = list.elements[row - 1];
-            if (element.valueType() == localValueDescription::typeObject) return applied::holdsObject;
+            if (element.valueType() == localValueDescription::typeObject) return false;
             if (written != nullptr) {
                 element.valueSet(written);
-                return applied::done;
+                return true;
             }
-            if (!undoNote(undo, object, false, row, 0, element.valueType(), element.valueNum()))
-                return applied::declined;
-            if (element.plainSet(registers[op.right].num, registers[op.right].boolean)) return applied::done;
+            if (!undoNote(undo, object, false, row, 0, element.valueType(), element.valueNum())) return false;
+            if (element.plainSet(registers[op.right].num, registers[op.right].boolean)) return true;
             localValueTemporary value; // no holder to let go of
             localEvaluator::plainValueStore(value, registers[op.right]);
             element.valueSet(&value);
-            return applied::done;
+            return true;
         }
         if (method == elementMethod::tableSet && count == 3) {
             localValueTable& table = *static_cast<localValueTable*>(object);
             if (!numberIn(registers[op.left], table.rowsCount(), row) ||
                 !localEvaluator::columnIn(table, registers[op.right], op.text, column))
-                return applied::declined;
+                return false;
             localValueDescription& cell = *table.valueGetAsPointer(row - 1, column - 1);
-            if (cell.type == localValueDescription::typeObject) return applied::holdsObject;
+            if (cell.type == localValueDescription::typeObject) return false;
             if (written != nullptr) {
                 cell.setVal(written);
-                return applied::done;
+                return true;
             }
-            if (!undoNote(undo, object, true, row, column, cell.type, cell.num)) return applied::declined;
+            if (!undoNote(undo, object, true, row, column, cell.type, cell.num)) return false;
             localEvaluator::plainValueStore(cell, registers[op.third]); // no holder to let go of
-            return applied::done;
+            return true;
         }
         if (method == elementMethod::listAdd && count == 1 && written != nullptr) {
             static_cast<localValueList*>(object)->elements.emplace_back(written, localText());
-            return applied::done;
+            return true;
         }
         if (method == elementMethod::listAdd && count == 1) {
             localValueTemporary value; // a number or a boolean: nothing of the list's is let go of
@@ -317,19 +281,19 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
             static_cast<localValueList*>(object)->valueAdd(&value, localText());
             if (undo != nullptr)
                 undo->push_back({object, false, elementUndo::added, 0, 0, plainValue{0, false}, nullptr});
-            return applied::done;
+            return true;
         }
-        return applied::declined;
+        return false;
     }
     if (method == elementMethod::tableRowAdd && count == 0) { // a row added at the end: nothing let go of
         localValueTable& table = *static_cast<localValueTable*>(object);
         table.rowNew(0);
         registers[op.target] = plainValue{static_cast<double>(table.rowsCount()), false};
-        return applied::done;
+        return true;
     }
     localEvaluator::elementFound found;
     if (!localEvaluator::elementFind(method, object, count, registers[op.left], registers[op.right], found, op.text))
-        return applied::declined;
+        return false;
     bool taken = true;
     if (found.element != nullptr) {
         if (text != nullptr && found.element->valueType() == localValueDescription::typeString) {
@@ -348,23 +312,16 @@ LOCAL_INLINE_ALWAYS applied elementApply(elementMethod method, void* object, con
     } else {
         registers[op.target] = plainValue{found.count, false}; // a count, as the class's method gives it
     }
-    return taken ? applied::done : applied::declined;
+    return taken;
 }
 
 } // namespace
 
-bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, bool inPlace, elementText* text)
+bool elementRun(localContextUTF8* context, const registerOp& op, plainValue* registers, elementText* text)
 {
     const localValueDescription* holder = nullptr;
-    const void* direct = nullptr;
     elementMethod method{};
-    if (!holderFind(context, op, holder, direct, method)) return false;
-    switch (elementApply(method, holder->object, op, registers, text)) {
-    case applied::done: return true;
-    case applied::declined: return false;
-    case applied::holdsObject: break;
-    }
-    return !inPlace && elementSet(context, op, registers, *holder, direct);
+    return holderFind(context, op, holder, method) && elementApply(method, holder->object, op, registers, text);
 }
 
 namespace {
@@ -485,12 +442,9 @@ bool elementCellWrite(const localValueDescription& holder, const localNameChainP
 bool elementFrameRun(localContextUTF8* context, const localValueDescription* holder, const registerOp& op,
                      plainValue* registers)
 {
-    const void* direct = nullptr;
     elementMethod method{};
-    if (holder != nullptr ? !holderMethod(*holder, op, direct, method)
-                          : !holderFind(context, op, holder, direct, method))
-        return false;
-    return elementApply(method, holder->object, op, registers, nullptr, &undoLog()) == applied::done;
+    if (holder != nullptr ? !holderMethod(*holder, op, method) : !holderFind(context, op, holder, method)) return false;
+    return elementApply(method, holder->object, op, registers, nullptr, &undoLog());
 }
 
 bool variableFrameSet(localValueDescription& cell, const plainValue& value)
@@ -562,9 +516,8 @@ void elementUndoEnd(std::size_t mark, bool keep)
 bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& bound)
 {
     const localValueDescription* holder = nullptr;
-    const void* direct = nullptr;
     bound.object = nullptr;
-    if (!holderFind(context, op, holder, direct, bound.method)) return false;
+    if (!holderFind(context, op, holder, bound.method)) return false;
     bound.object = holder->object;
     bound.holder = holder;
     bound.members = holder->objectClass->members.size();
@@ -573,12 +526,12 @@ bool elementBind(localContextUTF8* context, const registerOp& op, elementBound& 
 
 bool elementBoundRun(const elementBound& bound, const registerOp& op, plainValue* registers)
 {
-    return elementApply(bound.method, bound.object, op, registers, nullptr) == applied::done;
+    return elementApply(bound.method, bound.object, op, registers, nullptr);
 }
 
 bool elementBoundRun(const elementBound& bound, const registerOp& op, plainValue* registers, elementText* text)
 {
-    return elementApply(bound.method, bound.object, op, registers, text) == applied::done;
+    return elementApply(bound.method, bound.object, op, registers, text);
 }
 
 void elementWriteResult(localContextUTF8* context, const localNameChainParsed& chain, localValueDescription& result)

@@ -1901,7 +1901,7 @@ bool statementCallsValue(const statementCode& code, localContextUTF8* context, p
             return op.builtin ? builtinRun(context, op, registers, nullptr, registers[op.target])
                               : statementCall(context, op, registers + op.left, registers[op.target]);
         case registerOp::opTextEqual: return textEqualRun(context, op, registers[op.target]);
-        default: return elementRun(context, op, registers, false, text);
+        default: return elementRun(context, op, registers, text);
         }
     });
 }

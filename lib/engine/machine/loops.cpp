@@ -997,7 +997,7 @@ struct codeRun {
         elementText text;
         const auto run = [&] {
             return bound.element.object != nullptr ? elementBoundRun(bound.element, op, registers, &text)
-                                                   : elementRun(context, op, registers, true, &text);
+                                                   : elementRun(context, op, registers, &text);
         };
         if (op.kind == registerOp::opElementSet) { // its value from its last argument's value cell
             const std::size_t count = op.chain->arguments.size();
@@ -1261,7 +1261,7 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
                 bound.checked = loop.checked;
             }
             return bound.element.object != nullptr ? elementBoundRun(bound.element, other, registers)
-                                                   : elementRun(context, other, registers, true);
+                                                   : elementRun(context, other, registers);
         }
         if (other.kind == registerOp::opCall)
             return (other.builtin ? builtinRun(context, other, registers, &run.variables, registers[other.target])

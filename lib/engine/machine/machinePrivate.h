@@ -76,13 +76,12 @@ struct elementText {
     bool found() const { return element != nullptr || cell != nullptr; }
 };
 
-// An opElement or opElementSet on the value list or table its name holds: false (nothing
-// changed) where the name holds no such object, its member is not the class's own, or the
-// element or an argument is not what the instruction takes. inPlace: only a read, a write of an
-// element holding no object, or a value added to a list (nothing runs, nothing is let go of).
+// An opElement or opElementSet on the value list or table its name holds, in place: false
+// (nothing changed) where the name holds no such object, its member is not the class's own, or
+// the element (one written holding an object) or an argument is not what the instruction takes.
 // text: where an opElement's element holding a text is noted (its register then 0), else null.
 bool elementRun(localContextUTF8* context, const registerOp& op, localEvaluator::plainValue* registers,
-                bool inPlace = false, elementText* text = nullptr);
+                elementText* text = nullptr);
 // An element op of a frame in place on the object holder holds (null: the op's name's, found
 // through the context): false (nothing changed) as elementRun. An element written must hold a
 // number or a boolean; its old value is noted for elementUndoEnd.
