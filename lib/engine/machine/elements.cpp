@@ -294,25 +294,18 @@ LOCAL_INLINE_ALWAYS bool elementApply(elementMethod method, void* object, const 
     localEvaluator::elementFound found;
     if (!localEvaluator::elementFind(method, object, count, registers[op.left], registers[op.right], found, op.text))
         return false;
-    bool taken = true;
     if (found.element != nullptr) {
-        if (text != nullptr && found.element->valueType() == localValueDescription::typeString) {
-            text->element = found.element;
-            registers[op.target] = plainValue{0, false};
-        } else {
-            taken = plainTake(found.element->valueType(), found.element->valueNum(), registers[op.target]);
-        }
+        if (text == nullptr || found.element->valueType() != localValueDescription::typeString)
+            return plainTake(found.element->valueType(), found.element->valueNum(), registers[op.target]);
+        text->element = found.element;
     } else if (found.cell != nullptr) {
-        if (text != nullptr && found.cell->type == localValueDescription::typeString) {
-            text->cell = found.cell;
-            registers[op.target] = plainValue{0, false};
-        } else {
-            taken = plainTake(found.cell->type, found.cell->num, registers[op.target]);
-        }
-    } else {
-        registers[op.target] = plainValue{found.count, false}; // a count, as the class's method gives it
+        if (text == nullptr || found.cell->type != localValueDescription::typeString)
+            return plainTake(found.cell->type, found.cell->num, registers[op.target]);
+        text->cell = found.cell;
     }
-    return taken;
+    // A count, as the class's method gives it, or 0 beside a text noted.
+    registers[op.target] = plainValue{found.element != nullptr || found.cell != nullptr ? 0 : found.count, false};
+    return true;
 }
 
 } // namespace
