@@ -783,7 +783,6 @@ struct frameTable {
     std::unordered_map<const localOperatorCompiled*, kept> forms;
     std::uint64_t epoch = 1; // counts the forms dropped: a callee kept by a call is valid while it stays
     unsigned int running = 0;
-    unsigned int tooDeepFrom = ~0u; // the call depth from which a run gave up at a depth limit
     std::uint64_t runs = 0;
     // The entry found last (a loop calls one body again and again), valid while epoch stands.
     const localOperatorCompiled* lastBody = nullptr;
@@ -1448,13 +1447,13 @@ public:
 };
 
 // A run begun at the call depth in progress (depth): false where the pool has no room for a
-// level of calls or a run from no deeper gave up at a depth limit.
+// level of calls.
 bool runBegin(localContextUTF8* context, frameRun& run, unsigned int& depth)
 {
     frameTable& table = tableOf();
     const unsigned int levels = localRunLimits::poolRoomLevels();
     depth = localRunLimits::callDepthOf();
-    if (levels == 0 || depth > table.tooDeepFrom) return false;
+    if (levels == 0) return false;
     run.context = context;
     run.nearest = context->functionsNearest();
     run.callBeyond = depth + levels;
@@ -1466,23 +1465,16 @@ bool runBegin(localContextUTF8* context, frameRun& run, unsigned int& depth)
 // The call (frameRunCall or textsRunCall given the depths) from the execute depth in progress
 // and call depth depth.
 template <class Call>
-LOCAL_INLINE_ALWAYS bool runMake(const frameRun& run, unsigned int depth, Call call)
+LOCAL_INLINE_ALWAYS bool runMake(unsigned int depth, Call call)
 {
-    frameTable& table = tableOf();
-    table.tooDeepFrom = ~0u;
-    bool ok = false;
-    {
-        frameRunning running;
-        ok = call(localRunLimits::executeDepthOf(), depth);
-    }
-    if (!ok && run.tooDeep) table.tooDeepFrom = depth;
-    return ok;
+    frameRunning running;
+    return call(localRunLimits::executeDepthOf(), depth);
 }
 
 LOCAL_INLINE_ALWAYS bool plainMake(const frameRun& run, const frameForm& form, const plainValue* arguments,
                                    unsigned int depth, plainValue& value)
 {
-    return runMake(run, depth, [&](unsigned int execute, unsigned int call) {
+    return runMake(depth, [&](unsigned int execute, unsigned int call) {
         return frameRunCall(run, form, arguments, execute, call, value);
     });
 }
@@ -1544,8 +1536,7 @@ private:
 bool textsMake(const frameRun& run, const frameForm& form, localValueDescription* const* arguments, unsigned int depth,
                localValueDescription& target)
 {
-    return localRunLimits::poolRoom(form.slots + 10) &&
-           runMake(run, depth, [&](unsigned int execute, unsigned int call) {
+    return localRunLimits::poolRoom(form.slots + 10) && runMake(depth, [&](unsigned int execute, unsigned int call) {
                return textsRunCall(run, form, arguments, execute, call, target);
            });
 }
