@@ -759,12 +759,17 @@ struct formKept {
     std::unique_ptr<const frameForm> form;
     bool tried = false;
     std::uint64_t unfitGeneration = 0;
+
+    // The form, where it met no callee that is no such body while the function lists are as they are.
+    const frameForm* fit() const
+    {
+        return unfitGeneration != localContextUTF8::functionsGeneration ? form.get() : nullptr;
+    }
 };
 
-struct kept {
+// A body's own form (null: the body has no frame form), and the others lowered as calls ask for them.
+struct kept : formKept {
     std::uint64_t serial = 0;
-    std::uint64_t unfitGeneration = 0;     // a callee was no such body while the function lists were so
-    std::unique_ptr<const frameForm> form; // null: the body has no frame form
     // The calls of the general way given up in a row: a recursion whose deepest call gives up is
     // not tried again at every level it comes back through.
     refusalMemory refusals;
@@ -815,6 +820,16 @@ std::unique_ptr<const frameForm> formLower(const localOperatorCompiled& body, bo
     return fit ? std::move(form) : nullptr;
 }
 
+// The form lowered: on value cells where onCells, else on registers where it fits and on value
+// cells where not; on its own names where owning. Null where it does not fit; not tried on a short stack.
+LOCAL_OUT_OF_LINE void keptTry(formKept& kept, const localOperatorCompiled& body, bool onCells, bool owning)
+{
+    bool stackShort = false;
+    kept.form = formLower(body, onCells, stackShort, owning);
+    if (!kept.form && !onCells && !stackShort) kept.form = formLower(body, true, stackShort, owning);
+    kept.tried = !stackShort;
+}
+
 LOCAL_OUT_OF_LINE kept* keptFind(const localOperatorCompiled* body)
 {
     frameTable& table = tableOf();
@@ -827,10 +842,9 @@ LOCAL_OUT_OF_LINE kept* keptFind(const localOperatorCompiled* body)
     }
     // While frames run, forms are only added (a form in use is never dropped).
     if (table.running != 0 && found != table.forms.end()) return nullptr;
-    bool stackShort = false; // on registers where it only computes on plain values
-    std::unique_ptr<const frameForm> form = formLower(*body, false, stackShort);
-    if (!form && !stackShort) form = formLower(*body, true, stackShort);
-    if (stackShort) return nullptr; // lowered again on a longer stack
+    formKept own; // on registers where it only computes on plain values
+    keptTry(own, *body, false, false);
+    if (!own.tried) return nullptr; // lowered again on a longer stack
     if (table.running == 0 && table.forms.size() >= tableRoom) {
         table.forms.clear();
         ++table.epoch;
@@ -839,8 +853,8 @@ LOCAL_OUT_OF_LINE kept* keptFind(const localOperatorCompiled* body)
         ++table.epoch;
     }
     kept& entry = table.forms[body];
+    static_cast<formKept&>(entry) = std::move(own);
     entry.serial = body->serial;
-    entry.form = std::move(form);
     return &entry;
 }
 
@@ -865,21 +879,12 @@ LOCAL_INLINE_ALWAYS bool registersTake(const frameForm& form, localValueDescript
     return true;
 }
 
-// The kept form, lowered once it is first asked for: on value cells where onCells, else on
-// registers where it fits and on value cells where not; on its own names where owning. Null where
-// it does not fit, or met a callee that is no such body while the function lists are as they are.
-LOCAL_OUT_OF_LINE void keptTry(formKept& kept, const localOperatorCompiled& body, bool onCells, bool owning)
-{
-    bool stackShort = false;
-    kept.form = formLower(body, onCells, stackShort, owning);
-    if (!kept.form && !onCells && !stackShort) kept.form = formLower(body, true, stackShort, owning);
-    kept.tried = !stackShort;
-}
+// The kept form, lowered once it is first asked for (kept::fit).
 LOCAL_INLINE_ALWAYS const frameForm* keptLower(formKept& kept, const localOperatorCompiled& body, bool onCells,
                                                bool owning)
 {
     if (!kept.tried) keptTry(kept, body, onCells, owning);
-    return kept.unfitGeneration != localContextUTF8::functionsGeneration ? kept.form.get() : nullptr;
+    return kept.fit();
 }
 
 // The body's form on value cells where its own is on registers (kept::cells), or null.
@@ -936,9 +941,7 @@ std::uint64_t& unfitOf(kept& entry, const frameForm& form)
 const frameForm* formOf(const localOperatorCompiled* body, localValueDescription* const* arguments)
 {
     kept* entry = keptOf(body);
-    if (entry == nullptr || !entry->form || entry->unfitGeneration == localContextUTF8::functionsGeneration)
-        return nullptr;
-    return &formFor(*entry, *body, arguments);
+    return entry != nullptr && entry->fit() != nullptr ? &formFor(*entry, *body, arguments) : nullptr;
 }
 
 } // namespace
@@ -1077,10 +1080,7 @@ LOCAL_OUT_OF_LINE bool calleeRefind(const frameRun& run, const registerOp& op, c
                !cellsReadCallers(*form) && objectsPassed(*form, op, framed) &&
                (framed == nullptr || callerNamesWithin(*form, *framed));
     };
-    op.callee =
-        entry != nullptr && entry->unfitGeneration != localContextUTF8::functionsGeneration && fits(entry->form.get())
-            ? entry->form.get()
-            : nullptr;
+    op.callee = entry != nullptr && fits(entry->fit()) ? entry->fit() : nullptr;
     if (op.callee == nullptr && entry != nullptr && framed != nullptr && !framed->ownNames.empty() && entry->form &&
         !entry->form->callerSets.empty()) {
         const frameForm* owning = owningOf(*entry, *function->body);
@@ -1557,9 +1557,7 @@ bool frameCall(localContextUTF8* context, const localOperatorCompiled* body,
     kept* entry = keptOf(body); // stays while the run only adds forms
     if (entry == nullptr || entry->refusals.resting()) return false;
     const frameForm* owned = ownedFor(*entry, *body, context, arguments.data());
-    if ((owned == nullptr && (!entry->form || entry->unfitGeneration == localContextUTF8::functionsGeneration)) ||
-        !runBegin(context, run, depth))
-        return false;
+    if ((owned == nullptr && entry->fit() == nullptr) || !runBegin(context, run, depth)) return false;
     const frameForm& form = owned != nullptr ? *owned : formFor(*entry, *body, arguments.data());
     const auto attempt = [&](const frameForm& tried) {
         writesUndo written;
