@@ -1028,43 +1028,19 @@ struct codeRun {
     }
 
     // Whether a straight statement or condition (registerOp::straight) runs by its value code, the
-    // variables in their cells: where its calls reach pure built-ins and script functions at most.
-    bool straightTaken(const instruction& in) const
+    // variables in their cells: where its calls reach pure built-ins and script functions at most,
+    // and the variable an assignment assigns is there and holds no object (texts: it holds a text).
+    // Where no context began and no variable was made or let go of on the way and no frame wrote a
+    // variable (no script code ran), it changed nothing the code holds (generalRun).
+    bool straightTaken(const instruction& in, bool& texts) const
     {
         const valueCode* code = in.valuesGet();
-        return in.keptNow() != nullptr && code != nullptr && (code->calls.empty() || valuesCallsKnown(*code, context));
-    }
-    // A straight assignment as the general way runs it, by its value code: not taken (nothing done)
-    // where straightTaken declines or the variable assigned is not there yet or holds an object.
-    // Where no context began and no variable was made or let go of on the way and no frame wrote a
-    // variable (no script code ran), it changed nothing the code holds: done; else it is to be
-    // checked as after a general run. (generalRun takes a straight condition so.)
-    enum class straightEnd { notTaken, done, failed, ranScript };
-    LOCAL_OUT_OF_LINE straightEnd straight(const registerOp& op)
-    {
-        const instruction& in = lowered.code[op.jump];
-        if (in.op != instruction::opAssign || !straightTaken(in)) return straightEnd::notTaken;
-        localValueDescription* target = context->varValueGetCached(in.node->name, in.node->name, in.variable);
-        if (target == nullptr || target->type == localValueDescription::typeObject) return straightEnd::notTaken;
-        variablesStore(loop);
-        synced = true;
-        const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
-        localExecutor::resultRelease(result);
-        unsigned int& depth = localExecutor::executeDepthOf(); // entered as the general way enters it,
-        depth = base + in.level;                               // its limits checked as the code began
-        const localExecutor::depthGuard entered(depth);
-        in.node->resultUnused = true;
-        const bool ran =
-            localExecutor::assignmentComputedRun(state, context, in.node, *in.keptNow(), in.valuesGet(), in.variable,
-                                                 result, target->type == localValueDescription::typeString);
-        localExecutor::resultRelease(result); // an append's value computed apart
-        if (!ran) return straightEnd::failed;
-        if (lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
-            synced = false;
-            return straightEnd::done;
-        }
-        resumed = op.jump + 1;
-        return straightEnd::ranScript;
+        if (in.keptNow() == nullptr || code == nullptr || (!code->calls.empty() && !valuesCallsKnown(*code, context)))
+            return false;
+        if (in.op != instruction::opAssign) return true;
+        const localValueDescription* target = context->varValueGetCached(in.node->name, in.node->name, in.variable);
+        texts = target != nullptr && target->type == localValueDescription::typeString;
+        return target != nullptr && target->type != localValueDescription::typeObject;
     }
 
     // An opGeneral: its statement or condition run the general way on the variables in their
@@ -1076,18 +1052,7 @@ struct codeRun {
     }
     LOCAL_INLINE_ALWAYS bool generalOf(const registerOp& op, plainValue* registers)
     {
-        if (op.straight) {
-            if (__builtin_expect(op.textsCompare, 0) && namesCompared(op, registers)) return true;
-            switch (straight(op)) {
-            case straightEnd::done: return true;
-            case straightEnd::failed:
-                out.general = true;
-                out.ran = false;
-                return false;
-            case straightEnd::ranScript: return generalAfter();
-            case straightEnd::notTaken: break;
-            }
-        }
+        if (__builtin_expect(op.textsCompare, 0) && op.straight && namesCompared(op, registers)) return true;
         return generalRun(op, registers);
     }
     // A condition comparing two names holding texts (registerOp::textsCompare), read where they stand,
@@ -1122,12 +1087,16 @@ struct codeRun {
         return false;
     }
 
-    // general past a straight statement or condition.
+    // general's general run, a straight statement or condition's by its value code (straightTaken).
     LOCAL_OUT_OF_LINE bool generalRun(const registerOp& op, plainValue* registers)
     {
         variablesStore(loop);
         synced = true;
         const instruction& in = lowered.code[op.jump];
+        bool texts = false;
+        const bool quiet = op.straight && straightTaken(in, texts);
+        const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
+        std::uint32_t next = op.jump + 1; // where the code stops after it: as the instructions go on
         if (in.op == instruction::opCondition || in.op == instruction::opLoopCondition) {
             // The outermost condition may read the step's result: made first, where it is held.
             const instruction* read = nullptr;
@@ -1142,9 +1111,6 @@ struct codeRun {
                     held = nullptr;
                 }
             }
-            // A straight one changed nothing the code holds where nothing lived or died (straight).
-            const bool quiet = op.straight && straightTaken(in);
-            const std::uint64_t lives = localContextUTF8::livesVersion() + variablesFrameWritten();
             bool holds = false;
             const bool ran = conditionStep(in, state, context, base, holds, read, result);
             if (holds) localExecutor::resultRelease(result); // as the body's entry lets it go
@@ -1154,11 +1120,21 @@ struct codeRun {
                 return false;
             }
             registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
-            if (quiet && lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
-                synced = false;
-                return true;
+            if (!holds) next = in.target;
+        } else if (quiet) { // a straight assignment, by its value code as the general way runs it
+            localExecutor::resultRelease(result);
+            unsigned int& depth = localExecutor::executeDepthOf(); // entered as the general way enters it,
+            depth = base + in.level;                               // its limits checked as the code began
+            const localExecutor::depthGuard entered(depth);
+            in.node->resultUnused = true;
+            const bool ran = localExecutor::assignmentComputedRun(state, context, in.node, *in.keptNow(),
+                                                                  in.valuesGet(), in.variable, result, texts);
+            localExecutor::resultRelease(result); // an append's value computed apart
+            if (!ran) {
+                out.general = true;
+                out.ran = false;
+                return false;
             }
-            resumed = holds ? op.jump + 1 : in.target; // stopped after it: as the instructions go on
         } else {
             // Its result is read only where it is the last child held for the condition: kept then.
             const instruction* pending = nullptr;
@@ -1172,8 +1148,12 @@ struct codeRun {
                 out.ran = step != stepEnd::failed;
                 return false;
             }
-            resumed = op.jump + 1;
         }
+        if (quiet && lives == localContextUTF8::livesVersion() + variablesFrameWritten()) {
+            synced = false;
+            return true;
+        }
+        resumed = next;
         return generalAfter();
     }
 
