@@ -117,13 +117,6 @@ struct loopCode {
         std::uint64_t checked = 0;
     };
     mutable std::vector<bound_t> bound;
-    // Per call (its slot): where its frame call gives up, its statement or condition run the
-    // general way in its place (general), the code going on from the operation next.
-    struct fallback_t {
-        registerOp general;
-        std::uint32_t next = 0;
-    };
-    std::vector<fallback_t> fallbacks;
     // found: a new count at each run's start and where a statement run the general way made or
     // let go of a variable or changed what names are; checked: a new count after each one.
     mutable std::uint64_t found = 0;
@@ -206,7 +199,7 @@ public:
                 test.left = pop();
                 if (at == code.conditionAt) conditionTest = ops.size();
                 forward.emplace_back(ops.size(), one.target);
-                fallbacksPlace(mark, at, test.left, ops.size());
+                fallbacksPlace(mark, at);
                 emit(test, at);
                 if (at == code.conditionAt && heldMay) { // past the condition nothing is held
                     markOps.push_back(ops.size());
@@ -229,7 +222,7 @@ public:
                 if (!lowers && !held && callAlone(one) && value(one, at, true, one.level + 1)) {
                     ops.back().alone = ops.back().kind == registerOp::opCall && !ops.back().builtin; // may write
                     pop();
-                    fallbacksPlace(mark, at, 0, ops.size());
+                    fallbacksPlace(mark, at);
                     break;
                 }
                 if (!lowers) {
@@ -238,7 +231,7 @@ public:
                 }
                 code.resume.resize(code.resume.size() + (ops.size() - mark.ops), at);
                 code.statements.push_back({one.node, one.text, one.size, one.code, true});
-                fallbacksPlace(mark, at, 0, ops.size());
+                fallbacksPlace(mark, at);
                 if (held) heldMarked(one, at, markOps);
                 break;
             }
@@ -264,7 +257,7 @@ public:
                     prefix = false;
                     ops.back().into = true;
                     pop();
-                    fallbacksPlace(mark, at, 0, ops.size());
+                    fallbacksPlace(mark, at);
                     break;
                 }
                 // A script function's call alone: in the variant, its value goes into the variable's cell.
@@ -273,7 +266,7 @@ public:
                     prefix = false;
                     ops.back().into = true;
                     pop();
-                    fallbacksPlace(mark, at, 0, ops.size());
+                    fallbacksPlace(mark, at);
                     break;
                 }
                 if (!lowers || kept || (script && callsByValues)) {
@@ -301,7 +294,7 @@ public:
                     ops.back().target = variable; // the last operation writes the variable itself
                 else
                     emitMove(computed, variable, at);
-                fallbacksPlace(mark, at, 0, ops.size());
+                fallbacksPlace(mark, at);
                 if (held) heldMarked(one, at, markOps);
                 break;
             }
@@ -552,9 +545,9 @@ private:
     }
 
     // The calls, text comparisons and element reads lowered since mark for the instruction at: each
-    // falls back to a general run of it, a condition's truth into truth, the code going on from the
-    // operation next.
-    void fallbacksPlace(const mark_t& mark, std::uint32_t at, std::uint16_t truth, std::size_t next)
+    // falls back to a general run of it, the code going on from the operation next (its slot, an
+    // opElement's third), a condition's jump, which reads its truth.
+    void fallbacksPlace(const mark_t& mark, std::uint32_t at)
     {
         for (std::size_t i = mark.ops; i < ops.size(); ++i) {
             const registerOp::kind_t kind = ops[i].kind;
@@ -562,14 +555,7 @@ private:
                 kind != registerOp::opNameCell)
                 continue;
             ops[i].jump = at; // where a failed general run leaves the code (loopRegistersRun)
-            (kind == registerOp::opElement ? ops[i].third : ops[i].slot) =
-                static_cast<std::uint16_t>(code.fallbacks.size());
-            loopCode::fallback_t fallback;
-            fallback.general.kind = registerOp::opGeneral;
-            fallback.general.jump = at;
-            fallback.general.target = truth;
-            fallback.next = static_cast<std::uint32_t>(next);
-            code.fallbacks.push_back(fallback);
+            (kind == registerOp::opElement ? ops[i].third : ops[i].slot) = static_cast<std::uint16_t>(ops.size());
         }
     }
 
@@ -653,7 +639,6 @@ private:
             place(op.target);
             if (op.kind == registerOp::opElementSet) place(op.third);
         }
-        for (loopCode::fallback_t& fallback : code.fallbacks) place(fallback.general.target);
         for (loopCode::name_t& name : code.names)
             name.variable = static_cast<std::uint16_t>(name.variable & ~variableMark);
         const auto spelled = [&](const loopCode::name_t& name) {
@@ -1053,7 +1038,7 @@ struct codeRun {
     LOCAL_INLINE_ALWAYS bool generalOf(const registerOp& op, plainValue* registers)
     {
         if (__builtin_expect(op.textsCompare, 0) && op.straight && namesCompared(op, registers)) return true;
-        return generalRun(op, registers);
+        return generalRun(op, registers[op.target]);
     }
     // A condition comparing two names holding texts (registerOp::textsCompare), read where they stand,
     // the registers left as they are (the cell of a variable a register holds keeps a number or a
@@ -1087,8 +1072,9 @@ struct codeRun {
         return false;
     }
 
-    // general's general run, a straight statement or condition's by its value code (straightTaken).
-    LOCAL_OUT_OF_LINE bool generalRun(const registerOp& op, plainValue* registers)
+    // general's general run, a straight statement or condition's by its value code (straightTaken),
+    // a condition's truth into truth; an op given up (a fall-back) runs its instruction (jump) so.
+    LOCAL_OUT_OF_LINE bool generalRun(const registerOp& op, plainValue& truth)
     {
         variablesStore(loop);
         synced = true;
@@ -1104,7 +1090,7 @@ struct codeRun {
                 if (loop.heldSteps && loop.heldUnused == instruction::unusedNo) {
                     const instruction* step = heldOf(loop, lowered);
                     read = step != nullptr ? step : held;
-                    registers[loop.heldMark] = plainValue{0, false};
+                    loop.registers[loop.heldMark] = plainValue{0, false};
                     held = nullptr;
                 } else if (loop.heldGeneral) {
                     read = held;
@@ -1119,7 +1105,7 @@ struct codeRun {
                 out.ran = false;
                 return false;
             }
-            registers[op.target] = plainValue{holds ? 1.0 : 0.0, true};
+            truth = plainValue{holds ? 1.0 : 0.0, true};
             if (!holds) next = in.target;
         } else if (quiet) { // a straight assignment, by its value code as the general way runs it
             localExecutor::resultRelease(result);
@@ -1225,10 +1211,9 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
                 made};
     // A call, text comparison or element read given up (nothing changed): its statement or
     // condition runs the general way instead, the code going on after it.
-    auto fallBack = [&](std::uint16_t k) {
-        const loopCode::fallback_t& fallback = loop.fallbacks[k];
-        if (!run.general(fallback.general, registers)) return false;
-        op = ops + fallback.next - 1; // past the run's step
+    auto fallBack = [&](const registerOp& failed, std::uint16_t next) {
+        if (!run.generalRun(failed, registers[ops[next].left])) return false;
+        op = ops + next - 1; // past the run's step
         return true;
     };
     auto opRun = [&](const registerOp& other) {
@@ -1247,11 +1232,11 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
             return (other.builtin ? builtinRun(context, other, registers, &run.variables, registers[other.target])
                     : other.into  ? run.callInto(other, registers)
                                   : run.call(other, registers)) ||
-                   fallBack(other.slot);
+                   fallBack(other, other.slot);
         if (other.kind == registerOp::opTextEqual)
-            return textEqualRun(context, other, registers[other.target]) || fallBack(other.slot);
+            return textEqualRun(context, other, registers[other.target]) || fallBack(other, other.slot);
         if (other.kind == registerOp::opGeneral) return run.general(other, registers);
-        return run.nameIntoCell(other) || fallBack(other.slot); // opNameCell, the last a loop's code has
+        return run.nameIntoCell(other) || fallBack(other, other.slot); // opNameCell, the last a loop's code has
     };
     // An element read given up (a text, say) falls back as a call does, past the ops' run (one call
     // site keeps the ops inline): where the run made no variable, which a general run must not see
@@ -1260,7 +1245,7 @@ bool loopRegistersRun(const loopCode& given, std::uint32_t entry, const program&
     for (;; ++op) {
         ended = registersRunFrom(ops, op, registers, value, opRun);
         if (ended || out.general || op->kind != registerOp::opElement || made.count != 0 || run.resumed != UINT32_MAX ||
-            !fallBack(op->third))
+            !fallBack(*op, op->third))
             break;
     }
     loop.refusals.outcome(ended || out.general);
