@@ -364,6 +364,7 @@ struct valueCode {
         };
         std::vector<argument_t> arguments;
         std::vector<std::unique_ptr<localValueTemporary>> literals; // the literals' values
+        std::vector<const localNameChainParsed*> names;             // the arguments' names
         mutable localContextUTF8::localNamePlainCache namesPlain;
     };
     std::vector<std::unique_ptr<const statementCode>> plains;         // the steps' own register code

@@ -111,6 +111,7 @@ bool argumentsList(const localNameChainParsed& chain, step_t& step, valueCode& c
             argument.kind = argument_t::kindName;
             argument.chain = operand.chain.get();
             argument.caches = cachesNew(code, *argument.chain);
+            method->names.push_back(argument.chain);
             if (argument.chain->constant != localNameChainParsed::constantNone)
                 argument.literal = literalKeep(*method, operand);
         }
@@ -415,28 +416,15 @@ LOCAL_INLINE_ALWAYS bool methodCompute(computeRun& run, const step_t& step, valu
     return ok;
 }
 
-// namesPlain of a kindMethodName step looked up afresh.
-bool stepNamesLookUp(const step_t& step)
-{
-    const localNameChainParsed& chain = *step.chain;
-    bool plain = localContextUTF8::nameIsPlain(chain.names.front(), &step.caches->firstPlain);
-    using argument_t = valueCode::methodArguments::argument_t;
-    for (const argument_t& argument : step.method->arguments)
-        if (argument.kind == argument_t::kindName &&
-            !localContextUTF8::nameIsPlain(argument.chain->names.back(), &argument.caches->plain))
-            plain = false;
-    const localClassDeclaration* declaration = localContextUTF8::getClassDeclaration();
-    step.method->namesPlain = {declaration, declaration->members.size(), plain};
-    return plain;
-}
-
 // True when every name the step reads is plain and the pool has room for the general read's
 // slots: valueOpen and nameCompute would then take their plain branch for each.
 LOCAL_INLINE_ALWAYS bool stepNamesPlain(const step_t& step)
 {
     if (!localRunLimits::poolRoomForRead()) return false;
-    if (localContextUTF8::plainCacheHolds(step.method->namesPlain)) return step.method->namesPlain.plain;
-    return stepNamesLookUp(step);
+    localContextUTF8::localNamePlainCache& cache = step.method->namesPlain;
+    if (localContextUTF8::plainCacheHolds(cache)) return cache.plain;
+    namesLookUp(step.method->names, cache); // the arguments', then the object's with them
+    return cache.plain = cache.plain && localContextUTF8::nameIsPlain(step.chain->names.front());
 }
 
 // A plain part into the fresh cell by its register code, as its general computation would
