@@ -946,10 +946,7 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
             if (target.type == localValueDescription::typeString && right.type == localValueDescription::typeString &&
                 textsOperate(target, right.wStr, step.binary))
                 break;
-            if (target.type == localValueDescription::typeNumber && right.type == localValueDescription::typeNumber
-                    ? !numbersReduce(run, target, right, step.binary)
-                    : !valuesReduce(run, target, right, step.binary))
-                return nullptr;
+            if (!valuesReduce(run, target, right, step.binary)) return nullptr; // two numbers met above
             break;
         }
         }
