@@ -113,8 +113,11 @@ struct registerOp {
     };
     mutable std::uint64_t stamp = 0;                     // the frame run that last found the callee
     mutable const localOperatorCompiled* body = nullptr; // opCall: the script function body found with it
-    std::uint16_t third = 0; // opElementSet: the third argument's register; opElement in a loop's code: its fall-back
-    // In a loop's code: an element op's object as bound, a call's or a text comparison's fall-back.
+    // opElementSet: the third argument's register; opElement in a loop's code: the operation its fall-back goes on
+    // from.
+    std::uint16_t third = 0;
+    // In a loop's code: an element op's object as bound; the operation a call's, a text comparison's or an
+    // opNameCell's fall-back goes on from.
     std::uint16_t slot = 0;
     // opGeneral: its statement's result is kept for the loop's condition.
     bool keep = false;
