@@ -212,8 +212,8 @@ localFormMetadata::widget_t* localFormMetadata::widgetRead(const QDomElement& el
     }
     if (code == typeEdit) {
         record->type = attributeText(element, "Type");
-        record->len = attributeInt(element, "Len");
-        record->dec = attributeInt(element, "Dec");
+        record->len = std::max(0, attributeInt(element, "Len")); // a count: the designer keeps it unsigned
+        record->dec = std::max(0, attributeInt(element, "Dec"));
         record->unlimited = attributeFlag(element, "Unlimited");
         record->multiline = attributeFlag(element, "Multiline");
     }

@@ -141,6 +141,19 @@ TEST(localFormMetadataReader, attributesByType)
     EXPECT_EQ(u8(form.widgets[5]->caption) + "|" + u8(form.widgets[5]->formula), "Im|I");
 }
 
+TEST(localFormMetadataReader, aNegativeLengthOrNumberOfDecimalsReadsZero)
+{
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral(
+        "<FormMd><Form><Widgets><Widget WidgetType='Edit' Len='-1' Dec='-2'/>"
+        "<Widget WidgetType='Edit' Len='4294967295' Dec='3'/></Widgets></Form></FormMd>")));
+    const localFormMetadata form(document);
+    ASSERT_EQ(form.widgets.size(), 2u);
+    EXPECT_EQ(std::make_pair(form.widgets[0]->len, form.widgets[0]->dec), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(form.widgets[1]->len, form.widgets[1]->dec), std::make_pair(0, 3))
+        << "a length past the number's range reads 0 too";
+}
+
 TEST(localFormMetadataReader, readingAgainStartsFromTheEmptyModel)
 {
     QDomDocument full;
