@@ -487,6 +487,12 @@ const differentialCase callCases[] = {
      "FUNCTION out(l, s) RETURN STRINGLEN(in(s + STRING(l.SIZE()))) + l.SIZE(); ENDFUNCTION;"
      "q = CREATEOBJECT('VALUELIST'); q.VALUEADD(1); ? out(q, 'ab');",
      "\n5\n"},
+    {"built-ins of one number or one text in a frame on value cells, each given a value it takes and one it"
+     " refuses",
+     "FUNCTION w(s, n) IF STRINGLEN(s) < ABS(n) THEN RETURN s + STRING(SQRT(n)); ENDIF; RETURN s + STRING(INT(n));"
+     " ENDFUNCTION; ? w('ab', 16.5); ? w('abc', -2); ? w('ab', TRUE);|FUNCTION w(s, n) RETURN STRINGLEN(s) + 1;"
+     " ENDFUNCTION; ? w('ab', 1); ? w(5, 1);|FUNCTION w(s, n) RETURN s + STRING(SQRT(n)); ENDFUNCTION; ? w('a', -4);",
+     "abc-2\n"},
     {"calls on values: results, wrong arguments, no object, unknown methods",
      "t = CREATEOBJECT('VALUETABLE'); t.COLUMNADD('a'); r = t.ROWADD(); ? t.VALUESET(r, 1, 'x');"
      "? t.VALUEGET(r, 'a');|? t.VALUEGET(r, 9);|n = 5; ? n.SIZE();|? t.NOPE();|l = CREATEOBJECT('VALUELIST');"

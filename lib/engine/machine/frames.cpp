@@ -1751,10 +1751,26 @@ bool statementCall(localContextUTF8* context, const registerOp& op, const plainV
     return ok;
 }
 
+// A pure built-in of one number or one text whose value is a number (ABS, STRINGLEN) called in place
+// of builtinInto, its value into target (fresh); false where it is no such built-in or refuses.
+LOCAL_INLINE_ALWAYS bool builtinPlainInto(const localFunctionCallCache& cache, const localValueDescription& argument,
+                                          localValueDescription& target)
+{
+    double computed = 0;
+    if (cache.builtinTextPlain != nullptr
+            ? argument.type != localValueDescription::typeString || !cache.builtinTextPlain(argument.wStr, computed)
+            : cache.builtinPlain == nullptr || argument.type != localValueDescription::typeNumber ||
+                  !cache.builtinPlain(argument.num, computed))
+        return false;
+    target.num = computed;
+    return true;
+}
+
 bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,
                    localValueDescription* const* arguments, unsigned int count, localValueDescription& target)
 {
     if (localScriptCall::builtinTraits(compute.context, nameUpper, cache) & localBuiltinTable::traitPure) {
+        if (count == 1 && builtinPlainInto(cache, *arguments[0], target)) return true;
         localEvaluator::argumentListLease lease;
         lease.list.assign(arguments, arguments + count);
         return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, lease.list, target, cache);
