@@ -1769,8 +1769,10 @@ LOCAL_INLINE_ALWAYS bool builtinPlainInto(const localFunctionCallCache& cache, c
 bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,
                    localValueDescription* const* arguments, unsigned int count, localValueDescription& target)
 {
-    if (localScriptCall::builtinTraits(compute.context, nameUpper, cache) & localBuiltinTable::traitPure) {
-        if (count == 1 && builtinPlainInto(cache, *arguments[0], target)) return true;
+    const unsigned traits = localScriptCall::builtinTraits(compute.context, nameUpper, cache);
+    if (traits & localBuiltinTable::traitPure) {
+        if (count == 1 && (traits & localBuiltinTable::traitNumber) && builtinPlainInto(cache, *arguments[0], target))
+            return true;
         localEvaluator::argumentListLease lease;
         lease.list.assign(arguments, arguments + count);
         return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, lease.list, target, cache);
