@@ -32,11 +32,12 @@ bool localContextUTF8::classLoaded(std::u16string name)
     return false;
 }
 
+// The name compares upper-cased with the registered names as they are (no copy made).
 localClassDeclaration* localContextUTF8::getClassDeclarationByName(const std::u16string& name)
 {
-    const std::u16string upper = localString::wstringToUpper(name);
     for (localClassDeclaration* registered : globalContext->classRegistry)
-        if (upper == registered->nameLat || upper == registered->nameRus) return registered;
+        if (localString::equalUpper(registered->nameLat, name) || localString::equalUpper(registered->nameRus, name))
+            return registered;
     return nullptr;
 }
 

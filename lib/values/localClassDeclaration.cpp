@@ -103,7 +103,9 @@ bool localClassDeclaration::methodExec(localReturnStateType& state, localContext
 {
     if (guiThreadOnly && !localGuiThread::here())
         return localGuiThread::call([&] { return methodExec(state, context, object, name, args, result); });
-    std::u16string upper = localString::wstringToUpper(name);
+    std::u16string upperMade; // only for a name not in upper case already
+    const std::u16string& upper =
+        localString::equalUpper(name, name) ? name : (upperMade = localString::wstringToUpper(name));
     localMemoryManager::resultNullCheck(result, u"localClassDeclaration::methodExec");
     localClassMember* member = getMember(upper);
     classImplementationMethodFunction_t function = member ? member->exec : nullptr;

@@ -152,7 +152,8 @@ void localValueList::elementRow::reserve(std::size_t n)
 {
     if (capacity - first >= n) return;
     listElemtnt_t* grown = static_cast<listElemtnt_t*>(::operator new(n * sizeof(listElemtnt_t)));
-    if (count != 0) std::memcpy(static_cast<void*>(grown), static_cast<const void*>(block + first), count * sizeof(listElemtnt_t));
+    if (count != 0)
+        std::memcpy(static_cast<void*>(grown), static_cast<const void*>(block + first), count * sizeof(listElemtnt_t));
     ::operator delete(block);
     block = grown;
     first = 0;
@@ -170,8 +171,9 @@ void localValueList::elementRow::roomMake(bool atFront)
         first = placed;
         return;
     }
-    // Doubled: the new room goes to the end that needs it, the other end keeps what it had.
-    const std::size_t grownCapacity = capacity == 0 ? 1 : capacity * 2;
+    // Doubled (a first room holds four, so a short list is made at once): the new room goes to
+    // the end that needs it, the other end keeps what it had.
+    const std::size_t grownCapacity = capacity == 0 ? 4 : capacity * 2;
     listElemtnt_t* grown = static_cast<listElemtnt_t*>(::operator new(grownCapacity * sizeof(listElemtnt_t)));
     placed = atFront ? grownCapacity - count - (capacity - first - count) : first;
     if (count != 0)
@@ -406,4 +408,3 @@ std::u16string localValueList::toString()
            localString::stdStringMultibyteToStdWstring(std::to_string(linkCounter)) + u"] adr [" +
            localString::pointerToStdWString(this) + u"] ";
 }
-
