@@ -358,7 +358,7 @@ inline localValueDescription* variableTargetOf(localContextUTF8* context, const 
                                                localContextUTF8::localVariableCache& cache)
 {
     if (localValueDescription* target = context->varValueGetCached(name, name, cache)) return target;
-    return context->varCreateInThisContext(name)->value;
+    return context->varCreateInThisContext(name, true)->value;
 }
 // variableTargetOf for name = value, the result unread: null (nothing done) where it holds an object.
 inline localValueDescription* plainTargetOf(localContextUTF8* context, const std::u16string& name,

@@ -292,7 +292,7 @@ bool localExecutor::declarationComputedRun(localReturnStateType& state, localCon
             state = localReturnStateVarRedeclared;
             return false;
         }
-    *context->varCreateInThisContext(node->name)->value = std::move(value);
+    *context->varCreateInThisContext(node->name, true)->value = std::move(value);
     return true;
 }
 
@@ -336,7 +336,7 @@ bool localExecutor::assignmentRun(localReturnStateType& state, localContextUTF8*
             state = localReturnStateVarRedeclared;
             return false;
         }
-        variable = context->varCreateInThisContext(node->name);
+        variable = context->varCreateInThisContext(node->name, true);
     }
     if (intoValue)
         *variable->value = std::move(value);

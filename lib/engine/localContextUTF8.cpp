@@ -201,6 +201,7 @@ localContextUTF8* localContextUTF8::callContextNew(localContextUTF8* parent)
     localContextUTF8* context = spareTake(parent);
     if (context != nullptr) {
         context->variables.clear(); // the names an ended call left
+        context->namesMayRepeat = false;
     } else {
         context = new localContextUTF8(parent, callTag{});
     }
@@ -248,6 +249,7 @@ bool localContextUTF8::init(localReturnStateType& state)
     stampRenew();
     if (!variables.empty()) ++variablesShape; // a new context has none to let go of
     variables.clear();
+    namesMayRepeat = false;
     classRegistry.clear();
     if (this != globalContext) return true;
     globalContentAdd(*this, true, "init");
@@ -298,10 +300,11 @@ localVariableDescription* localContextUTF8::varGetPointerOrNULL(std::u16string n
     return varGetPointerOrNullByVarName(name, upper);
 }
 
-localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16string name)
+localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16string name, bool nameNew)
 {
     localExpression::variablesChanging();
     variableMade();
+    if (!nameNew) namesMayRepeat = true;
     variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
     return &variables.back();
 }
@@ -327,9 +330,12 @@ void localContextUTF8::parameterAdd(const std::u16string& name, const localValue
     stored->object = nullptr;
     stored->wStr.clear();
     stored->linkCounter = 1;
-    variables.push_back({name, stored});
+    localVariableDescription& added = variables.emplace_back();
+    added.name = name;
+    added.value = stored;
     for (localVariableDescription& variable : variables) // the first of the name
         if (localString::equal(variable.name, name)) {
+            if (&variable != &variables.back()) namesMayRepeat = true;
             variable.value->setVal(value);
             return;
         }
@@ -341,12 +347,17 @@ localValueDescription* localContextUTF8::varValueLookUp(const std::u16string& na
     const bool here = !caseSensitive;
     if (here) { // a variable of this context itself (a parameter, a local) is found at once
         const std::size_t count = variables.size();
+        const std::uint64_t own = cache.outer == nullptr ? cache.outerVersionOrOwn : 0;
+        if (own != 0 && own <= count && !namesMayRepeat && localString::equal(variables[own - 1].name, nameUpper)) {
+            cache = {this, variablesVersion(), variables[own - 1].value, nullptr, own};
+            return cache.value;
+        }
         for (std::size_t i = 0; i < count; ++i)
             if (localString::equal(variables[i].name, nameUpper)) {
-                cache = {this, variablesVersion(), variables[i].value, nullptr, 0};
+                cache = {this, variablesVersion(), variables[i].value, nullptr, i + 1};
                 return cache.value;
             }
-        if (parent != nullptr && cache.outer == parent && cache.outerVersion == parent->variablesVersion()) {
+        if (parent != nullptr && cache.outer == parent && cache.outerVersionOrOwn == parent->variablesVersion()) {
             cache.context = this;
             cache.version = variablesVersion();
             return cache.value;

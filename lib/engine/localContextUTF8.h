@@ -99,7 +99,10 @@ public:
         // went on from and its variablesVersion() then. It holds for the next context of that
         // parent (a call's next one) that has no variable of the name itself.
         const localContextUTF8* outer = nullptr;
-        std::uint64_t outerVersion = 0;
+        // Without outer: 1 + the index of the context's own variable found (0: none). The
+        // variable at that index in the next context looked up from (a call's next one) is the
+        // one found there while it has the name and the context's names do not repeat.
+        std::uint64_t outerVersionOrOwn = 0;
     };
     // variablesShape plus the stamp: both only grow, so the sum changes with either. While it
     // stands, what this context's names found is what they find.
@@ -123,7 +126,9 @@ public:
     // Removes variable i of this context, then lets go of its value (an object's "~" may look
     // at the context). Variables are removed only through this.
     void variableRemove(std::size_t i);
-    localVariableDescription* varCreateInThisContext(std::u16string name);
+    // nameNew: the caller found no variable of the name here (else the names may repeat, which
+    // lookups then allow for).
+    localVariableDescription* varCreateInThisContext(std::u16string name, bool nameNew = false);
     // Adds a parameter of a script call (in order, before any other variable of this call's
     // context): a variable holding a copy of value, which of a repeated name goes to the first
     // one. Its value lives with the context's storage, outside the pool.
@@ -300,6 +305,7 @@ private:
     }
     localContextUTF8* callOuter = nullptr;
     bool parentOfOthers = false; // a context other than a call's was made as its child
+    bool namesMayRepeat = false; // a variable may have the name of one before it
     // Whether a context alive may look for names through this one: a call's not innermost, or
     // any with a child not of a call.
     bool childrenMayLook() const { return parentOfOthers || (callInnermost() != nullptr && callInnermost() != this); }

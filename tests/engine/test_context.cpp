@@ -230,6 +230,37 @@ TEST(ContextShape, ACacheOfAnEndedCallHoldsNotForTheNextOnItsStorage)
     delete program;
 }
 
+// A call site's cache keeps where a name was among the call's own variables; the next call's
+// context takes that place only when the name is there and is its first: the parameters may
+// come in another order, and a name may repeat (a repeated parameter, a variable made
+// unchecked), where the first of it is the one found.
+TEST(ContextShape, ThePlaceOfAVariableFoundInOneCallServesTheNextOnlyWhereItIsTheFirstOfTheName)
+{
+    localContextUTF8* program = new localContextUTF8(global());
+    localValueDescription values[2];
+    values[0].setVal(1.0);
+    values[1].setVal(2.0);
+    localContextUTF8::localVariableCache cache;
+    const struct {
+        std::vector<const char16_t*> parameters; // holding 1, 2 in order
+        const char16_t* made;                    // then made unchecked (holding 0), or null
+        double a;
+    } calls[] = {
+        {{u"A", u"B"}, nullptr, 1}, {{u"B", u"A"}, nullptr, 2}, {{u"A", u"A"}, nullptr, 2},
+        {{u"B", u"A"}, nullptr, 2}, {{u"A"}, u"A", 1},          {{u"B"}, u"A", 0},
+    };
+    for (const auto& call : calls) {
+        localContextUTF8* context = localContextUTF8::callContextNew(program);
+        for (std::size_t i = 0; i < call.parameters.size(); ++i) context->parameterAdd(call.parameters[i], &values[i]);
+        if (call.made != nullptr) context->varCreateInThisContext(call.made);
+        const localValueDescription* found = context->varValueGetCached(u"A", u"A", cache);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->num, call.a);
+        localContextUTF8::callContextEnd(context);
+    }
+    delete program;
+}
+
 TEST_F(ContextVariables, PresentationOfVariables)
 {
     child->varSetValueWStr(u"s", u"hello");

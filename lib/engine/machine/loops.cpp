@@ -777,7 +777,7 @@ bool cellsBind(const loopCode& loop, const program& lowered, localContextUTF8* c
     localExpression::variablesChanging();
     for (const loopCode::made_t& first : loop.firstWrites)
         if ((missing >> first.variable) & 1u) {
-            cells[first.variable] = context->varCreateInThisContext(lowered.code[first.made].node->name)->value;
+            cells[first.variable] = context->varCreateInThisContext(lowered.code[first.made].node->name, true)->value;
             registers[first.variable] = cellsMade::unassigned();
             made->cells[made->count++] = cells[first.variable];
         }
