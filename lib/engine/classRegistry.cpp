@@ -3,6 +3,7 @@
 #include "engine/localContextUTF8.h"
 
 #include "base/localString.h"
+#include "engine/localValueTemporary.h"
 #include "values/localMemoryManager.h"
 #include "values/localValueDescription.h"
 
@@ -54,7 +55,6 @@ bool localContextUTF8::createObj(localReturnStateType& state, const std::u16stri
     }
     localValueDescription* created = nullptr;
     const bool ok = declaration->methodExec(state, this, nullptr, u"", nullptr, created);
-    if (ok && created != nullptr) result->setVal(created);
-    if (created != nullptr) created->linkCounterDec();
+    if (created != nullptr) slotTake(ok ? result : nullptr, created);
     return ok && state == localReturnStateOk;
 }

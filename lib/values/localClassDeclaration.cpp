@@ -92,7 +92,15 @@ localClassMember* localClassDeclaration::getMember(const std::u16string& name) c
         for (localClassMember* member : members)
             memberIndex[member->name] = member; // a later member of the name replaces an earlier one
         memberIndexCount = members.size();
+        const auto indexed = [&](const std::u16string& key) {
+            const auto found = memberIndex.find(key);
+            return found == memberIndex.end() ? nullptr : found->second;
+        };
+        constructorIndexed = indexed(u"");
+        destructorIndexed = indexed(u"~");
     }
+    if (name.empty()) return constructorIndexed;
+    if (name.size() == 1 && name[0] == u'~') return destructorIndexed;
     const auto found = memberIndex.find(name);
     return found == memberIndex.end() ? nullptr : found->second;
 }

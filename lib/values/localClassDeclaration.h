@@ -156,6 +156,9 @@ private:
     // Members by name (the last of each name), rebuilt when the member count has changed.
     mutable std::unordered_map<std::u16string, localClassMember*, localNameHash> memberIndex;
     mutable std::size_t memberIndexCount = 0;
+    // The index's "" and "~" (making and releasing an object), as it has them.
+    mutable localClassMember* constructorIndexed = nullptr;
+    mutable localClassMember* destructorIndexed = nullptr;
 };
 
 // Exit-time owner of kept declarations: one counter object per translation unit,

@@ -6,6 +6,7 @@
 #include "engine/builtins/builtins.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localLoadableClasses.h"
+#include "engine/localValueTemporary.h"
 
 using namespace localBuiltins;
 
@@ -58,8 +59,7 @@ bool createObject(localReturnStateType& state, localContextUTF8*, void*& object,
     if (!oneString(state, args)) return false;
     localValueDescription* made = nullptr;
     const bool ok = objectContext(object)->createObj(state, (*args)[0]->wStr, made);
-    if (ok) result->setVal(made);
-    if (made) made->linkCounterDec();
+    if (made) slotTake(ok ? result : nullptr, made);
     return ok;
 }
 
