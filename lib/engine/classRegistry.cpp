@@ -20,15 +20,26 @@ bool localContextUTF8::classReg(localClassDeclaration* declaration)
     return true;
 }
 
+namespace {
+
+// Whether the text from start is name, both upper-cased.
+bool equalBothUpper(const std::u16string& name, const std::u16string& text, std::size_t start)
+{
+    if (text.size() - start != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (localString::charToUpper(name[i]) != localString::charToUpper(text[start + i])) return false;
+    return true;
+}
+
+} // namespace
+
 // Leading TAB, LF and SPACE are ignored; names compare upper-cased.
 bool localContextUTF8::classLoaded(std::u16string name)
 {
     const size_t start = name.find_first_not_of(u"\t\n ");
-    name = localString::wstringToUpper(start == std::u16string::npos ? std::u16string() : name.substr(start));
-    if (name.empty()) return false;
+    if (start == std::u16string::npos) return false;
     for (localClassDeclaration* registered : globalContext->classRegistry)
-        if (name == localString::wstringToUpper(registered->nameLat) ||
-            name == localString::wstringToUpper(registered->nameRus))
+        if (equalBothUpper(registered->nameLat, name, start) || equalBothUpper(registered->nameRus, name, start))
             return true;
     return false;
 }
@@ -48,13 +59,19 @@ bool localContextUTF8::createObj(localReturnStateType& state, const std::u16stri
                                  localValueDescription*& result)
 {
     localMemoryManager::resultSlotTake(result, u"localContextUTF8::createObj");
+    localValueDescription* created = nullptr;
+    const bool ok = objectMake(state, className, created);
+    if (created != nullptr) slotTake(ok ? result : nullptr, created);
+    return ok && state == localReturnStateOk;
+}
+
+bool localContextUTF8::objectMake(localReturnStateType& state, const std::u16string& className,
+                                  localValueDescription*& made)
+{
     localClassDeclaration* declaration = getClassDeclarationByName(className);
     if (declaration == nullptr) {
         state = localReturnStateClassUnknown;
         return false;
     }
-    localValueDescription* created = nullptr;
-    const bool ok = declaration->methodExec(state, this, nullptr, u"", nullptr, created);
-    if (created != nullptr) slotTake(ok ? result : nullptr, created);
-    return ok && state == localReturnStateOk;
+    return declaration->methodExec(state, this, nullptr, std::u16string(), nullptr, made);
 }

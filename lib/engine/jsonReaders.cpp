@@ -172,8 +172,8 @@ private:
     bool valueStartOk() const
     {
         const char16_t c = at(text, pos);
-        return c == u'{' || c == u'[' || c == u'"' || c == u'-' || (c >= u'0' && c <= u'9') || c == u't' ||
-               c == u'f' || c == u'n';
+        return c == u'{' || c == u'[' || c == u'"' || c == u'-' || (c >= u'0' && c <= u'9') || c == u't' || c == u'f' ||
+               c == u'n';
     }
 
     // The scalar at pos, added to the open container (or made the result at the top).
@@ -415,9 +415,8 @@ private:
     {
         if (!charTake(u'[') || context == nullptr || !localContextUTF8::classLoaded(u"VALUELIST")) return false;
         localValueDescription* made = nullptr;
-        const bool created = context->createObj(state, u"VALUELIST", made);
-        if (created) out.setVal(made);
-        if (made != nullptr) made->linkCounterDec();
+        const bool created = context->objectMake(state, u"VALUELIST", made) && state == localReturnStateOk;
+        if (made != nullptr) slotTake(created ? &out : nullptr, made);
         localValueList* list = created ? out.valueListGet() : nullptr;
         if (list == nullptr) return false;
         if (depth == 2) // the outermost list: room for as many elements as the text can hold, taken once

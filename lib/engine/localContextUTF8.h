@@ -213,6 +213,9 @@ public:
     static bool classLoaded(std::u16string name);
     static localClassDeclaration* getClassDeclarationByName(const std::u16string& name);
     bool createObj(localReturnStateType& state, const std::u16string& className, localValueDescription*& result);
+    // The constructor of the class run for a new object: made receives its result (a pool slot;
+    // null for an unknown class, state 14). True as the constructor succeeds.
+    bool objectMake(localReturnStateType& state, const std::u16string& className, localValueDescription*& made);
 
     // Class CONTEXT (contextClass.cpp): its declaration, attribute read and the dispatch of
     // built-in functions.

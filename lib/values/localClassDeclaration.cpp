@@ -182,7 +182,8 @@ bool localClassDeclaration::objDelete(localReturnStateType& state, void* object)
 {
     std::vector<localValueDescription*> noArgs;
     localValueDescription* result = nullptr;
-    bool ok = methodExec(state, nullptr, object, u"~", &noArgs, result);
+    static const std::u16string destructorName(u"~");
+    bool ok = methodExec(state, nullptr, object, destructorName, &noArgs, result);
     if (result) result->linkCounterDec();
     return ok;
 }

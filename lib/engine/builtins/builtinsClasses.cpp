@@ -58,7 +58,7 @@ bool createObject(localReturnStateType& state, localContextUTF8*, void*& object,
 {
     if (!oneString(state, args)) return false;
     localValueDescription* made = nullptr;
-    const bool ok = objectContext(object)->createObj(state, (*args)[0]->wStr, made);
+    const bool ok = objectContext(object)->objectMake(state, (*args)[0]->wStr, made) && state == localReturnStateOk;
     if (made) slotTake(ok ? result : nullptr, made);
     return ok;
 }
