@@ -344,14 +344,23 @@ void localContextUTF8::parameterAdd(const std::u16string& name, const localValue
 localValueDescription* localContextUTF8::varValueLookUp(const std::u16string& name, const std::u16string& nameUpper,
                                                         localVariableCache& cache)
 {
+    const std::uint64_t own = cache.outer == nullptr ? cache.outerVersionOrOwn : 0;
+    if (own != 0 && own <= variables.size() && !namesMayRepeat && !caseSensitive &&
+        localString::equal(variables[own - 1].name, nameUpper)) {
+        cache.context = this;
+        cache.version = variablesVersion();
+        cache.value = variables[own - 1].value;
+        return cache.value;
+    }
+    return varValueScan(name, nameUpper, cache);
+}
+
+localValueDescription* localContextUTF8::varValueScan(const std::u16string& name, const std::u16string& nameUpper,
+                                                      localVariableCache& cache)
+{
     const bool here = !caseSensitive;
     if (here) { // a variable of this context itself (a parameter, a local) is found at once
         const std::size_t count = variables.size();
-        const std::uint64_t own = cache.outer == nullptr ? cache.outerVersionOrOwn : 0;
-        if (own != 0 && own <= count && !namesMayRepeat && localString::equal(variables[own - 1].name, nameUpper)) {
-            cache = {this, variablesVersion(), variables[own - 1].value, nullptr, own};
-            return cache.value;
-        }
         for (std::size_t i = 0; i < count; ++i)
             if (localString::equal(variables[i].name, nameUpper)) {
                 cache = {this, variablesVersion(), variables[i].value, nullptr, i + 1};

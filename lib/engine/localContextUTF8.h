@@ -329,6 +329,9 @@ private:
     // The values of the parameters, kept with the storage for the next call (not counted
     // among the live values).
     std::vector<std::unique_ptr<localValueTemporary>> parameterValues;
+    // varValueLookUp past the place its cache keeps.
+    localValueDescription* varValueScan(const std::u16string& name, const std::u16string& nameUpper,
+                                        localVariableCache& cache);
     // varValueGetCached past this context's own variables when from is its parent.
     localValueDescription* varValueFind(const std::u16string& name, const std::u16string& nameUpper,
                                         localVariableCache& cache, localContextUTF8* from);
