@@ -41,6 +41,8 @@ public:
         return c == u'ё' ? u'Ё' : c;
     }
     static std::u16string wstringToUpper(std::u16string s);
+    // A blank as trimL and trimR take it: exactly tab, line feed and space.
+    static bool charIsBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u' '; }
     // Whether upper (in upper case) is text in upper case, unit by unit.
     static bool equalUpper(const std::u16string& upper, const std::u16string& text)
     {

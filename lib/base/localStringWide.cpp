@@ -7,8 +7,6 @@
 
 namespace {
 
-bool isBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u' '; }
-
 // Word units: digits, Latin letters, underscore, Ё, А-я and ё.
 bool isWordUnit(char16_t c)
 {
@@ -34,18 +32,17 @@ std::u16string localString::wstringToUpper(std::u16string s)
     return s;
 }
 
-// Blanks are exactly tab, line feed and space.
 std::u16string localString::trimL(const std::u16string& s)
 {
     size_t i = 0;
-    while (i < s.size() && isBlank(s[i])) ++i;
+    while (i < s.size() && charIsBlank(s[i])) ++i;
     return s.substr(i);
 }
 
 std::u16string localString::trimR(const std::u16string& s)
 {
     size_t n = s.size();
-    while (n > 0 && isBlank(s[n - 1])) --n;
+    while (n > 0 && charIsBlank(s[n - 1])) --n;
     return s.substr(0, n);
 }
 

@@ -11,18 +11,35 @@ namespace {
 
 using argsType = std::vector<localValueDescription*>;
 
-// (string) -> string through f
-template <std::u16string (*f)(const std::u16string&)>
+// (string) -> string: its part within the blanks trimmed at the left (left) and at the right
+// (right), in upper case (raised). The part is written into the result's own room; a whole
+// text left as it is is shared.
+template <bool left, bool right, bool raised>
 bool stringMap(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                localValueDescription*& result)
 {
     if (!argCountIs(state, args, 1, 1) || !argTypeIs(state, args, 0, localValueDescription::typeString)) return false;
-    result->setValString(f((*args)[0]->wStr));
+    const localText& s = (*args)[0]->wStr;
+    std::size_t from = 0;
+    std::size_t to = s.size();
+    if (right)
+        while (to > 0 && localString::charIsBlank(s[to - 1])) --to;
+    if (left)
+        while (from < to && localString::charIsBlank(s[from])) ++from;
+    if (!raised && from == 0 && to == s.size()) {
+        result->setValString(s);
+        return true;
+    }
+    result->setValStringPart(s.str(), from, to - from);
+    if (raised)
+        for (char16_t& c : result->wStr.own()) c = localString::charToUpper(c);
     return true;
 }
 
-std::u16string upper(const std::u16string& s) { return localString::wstringToUpper(s); }
-std::u16string trimAll(const std::u16string& s) { return localString::trimL(localString::trimR(s)); }
+const auto upper = stringMap<false, false, true>;
+const auto trimAll = stringMap<true, true, false>;
+const auto trimL = stringMap<true, false, false>;
+const auto trimR = stringMap<false, true, false>;
 
 // CHR (n): one code unit, the low 16 bits of n truncated to a 32-bit integer.
 bool chr(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
@@ -208,11 +225,11 @@ void builtinsRegisterStrings(localBuiltinTable& table)
     table.add(u"STRING", u"СТРОКА", string, 1, 1);
     table.add(u"STRINGLEN", u"СТРОКАДЛИНА", stringLen, 1, 1);
     table.add(u"CHR", u"СИМВОЛ", chr, 1, 1);
-    table.add(u"STRINGTOUPPER", u"СТРОКАВВЕРХНИЙРЕГИСТР", stringMap<upper>, 1, 1);
-    table.add(u"UPPER", u"ВРЕГ", stringMap<upper>, 1, 1);
-    table.add(u"STRINGTRIMALL", u"СТРОКАСОКРЛП", stringMap<trimAll>, 1, 1);
-    table.add(u"STRINGTRIML", u"СТРОКАСОКРЛ", stringMap<localString::trimL>, 1, 1);
-    table.add(u"STRINGTRIMR", u"СТРОКАСОКРП", stringMap<localString::trimR>, 1, 1);
+    table.add(u"STRINGTOUPPER", u"СТРОКАВВЕРХНИЙРЕГИСТР", upper, 1, 1);
+    table.add(u"UPPER", u"ВРЕГ", upper, 1, 1);
+    table.add(u"STRINGTRIMALL", u"СТРОКАСОКРЛП", trimAll, 1, 1);
+    table.add(u"STRINGTRIML", u"СТРОКАСОКРЛ", trimL, 1, 1);
+    table.add(u"STRINGTRIMR", u"СТРОКАСОКРП", trimR, 1, 1);
     table.add(u"STRINGPARTLEFT", u"СТРОКАЧАСТЬЛЕВАЯ", stringPart<true>, 2, 2);
     table.add(u"STRINGPARTRIGHT", u"СТРОКАЧАСТЬПРАВАЯ", stringPart<false>, 2, 2);
     table.add(u"FIND", u"НАЙТИ", find, 2, 3);
@@ -221,9 +238,8 @@ void builtinsRegisterStrings(localBuiltinTable& table)
     table.add(u"FORMAT", u"ФОРМАТ", format, 2, 2);
     // These read their texts and numbers only (no script code runs), so a text that is a
     // call's last argument comes as the variable's own value, not a copy.
-    for (localBuiltinFunction reader :
-         {stringLen, stringMap<upper>, stringMap<trimAll>, stringMap<localString::trimL>, stringMap<localString::trimR>,
-          stringPart<true>, stringPart<false>, find, stringPartFind, stringPartReplace})
+    for (localBuiltinFunction reader : {stringLen, upper, trimAll, trimL, trimR, stringPart<true>, stringPart<false>,
+                                        find, stringPartFind, stringPartReplace})
         localBuiltinTable::traitsAdd(reader, localBuiltinTable::traitLendable | localBuiltinTable::traitPure);
     for (localBuiltinFunction pure : {string, chr, format})
         localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
