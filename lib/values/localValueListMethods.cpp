@@ -206,11 +206,12 @@ const localClassMethodTable<method_t>& listMethods()
     return table;
 }
 
-// The methods that only read their arguments and the list (or add to it, or replace an element
-// once they are read) and call no script code (methodDirectInPlace).
+// The methods that only read their arguments and the list (or add to it, or replace or remove an
+// element once they are read) and call no script code (methodDirectInPlace).
 bool methodReadsOnly(method_t run)
 {
-    return run == listSize || run == listValueAdd || run == listValueGet || run == listValueSet;
+    return run == listSize || run == listValueAdd || run == listValueGet || run == listValueSet ||
+           run == listValueRemove;
 }
 
 struct listClass : localScriptClassBase<localValueList> {

@@ -2887,6 +2887,16 @@ const differentialCase methodCases[] = {
      "|o = l; j = 0; WHILE j < 4 DO j = j + 1; o.VALUESET(1, TRUE); ? o.VALUEGET(1); IF j = 1 THEN"
      " o = CREATEOBJECT('VALUETABLE'); ENDIF; IF j = 2 THEN o = l; ENDIF; IF j = 3 THEN o = 3; ENDIF; ENDDO;|? j;",
      "ЛОЖЬ\nИСТИНА\nv1\n3\nvw\n"},
+    {"a list's VALUEREMOVE as a stack's pop, of an object element and of the list itself, failing at every position",
+     "FUNCTION pops(l) VAR n = 0; WHILE l.SIZE() > 0 DO n = n + l.VALUEGET(l.SIZE()); l.VALUEREMOVE(l.SIZE());"
+     " ENDDO; RETURN n; ENDFUNCTION; l = CREATEOBJECT('VALUELIST'); x = 2; i = 0; WHILE i < 4 DO i = i + 1;"
+     " l.VALUEADD(i); l.VALUEADD(i * 10); l.VALUEREMOVE(l.SIZE() - 1); ? l.VALUEREMOVE(x - 1); ENDDO; ? l.SIZE();"
+     " l.VALUEADD(5); ? pops(l); k = CREATEOBJECT('VALUELIST'); k.VALUEADD(7); l.VALUEADD(k); l.VALUEADD(l); k = 0;"
+     " o = l.VALUEGET(1); l.VALUEREMOVE(1); ? o.SIZE(); l.VALUEREMOVE(1); ? l.SIZE(); o = 0; z = MEMORYDISPLAYDATA();"
+     "|l.VALUEREMOVE(missing);|l.VALUEREMOVE();|l.VALUEREMOVE(1, 2);|l.VALUEREMOVE('x');|l.VALUEREMOVE(1 / 0);"
+     "|? l.VALUEREMOVE(1);|? l.VALUEREMOVE(0);|? l.VALUEREMOVE(-1);|? l.VALUEREMOVE(1.5);|l.VALUEADD(3);"
+     " ? l.VALUEREMOVE(1.5); ? l.SIZE();|n = 5; n.VALUEREMOVE(1);|nothing.VALUEREMOVE(1);",
+     "0\n5\n1\n0\n"},
 };
 
 #undef METHOD_TABLE
