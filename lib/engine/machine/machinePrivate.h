@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/localInline.h"
+#include "engine/builtins/builtins.h"
+#include "engine/localContextUTF8.h"
 #include "engine/localOperatorCompiled.h"
 #include "engine/machine/localMachine.h"
 #include "engine/machine/registers.h"
@@ -437,7 +439,16 @@ bool frameStepCall(localEvaluator::computeRun& run, const std::u16string& nameUp
 // Whether each of the code's calls reaches, from context, a pure built-in
 // (localBuiltinTable::traitPure) or a script function: a call of neither may change a variable
 // unseen, while a script function changes nothing unless its body runs in a context of its own.
-bool valuesCallsKnown(const valueCode& code, localContextUTF8* context);
+// Inline where the function lists are those it last found every call known under.
+bool valuesCallsFind(const valueCode& code, localContextUTF8* context);
+inline bool valuesCallsKnown(const valueCode& code, localContextUTF8* context)
+{
+    const valueCode::callsFound& found = code.known;
+    if (found.functions == localContextUTF8::functionsGeneration && found.builtins == localBuiltinTable::generation &&
+        found.nearest == context->functionsNearest())
+        return true;
+    return valuesCallsFind(code, context);
+}
 
 // The value code of the kept expression, or null where it has none; plainFirst: with the
 // register code of the whole where it is plain. stackShort: made on a short stack with parts

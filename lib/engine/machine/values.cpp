@@ -1047,12 +1047,9 @@ bool valuesInto(computeRun& run, const valueCode& code, localValueDescription& r
     return true;
 }
 
-bool valuesCallsKnown(const valueCode& code, localContextUTF8* context)
+bool valuesCallsFind(const valueCode& code, localContextUTF8* context)
 {
     valueCode::callsFound& found = code.known; // what the calls reach changes with the lists only
-    if (found.functions == localContextUTF8::functionsGeneration && found.builtins == localBuiltinTable::generation &&
-        found.nearest == context->functionsNearest())
-        return true;
     for (const step_t* call : code.calls) {
         localFunctionCallCache& cache = call->caches->call;
         if (!(localScriptCall::builtinTraits(context, call->chain->nameUpper, cache) & localBuiltinTable::traitPure) &&
