@@ -126,14 +126,15 @@ inline bool stringArgsAre(localReturnStateType& state, const std::vector<localVa
 
 // A number argument truncated toward zero into a 64-bit integer. NaN, the infinities and
 // numbers no 64-bit integer holds are state 32: every built-in that truncates a number uses it.
+// No double lies between -2^63 - 1 and -2^63, so d is in range exactly where its truncation is;
+// the conversion truncates.
 inline bool integerGet(localReturnStateType& state, double d, std::int64_t& out)
 {
-    const double t = std::trunc(d);
-    if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) {
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) {
         state = localReturnStateArgValue;
         return false;
     }
-    out = static_cast<std::int64_t>(t);
+    out = static_cast<std::int64_t>(d);
     return true;
 }
 

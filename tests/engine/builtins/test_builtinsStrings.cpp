@@ -121,6 +121,20 @@ TEST_F(Builtins, NumbersThatNoIntegerHoldsAreRefused)
     EXPECT_EQ(call(u"INT", {number(-2147483649.0)}).shown, argValue);
     EXPECT_EQ(call(u"FIND", {text(u"abc"), text(u"c"), number(1e18)}).shown, "0");
     EXPECT_EQ(call(u"STRINGPARTFIND", {text(u"abc"), text(u"c"), number(1e18)}).shown, outOfRange);
+    // The bounds: -2^63 and the double below 2^63 are taken, 2^63 and the double below -2^63 are not;
+    // a fraction truncates toward zero.
+    const double twoTo63 = 9223372036854775808.0;
+    const struct {
+        double n;
+        std::string shown;
+    } bounds[] = {{-twoTo63, "\"abc\""},
+                  {std::nextafter(twoTo63, 0.0), "\"abc\""},
+                  {twoTo63, argValue},
+                  {std::nextafter(-twoTo63, -inf), argValue},
+                  {-0.5, "\"\""},
+                  {1.99, "\"a\""}};
+    for (const auto& b : bounds)
+        EXPECT_EQ(call(u"STRINGPARTLEFT", {text(u"abc"), number(b.n)}).shown, b.shown) << b.n;
 }
 
 TEST_F(Builtins, Format)
