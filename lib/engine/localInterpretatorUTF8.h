@@ -132,8 +132,7 @@ public:
     static bool programFileRead(localReturnStateType& state, const std::u16string& name, std::u16string& program);
     // DO's run of program text in the context, DO's nesting counted and bounded: true on
     // success, also with state 5 after QUIT; false with the state after printing its line.
-    static bool programTextRun(localReturnStateType& state, const std::u16string& program,
-                               localContextUTF8* context);
+    static bool programTextRun(localReturnStateType& state, const std::u16string& program, localContextUTF8* context);
     // The words of the shell commands (first and second words), in full.
     static const std::vector<std::u16string>& shellWords();
     // The abbreviation test of shell words: at least 4 units, a beginning of the keyword.

@@ -371,7 +371,8 @@ bool localInterpretatorUTF8::programTextRun(localReturnStateType& state, const s
                                             localContextUTF8* context)
 {
     if (doDepth >= doDepthLimit) {
-        interpretatorLineWrite(u"Превышен предел вложенности команды DO: " + localString::doubleToStdWString(doDepthLimit),
+        interpretatorLineWrite(u"Превышен предел вложенности команды DO: " +
+                                   localString::doubleToStdWString(doDepthLimit),
                                shellFunc, __LINE__);
         state = localReturnStateCodeError;
         return false;
