@@ -16,7 +16,7 @@ SELKOR = os.path.abspath(sys.argv[1])
 ROUNDS = int(sys.argv[2])
 PROGRAMS = ["loop", "fib", "strings", "table", "list", "listjson",
             "locals", "forloop", "nested", "listindex", "sieve", "concat", "tablefilter", "jsonmixed",
-            "textcalls", "textbranch", "textrecursion", "tablecolumns", "textsort"]
+            "textcalls", "textbranch", "textrecursion", "tablecolumns", "textsort", "listfn", "charwalk"]
 MEMORY_PROGRAMS = ["list", "listjson"]
 LANGUAGES = [("lumra", ".prg"), ("python3", ".py"), ("lua5.4", ".lua"), ("tcl8.6", ".tcl")]
 
