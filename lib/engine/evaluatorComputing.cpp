@@ -127,7 +127,10 @@ bool chainCompute(computeRun& run, const localNameChainParsed& chain, localValue
     // nowhere); a call on a value through the value's class.
     bool ok = false;
     if (current == nullptr) {
-        ok = localScriptCall::call(run.state, run.context, chain.nameUpper, arguments, result, nullptr);
+        localFunctionCallCache once; // where a built-in may give only what its reader keeps
+        once.lastUnitOf = chain.lastUnitOf;
+        ok = localScriptCall::call(run.state, run.context, chain.nameUpper, arguments, result,
+                                   chain.lastUnitOf != nullptr ? &once : nullptr);
     } else {
         localValueDescription* called = nullptr;
         ok = current->objectClass->methodExec(run.state, run.context, current->object, name, &arguments, called);

@@ -83,6 +83,22 @@ localNameChainParsed::constant_t constantOf(const std::u16string& upper)
     return localNameChainParsed::constantNone;
 }
 
+// A call X(f(a, ...), 1) marks the call of f as read by X alone, which keeps its last unit only.
+void lastUnitMark(localNameChainParsed& chain)
+{
+    if (chain.names.size() != 1 || chain.arguments.size() != 2) return;
+    const localExpressionParsed& count = chain.arguments[1];
+    const localExpressionParsed& part = chain.arguments[0];
+    if (count.prefix != localPossibleUnaryOperationNONE || !count.tails.empty() ||
+        count.first.kind != localOperandParsed::kindNumber || count.first.number != 1 ||
+        part.prefix != localPossibleUnaryOperationNONE || !part.tails.empty() ||
+        part.first.kind != localOperandParsed::kindChain)
+        return;
+    localNameChainParsed& inner = *part.first.chain;
+    if (inner.call && inner.names.size() == 1 && !inner.listError && !inner.wordError)
+        inner.lastUnitOf = &chain.nameUpper;
+}
+
 } // namespace
 
 // nameChain := word { "." word } [ "(" argumentList ")" ]   (no blank before "." or "(")
@@ -116,6 +132,7 @@ bool chainRead(const std::u16string& text, unsigned int& position, localNameChai
         return false;
     }
     chain.positionClose = position++;
+    lastUnitMark(chain);
     return true;
 }
 

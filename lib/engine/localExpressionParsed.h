@@ -30,7 +30,10 @@ struct localNameChainParsed {
     unsigned int positionAfterName = 0;          // after the last word
     bool call = false;
     std::vector<localExpressionParsed> arguments;
-    unsigned int positionClose = 0;                  // on the ")"
+    unsigned int positionClose = 0; // on the ")"
+    // A call alone as the first argument of X(this, 1): X's name, where the call's value is read by it
+    // alone (a built-in may then give only what X keeps of it).
+    const std::u16string* lastUnitOf = nullptr;
     std::unique_ptr<localExpressionError> wordError; // an empty word: every name read precedes a "."
     std::unique_ptr<localExpressionError> listError; // after the arguments: a comma before ")", or no ")"
 };

@@ -27,6 +27,8 @@ struct localFunctionCallCache {
     bool (*builtinPlain)(double, double&) = nullptr;                    // localBuiltinTable::plainOf
     bool (*builtinTextPlain)(const std::u16string&, double&) = nullptr; // localBuiltinTable::textPlainOf
     std::uint64_t builtinGeneration = 0;
+    // The name of the call that alone reads this one's value (localNameChainParsed::lastUnitOf), or null.
+    const std::u16string* lastUnitOf = nullptr;
 };
 
 namespace localScriptCall {

@@ -15,14 +15,27 @@
 
 namespace {
 
+// The built-in giving what the call reading the value keeps (localBuiltinTable::lastUnitOf) in the
+// cache's built-in's place, where that call, found from the same context, reaches its built-in.
+LOCAL_OUT_OF_LINE void lastUnitFind(localFunctionCallCache& cache, localContextUTF8* context)
+{
+    const localContextUTF8::functionDescription* outer = context->functionFind(*cache.lastUnitOf);
+    if (outer != nullptr && outer->body == nullptr && outer->method == cache.method)
+        if (const localBuiltinFunction part =
+                localBuiltinTable::lastUnitOf(cache.builtin, localBuiltinTable::get().find(*cache.lastUnitOf)))
+            cache.builtin = part;
+}
+
 // The built-in the CONTEXT dispatcher runs for the call site's entry, when the entry is one of
 // the dispatcher's own (null: the entry's method runs as it is).
-classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, const std::u16string& nameUpper)
+classImplementationMethodFunction_t builtinFound(localFunctionCallCache& cache, const std::u16string& nameUpper,
+                                                 localContextUTF8* context)
 {
     if (cache.method != &localContextUTF8::classImplementationMethodFunction) return nullptr;
     if (cache.builtinGeneration != localBuiltinTable::generation) {
         cache.builtin = localBuiltinTable::get().find(nameUpper);
         cache.builtinTraits = localBuiltinTable::traitsOf(cache.builtin);
+        if (cache.lastUnitOf != nullptr) lastUnitFind(cache, context);
         cache.builtinPlain = localBuiltinTable::plainOf(cache.builtin);
         cache.builtinTextPlain = localBuiltinTable::textPlainOf(cache.builtin);
         cache.builtinGeneration = localBuiltinTable::generation;
@@ -130,7 +143,7 @@ LOCAL_INLINE_ALWAYS bool foundCall(localReturnStateType& state, localContextUTF8
     }
     const localReturnStateType stateBefore = state;
     if (found.body != nullptr) return bodyRun(state, context, found.body, &arguments, target, stateBefore);
-    const classImplementationMethodFunction_t builtin = cached ? builtinFound(found, nameUpper) : nullptr;
+    const classImplementationMethodFunction_t builtin = cached ? builtinFound(found, nameUpper, context) : nullptr;
     bool inCell = false;
     if (builtin != nullptr && fresh)
         return builtinRun(state, context, nameUpper, builtin, arguments, target, &target, inCell);
@@ -168,7 +181,7 @@ unsigned localScriptCall::builtinTraitsFind(localContextUTF8* context, const std
                                             localFunctionCallCache& cache)
 {
     if (!cacheCurrent(cache, context)) functionLookUp(context, nameUpper, cache);
-    return cache.body == nullptr && builtinFound(cache, nameUpper) != nullptr ? cache.builtinTraits : 0;
+    return cache.body == nullptr && builtinFound(cache, nameUpper, context) != nullptr ? cache.builtinTraits : 0;
 }
 
 bool localScriptCall::call(localReturnStateType& state, localContextUTF8* context, const std::u16string& nameUpper,

@@ -4485,3 +4485,107 @@ TEST(FastPaths, NotANumberPrintsTheSameEverywhere)
             EXPECT_EQ(output, expected);
         }
 }
+
+namespace {
+
+// The character at i, STRINGPARTRIGHT(STRINGPARTLEFT(s, i), 1), for s and i as the script writes them.
+struct unitAtCase {
+    const char* title;
+    const char* s;
+    const char* i;
+};
+const unitAtCase unitAtCases[] = {
+    {"inside", "'abcdéf'", "5"},
+    {"the first unit", "'abc'", "1"},
+    {"zero", "'abc'", "0"},
+    {"negative", "'abc'", "0 - 2"},
+    {"at the length", "'abc'", "3"},
+    {"beyond the length", "'abc'", "99"},
+    {"huge", "'abc'", "hn"},
+    {"not a number", "'abc'", "hn - hn"},
+    {"fractional", "'abcd'", "2.9"},
+    {"negative fractional", "'abcd'", "0 - 0.5"},
+    {"the empty text", "''", "1"},
+    {"one unit", "'z'", "1"},
+    {"a unit above 255", "'aЖb'", "2"},
+    {"the unit 0", "CHR(0) + 'a'", "1"},
+    {"a number for the text", "12345", "2"},
+    {"a text for the count", "'abc'", "'2'"},
+    {"a boolean for the count", "'abc'", "TRUE"},
+};
+
+// The nested form at the top level, in a loop and in a function's FOR loop, with its arguments
+// literal and in variables; each part runs on its own.
+std::vector<std::string> unitAtParts(const unitAtCase& c, bool nested)
+{
+    const auto at = [&](const std::string& s, const std::string& i) {
+        return nested ? "STRINGPARTRIGHT(STRINGPARTLEFT(" + s + ", " + i + "), 1)" : "unitAt(" + s + ", " + i + ")";
+    };
+    const std::string s = c.s, i = c.i;
+    return {
+        "? '[' + " + at(s, i) + " + ']';",
+        "s = " + s + "; i = " + i + "; ? '[' + " + at("s", "i") + " + ']';",
+        "s = " + s + "; i = " + i + "; y = ''; FOR k = 1 TO 3 DO y = " + at("s", "i") + "; ENDDO; ? '[' + y + ']';",
+        "FUNCTION f(s, i) VAR y = ''; VAR k = 0; FOR k = 1 TO 3 DO y = " + at("s", "i") +
+            "; ENDDO; RETURN y; ENDFUNCTION; ? '[' + f(" + s + ", " + i + ") + ']';",
+        "FUNCTION g(s, i) RETURN " + at("s", "i") + " + " + at("s", "i") + "; ENDFUNCTION; ? '[' + g(" + s + ", " +
+            i + ") + ']';",
+    };
+}
+
+// Each part run in a context of its own that knows unitAt (the two calls made apart) and hn.
+std::vector<runOutcome> unitAtRun(bool fast, const std::string& setup, const std::vector<std::string>& parts)
+{
+    std::vector<runOutcome> outcomes;
+    for (const std::string& part : parts) {
+        outcomes.push_back(runWith(fast, "hn = 10; k = 0; WHILE k < 10 DO k = k + 1; hn = hn * hn; ENDDO;"
+                                         " FUNCTION unitAt(s, i) VAR m = STRINGPARTLEFT(s, i);"
+                                         " RETURN STRINGPARTRIGHT(m, 1); ENDFUNCTION; " +
+                                             setup + part));
+    }
+    return outcomes;
+}
+
+} // namespace
+
+// The nested form gives what the two calls made apart give, and fails where they fail with the
+// same state, built-ins or script functions of those names alike; either way the same bytes.
+TEST(FastPaths, TheUnitOfAPartIsThePartsLastUnit)
+{
+    const char* const setups[] = {
+        "",
+        "FUNCTION STRINGPARTLEFT(s, n) RETURN 'X' + s; ENDFUNCTION; ",
+        "FUNCTION STRINGPARTRIGHT(s, n) RETURN '<' + s + '>'; ENDFUNCTION; ",
+    };
+    for (const char* setup : setups)
+        for (const unitAtCase& c : unitAtCases) {
+            SCOPED_TRACE(std::string(c.title) + " / " + setup);
+            const std::vector<runOutcome> general = unitAtRun(false, setup, unitAtParts(c, true));
+            const std::vector<runOutcome> fast = unitAtRun(true, setup, unitAtParts(c, true));
+            const std::vector<runOutcome> apart = unitAtRun(true, setup, unitAtParts(c, false));
+            for (std::size_t k = 0; k < general.size(); ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(fast[k].ok, general[k].ok);
+                EXPECT_EQ(fast[k].state, general[k].state);
+                EXPECT_EQ(fast[k].output, general[k].output);
+                EXPECT_EQ(fast[k].ok, apart[k].ok);
+                EXPECT_EQ(fast[k].state, apart[k].state);
+                if (apart[k].ok) {
+                    EXPECT_EQ(fast[k].output, apart[k].output);
+                }
+            }
+        }
+}
+
+// One call site whose STRINGPARTRIGHT is a script function in one call only.
+TEST(FastPaths, TheUnitOfAPartFollowsItsReaderBetweenCalls)
+{
+    const std::string program =
+        "FUNCTION at() RETURN STRINGPARTRIGHT(STRINGPARTLEFT('abc', 2), 1); ENDFUNCTION;"
+        "FUNCTION inner() FUNCTION STRINGPARTRIGHT(t, n) RETURN 'R' + t; ENDFUNCTION; RETURN at(); ENDFUNCTION;"
+        "FOR k = 1 TO 2 DO ? at(); ? inner(); ENDDO; ? at();";
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "general");
+        EXPECT_EQ(runWith(fast, program).output, "b\nRab\nb\nRab\nb\n");
+    }
+}

@@ -82,6 +82,10 @@ public:
     using textPlainFunction = bool (*)(const std::u16string& text, double& value);
     static void textPlainAdd(localBuiltinFunction function, textPlainFunction plain);
     static textPlainFunction textPlainOf(localBuiltinFunction function); // null for others
+    // What a call of inner whose value a call of outer (v, 1) alone reads may run in inner's place:
+    // a built-in failing as inner does and giving only the part outer keeps (STRINGPARTLEFT read by
+    // STRINGPARTRIGHT: one unit, no middle text). Null for others.
+    static localBuiltinFunction lastUnitOf(localBuiltinFunction inner, localBuiltinFunction outer);
 
 private:
     std::unordered_map<std::u16string, localBuiltinFunction> byName;

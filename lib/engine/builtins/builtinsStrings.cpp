@@ -77,6 +77,35 @@ bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, const st
     return true;
 }
 
+// The texts of one unit below unitsShared, shared by every value holding one.
+constexpr char16_t unitsShared = 256;
+const localText* const unitTexts = [] {
+    static localText texts[unitsShared];
+    for (char16_t c = 0; c < unitsShared; ++c) texts[c] = std::u16string(1, c);
+    return texts;
+}();
+
+// STRINGPARTLEFT (s, n) read by STRINGPARTRIGHT (..., 1) alone: failing as it does, its value is
+// the last unit of the part, or the part where it has no more.
+bool stringPartLastUnit(localReturnStateType& state, localContextUTF8* context, void*& object,
+                        const std::u16string& name, argsType* args, localValueDescription*& result)
+{
+    if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
+        !argTypeIs(state, args, 1, localValueDescription::typeNumber))
+        return false;
+    std::int64_t n = 0;
+    if (!integerGet(state, (*args)[1]->num, n)) return false;
+    const localText& s = (*args)[0]->wStr;
+    if (n < 0 || static_cast<std::uint64_t>(n) >= s.size()) n = static_cast<std::int64_t>(s.size());
+    if (n == 0) return stringPart<true>(state, context, object, name, args, result);
+    const char16_t unit = s[static_cast<size_t>(n) - 1];
+    if (unit < unitsShared)
+        result->setValString(unitTexts[unit]);
+    else
+        result->setValStringPart(s.str(), static_cast<size_t>(n) - 1, 1);
+    return true;
+}
+
 // FIND (s, part, [start]): start counts from 0 (negative: 0); 1-based position or 0.
 bool find(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
           localValueDescription*& result)
@@ -241,9 +270,15 @@ void builtinsRegisterStrings(localBuiltinTable& table)
     for (localBuiltinFunction reader : {stringLen, upper, trimAll, trimL, trimR, stringPart<true>, stringPart<false>,
                                         find, stringPartFind, stringPartReplace})
         localBuiltinTable::traitsAdd(reader, localBuiltinTable::traitLendable | localBuiltinTable::traitPure);
+    localBuiltinTable::traitsAdd(stringPartLastUnit, localBuiltinTable::traitsOf(stringPart<true>));
     for (localBuiltinFunction pure : {string, chr, format})
         localBuiltinTable::traitsAdd(pure, localBuiltinTable::traitPure);
     for (localBuiltinFunction numeric : {stringLen, find, stringPartFind})
         localBuiltinTable::traitsAdd(numeric, localBuiltinTable::traitNumber);
     localBuiltinTable::textPlainAdd(stringLen, lengthOf);
+}
+
+localBuiltinFunction localBuiltinTable::lastUnitOf(localBuiltinFunction inner, localBuiltinFunction outer)
+{
+    return inner == stringPart<true> && outer == stringPart<false> ? stringPartLastUnit : nullptr;
 }

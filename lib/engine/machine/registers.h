@@ -146,9 +146,10 @@ using chainCachesMade = std::unordered_map<const localNameChainParsed*, std::sha
 inline std::shared_ptr<localEvaluator::chainCaches> chainCachesFor(chainCachesMade* made,
                                                                    const localNameChainParsed& chain)
 {
-    if (made == nullptr) return std::make_shared<localEvaluator::chainCaches>();
-    std::shared_ptr<localEvaluator::chainCaches>& caches = (*made)[&chain];
+    std::shared_ptr<localEvaluator::chainCaches> own;
+    std::shared_ptr<localEvaluator::chainCaches>& caches = made != nullptr ? (*made)[&chain] : own;
     if (!caches) caches = std::make_shared<localEvaluator::chainCaches>();
+    caches->call.lastUnitOf = chain.lastUnitOf;
     return caches;
 }
 
@@ -402,6 +403,7 @@ private:
                 !(intoCell || (traits & (localBuiltinTable::traitNumber | localBuiltinTable::traitPlainFromPlain))))
                 return false;
             builtin = std::make_shared<builtinCall>();
+            builtin->cache.lastUnitOf = chain.lastUnitOf;
         } else if (!callsLowered) {
             return false;
         }
