@@ -2,7 +2,9 @@
 the best time of the rounds with the ratios Lumra/Python and Lumra/Lua, then
 selkor's start-up time and peak memory, then a 50 MB JSON document read by PARSEJSON
 and by Python's json (time and peak memory). Every language must print what Python
-printed. The best time, as timeit takes it: a shared machine's load only ever
+printed. Beside the ratios of whole runs it prints those of the work alone: each
+language's start-up (an empty run, best of many) taken from its time, since a
+program of a few tens of milliseconds is mostly Python's start-up. The best time, as timeit takes it: a shared machine's load only ever
 adds time, and it comes and goes in phases longer than a run. The programs that hold
 much data also show each language's peak resident memory, from a run of its own."""
 import math
@@ -77,6 +79,14 @@ def ratio(a, b):
     return "%12.2f" % (a / b) if b else "%12s" % "-"
 
 
+def work_ratio(best, startups, lang, peer):
+    # The work alone, each start-up taken off; none where the peer's work is under a millisecond.
+    if best.get(lang) is None or best.get(peer) is None:
+        return None
+    peer_work = best[peer] - startups[peer]
+    return max(best[lang] - startups[lang], 0.0) / peer_work if peer_work >= 0.001 else None
+
+
 def geometric(values):
     return math.exp(sum(math.log(v) for v in values) / len(values)) if values else float("nan")
 
@@ -143,11 +153,18 @@ def big_json_read(rounds):
 
 
 def main():
+    STARTS = max(ROUNDS, 30)  # start-up is short: more rounds for a steady best
+    empty_runs = {"lumra": ([SELKOR], "quit\n"), "python3": (["/usr/bin/python3", "-c", "pass"], ""),
+                  "lua5.4": (["lua5.4", "-e", ""], ""), "tcl8.6": (["tclsh"], "")}
+    startups = {lang: min(run_once(*empty_runs[lang])[0] for _ in range(STARTS)) for lang in empty_runs}
     print("rounds per program and language: %d (best wall-clock seconds)" % ROUNDS)
-    print("%-13s %10s %10s %10s %10s %12s %12s" %
-          ("program", "lumra", "python3", "lua5.4", "tcl8.6", "lumra/py", "lumra/lua"))
+    print("start-ups taken off for the work ratios: " +
+          ", ".join("%s %.4f s" % (lang, startups[lang]) for lang in empty_runs))
+    print("%-13s %10s %10s %10s %10s %12s %12s %9s %9s" %
+          ("program", "lumra", "python3", "lua5.4", "tcl8.6", "lumra/py", "lumra/lua", "work/py", "work/lua"))
     mismatches = 0
     ratios = {"python3": [], "lua5.4": []}
+    work_ratios = {"python3": [], "lua5.4": []}
     for program in PROGRAMS:
         commands = {lang: command(lang, program) for lang, _ in LANGUAGES}
         times = {lang: [] for lang in commands if commands[lang] is not None}
@@ -162,15 +179,22 @@ def main():
             if printed != outputs["python3"]:
                 mismatches += 1
                 print("  %s: %s printed %r, python3 printed %r" % (program, lang, printed, outputs["python3"]))
+        works = {}
         for peer in ratios:
             if best[peer]:
                 ratios[peer].append(best["lumra"] / best[peer])
-        print("%-13s %s %s %s %s %s %s" % (
+            works[peer] = work_ratio(best, startups, "lumra", peer)
+            if works[peer]:
+                work_ratios[peer].append(works[peer])
+        print("%-13s %s %s %s %s %s %s %s %s" % (
             program, seconds(best["lumra"]), seconds(best["python3"]), seconds(best["lua5.4"]),
             seconds(best["tcl8.6"]), ratio(best["lumra"], best["python3"]),
-            ratio(best["lumra"], best["lua5.4"])))
-    print("geometric mean of the ratios: lumra/py %.2f over %d programs, lumra/lua %.2f over %d" % (
-        geometric(ratios["python3"]), len(ratios["python3"]), geometric(ratios["lua5.4"]), len(ratios["lua5.4"])))
+            ratio(best["lumra"], best["lua5.4"]),
+            *("%9.2f" % works[peer] if works[peer] else "%9s" % "-" for peer in ("python3", "lua5.4"))))
+    for title, found in (("ratios", ratios), ("work ratios", work_ratios)):
+        print("geometric mean of the %s: lumra/py %.2f over %d programs, lumra/lua %.2f over %d" % (
+            title, geometric(found["python3"]), len(found["python3"]), geometric(found["lua5.4"]),
+            len(found["lua5.4"])))
 
     print("%-13s %10s %10s %12s" % ("memory", "lumra MB", "python3 MB", "lumra/py"))
     for program in MEMORY_PROGRAMS:
@@ -179,9 +203,7 @@ def main():
         print("%-13s %10.1f %10.1f %s" % (program, peaks["lumra"], peaks["python3"],
                                          ratio(peaks["lumra"], peaks["python3"])))
 
-    STARTS = max(ROUNDS, 30)  # start-up is short: more rounds for a steady best
-    startup = min(run_once([SELKOR], "quit\n")[0] for _ in range(STARTS))
-    py_startup = min(run_once(["/usr/bin/python3", "-c", "pass"], "")[0] for _ in range(STARTS))
+    startup, py_startup = startups["lumra"], startups["python3"]
     empty = min(run_once(["/bin/true"], "")[0] for _ in range(STARTS))
     print("selkor start-up: %.4f s, %.4f s over an empty process (python3 -c pass: %.4f s, ratio %.2f)"
           % (startup, startup - empty, py_startup, startup / py_startup))
