@@ -43,13 +43,15 @@ public:
     static std::u16string wstringToUpper(std::u16string s);
     // A blank as trimL and trimR take it: exactly tab, line feed and space.
     static bool charIsBlank(char16_t c) { return c == u'\t' || c == u'\n' || c == u' '; }
-    // Whether upper (in upper case) is text in upper case, unit by unit.
-    static bool equalUpper(const std::u16string& upper, const std::u16string& text)
+    // Whether upper (in upper case) is text in upper case from unit from on, unit by unit; with
+    // upperToo, upper is taken in upper case as well.
+    static bool equalUpper(const std::u16string& upper, const std::u16string& text, std::size_t from = 0,
+                           bool upperToo = false)
     {
         const std::size_t n = upper.size();
-        if (n != text.size()) return false;
+        if (text.size() - from != n) return false;
         for (std::size_t i = 0; i < n; ++i)
-            if (upper[i] != charToUpper(text[i])) return false;
+            if ((upperToo ? charToUpper(upper[i]) : upper[i]) != charToUpper(text[from + i])) return false;
         return true;
     }
     static std::u16string trimL(const std::u16string& s);

@@ -414,10 +414,7 @@ private:
     bool listRead(localValueDescription& out, unsigned depth)
     {
         if (!charTake(u'[') || context == nullptr || !localContextUTF8::classLoaded(u"VALUELIST")) return false;
-        localValueDescription* made = nullptr;
-        const bool created = context->objectMake(state, u"VALUELIST", made) && state == localReturnStateOk;
-        if (made != nullptr) slotTake(created ? &out : nullptr, made);
-        localValueList* list = created ? out.valueListGet() : nullptr;
+        localValueList* list = context->objectMake(state, u"VALUELIST", out) ? out.valueListGet() : nullptr;
         if (list == nullptr) return false;
         if (depth == 2) // the outermost list: room for as many elements as the text can hold, taken once
             try {

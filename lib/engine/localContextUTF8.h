@@ -45,6 +45,11 @@ public:
     void (*outputHook)(void*, std::u16string) = nullptr;
     localContextUTF8* parent = nullptr;
     std::vector<localClassDeclaration*> classRegistry; // used in the global context only
+    // The registry's class last found by name, its place there and the name as asked: the same
+    // name finds it again while the registry holds it at that place.
+    localClassDeclaration* classFound = nullptr;
+    std::size_t classFoundAt = 0;
+    std::u16string classFoundName;
     // Changed through funcAddAsOperatorCompiled (and init), which bump functionsGeneration.
     std::vector<functionDescription> functions;
     std::vector<localVariableDescription> variables;
@@ -210,12 +215,12 @@ public:
 
     // Class registry (classRegistry.cpp); always the global context's.
     static bool classReg(localClassDeclaration* declaration);
-    static bool classLoaded(std::u16string name);
+    static bool classLoaded(const std::u16string& name);
     static localClassDeclaration* getClassDeclarationByName(const std::u16string& name);
     bool createObj(localReturnStateType& state, const std::u16string& className, localValueDescription*& result);
-    // The constructor of the class run for a new object: made receives its result (a pool slot;
-    // null for an unknown class, state 14). True as the constructor succeeds.
-    bool objectMake(localReturnStateType& state, const std::u16string& className, localValueDescription*& made);
+    // A new object of the class into target when its constructor succeeds with state 0 (target
+    // untouched otherwise): state 14 for an unknown class, else the constructor's own state.
+    bool objectMake(localReturnStateType& state, const std::u16string& className, localValueDescription& target);
 
     // Class CONTEXT (contextClass.cpp): its declaration, attribute read and the dispatch of
     // built-in functions.

@@ -75,6 +75,8 @@ localClassMember* localClassDeclaration::memberAdd(std::u16string memberName,
                                                    classImplementationAttribSetFunction_t setFunction,
                                                    classImplementationAttribGetFunction_t getFunction)
 {
+    if (memberName.empty()) makeDirect = nullptr;
+    if (memberName == u"~") releaseDirect = nullptr;
     localClassMember* member = new localClassMember(std::move(memberName), execFunction, setFunction, getFunction);
     members.push_back(member);
     return member;
@@ -180,6 +182,11 @@ bool localClassDeclaration::attrSet(localReturnStateType& state, localContextUTF
 
 bool localClassDeclaration::objDelete(localReturnStateType& state, void* object)
 {
+    if (releaseDirect != nullptr && !guiThreadOnly) {
+        state = localReturnStateOk;
+        releaseDirect(object);
+        return true;
+    }
     std::vector<localValueDescription*> noArgs;
     localValueDescription* result = nullptr;
     static const std::u16string destructorName(u"~");

@@ -84,6 +84,11 @@ public:
     // run script code (it calls none; a value it replaces may go only after they were read): a
     // call site may lend it the variables' own values and hold the object by its count alone.
     bool (*methodDirectInPlace)(const void* method) = nullptr;
+    // Set by a class whose "" member only makes a new object and whose "~" member only deletes
+    // it: the same done directly (the object into the value; the object deleted). Used unless
+    // guiThreadOnly; a member "" or "~" added later drops its hook.
+    void (*makeDirect)(localValueDescription& into) = nullptr;
+    void (*releaseDirect)(void* object) = nullptr;
     std::vector<localClassMember*> members; // not owned by the destructor
     // Methods (the destructor too) and attributes of a class whose objects are widgets or
     // belong to the GUI thread run there whichever thread calls them (localGuiThread).

@@ -135,6 +135,9 @@ public:
         if (classT::destructorMember) d->memberAdd(u"~", methodFunction);
         classT::membersBefore(d, methodFunction);
         classT::methods().membersAdd(d, methodFunction);
+        if constexpr (classT::constructsNew && !classT::guiThreadOnly)
+            d->makeDirect = [](localValueDescription& into) { into.setVal(new objectT, declaration()); };
+        if constexpr (releasesByDelete) d->releaseDirect = [](void* object) { delete static_cast<objectT*>(object); };
         kept = localClassDeclaration::keepForProcess(d, &kept);
         return kept;
     }
@@ -166,8 +169,7 @@ public:
         objectT* self = classT::resolve(state, context, object);
         if (self == nullptr) return false;
         call_t call{state, context, *self, name, *args, result};
-        if ((classT::destructorMember && name == u"~") || classT::releasedBy(name))
-            return classT::release(call);
+        if ((classT::destructorMember && name == u"~") || classT::releasedBy(name)) return classT::release(call);
         const method_t run = classT::methods().find(name);
         if (run == nullptr) return fail(state, localReturnStateMethodUnknown);
         return classT::methodRun(call, run);
@@ -182,6 +184,12 @@ public:
 
 private:
     static inline localClassDeclaration* kept = nullptr;
+
+    using base_t = localScriptClassBase<objectT>;
+    // "~" finds the object as it is and only deletes it.
+    static constexpr bool releasesByDelete = classT::destructorMember && !classT::guiThreadOnly &&
+                                             &classT::release == &base_t::release &&
+                                             &classT::resolve == &base_t::resolve;
 
     using entry_t = typename classT::table_t::entry;
     static const entry_t* entryOf(const void* method) { return static_cast<const entry_t*>(method); }

@@ -1,7 +1,9 @@
 // Execution contexts: the global context, variable and function lookup along the chain,
 // the dispatch of script functions, the class registry and CONTEXT values.
+#include "base/localGuiThread.h"
 #include "engine/localOperatorCompiled.h"
 #include "support/test_expressionsSupport.h"
+#include "values/localScriptClass.h"
 #include "values/localValueList.h"
 #include "values/localValueTable.h"
 #include <cstdlib>
@@ -609,6 +611,170 @@ TEST(ClassRegistry, CreateObjectOfARegisteredClass)
     result->linkCounterDec(); // the only holder: the list goes
     EXPECT_EQ(localValueList::counterStaticTotal, lists - 1);
     delete context;
+}
+
+// Objects of the probe classes: the live ones counted.
+struct probeObject {
+    static inline int live = 0;
+    std::uint32_t linkCounter = 0;
+    probeObject() { ++live; }
+    ~probeObject() { --live; }
+};
+int probeReleases = 0; // runs of a probe class's own release
+
+// What the probe classes share: counted objects made with new, no methods.
+struct probeClassBase : localScriptClassBase<probeObject> {
+    static constexpr const char16_t* description = u"проба";
+    static constexpr const char16_t* slotOwner = u"probeClass";
+    static constexpr bool counted = true;
+    static constexpr bool constructsNew = true;
+    static const table_t& methods()
+    {
+        static const table_t table{};
+        return table;
+    }
+};
+struct probePlain : probeClassBase {
+    static constexpr const char16_t* nameLat = u"PROBEPLAIN";
+    static constexpr const char16_t* nameRus = u"ПРОБАПРОСТАЯ";
+};
+struct probeOwnRelease : probeClassBase {
+    static constexpr const char16_t* nameLat = u"PROBEOWN";
+    static constexpr const char16_t* nameRus = u"ПРОБАСВОЯ";
+    static bool release(call_t& call)
+    {
+        ++probeReleases;
+        delete &call.self;
+        return true;
+    }
+};
+struct probeGui : probeClassBase {
+    static constexpr const char16_t* nameLat = u"PROBEGUI";
+    static constexpr const char16_t* nameRus = u"ПРОБАОКНА";
+    static constexpr bool guiThreadOnly = true;
+};
+// Declared as the plain one; made a GUI-thread class afterwards, as install code does.
+struct probeGuiLater : probeClassBase {
+    static constexpr const char16_t* nameLat = u"PROBEGUILATER";
+    static constexpr const char16_t* nameRus = u"ПРОБАОКНАПОЗЖЕ";
+};
+// Declared as the plain one; given a "~" member of its own afterwards.
+struct probeDestructorLater : probeClassBase {
+    static constexpr const char16_t* nameLat = u"PROBEDESTRUCTORLATER";
+    static constexpr const char16_t* nameRus = u"ПРОБАДЕСТРУКТОРПОЗЖЕ";
+};
+bool probeDestructor(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string&,
+                     std::vector<localValueDescription*>*, localValueDescription*& result)
+{
+    result = localMemoryManager::getUnusedValueValueDescription();
+    state = localReturnStateOk;
+    ++probeReleases;
+    delete static_cast<probeObject*>(object);
+    return true;
+}
+
+// Registers the declarations for a scope; the registry is as before afterwards.
+struct registeredForScope {
+    std::vector<localClassDeclaration*>& registry = global()->classRegistry;
+    const std::vector<localClassDeclaration*> before = registry;
+    explicit registeredForScope(std::initializer_list<localClassDeclaration*> declarations)
+    {
+        for (localClassDeclaration* declaration : declarations) EXPECT_TRUE(localContextUTF8::classReg(declaration));
+    }
+    ~registeredForScope() { registry = before; }
+};
+
+// Objects made by CREATEOBJECT and let go of with their last value: each class's own release,
+// a "~" member given later and a GUI-thread class (also one made so after its declaration)
+// still run their own code, on the GUI thread where the class belongs there.
+TEST(ClassRegistry, ObjectsAreMadeAndLetGoOfThroughTheirClassesCode)
+{
+    localClassDeclaration* guiLater = localScriptClass<probeGuiLater>::declaration();
+    guiLater->guiThreadOnly = true;
+    localClassDeclaration* destructorLater = localScriptClass<probeDestructorLater>::declaration();
+    destructorLater->memberAdd(u"~", probeDestructor);
+    const struct {
+        localClassDeclaration* declaration;
+        bool madeDirectly, releasedDirectly; // the class's hooks
+        int releases;                        // runs of its own release or "~" member per object
+        int handOffs;                        // works handed to the GUI thread per object
+    } cases[] = {
+        {localScriptClass<probePlain>::declaration(), true, true, 0, 0},
+        {localScriptClass<probeOwnRelease>::declaration(), true, false, 1, 0},
+        {localScriptClass<probeGui>::declaration(), false, false, 0, 2},
+        {guiLater, true, true, 0, 2},
+        {destructorLater, true, false, 1, 0},
+    };
+    bool onGuiThread = false;
+    int handOffs = 0;
+    localGuiThread::install(
+        [&](const localGuiThread::work_t& work) {
+            ++handOffs;
+            onGuiThread = true;
+            work();
+            onGuiThread = false;
+        },
+        [&] { return onGuiThread; });
+    for (const auto& c : cases) {
+        registeredForScope registered{c.declaration};
+        const std::string name = u8(c.declaration->nameLat);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(c.declaration->makeDirect != nullptr, c.madeDirectly);
+        EXPECT_EQ(c.declaration->releaseDirect != nullptr, c.releasedDirectly);
+        localContextUTF8* context = new localContextUTF8(global());
+        const int live = probeObject::live, releases = probeReleases;
+        handOffs = 0;
+        for (const std::string& asked : {name, u8(c.declaration->nameRus)})
+            EXPECT_EQ(evaluate("CREATEOBJECT('" + asked + "')", context).shown, "<" + name + ">");
+        {
+            const localValueDescription kept = objectCreate(context, c.declaration->nameLat);
+            EXPECT_EQ(kept.objectClass, c.declaration);
+            EXPECT_EQ(probeObject::live, live + 1);
+            EXPECT_EQ(static_cast<probeObject*>(kept.object)->linkCounter, 1u);
+        }
+        EXPECT_EQ(probeObject::live, live);
+        EXPECT_EQ(probeReleases - releases, 3 * c.releases);
+        EXPECT_EQ(handOffs, 3 * c.handOffs);
+        delete context;
+    }
+    localGuiThread::install(nullptr, nullptr);
+}
+
+// A name looked up and missed finds a class registered later; a registry cleared and built again
+// answers from what it holds now, also for the name found last; a class taken out before the one
+// found last moves it.
+TEST(ClassRegistry, LookupsFollowTheRegistryAsItChanges)
+{
+    localClassDeclaration first, second;
+    for (localClassDeclaration* declaration : {&first, &second}) {
+        declaration->nameLat = u"LATER";
+        declaration->nameRus = u"ПОЗЖЕ";
+    }
+    registeredForScope registered{};
+    std::vector<localClassDeclaration*>& registry = registered.registry;
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(u"later"), nullptr);
+    EXPECT_FALSE(localContextUTF8::classLoaded(u"later"));
+    ASSERT_TRUE(localContextUTF8::classReg(&first));
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(localContextUTF8::getClassDeclarationByName(u"later"), &first);
+        EXPECT_TRUE(localContextUTF8::classLoaded(u" Later"));
+    }
+    registry.clear();
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(u"later"), nullptr);
+    EXPECT_FALSE(localContextUTF8::classLoaded(u"later"));
+    registry = registered.before;
+    ASSERT_TRUE(localContextUTF8::classReg(&second)); // at the place first had
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(u"later"), &second);
+    ASSERT_FALSE(registry.empty());
+    localClassDeclaration* const front = registry.front();
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(front->nameLat), front);
+    registry.erase(registry.begin());
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(front->nameLat), nullptr);
+    EXPECT_FALSE(localContextUTF8::classLoaded(front->nameLat));
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(u"later"), &second);
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(u"позже"), &second);
+    registry.insert(registry.begin(), &first); // an equal class put before it
+    EXPECT_EQ(localContextUTF8::getClassDeclarationByName(u"later"), &first);
 }
 
 } // namespace

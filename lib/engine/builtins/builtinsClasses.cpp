@@ -6,7 +6,6 @@
 #include "engine/builtins/builtins.h"
 #include "engine/localContextUTF8.h"
 #include "engine/localLoadableClasses.h"
-#include "engine/localValueTemporary.h"
 
 using namespace localBuiltins;
 
@@ -57,10 +56,7 @@ bool createObject(localReturnStateType& state, localContextUTF8*, void*& object,
                   localValueDescription*& result)
 {
     if (!oneString(state, args)) return false;
-    localValueDescription* made = nullptr;
-    const bool ok = objectContext(object)->objectMake(state, (*args)[0]->wStr, made) && state == localReturnStateOk;
-    if (made) slotTake(ok ? result : nullptr, made);
-    return ok;
+    return objectContext(object)->objectMake(state, (*args)[0]->wStr, *result);
 }
 
 // CLASSDISPLAY (class): the class line and its members; 14 for an unknown class.
