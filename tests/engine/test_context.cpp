@@ -622,8 +622,19 @@ struct probeObject {
 };
 int probeReleases = 0; // runs of a probe class's own release
 
-// What the probe classes share: counted objects made with new, no methods.
-struct probeClassBase : localScriptClassBase<probeObject> {
+// The probe classes' names: plain, its own release, GUI-thread, GUI-thread made so after its
+// declaration (as install code does), given a "~" member of its own after its declaration.
+constexpr const char16_t* probeNames[][2] = {{u"PROBEPLAIN", u"ПРОБАПРОСТАЯ"},
+                                             {u"PROBEOWN", u"ПРОБАСВОЯ"},
+                                             {u"PROBEGUI", u"ПРОБАОКНА"},
+                                             {u"PROBEGUILATER", u"ПРОБАОКНАПОЗЖЕ"},
+                                             {u"PROBEDESTRUCTORLATER", u"ПРОБАДЕСТРУКТОРПОЗЖЕ"}};
+
+// A probe class as declared by default: counted objects made with new, no methods.
+template <int index>
+struct probeClass : localScriptClassBase<probeObject> {
+    static constexpr const char16_t* nameLat = probeNames[index][0];
+    static constexpr const char16_t* nameRus = probeNames[index][1];
     static constexpr const char16_t* description = u"проба";
     static constexpr const char16_t* slotOwner = u"probeClass";
     static constexpr bool counted = true;
@@ -634,13 +645,7 @@ struct probeClassBase : localScriptClassBase<probeObject> {
         return table;
     }
 };
-struct probePlain : probeClassBase {
-    static constexpr const char16_t* nameLat = u"PROBEPLAIN";
-    static constexpr const char16_t* nameRus = u"ПРОБАПРОСТАЯ";
-};
-struct probeOwnRelease : probeClassBase {
-    static constexpr const char16_t* nameLat = u"PROBEOWN";
-    static constexpr const char16_t* nameRus = u"ПРОБАСВОЯ";
+struct probeOwnRelease : probeClass<1> {
     static bool release(call_t& call)
     {
         ++probeReleases;
@@ -648,20 +653,8 @@ struct probeOwnRelease : probeClassBase {
         return true;
     }
 };
-struct probeGui : probeClassBase {
-    static constexpr const char16_t* nameLat = u"PROBEGUI";
-    static constexpr const char16_t* nameRus = u"ПРОБАОКНА";
+struct probeGui : probeClass<2> {
     static constexpr bool guiThreadOnly = true;
-};
-// Declared as the plain one; made a GUI-thread class afterwards, as install code does.
-struct probeGuiLater : probeClassBase {
-    static constexpr const char16_t* nameLat = u"PROBEGUILATER";
-    static constexpr const char16_t* nameRus = u"ПРОБАОКНАПОЗЖЕ";
-};
-// Declared as the plain one; given a "~" member of its own afterwards.
-struct probeDestructorLater : probeClassBase {
-    static constexpr const char16_t* nameLat = u"PROBEDESTRUCTORLATER";
-    static constexpr const char16_t* nameRus = u"ПРОБАДЕСТРУКТОРПОЗЖЕ";
 };
 bool probeDestructor(localReturnStateType& state, localContextUTF8*, void*& object, const std::u16string&,
                      std::vector<localValueDescription*>*, localValueDescription*& result)
@@ -689,9 +682,9 @@ struct registeredForScope {
 // still run their own code, on the GUI thread where the class belongs there.
 TEST(ClassRegistry, ObjectsAreMadeAndLetGoOfThroughTheirClassesCode)
 {
-    localClassDeclaration* guiLater = localScriptClass<probeGuiLater>::declaration();
+    localClassDeclaration* guiLater = localScriptClass<probeClass<3>>::declaration();
     guiLater->guiThreadOnly = true;
-    localClassDeclaration* destructorLater = localScriptClass<probeDestructorLater>::declaration();
+    localClassDeclaration* destructorLater = localScriptClass<probeClass<4>>::declaration();
     destructorLater->memberAdd(u"~", probeDestructor);
     const struct {
         localClassDeclaration* declaration;
@@ -699,7 +692,7 @@ TEST(ClassRegistry, ObjectsAreMadeAndLetGoOfThroughTheirClassesCode)
         int releases;                        // runs of its own release or "~" member per object
         int handOffs;                        // works handed to the GUI thread per object
     } cases[] = {
-        {localScriptClass<probePlain>::declaration(), true, true, 0, 0},
+        {localScriptClass<probeClass<0>>::declaration(), true, true, 0, 0},
         {localScriptClass<probeOwnRelease>::declaration(), true, false, 1, 0},
         {localScriptClass<probeGui>::declaration(), false, false, 0, 2},
         {guiLater, true, true, 0, 2},
