@@ -30,6 +30,7 @@ thread_local std::deque<pendingDelete> deletesPending; // oldest first
 
 void objectDelete(void* obj, localClassDeclaration* cls)
 {
+    if (cls->releaseDirect != nullptr && !cls->guiThreadOnly) return cls->releaseDirect(obj);
     localReturnStateType deleteState = localReturnStateOk;
     cls->objDelete(deleteState, obj);
 }
@@ -45,13 +46,18 @@ struct deleteNestingGuard {
 // inside other deletions, when the outermost one gets to it.
 void referenceDrop(void* obj, localClassDeclaration* cls)
 {
-    if (cls->linkCountDropShared(obj)) return;
-    void* counted = obj;
-    int count = cls->linkCounterFunction(counted, 0);
-    if (static_cast<unsigned>(count) > 1) {
-        counted = obj;
-        cls->linkCounterFunction(counted, -1);
-        return;
+    if (std::uint32_t* count = cls->linkCounterIn(obj)) {
+        if (*count > 1) {
+            --*count;
+            return;
+        }
+    } else {
+        void* counted = obj;
+        if (static_cast<unsigned>(cls->linkCounterFunction(counted, 0)) > 1) {
+            counted = obj;
+            cls->linkCounterFunction(counted, -1);
+            return;
+        }
     }
     if (deleteNesting >= deleteNestingDirect) {
         try {

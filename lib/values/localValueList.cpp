@@ -237,7 +237,7 @@ localValueList::localValueList() { ++counterStaticTotal; }
 localValueList::~localValueList()
 {
     --counterStaticTotal;
-    clear();
+    if (!elements.empty()) clear(); // the row frees its room itself
 }
 
 void localValueList::clear()

@@ -166,7 +166,10 @@ public:
             }
         }
         form kind() const { return kindOf(word); }
-        static void* pointerOf(std::uint64_t w) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(w & payloadMask)); }
+        static void* pointerOf(std::uint64_t w)
+        {
+            return reinterpret_cast<void*>(static_cast<std::uintptr_t>(w & payloadMask));
+        }
         full_t* full() const { return static_cast<full_t*>(pointerOf(word)); }
         keyed_t* keyed() const { return static_cast<keyed_t*>(pointerOf(word)); }
         // The word of the compact value (not for a full record): its own, or its keyed record's.
@@ -216,8 +219,13 @@ public:
         template <typename... Args>
         listElemtnt_t& emplace_back(Args&&... args)
         {
-            listElemtnt_t made(std::forward<Args>(args)...); // made first: a failure leaves no hole
-            if (first + count == capacity) roomMake(false);
+            if (first + count != capacity) { // made in its place, counted once made: a failure leaves no hole
+                listElemtnt_t* made = new (block + first + count) listElemtnt_t(std::forward<Args>(args)...);
+                ++count;
+                return *made;
+            }
+            listElemtnt_t made(std::forward<Args>(args)...); // made before the room: a failure moves nothing
+            roomMake(false);
             return *new (block + first + count++) listElemtnt_t(std::move(made));
         }
         // Puts element before position index (0..size).
