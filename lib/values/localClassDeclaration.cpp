@@ -180,13 +180,8 @@ bool localClassDeclaration::attrSet(localReturnStateType& state, localContextUTF
     return member->set(state, context, objectCopy, name, value);
 }
 
-bool localClassDeclaration::objDelete(localReturnStateType& state, void* object)
+bool localClassDeclaration::objDeleteByMember(localReturnStateType& state, void* object)
 {
-    if (releaseDirect != nullptr && !guiThreadOnly) {
-        state = localReturnStateOk;
-        releaseDirect(object);
-        return true;
-    }
     std::vector<localValueDescription*> noArgs;
     localValueDescription* result = nullptr;
     static const std::u16string destructorName(u"~");

@@ -142,8 +142,15 @@ public:
     // Attribute write; states 9, 10.
     bool attrSet(localReturnStateType& state, localContextUTF8* context, void const* object, std::u16string name,
                  localValueDescription& value);
-    // Runs the "~" member for the object; a result it leaves is released.
-    bool objDelete(localReturnStateType& state, void* object);
+    // Runs the "~" member for the object (or deletes it directly as the class says); a result it
+    // leaves is released.
+    bool objDelete(localReturnStateType& state, void* object)
+    {
+        if (releaseDirect == nullptr || guiThreadOnly) return objDeleteByMember(state, object);
+        state = localReturnStateOk;
+        releaseDirect(object);
+        return true;
+    }
 
     // Dumps: the class line, and the class with its sorted members on standard output.
     std::u16string coutStdWString() const;
@@ -158,6 +165,8 @@ public:
     static void keepObjectForProcess(void* object, void (*deleter)(void*), localClassDeclaration** holder = nullptr);
 
 private:
+    bool objDeleteByMember(localReturnStateType& state, void* object);
+
     // Members by name (the last of each name), rebuilt when the member count has changed.
     mutable std::unordered_map<std::u16string, localClassMember*, localNameHash> memberIndex;
     mutable std::size_t memberIndexCount = 0;

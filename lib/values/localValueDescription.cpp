@@ -30,7 +30,6 @@ thread_local std::deque<pendingDelete> deletesPending; // oldest first
 
 void objectDelete(void* obj, localClassDeclaration* cls)
 {
-    if (cls->releaseDirect != nullptr && !cls->guiThreadOnly) return cls->releaseDirect(obj);
     localReturnStateType deleteState = localReturnStateOk;
     cls->objDelete(deleteState, obj);
 }
