@@ -629,6 +629,17 @@ const differentialCase callCases[] = {
      "t = 'x'; i = 0; WHILE i < 11 DO t = t + t; i = i + 1; ENDDO; l = CREATEOBJECT('VALUELIST');"
      "? f(t, l, TRUE); ? STRINGLEN(t);",
      "0againИСТИНА\n2048\n"},
+    {"RETURN of a name from a body making a list: its own list, the caller's, a parameter, TRUE, a long text,"
+     " a name not there",
+     "FUNCTION mk(a) VAR r = CREATEOBJECT('VALUELIST'); r.VALUEADD(a); RETURN r; ENDFUNCTION;"
+     " FUNCTION up(a) VAR r = CREATEOBJECT('VALUELIST'); r.VALUEADD(a); RETURN top; ENDFUNCTION;"
+     " FUNCTION par(a) VAR r = CREATEOBJECT('VALUELIST'); RETURN a; ENDFUNCTION;"
+     " FUNCTION yes(a) VAR r = CREATEOBJECT('VALUELIST'); RETURN TRUE; ENDFUNCTION;"
+     " FUNCTION no(a) VAR r = CREATEOBJECT('VALUELIST'); RETURN nothere; ENDFUNCTION;"
+     " top = CREATEOBJECT('VALUELIST'); x = mk(1); y = mk(2); x.VALUEADD(3); x = mk(x); ? x.SIZE();"
+     " ? y.SIZE(); ? y.VALUEGET(1); z = up(0); z.VALUEADD(5); ? top.SIZE(); ? yes(0);"
+     " t = 'ab'; FOR i = 1 TO 10 DO t = t + t; ENDDO; ? STRINGLEN(par(t)) + par(4);|? no(1);|w = x.VALUEGET(1); ? 'after' + STRING(w.SIZE());",
+     "1\n1\n2\n1\nИСТИНА\n2052\n"},
 };
 
 } // namespace

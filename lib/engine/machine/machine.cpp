@@ -29,6 +29,22 @@ constexpr std::size_t tableRoom = 4096;
 struct table {
     std::unordered_map<const localOperatorCompiled*, kept> forms;
     unsigned int running = 0; // runs of this thread in progress: nothing is dropped meanwhile
+    // Forms of the table found lately, by a few bits of their node's address: a body called
+    // again and again skips the map. Emptied whenever a form leaves the map.
+    struct recent {
+        const localOperatorCompiled* node = nullptr;
+        std::uint64_t serial = 0;
+        const program* lowered = nullptr;
+    };
+    recent recents[16];
+    recent& recentOf(const localOperatorCompiled* node)
+    {
+        return recents[reinterpret_cast<std::uintptr_t>(node) / 64 % 16];
+    }
+    void recentsForget()
+    {
+        for (recent& each : recents) each = recent{};
+    }
 };
 
 table& tableOf()
@@ -43,8 +59,14 @@ template <typename lower>
 const program& formOf(const localOperatorCompiled* node, std::unique_ptr<const program>& transient, lower how)
 {
     table& forms = tableOf();
+    table::recent& recent = forms.recentOf(node);
+    if (recent.node == node && recent.serial == node->serial) return *recent.lowered;
     auto found = forms.forms.find(node);
-    if (found != forms.forms.end() && found->second.serial == node->serial) return *found->second.lowered;
+    if (found != forms.forms.end() && found->second.serial == node->serial) {
+        recent = {node, node->serial, found->second.lowered.get()};
+        return *found->second.lowered;
+    }
+    forms.recentsForget(); // a form may leave the map below
     if (forms.running == 0 && forms.forms.size() >= tableRoom) {
         forms.forms.clear();
         found = forms.forms.end();
@@ -116,6 +138,30 @@ LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const instructi
 // Whether a statement may be computed straight away, past the executor's assignment step.
 inline bool generalStraight(const localContextUTF8* context) { return localEvaluator::fastPaths && context != nullptr; }
 
+// RETURN name: the variable's value copied to target as the steps copy it, where the name is
+// plain and found and no limit is near; false (nothing done) where the steps must run.
+bool nameReturned(const valueCode& code, localContextUTF8* context, localValueDescription& target)
+{
+    using step_t = valueCode::step_t;
+    if (code.steps.empty() || code.steps.back().kind != step_t::kindName) return false;
+    for (std::size_t i = 0; i + 1 < code.steps.size(); ++i) // nesting checks, made where a limit is near
+        if (code.steps[i].kind != step_t::kindCheck) return false;
+    const localNameChainParsed& chain = *code.steps.back().chain;
+    localEvaluator::chainCaches& caches = *code.steps.back().caches;
+    const std::u16string& name = chain.names.back();
+    if (chain.constant != localNameChainParsed::constantNone ||
+        !localRunLimits::expressionRoom(localEvaluator::expressionDepthOf() + code.levelMax) ||
+        !localRunLimits::stackRoom() || !localRunLimits::poolRoomForRead() ||
+        !localContextUTF8::nameIsPlain(name, &caches.plain))
+        return false;
+    const localValueDescription* value = context->varValueGetCached(name, chain.nameUpper, caches.variable);
+    if (value == nullptr) return false;
+    localValueTemporary cell;
+    localEvaluator::valueCopyIntoFresh(cell, *value);
+    target = std::move(cell);
+    return true;
+}
+
 // A RETURN from a body called with a frame, or a declaration whose value nobody reads, computed
 // straight by its value code as its node computes it (ran: it did not fail); false where it is
 // not taken and the node runs whole.
@@ -136,6 +182,11 @@ bool nodeStraight(const instruction& in, localReturnStateType& state, localConte
     ran = localExecutor::nodeEnter(state);
     if (!ran) return true;
     localExecutor::nodeLeaving leaving;
+    if (frame != nullptr && nameReturned(*code, context, *frame->target)) {
+        frame->returned = true;
+        state = localReturnStateReturn;
+        return true;
+    }
     ran = frame != nullptr ? localExecutor::returnComputedRun(state, context, &node, *in.kept, *code, *frame)
                            : localExecutor::declarationComputedRun(state, context, &node, *in.kept, *code);
     return true;
@@ -357,7 +408,10 @@ codeCounts statementCodeCounts() { return codeCountsOf(); }
 
 void forgetAll()
 {
-    if (tableOf().running == 0) tableOf().forms.clear();
+    if (tableOf().running == 0) {
+        tableOf().forms.clear();
+        tableOf().recentsForget();
+    }
     framesForget();
 }
 
