@@ -45,8 +45,8 @@ public:
     localValueDescription& operator=(const localValueDescription& other); // setVal(&other)
     localValueDescription& operator=(localValueDescription&& other) noexcept
     {
-        if (this == &other || type == typeObject || other.type == typeObject) return moveReferenced(std::move(other));
-        type = other.type; // no reference on either side
+        if (this == &other || type == typeObject) return moveReferenced(std::move(other));
+        type = other.type; // this one holds no reference: other's, if any, is taken as it is
         objectClass = other.objectClass;
         num = other.num;
         object = other.object;
