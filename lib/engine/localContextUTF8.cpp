@@ -300,13 +300,16 @@ localVariableDescription* localContextUTF8::varGetPointerOrNULL(std::u16string n
     return varGetPointerOrNullByVarName(name, upper);
 }
 
-localVariableDescription* localContextUTF8::varCreateInThisContext(std::u16string name, bool nameNew)
+localVariableDescription* localContextUTF8::varCreateInThisContext(const std::u16string& name, bool nameNew)
 {
     localExpression::variablesChanging();
     variableMade();
     if (!nameNew) namesMayRepeat = true;
-    variables.push_back({std::move(name), localMemoryManager::getUnusedValueValueDescription()});
-    return &variables.back();
+    localValueDescription* value = localMemoryManager::getUnusedValueValueDescription();
+    localVariableDescription& made = variables.emplace_back();
+    made.name = name;
+    made.value = value;
+    return &made;
 }
 
 void localContextUTF8::variableRemove(std::size_t i)

@@ -133,7 +133,7 @@ public:
     void variableRemove(std::size_t i);
     // nameNew: the caller found no variable of the name here (else the names may repeat, which
     // lookups then allow for).
-    localVariableDescription* varCreateInThisContext(std::u16string name, bool nameNew = false);
+    localVariableDescription* varCreateInThisContext(const std::u16string& name, bool nameNew = false);
     // Adds a parameter of a script call (in order, before any other variable of this call's
     // context): a variable holding a copy of value, which of a repeated name goes to the first
     // one. Its value lives with the context's storage, outside the pool.
