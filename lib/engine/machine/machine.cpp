@@ -29,22 +29,13 @@ constexpr std::size_t tableRoom = 4096;
 struct table {
     std::unordered_map<const localOperatorCompiled*, kept> forms;
     unsigned int running = 0; // runs of this thread in progress: nothing is dropped meanwhile
-    // Forms of the table found lately, by a few bits of their node's address: a body called
-    // again and again skips the map. Emptied whenever a form leaves the map.
+    // The forms found lately, by bits of their node's address: a body called again and again
+    // skips the map. Emptied whenever a form may leave the map.
     struct recent {
-        const localOperatorCompiled* node = nullptr;
-        std::uint64_t serial = 0;
-        const program* lowered = nullptr;
-    };
-    recent recents[16];
-    recent& recentOf(const localOperatorCompiled* node)
-    {
-        return recents[reinterpret_cast<std::uintptr_t>(node) / 64 % 16];
-    }
-    void recentsForget()
-    {
-        for (recent& each : recents) each = recent{};
-    }
+        const localOperatorCompiled* node;
+        std::uint64_t serial;
+        const program* lowered;
+    } recents[16] = {};
 };
 
 table& tableOf()
@@ -59,14 +50,14 @@ template <typename lower>
 const program& formOf(const localOperatorCompiled* node, std::unique_ptr<const program>& transient, lower how)
 {
     table& forms = tableOf();
-    table::recent& recent = forms.recentOf(node);
+    table::recent& recent = forms.recents[reinterpret_cast<std::uintptr_t>(node) / 64 % 16];
     if (recent.node == node && recent.serial == node->serial) return *recent.lowered;
     auto found = forms.forms.find(node);
     if (found != forms.forms.end() && found->second.serial == node->serial) {
         recent = {node, node->serial, found->second.lowered.get()};
         return *found->second.lowered;
     }
-    forms.recentsForget(); // a form may leave the map below
+    std::fill(std::begin(forms.recents), std::end(forms.recents), table::recent{}); // a form may leave the map
     if (forms.running == 0 && forms.forms.size() >= tableRoom) {
         forms.forms.clear();
         found = forms.forms.end();
@@ -138,14 +129,16 @@ LOCAL_OUT_OF_LINE void heldResultMake(localContextUTF8* context, const instructi
 // Whether a statement may be computed straight away, past the executor's assignment step.
 inline bool generalStraight(const localContextUTF8* context) { return localEvaluator::fastPaths && context != nullptr; }
 
-// RETURN name: the variable's value copied to target as the steps copy it, where the name is
-// plain and found and no limit is near; false (nothing done) where the steps must run.
-bool nameReturned(const valueCode& code, localContextUTF8* context, localValueDescription& target)
+// RETURN name: the variable's value copied to the frame's target as the steps copy it, where the
+// name is plain and found and no limit is near; false (nothing done) where the steps must run.
+bool nameReturned(const valueCode& code, localContextUTF8* context, localScriptCall::returnFrame& frame,
+                  localReturnStateType& state)
 {
     using step_t = valueCode::step_t;
-    if (code.steps.empty() || code.steps.back().kind != step_t::kindName) return false;
-    for (std::size_t i = 0; i + 1 < code.steps.size(); ++i) // nesting checks, made where a limit is near
-        if (code.steps[i].kind != step_t::kindCheck) return false;
+    if (code.steps.empty() || code.steps.back().kind != step_t::kindName ||
+        !std::all_of(code.steps.begin(), code.steps.end() - 1,
+                     [](const step_t& s) { return s.kind == step_t::kindCheck; }))
+        return false; // the nesting checks are made only where a limit is near
     const localNameChainParsed& chain = *code.steps.back().chain;
     localEvaluator::chainCaches& caches = *code.steps.back().caches;
     const std::u16string& name = chain.names.back();
@@ -158,7 +151,9 @@ bool nameReturned(const valueCode& code, localContextUTF8* context, localValueDe
     if (value == nullptr) return false;
     localValueTemporary cell;
     localEvaluator::valueCopyIntoFresh(cell, *value);
-    target = std::move(cell);
+    *frame.target = std::move(cell);
+    frame.returned = true;
+    state = localReturnStateReturn;
     return true;
 }
 
@@ -182,11 +177,7 @@ bool nodeStraight(const instruction& in, localReturnStateType& state, localConte
     ran = localExecutor::nodeEnter(state);
     if (!ran) return true;
     localExecutor::nodeLeaving leaving;
-    if (frame != nullptr && nameReturned(*code, context, *frame->target)) {
-        frame->returned = true;
-        state = localReturnStateReturn;
-        return true;
-    }
+    if (frame != nullptr && nameReturned(*code, context, *frame, state)) return true;
     ran = frame != nullptr ? localExecutor::returnComputedRun(state, context, &node, *in.kept, *code, *frame)
                            : localExecutor::declarationComputedRun(state, context, &node, *in.kept, *code);
     return true;
@@ -344,19 +335,10 @@ bool run(const program& lowered, localReturnStateType& state, localContextUTF8* 
                 break;
             }
             case instruction::opJump: at = in.target; break;
-            case instruction::opBreak:
-                localExecutor::resultRelease(result);
-                heldPending = nullptr;
-                depth = base + in.level;
-                if (!localExecutor::nodeEnter(state)) {
-                    ok = false;
-                    at = end;
-                } else if (in.target == instruction::leave) {
-                    state = localReturnStateBreak;
-                    at = end;
-                } else {
-                    at = in.target; // the loop it leaves ends as BREAK ends it, its state Ok
-                }
+            case instruction::opBreak: // entered as a node; the loop it leaves ends as BREAK ends it, its state Ok
+                if (!entered(in)) break;
+                if (in.target == instruction::leave) state = localReturnStateBreak;
+                at = in.target == instruction::leave ? end : in.target;
                 break;
             case instruction::opLoopRegisters: {
                 loopOutcome out;
@@ -408,10 +390,7 @@ codeCounts statementCodeCounts() { return codeCountsOf(); }
 
 void forgetAll()
 {
-    if (tableOf().running == 0) {
-        tableOf().forms.clear();
-        tableOf().recentsForget();
-    }
+    if (tableOf().running == 0) tableOf() = table{};
     framesForget();
 }
 
