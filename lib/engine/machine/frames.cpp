@@ -1766,17 +1766,13 @@ LOCAL_INLINE_ALWAYS bool builtinPlainInto(const localFunctionCallCache& cache, c
     return true;
 }
 
-bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,
-                   localValueDescription* const* arguments, unsigned int count, localValueDescription& target)
+namespace {
+
+// frameStepCall of a script function.
+LOCAL_OUT_OF_LINE bool stepScriptCall(localEvaluator::computeRun& compute, localFunctionCallCache& cache,
+                                      localValueDescription* const* arguments, unsigned int count,
+                                      localValueDescription& target)
 {
-    const unsigned traits = localScriptCall::builtinTraits(compute.context, nameUpper, cache);
-    if (traits & localBuiltinTable::traitPure) {
-        if (count == 1 && (traits & localBuiltinTable::traitNumber) && builtinPlainInto(cache, *arguments[0], target))
-            return true;
-        localEvaluator::argumentListLease lease;
-        lease.list.assign(arguments, arguments + count);
-        return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, lease.list, target, cache);
-    }
     const frameAt& at = *compute.frame;
     const localOperatorCompiled* body = cache.body; // found by the traits' lookup
     const frameForm* form = body != nullptr && body->executeFunction == &localOperatorCompiled::execute &&
@@ -1797,6 +1793,20 @@ bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& na
     });
     if (ok) compute.state = localReturnStateOk;
     return ok;
+}
+
+} // namespace
+
+bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,
+                   localValueDescription* const* arguments, unsigned int count, localValueDescription& target)
+{
+    const unsigned traits = localScriptCall::builtinTraits(compute.context, nameUpper, cache);
+    if (!(traits & localBuiltinTable::traitPure)) return stepScriptCall(compute, cache, arguments, count, target);
+    if (count == 1 && (traits & localBuiltinTable::traitNumber) && builtinPlainInto(cache, *arguments[0], target))
+        return true;
+    localEvaluator::argumentListLease lease;
+    lease.list.assign(arguments, arguments + count);
+    return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, lease.list, target, cache);
 }
 
 namespace {

@@ -808,6 +808,10 @@ bool cellsLower(valueCode& code, int into)
         code.cellOps.push_back(op);
     }
     if (stack.size() != 1) return false;
+    // A call giving the value alone, its arguments not reading the slot: its value straight into the slot.
+    if (into >= 0 && !code.cellOps.empty() && code.cellOps.back().step->kind == step_t::kindCall &&
+        code.cellOps.back().target == stack.back() && std::none_of(code.steps.begin(), code.steps.end(), readsInto))
+        stack.back() = code.cellOps.back().target = static_cast<std::uint16_t>(into);
     code.cellValue = stack.back();
     cellsPack(code);
     if (code.cellOps.size() == 1) {
@@ -844,12 +848,13 @@ LOCAL_OUT_OF_LINE bool rightReduce(computeRun& run, const localValueDescription&
     return true;
 }
 
-// The operations, as stepsRun runs the steps: the value's cell, or null where one fails.
+// The operations, as stepsRun runs the steps: the value's cell, or null where one fails. The frame's
+// call has made stepsRun's checks for every statement (callMayRun): each starts at the same nesting
+// and native stack.
 LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const valueCode& code,
                                                     localValueDescription* cells)
 {
     const unsigned int base = expressionDepthOf();
-    if (codeChecksNeeded(code, base)) return nullptr;
     const auto cell = [&](std::uint16_t at) -> localValueDescription& {
         return at & valueCode::cellConstant ? *code.cellConstants[at & ~valueCode::cellConstant] : cells[at];
     };
