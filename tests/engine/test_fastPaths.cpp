@@ -2101,6 +2101,18 @@ const differentialCase textBodyCases[] = {
      " IF n <> 1 THEN RETURN s; ENDIF; RETURN s + s; ENDFUNCTION; k = 0; ? ck('a', 3); ? k; ? ck('b', 1); ? k;"
      " ? ck('c', 0 / 0);|? ck('d', 'e');",
      "xyzyzxzxyxyz\nab\nabab\nababc\nababc4\nabab!abab\nabab\n.\nww!\n"},
+    {"a call's value assigned to a local, the call reading it or not, a built-in's and a callee's; a built-in"
+     " given an object whose toString runs the same call again; a built-in failing on the local it is assigned to",
+     "FUNCTION cut(s, n) VAR t = s + '.'; VAR v = 'old'; t = STRINGPARTLEFT(t, n); n = STRINGLEN(t);"
+     " v = STRINGPARTRIGHT(t, 1); VAR r = wrap(t); r = wrap(v); RETURN t + STRING(n) + v + r; ENDFUNCTION;"
+     " FUNCTION ab(n) VAR m = 0 - n; VAR s = 'x'; m = ABS(m); s = STRINGPARTLEFT(s + s, m); RETURN s + STRING(m);"
+     " ENDFUNCTION; ? ab(1); ? ab(2);"
+     " FUNCTION wrap(s) VAR u = s; u = u + 'q'; RETURN u; ENDFUNCTION; ? cut('abcdef', 3); ? cut('ab', 9);"
+     " ? cut('xy', 2); FUNCTION toString() d = d + 1; IF d < 3 THEN RETURN 'c' + wr(d); ENDIF; RETURN 'z'; ENDFUNCTION;"
+     " FUNCTION wr(x) VAR s = '<'; s = s + STRING(x) + STRINGPARTLEFT(STRING(o), 20) + '>'; RETURN s;"
+     " ENDFUNCTION; d = 0; o = CONTEXTGET(); ? wr(0); ? d;|FUNCTION bad(s) VAR k = 5; k = STRINGLEN(k);"
+     " RETURN s + k; ENDFUNCTION; ? bad('x');",
+     "x1\nxx2\nabc3ccq\nab.3..q\nxy2yyq\n<0c<1c<2z>>>\n3\n"},
 };
 
 } // namespace

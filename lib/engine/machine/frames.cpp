@@ -1768,6 +1768,16 @@ LOCAL_INLINE_ALWAYS bool builtinPlainInto(const localFunctionCallCache& cache, c
 
 namespace {
 
+// frameStepCall of a pure built-in whose call's own list is taken.
+LOCAL_OUT_OF_LINE bool stepBuiltinCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper,
+                                       const localFunctionCallCache& cache, localValueDescription* const* arguments,
+                                       unsigned int count, localValueDescription& target)
+{
+    localEvaluator::argumentListLease lease;
+    lease.list.assign(arguments, arguments + count);
+    return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, lease.list, target, cache);
+}
+
 // frameStepCall of a script function.
 LOCAL_OUT_OF_LINE bool stepScriptCall(localEvaluator::computeRun& compute, localFunctionCallCache& cache,
                                       localValueDescription* const* arguments, unsigned int count,
@@ -1797,16 +1807,25 @@ LOCAL_OUT_OF_LINE bool stepScriptCall(localEvaluator::computeRun& compute, local
 
 } // namespace
 
-bool frameStepCall(localEvaluator::computeRun& compute, const std::u16string& nameUpper, localFunctionCallCache& cache,
-                   localValueDescription* const* arguments, unsigned int count, localValueDescription& target)
+bool frameStepCall(localEvaluator::computeRun& compute, const valueCode::cellOp& op,
+                   localValueDescription* const* arguments, localValueDescription& target)
 {
+    const std::u16string& nameUpper = op.step->chain->nameUpper;
+    localFunctionCallCache& cache = op.step->caches->call;
+    const unsigned int count = op.step->count;
     const unsigned traits = localScriptCall::builtinTraits(compute.context, nameUpper, cache);
     if (!(traits & localBuiltinTable::traitPure)) return stepScriptCall(compute, cache, arguments, count, target);
     if (count == 1 && (traits & localBuiltinTable::traitNumber) && builtinPlainInto(cache, *arguments[0], target))
         return true;
-    localEvaluator::argumentListLease lease;
-    lease.list.assign(arguments, arguments + count);
-    return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, lease.list, target, cache);
+    // The call's own list: a run of the same call within its built-in (an object's toString runs script
+    // code) finds it taken.
+    if (op.givenTaken || op.given.size() != count)
+        return stepBuiltinCall(compute, nameUpper, cache, arguments, count, target);
+    std::copy(arguments, arguments + count, op.given.begin());
+    op.givenTaken = true;
+    const bool ok = localScriptCall::builtinInto(compute.state, compute.context, nameUpper, op.given, target, cache);
+    op.givenTaken = false;
+    return ok;
 }
 
 namespace {

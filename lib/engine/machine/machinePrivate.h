@@ -398,11 +398,14 @@ struct valueCode {
     static constexpr std::uint16_t cellConstant = 0x8000;
     static constexpr unsigned int callArgumentsMost = 16; // a call's on cells
     struct cellOp {
-        const step_t* step;       // kindName, kindCall, kindElement(Set), kindUnary, kindBinary or kindTextBinary
-        std::uint16_t target = 0; // where its value goes
-        std::uint16_t left = 0;   // the operand, the left one; kindCall, kindElement(Set): its first in cellArguments
+        const step_t* step = nullptr; // kindName, kindCall, kindElement(Set), kindUnary, kindBinary or kindTextBinary
+        std::uint16_t target = 0;     // where its value goes
+        std::uint16_t left = 0; // the operand, the left one; kindCall, kindElement(Set): its first in cellArguments
         std::uint16_t right = 0;
         bool onRight = false; // a binary operation whose target is its right operand's cell
+        // kindCall: the list a built-in is given its arguments in, kept for the next run, and whether a run has it.
+        mutable std::vector<localValueDescription*> given;
+        mutable bool givenTaken = false;
     };
     std::vector<cellOp> cellOps;
     std::vector<std::uint16_t> cellArguments;
@@ -434,8 +437,8 @@ const localValueDescription* valuesCellsValue(localEvaluator::computeRun& run, c
 // A call of value code run in a frame (frames.cpp): a pure built-in is called as anywhere, a
 // script function with a frame form in a frame of its own at the frame's depths; false (nothing
 // changed) where the call reaches neither, or its frame gives up.
-bool frameStepCall(localEvaluator::computeRun& run, const std::u16string& nameUpper, localFunctionCallCache& cache,
-                   localValueDescription* const* arguments, unsigned int count, localValueDescription& target);
+bool frameStepCall(localEvaluator::computeRun& run, const valueCode::cellOp& op,
+                   localValueDescription* const* arguments, localValueDescription& target);
 // Whether each of the code's calls reaches, from context, a pure built-in
 // (localBuiltinTable::traitPure) or a script function: a call of neither may change a variable
 // unseen, while a script function changes nothing unless its body runs in a context of its own.

@@ -762,7 +762,8 @@ bool cellsLower(valueCode& code, int into)
     for (const step_t& step : code.steps) {
         const std::size_t height = stack.size();
         if (height + 1 > code.cellsComputed) code.cellsComputed = static_cast<unsigned int>(height + 1);
-        cellOp op{&step};
+        cellOp op;
+        op.step = &step;
         switch (step.kind) {
         case step_t::kindNumber:
         case step_t::kindString: stack.push_back(cellConstantAdd(code, step)); continue;
@@ -774,6 +775,7 @@ bool cellsLower(valueCode& code, int into)
             if (step.count > valueCode::callArgumentsMost) return false;
             const std::size_t first = height - step.count;
             op.target = stack[first - 1];
+            op.given.resize(step.count);
             op.left = static_cast<std::uint16_t>(code.cellArguments.size());
             code.cellArguments.insert(code.cellArguments.end(), stack.begin() + first, stack.end());
             stack.resize(first);
@@ -872,7 +874,7 @@ LOCAL_INLINE_ALWAYS localValueDescription* cellsRun(computeRun& run, const value
             cellFresh(target);
             expressionDepthOf() = base + step.level;
             run.position = step.position;
-            const bool ok = frameStepCall(run, step.chain->nameUpper, step.caches->call, given, step.count, target);
+            const bool ok = frameStepCall(run, op, given, target);
             expressionDepthOf() = base;
             if (!ok) return nullptr;
             break;
