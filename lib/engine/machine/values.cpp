@@ -244,12 +244,6 @@ bool stepsAdd(const localExpressionParsed& parsed, unsigned int level, valueCode
     return true;
 }
 
-// The checks of the nesting and the stack budget the steps' run makes once for all its steps.
-inline bool codeChecksNeeded(const valueCode& code, unsigned int base)
-{
-    return !localRunLimits::expressionRoom(base + code.levelMax) || !localRunLimits::stackRoom();
-}
-
 // The check operandCompute makes before each operand, at the nesting the operand is at.
 inline bool operandCheck(computeRun& run, unsigned int depth, unsigned int position)
 {
@@ -582,7 +576,8 @@ LOCAL_OUT_OF_LINE void textCopyIntoFresh(localValueDescription& cell, const loca
 LOCAL_INLINE_ALWAYS bool stepsRun(computeRun& run, const valueCode& code, valueStack& cells)
 {
     const unsigned int base = expressionDepthOf();
-    const bool checks = codeChecksNeeded(code, base);
+    // The nesting and the stack budget checked once for all the steps, else before each operand.
+    const bool checks = !localRunLimits::expressionRoom(base + code.levelMax) || !localRunLimits::stackRoom();
     const std::size_t count = code.steps.size();
     for (std::size_t i = 0; i < count; ++i) {
         const step_t& step = code.steps[i];
