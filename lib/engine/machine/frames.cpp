@@ -1778,11 +1778,29 @@ LOCAL_OUT_OF_LINE bool stepBuiltinCall(localEvaluator::computeRun& compute, cons
     return localScriptCall::builtinInto(compute.state, compute.context, nameUpper, lease.list, target, cache);
 }
 
-// frameStepCall of a script function.
-LOCAL_OUT_OF_LINE bool stepScriptCall(localEvaluator::computeRun& compute, localFunctionCallCache& cache,
-                                      localValueDescription* const* arguments, unsigned int count,
-                                      localValueDescription& target)
+} // namespace
+
+bool frameStepCall(localEvaluator::computeRun& compute, const valueCode::cellOp& op,
+                   localValueDescription* const* arguments, localValueDescription& target)
 {
+    const std::u16string& nameUpper = op.step->chain->nameUpper;
+    localFunctionCallCache& cache = op.step->caches->call;
+    const unsigned int count = op.step->count;
+    const unsigned traits = localScriptCall::builtinTraits(compute.context, nameUpper, cache);
+    if (traits & localBuiltinTable::traitPure) {
+        if (count == 1 && (traits & localBuiltinTable::traitNumber) && builtinPlainInto(cache, *arguments[0], target))
+            return true;
+        // The call's own list: a run of the same call within its built-in (an object's toString runs script
+        // code) finds it taken.
+        if (op.givenTaken || op.given.size() != count)
+            return stepBuiltinCall(compute, nameUpper, cache, arguments, count, target);
+        std::copy(arguments, arguments + count, op.given.begin());
+        op.givenTaken = true;
+        const bool ok =
+            localScriptCall::builtinInto(compute.state, compute.context, nameUpper, op.given, target, cache);
+        op.givenTaken = false;
+        return ok;
+    }
     const frameAt& at = *compute.frame;
     const localOperatorCompiled* body = cache.body; // found by the traits' lookup
     const frameForm* form = body != nullptr && body->executeFunction == &localOperatorCompiled::execute &&
@@ -1802,29 +1820,6 @@ LOCAL_OUT_OF_LINE bool stepScriptCall(localEvaluator::computeRun& compute, local
         });
     });
     if (ok) compute.state = localReturnStateOk;
-    return ok;
-}
-
-} // namespace
-
-bool frameStepCall(localEvaluator::computeRun& compute, const valueCode::cellOp& op,
-                   localValueDescription* const* arguments, localValueDescription& target)
-{
-    const std::u16string& nameUpper = op.step->chain->nameUpper;
-    localFunctionCallCache& cache = op.step->caches->call;
-    const unsigned int count = op.step->count;
-    const unsigned traits = localScriptCall::builtinTraits(compute.context, nameUpper, cache);
-    if (!(traits & localBuiltinTable::traitPure)) return stepScriptCall(compute, cache, arguments, count, target);
-    if (count == 1 && (traits & localBuiltinTable::traitNumber) && builtinPlainInto(cache, *arguments[0], target))
-        return true;
-    // The call's own list: a run of the same call within its built-in (an object's toString runs script
-    // code) finds it taken.
-    if (op.givenTaken || op.given.size() != count)
-        return stepBuiltinCall(compute, nameUpper, cache, arguments, count, target);
-    std::copy(arguments, arguments + count, op.given.begin());
-    op.givenTaken = true;
-    const bool ok = localScriptCall::builtinInto(compute.state, compute.context, nameUpper, op.given, target, cache);
-    op.givenTaken = false;
     return ok;
 }
 
