@@ -2,7 +2,6 @@
 // search, replacement and FORMAT. Lengths and positions count UTF-16 code units.
 #include <cstdint>
 
-#include "base/localInline.h"
 #include "base/localString.h"
 #include "engine/builtins/builtins.h"
 
@@ -78,21 +77,6 @@ bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, const st
     return true;
 }
 
-// The texts of one unit below unitsShared, made when first asked for and then shared by every
-// value holding one.
-constexpr char16_t unitsShared = 256;
-LOCAL_OUT_OF_LINE const localText* unitTextsMake()
-{
-    static localText made[unitsShared];
-    for (char16_t c = 0; c < unitsShared; ++c) made[c] = std::u16string(1, c);
-    return made;
-}
-const localText* unitTexts()
-{
-    static const localText* const texts = unitTextsMake();
-    return texts;
-}
-
 // STRINGPARTLEFT (s, n) read by STRINGPARTRIGHT (..., 1) alone: failing as it does, its value is
 // the last unit of the part, or the part where it has no more.
 bool stringPartLastUnit(localReturnStateType& state, localContextUTF8* context, void*& object,
@@ -106,11 +90,7 @@ bool stringPartLastUnit(localReturnStateType& state, localContextUTF8* context, 
     const localText& s = (*args)[0]->wStr;
     if (n < 0 || static_cast<std::uint64_t>(n) >= s.size()) n = static_cast<std::int64_t>(s.size());
     if (n == 0) return stringPart<true>(state, context, object, name, args, result);
-    const char16_t unit = s[static_cast<size_t>(n) - 1];
-    if (unit < unitsShared)
-        result->setValString(unitTexts()[unit]);
-    else
-        result->setValStringPart(s.str(), static_cast<size_t>(n) - 1, 1);
+    result->setValStringPart(s.str(), static_cast<size_t>(n) - 1, 1);
     return true;
 }
 
