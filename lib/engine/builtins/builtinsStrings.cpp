@@ -56,41 +56,43 @@ bool chr(localReturnStateType& state, localContextUTF8*, void*&, const std::u16s
     return true;
 }
 
+// The count of STRINGPARTLEFT / STRINGPARTRIGHT (s, n) as both read it, failing as both fail: a
+// negative n or one beyond the length stands for the whole text.
+bool partCount(localReturnStateType& state, argsType* args, std::size_t& count)
+{
+    std::int64_t n = 0;
+    if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
+        !argTypeIs(state, args, 1, localValueDescription::typeNumber) || !integerGet(state, (*args)[1]->num, n))
+        return false;
+    const std::size_t size = (*args)[0]->wStr.size();
+    count = n < 0 || static_cast<std::uint64_t>(n) >= size ? size : static_cast<std::size_t>(n);
+    return true;
+}
+
 // STRINGPARTLEFT / STRINGPARTRIGHT (s, n): the first or last n units; a negative n or one
 // beyond the length gives the whole string.
 template <bool left>
 bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
                 localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
-        !argTypeIs(state, args, 1, localValueDescription::typeNumber))
-        return false;
-    std::int64_t n = 0;
-    if (!integerGet(state, (*args)[1]->num, n)) return false;
+    std::size_t count = 0;
+    if (!partCount(state, args, count)) return false;
     const localText& s = (*args)[0]->wStr;
-    if (n < 0 || static_cast<std::uint64_t>(n) >= s.size()) {
+    if (count == s.size())
         result->setValString(s); // the whole text shared
-        return true;
-    }
-    const size_t count = static_cast<size_t>(n);
-    result->setValStringPart(s.str(), left ? 0 : s.size() - count, count);
+    else
+        result->setValStringPart(s.str(), left ? 0 : s.size() - count, count);
     return true;
 }
 
 // STRINGPARTLEFT (s, n) read by STRINGPARTRIGHT (..., 1) alone: failing as it does, its value is
 // the last unit of the part, or the part where it has no more.
-bool stringPartLastUnit(localReturnStateType& state, localContextUTF8* context, void*& object,
-                        const std::u16string& name, argsType* args, localValueDescription*& result)
+bool stringPartLastUnit(localReturnStateType& state, localContextUTF8*, void*&, const std::u16string&, argsType* args,
+                        localValueDescription*& result)
 {
-    if (!argCountIs(state, args, 2, 2) || !argTypeIs(state, args, 0, localValueDescription::typeString) ||
-        !argTypeIs(state, args, 1, localValueDescription::typeNumber))
-        return false;
-    std::int64_t n = 0;
-    if (!integerGet(state, (*args)[1]->num, n)) return false;
-    const localText& s = (*args)[0]->wStr;
-    if (n < 0 || static_cast<std::uint64_t>(n) >= s.size()) n = static_cast<std::int64_t>(s.size());
-    if (n == 0) return stringPart<true>(state, context, object, name, args, result);
-    result->setValStringPart(s.str(), static_cast<size_t>(n) - 1, 1);
+    std::size_t count = 0;
+    if (!partCount(state, args, count)) return false;
+    result->setValStringPart((*args)[0]->wStr.str(), count == 0 ? 0 : count - 1, count == 0 ? 0 : 1);
     return true;
 }
 
