@@ -69,6 +69,9 @@ bool partCount(localReturnStateType& state, argsType* args, std::size_t& count)
     return true;
 }
 
+// The longest whole text STRINGPARTLEFT / STRINGPARTRIGHT copy rather than share.
+constexpr std::size_t wholeCopiedMost = 64;
+
 // STRINGPARTLEFT / STRINGPARTRIGHT (s, n): the first or last n units; a negative n or one
 // beyond the length gives the whole string.
 template <bool left>
@@ -78,8 +81,10 @@ bool stringPart(localReturnStateType& state, localContextUTF8*, void*&, const st
     std::size_t count = 0;
     if (!partCount(state, args, count)) return false;
     const localText& s = (*args)[0]->wStr;
-    if (count == s.size())
-        result->setValString(s); // the whole text shared
+    // A long whole text is shared; a part, or a short whole text, is copied into the result's
+    // room, which costs less than a shared count.
+    if (count == s.size() && count > wholeCopiedMost)
+        result->setValString(s);
     else
         result->setValStringPart(s.str(), left ? 0 : s.size() - count, count);
     return true;
